@@ -1,0 +1,68 @@
+# Small helpers shared by every area's CMakeLists.
+
+# tessaly_area(NAME DIR): adds DIR (and tests/NAME when tests are on) if NAME is in TESSALY_AREAS.
+function(tessaly_area name dir)
+  if(NOT name IN_LIST TESSALY_AREAS)
+    return()
+  endif()
+  add_subdirectory(${dir})
+  if(TESSALY_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/CMakeLists.txt)
+    add_subdirectory(tests/${name})
+  endif()
+endfunction()
+
+# tessaly_library(NAME [DEPS ...]): a static library of every .cpp in the current folder
+# (not its sub-folders). Files are found by glob, so adding a source needs no edit here.
+# A folder without sources yet becomes an interface library.
+function(tessaly_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tessaly_tests(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current folder,
+# registered with CTest. Test programs live in tests/ of the build tree, not in bin/.
+function(tessaly_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSALY_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Links the kit's folders into the build tree: kit/bin/* beside the programs, the other
+# folders of kit/ beside bin/, as an installation lays them out.
+function(tessaly_link_kit)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  file(GLOB entries ${CMAKE_SOURCE_DIR}/kit/*)
+  foreach(entry ${entries})
+    get_filename_component(leaf ${entry} NAME)
+    if(leaf STREQUAL "bin")
+      file(GLOB binEntries ${entry}/*)
+      foreach(b ${binEntries})
+        get_filename_component(bleaf ${b} NAME)
+        file(CREATE_LINK ${b} ${CMAKE_BINARY_DIR}/bin/${bleaf} SYMBOLIC)
+      endforeach()
+    elseif(IS_DIRECTORY ${entry})
+      file(CREATE_LINK ${entry} ${CMAKE_BINARY_DIR}/${leaf} SYMBOLIC)
+    endif()
+  endforeach()
+  # The board panel's map stands beside its program.
+  if(EXISTS ${CMAKE_SOURCE_DIR}/kit/panel/varsmap.xml)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/kit/panel/varsmap.xml ${CMAKE_BINARY_DIR}/bin/varsmap.xml SYMBOLIC)
+  endif()
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/kit/ DESTINATION . PATTERN ".gitkeep" EXCLUDE)
+endfunction()

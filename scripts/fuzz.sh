@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS,
+# default 20). A crash, a leak or a hang fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-20}
+if ! grep -q '^tessaly_fuzzer(' tests/fuzz/CMakeLists.txt; then
+  echo "fuzz: no targets yet"
+  exit 0
+fi
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_AREAS="platform;ide_settings;ide_editor;panel"
+targets=$(sed -n 's/^tessaly_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
+cmake --build build-fuzz -j "$(nproc)" --target $targets
+for t in $targets; do
+  corpus="build-fuzz/corpus/$t"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "tests/fuzz/seeds/$t" ] && seeds=("tests/fuzz/seeds/$t")
+  echo "fuzz: $t for ${seconds}s"
+  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $t failed"; exit 1; }
+done

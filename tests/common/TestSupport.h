@@ -1,0 +1,73 @@
+// Helpers shared by the test suites: a temporary folder that cleans up after itself,
+// environment overrides that are undone, registry hives pointed at a temporary folder,
+// and running a function in a child process that a test can kill.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    // Path of a name inside the folder.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Writes bytes to a file inside the folder (creating sub-folders) and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or, with nullopt, removes) an environment variable until the object goes.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Points the machine, user and classes hives at files in a temporary folder for the life
+// of the object, so no test ever touches the developer's own settings.
+class ScopedHives {
+public:
+    ScopedHives();
+    const TempDir& dir() const { return dir_; }
+    std::string machine() const { return dir_.file("machine.reg"); }
+    std::string user() const { return dir_.file("user.reg"); }
+    std::string classes() const { return dir_.file("classes.reg"); }
+
+private:
+    TempDir dir_;
+    ScopedEnv machine_, user_, classes_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// The source tree and the build tree, as CTest hands them to every test.
+std::filesystem::path sourceDir();
+std::filesystem::path binaryDir();
+
+// Runs fn in a forked child and returns its pid; the child exits with fn's result.
+pid_t forkChild(const std::function<int()>& fn);
+// Waits for a child and returns its exit status, or -signal when a signal ended it.
+int waitChild(pid_t pid);
+
+} // namespace testsupport
