@@ -1,0 +1,47 @@
+// Writes a file so that, whatever happens (a full disk, a crash, a kill), the target is
+// either the old file or the new one, whole: the bytes go to a temporary file in the same
+// folder, which takes the target's permissions and is renamed over it only when every write,
+// the flush and the close succeeded.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string target);
+    ~AtomicFile(); // an uncommitted temporary file is removed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file beside the target. False (with error()) when it cannot.
+    bool open();
+    // Appends bytes (buffered). False once any write has failed; later calls do nothing.
+    bool write(std::string_view bytes);
+    // Flushes, syncs and closes the temporary file and renames it over the target.
+    // False (with error()) on any failure; the target is then untouched and the temporary
+    // file gone.
+    bool commit();
+
+    const std::string& target() const { return target_; }
+    // What went wrong first, as "<path>: <system text>"; empty while all is well.
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& what, int err);
+    bool flushBuffer();
+    void discard();
+
+    std::string target_;
+    std::string temp_;
+    std::string buffer_;
+    std::string error_;
+    int fd_ = -1;
+};
+
+// Writes bytes to target through an AtomicFile. False with *error set on failure.
+bool writeFileAtomically(const std::string& target, std::string_view bytes, std::string* error = nullptr);
+
+} // namespace platform
