@@ -1,0 +1,53 @@
+// One hive file: its tree, read on first use, and the changes this program made since it
+// last saved, which a save merges into whatever the file holds by then.
+#pragma once
+
+#include "platform/RegistryTree.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One change to a hive, replayed onto the file's current contents when saving.
+struct RegChange {
+    enum class Kind { CreateKey, SetValue, DeleteValue, DeleteKey };
+    Kind kind = Kind::CreateKey;
+    std::vector<std::string> path;
+    RegValue value; // SetValue: the value; DeleteValue: only its name
+};
+
+void applyChange(RegistryTree& tree, const RegChange& change);
+
+class HiveFile {
+public:
+    HiveFile(std::string path, std::string rootName);
+
+    const std::string& path() const { return path_; }
+    const RegistryTree& tree();
+    // Checks that the file may be written, applies the change in memory and keeps it for
+    // the next save. kRegAccessDenied (nothing changed) when the file may not be written.
+    int change(const RegChange& change);
+    // Saves the kept changes: under the lock, reads the file again, applies them, and
+    // replaces the file whole. On failure the changes are dropped from memory too.
+    int save();
+
+private:
+    void load();
+    bool mayWrite() const;
+    // The file's bytes; "" when it does not exist; nullopt when it exists but cannot be read.
+    std::optional<std::string> readDisk() const;
+    // Parses the text, reporting its bad lines once per distinct text.
+    RegistryTree parse(const std::string& text);
+    bool keepAside();
+
+    std::string path_;
+    std::string root_;
+    bool loaded_ = false;
+    RegistryTree tree_;
+    std::vector<RegChange> pending_;
+    std::string reportedText_; // the last broken text whose problems were reported
+};
+
+} // namespace platform

@@ -1,0 +1,397 @@
+#include "platform/Registry.h"
+
+#include "platform/HiveFile.h"
+#include "platform/ProgramFolder.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string envValue(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// $XDG_CONFIG_HOME, or ~/.config; a relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
+std::filesystem::path configFolder()
+{
+    std::string xdg = envValue("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.front() == '/')
+        return xdg;
+    std::string home = envValue("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            home = pw->pw_dir;
+    }
+    return std::filesystem::path(home) / ".config";
+}
+
+size_t indexOf(Hive hive) { return static_cast<size_t>(hive); }
+
+struct RegistryState {
+    std::mutex mutex;
+    std::array<std::unique_ptr<HiveFile>, 3> hives;
+    int batchDepth = 0;
+
+    HiveFile& hive(Hive h)
+    {
+        std::unique_ptr<HiveFile>& file = hives[indexOf(h)];
+        if (!file)
+            file = std::make_unique<HiveFile>(hiveFilePath(h), hiveName(h));
+        return *file;
+    }
+
+    const RegistryTree::Key* find(Hive h, const std::vector<std::string>& names) { return hive(h).tree().find(names); }
+
+    int change(Hive h, const RegChange& c)
+    {
+        HiveFile& file = hive(h);
+        int result = file.change(c);
+        if (result != kRegOk || batchDepth > 0)
+            return result;
+        return file.save();
+    }
+
+    int saveAll()
+    {
+        int first = kRegOk;
+        for (auto& file : hives) {
+            if (!file)
+                continue;
+            int result = file->save();
+            if (first == kRegOk)
+                first = result;
+        }
+        return first;
+    }
+};
+
+RegistryState& state()
+{
+    static RegistryState s;
+    return s;
+}
+
+std::optional<std::vector<std::string>> joined(const std::vector<std::string>& base, std::string_view path)
+{
+    auto names = splitKeyPath(path);
+    if (!names)
+        return std::nullopt;
+    std::vector<std::string> all = base;
+    all.insert(all.end(), names->begin(), names->end());
+    return all;
+}
+
+std::vector<std::string> storedNames(const RegistryTree& tree, const std::vector<std::string>& names)
+{
+    std::vector<std::string> stored;
+    const RegistryTree::Key* key = &tree.root();
+    for (const std::string& name : names) {
+        key = key ? key->subKey(name) : nullptr;
+        stored.push_back(key ? key->name : name);
+    }
+    return stored;
+}
+
+const RegValue* findValue(Hive hive, const std::vector<std::string>& names, std::string_view name, RegistryState& s)
+{
+    const RegistryTree::Key* key = s.find(hive, names);
+    return key ? key->value(name) : nullptr;
+}
+
+} // namespace
+
+const char* hiveName(Hive hive)
+{
+    switch (hive) {
+    case Hive::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case Hive::CurrentUser: return "HKEY_CURRENT_USER";
+    case Hive::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    }
+    return "";
+}
+
+std::string hiveFilePath(Hive hive)
+{
+    switch (hive) {
+    case Hive::LocalMachine: {
+        std::string named = envValue("TESSALY_MACHINE_HIVE");
+        if (!named.empty())
+            return named;
+        std::filesystem::path root = std::filesystem::path(programFolder()).parent_path();
+        return (root / "registry" / "machine.reg").string();
+    }
+    case Hive::CurrentUser: {
+        std::string named = envValue("TESSALY_USER_HIVE");
+        return named.empty() ? (configFolder() / "tessaly" / "user.reg").string() : named;
+    }
+    case Hive::ClassesRoot: {
+        std::string named = envValue("TESSALY_CLASSES_HIVE");
+        return named.empty() ? (configFolder() / "tessaly" / "classes.reg").string() : named;
+    }
+    }
+    return {};
+}
+
+void reloadRegistry()
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& file : s.hives)
+        file.reset();
+}
+
+std::optional<RegKey> RegKey::open(Hive hive, std::string_view path)
+{
+    auto names = splitKeyPath(path);
+    if (!names)
+        return std::nullopt;
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegistryTree& tree = s.hive(hive).tree();
+    if (!tree.find(*names))
+        return std::nullopt;
+    return RegKey(hive, storedNames(tree, *names));
+}
+
+std::optional<RegKey> RegKey::create(Hive hive, std::string_view path, int* result)
+{
+    auto setResult = [&](int r) {
+        if (result)
+            *result = r;
+    };
+    auto names = splitKeyPath(path);
+    if (!names) {
+        setResult(kRegBadName);
+        return std::nullopt;
+    }
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.find(hive, *names)) {
+        RegChange c;
+        c.kind = RegChange::Kind::CreateKey;
+        c.path = *names;
+        int r = s.change(hive, c);
+        if (r != kRegOk) {
+            setResult(r);
+            return std::nullopt;
+        }
+    }
+    setResult(kRegOk);
+    return RegKey(hive, storedNames(s.hive(hive).tree(), *names));
+}
+
+int RegKey::deleteKey(Hive hive, std::string_view path)
+{
+    auto names = splitKeyPath(path);
+    if (!names || names->empty())
+        return kRegBadName;
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.find(hive, *names))
+        return kRegNotFound;
+    RegChange c;
+    c.kind = RegChange::Kind::DeleteKey;
+    c.path = *names;
+    return s.change(hive, c);
+}
+
+std::string RegKey::path() const
+{
+    std::string out;
+    for (const std::string& name : names_) {
+        if (!out.empty())
+            out += '\\';
+        out += name;
+    }
+    return out;
+}
+
+bool RegKey::exists() const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.find(hive_, names_) != nullptr;
+}
+
+std::optional<RegKey> RegKey::openSubKey(std::string_view path) const
+{
+    auto names = joined(names_, path);
+    if (!names)
+        return std::nullopt;
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegistryTree& tree = s.hive(hive_).tree();
+    if (!tree.find(*names))
+        return std::nullopt;
+    return RegKey(hive_, storedNames(tree, *names));
+}
+
+std::optional<RegKey> RegKey::createSubKey(std::string_view path, int* result) const
+{
+    if (!splitKeyPath(path)) {
+        if (result)
+            *result = kRegBadName;
+        return std::nullopt;
+    }
+    return create(hive_, this->path() + "\\" + std::string(path), result);
+}
+
+int RegKey::deleteSubKey(std::string_view path) const
+{
+    auto names = splitKeyPath(path);
+    if (!names || names->empty())
+        return kRegBadName; // this key itself is deleted with deleteKey
+    return deleteKey(hive_, this->path() + "\\" + std::string(path));
+}
+
+std::optional<std::string> RegKey::readString(std::string_view name) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegValue* v = findValue(hive_, names_, name, s);
+    if (!v || v->type != RegType::String)
+        return std::nullopt;
+    return v->bytes;
+}
+
+std::optional<uint32_t> RegKey::readDword(std::string_view name) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegValue* v = findValue(hive_, names_, name, s);
+    if (!v || v->type != RegType::Dword)
+        return std::nullopt;
+    return v->dword;
+}
+
+std::optional<std::vector<uint8_t>> RegKey::readBinary(std::string_view name) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegValue* v = findValue(hive_, names_, name, s);
+    if (!v || v->type != RegType::Binary)
+        return std::nullopt;
+    return std::vector<uint8_t>(v->bytes.begin(), v->bytes.end());
+}
+
+std::optional<RegType> RegKey::valueType(std::string_view name) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    const RegValue* v = findValue(hive_, names_, name, s);
+    if (!v)
+        return std::nullopt;
+    return v->type;
+}
+
+int RegKey::writeValue(RegValue value) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.find(hive_, names_))
+        return kRegNotFound;
+    RegChange c;
+    c.kind = RegChange::Kind::SetValue;
+    c.path = names_;
+    c.value = std::move(value);
+    return s.change(hive_, c);
+}
+
+int RegKey::writeString(std::string_view name, std::string_view text) const
+{
+    RegValue v;
+    v.name = name;
+    v.type = RegType::String;
+    v.bytes = text.substr(0, text.find('\0'));
+    return writeValue(std::move(v));
+}
+
+int RegKey::writeDword(std::string_view name, uint32_t value) const
+{
+    RegValue v;
+    v.name = name;
+    v.type = RegType::Dword;
+    v.dword = value;
+    return writeValue(std::move(v));
+}
+
+int RegKey::writeBinary(std::string_view name, const std::vector<uint8_t>& bytes) const
+{
+    RegValue v;
+    v.name = name;
+    v.type = RegType::Binary;
+    v.bytes.assign(bytes.begin(), bytes.end());
+    return writeValue(std::move(v));
+}
+
+int RegKey::deleteValue(std::string_view name) const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!findValue(hive_, names_, name, s))
+        return kRegNotFound;
+    RegChange c;
+    c.kind = RegChange::Kind::DeleteValue;
+    c.path = names_;
+    c.value.name = name;
+    return s.change(hive_, c);
+}
+
+std::vector<std::string> RegKey::subKeyNames() const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> out;
+    if (const RegistryTree::Key* key = s.find(hive_, names_))
+        for (const auto& [name, sub] : key->subKeys)
+            out.push_back(sub->name);
+    return out;
+}
+
+std::vector<std::string> RegKey::valueNames() const
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> out;
+    if (const RegistryTree::Key* key = s.find(hive_, names_))
+        for (const RegValue& v : key->values)
+            out.push_back(v.name);
+    return out;
+}
+
+RegistryBatch::RegistryBatch()
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    ++s.batchDepth;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    if (!finished_)
+        finish();
+}
+
+int RegistryBatch::finish()
+{
+    if (finished_)
+        return kRegOk;
+    finished_ = true;
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (--s.batchDepth > 0)
+        return kRegOk;
+    return s.saveAll();
+}
+
+} // namespace platform
