@@ -1,0 +1,252 @@
+#include "panel/CVarsMap.h"
+
+#include "panel/ExportLine.h"
+#include "panel/PanelHelpers.h"
+#include "panel/VarTypes.h"
+#include "panel/XmlElement.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+constexpr std::string_view kSourceMissing = "Source file doesn't exists.\nFull Path: %s";
+constexpr std::string_view kCannotOpen = "Cannot open a file:\n%s\nError description: %s";
+
+// The lines of a file without their line ends (LF, CR LF, or a CR left at the end of the
+// last line); a last line without a line end counts, an empty rest after the last LF does not.
+std::vector<std::string_view> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        std::string_view line = bytes.substr(start, (end == std::string_view::npos ? bytes.size() : end) - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+std::string TextOf(const XmlElement* element)
+{
+    return element ? element->GetTextValue() : std::string();
+}
+
+int NumberOf(const XmlElement* element)
+{
+    return LeadingInteger(TextOf(element));
+}
+
+// Allowed values go into the script as they are meant, so they are kept decoded.
+std::string DecodedTextOf(const XmlElement* element)
+{
+    XmlTextOptions plain;
+    plain.encodeEntities = false;
+    return element->GetTextValue(plain);
+}
+
+constexpr int kIconCount = 5;
+// Loose variables of the script, which the map does not describe, go to this section.
+constexpr int kUnknownSection = 5;
+
+} // namespace
+
+MapResult CVarsMap::Fail(MapResult result, std::string text)
+{
+    errorText = std::move(text);
+    return result;
+}
+
+MapResult CVarsMap::LoadMap(const std::string& path)
+{
+    errorText.clear();
+    if (!FileExists(path))
+        return Fail(MAP_FILE_MISSING, FillText(kSourceMissing, {path}));
+    std::string bytes, error;
+    if (!ReadFileBytes(path, bytes, &error))
+        return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
+    std::string text;
+    for (std::string_view line : SplitLines(bytes))
+        text += line;
+
+    XmlElement root;
+    XmlParseOptions options;
+    root.Parse(text, 0, options);
+    if (options.hasError)
+        return Fail(MAP_FILE_BAD, FillText("MAP file has errors.\nError description: %s", {options.errorText}));
+
+    const std::string wrongData = "MAP file has wrong data.";
+    sections.clear();
+    for (const XmlElement* element : root.CollectChildElements("section")) {
+        const XmlElement* name = element->FindChildElement("name");
+        const XmlElement* icon = element->FindChildElement("iconid");
+        const XmlAttribute* id = name ? name->FindIdAttribute() : nullptr;
+        if (!id || !icon)
+            return Fail(MAP_FILE_BAD, wrongData);
+        s_Section section;
+        section.id = LeadingInteger(id->value);
+        section.iconId = NumberOf(icon);
+        if (section.iconId < 0 || section.iconId >= kIconCount)
+            section.iconId = 0; // there is no picture for any other id
+        section.name = TextOf(name);
+        section.description = TextOf(element->FindChildElement("description"));
+        sections.push_back(section);
+    }
+
+    subsections.clear();
+    for (const XmlElement* element : root.CollectChildElements("subsection")) {
+        const XmlElement* name = element->FindChildElement("name");
+        const XmlAttribute* id = name ? name->FindIdAttribute() : nullptr;
+        if (!id)
+            return Fail(MAP_FILE_BAD, wrongData);
+        subsections.push_back(s_SubSection{LeadingInteger(id->value), TextOf(name)});
+    }
+
+    definitions.clear();
+    for (const XmlElement* element : root.CollectChildElements("variable")) {
+        const XmlElement* name = element->FindChildElement("name");
+        const XmlElement* type = element->FindChildElement("type");
+        const XmlElement* section = element->FindChildElement("section");
+        const XmlElement* subsection = element->FindChildElement("subsection");
+        if (!name || !type || !section || !subsection)
+            return Fail(MAP_FILE_BAD, wrongData);
+        CVariable definition;
+        definition.name = TextOf(name);
+        definition.type = GetVarType(TextOf(type));
+        definition.description = TextOf(element->FindChildElement("description"));
+        definition.section = NumberOf(section);
+        definition.subsection = NumberOf(subsection);
+        if (definition.type == VAR_LIST) {
+            for (int n = 1;; ++n) {
+                const XmlElement* allowed = element->FindChildElement("value" + std::to_string(n));
+                if (!allowed)
+                    break;
+                definition.values.push_back(DecodedTextOf(allowed));
+            }
+        }
+        definitions.push_back(std::move(definition));
+    }
+    return MAP_DONE;
+}
+
+MapResult CVarsMap::GetSection(int id, s_Section& section) const
+{
+    for (const s_Section& s : sections) {
+        if (s.id == id) {
+            section = s;
+            return MAP_DONE;
+        }
+    }
+    return MAP_NOT_FOUND;
+}
+
+MapResult CVarsMap::GetSubSection(int id, s_SubSection& subsection) const
+{
+    for (const s_SubSection& s : subsections) {
+        if (s.id == id) {
+            subsection = s;
+            return MAP_DONE;
+        }
+    }
+    return MAP_NOT_FOUND;
+}
+
+MapResult CVarsMap::FindVariable(std::string_view name, CVariable& variable) const
+{
+    for (const CVariable& definition : definitions) {
+        if (definition.Equals(name)) {
+            variable = definition;
+            return MAP_DONE;
+        }
+    }
+    return MAP_NOT_FOUND;
+}
+
+MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& variables)
+{
+    errorText.clear();
+    if (!FileExists(path))
+        return Fail(MAP_FILE_MISSING, FillText(kSourceMissing, {path}));
+    std::string bytes, error;
+    if (!ReadFileBytes(path, bytes, &error))
+        return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
+
+    std::vector<CVariable> read;
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ExportLine parsed;
+        if (!ParseExportLine(lines[i], parsed))
+            continue;
+        CVariable variable;
+        if (FindVariable(parsed.name, variable) != MAP_DONE) {
+            variable.name = parsed.name;
+            variable.type = VAR_TEXT;
+            variable.description = parsed.name;
+            variable.section = kUnknownSection;
+            variable.subsection = -1;
+        }
+        variable.SetValueFromString(parsed.value);
+        variable.scriptLine = static_cast<int>(i);
+        variable.scriptText = std::string(lines[i]);
+        variable.scriptValue = variable.GetValueString();
+        read.push_back(std::move(variable));
+    }
+    variables = std::move(read);
+    return MAP_DONE;
+}
+
+MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>& variables)
+{
+    errorText.clear();
+    if (!FileExists(path))
+        return Fail(MAP_FILE_MISSING, FillText("Destination file doesn't exists.\nFull Path: %s", {path}));
+    std::string bytes, error;
+    if (!ReadFileBytes(path, bytes, &error))
+        return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
+
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    std::vector<std::string> written(lines.begin(), lines.end());
+    std::vector<bool> rewritten(lines.size(), false);
+    std::vector<size_t> changed;
+    for (size_t k = 0; k < variables.size(); ++k) {
+        const CVariable& variable = variables[k];
+        if (!variable.ChangedSinceRead())
+            continue;
+        const size_t line = static_cast<size_t>(variable.scriptLine);
+        ExportLine parsed;
+        // Values go back by position; if that line is no longer the one read, the file was
+        // edited meanwhile and writing by position would hit the wrong line.
+        if (line >= lines.size() || lines[line] != variable.scriptText || !ParseExportLine(lines[line], parsed))
+            return Fail(MAP_CANNOT_OPEN,
+                        FillText("The file was changed since it was read; nothing was written.\nFull Path: %s", {path}));
+        const std::string value = variable.GetValueString();
+        if (HasLineBreak(value))
+            return Fail(MAP_CANNOT_OPEN,
+                        FillText("The value of %s holds a line break, which a script line cannot hold; nothing was "
+                                 "written.\nFull Path: %s",
+                                 {variable.name, path}));
+        if (rewritten[line])
+            continue;
+        written[line] = FormatExportLine(lines[line], parsed, value);
+        rewritten[line] = true;
+        changed.push_back(k);
+    }
+
+    std::string out;
+    out.reserve(bytes.size() + 64);
+    for (const std::string& line : written) {
+        out += line;
+        out += '\n';
+    }
+    if (out != bytes && !platform::writeFileAtomically(path, out, &error))
+        return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
+
+    for (size_t k : changed) {
+        CVariable& variable = variables[k];
+        variable.scriptText = written[static_cast<size_t>(variable.scriptLine)];
+        variable.scriptValue = variable.GetValueString();
+    }
+    return MAP_DONE;
+}

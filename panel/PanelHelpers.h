@@ -1,0 +1,48 @@
+// Small free functions that the panel's map, script reader and writer, view and dialog share:
+// the program's folder, file tests and copies, text splitting and trimming, the IP address
+// check, the install folder from the machine registry and the text of a grid value.
+#pragma once
+
+#include "panel/PropertyValue.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Folder of the running program, without a trailing "/"; empty when it cannot be told.
+std::string GetProgramDir();
+
+// True when the path names something that exists and is not a folder. "*" and "?" in the
+// last part of the path match any name in that folder, as a file search does.
+bool FileExists(const std::string& path);
+
+// Copies the bytes of source to destination; 1 when the copy was made, 0 when not. The
+// destination is either the old file or the whole copy, never a part of it. Two paths to
+// one file count as a copy already made.
+int CopyFileContents(const std::string& destination, const std::string& source);
+
+// Appends to pieces every non-empty piece of text between characters of delimiters.
+void SplitString(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters);
+
+// True for four dot-separated numbers of one to three digits, each 0-255, with white space
+// allowed around the whole. On success *trimmed (when given) receives the address without it.
+bool IsValidIPAddress(std::string_view text, std::string* trimmed = nullptr);
+
+// The grid value as text: integers in decimal, flags as "True" or "False", texts as they are.
+std::string VariantToString(const PropertyValue& value);
+
+// --- text helpers shared by the panel's formats ---
+
+bool IsWhiteSpace(char c);
+std::string_view TrimWhiteSpace(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// The leading decimal integer of a text (white space and a sign before it allowed), 0 when
+// there is none; values beyond the range of int stop at its ends.
+int LeadingInteger(std::string_view text);
+
+// The pattern with each "%s" replaced by the next of the texts, in order.
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> texts);
+
+// Reads a whole file. False with *error set to the system's text when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error);

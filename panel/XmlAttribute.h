@@ -1,0 +1,12 @@
+// One attribute of an element read by the map's XML reader.
+#pragma once
+
+#include <string>
+
+class XmlElement;
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;
+    XmlElement* parent = nullptr;
+};
