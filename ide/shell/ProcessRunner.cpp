@@ -1,0 +1,139 @@
+#include "ide/shell/ProcessRunner.h"
+
+#include "ide/shell/EnvironmentBlock.h"
+#include "ide/shell/IBuildOutputSink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Large pieces keep a 100 MB output cheap; reads still return whatever has arrived.
+constexpr size_t kPieceSize = 64 * 1024;
+// How long one wait for output lasts before pending messages are let through again.
+constexpr int kPumpIntervalMs = 50;
+
+class RunningGuard {
+public:
+    explicit RunningGuard(int& count) : count_(count) { ++count_; }
+    ~RunningGuard() { --count_; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+
+private:
+    int& count_;
+};
+
+} // namespace
+
+ProcessRunner::Schedule ProcessRunner::DefaultWaitSchedule()
+{
+    using std::chrono::milliseconds;
+    return {milliseconds(100), milliseconds(200), milliseconds(400), milliseconds(800), milliseconds(1600),
+            milliseconds(3200)};
+}
+
+ProcessRunner::ProcessRunner() : schedule_(DefaultWaitSchedule()) {}
+
+void ProcessRunner::Show(const std::string& text) const
+{
+    if (messageBox_)
+        messageBox_(text);
+}
+
+bool ProcessRunner::StartRedirectedProcess(const std::string& commandLine, const std::string& folder,
+                                           platform::Process& process, const std::vector<std::string>* environment)
+{
+    if (process.start(commandLine, folder, environment))
+        return true;
+    Show("Error executing command : " + commandLine + "\n" + process.error());
+    return false;
+}
+
+bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& output, int& exitCode, int /*timeLimit*/)
+{
+    RunningGuard guard(running_);
+    std::string piece(kPieceSize, '\0');
+    bool readError = false;
+    int readErrno = 0;
+    while (true) {
+        if (pump_)
+            pump_();
+        long got = process.readOutput(piece.data(), piece.size(), kPumpIntervalMs);
+        if (got == -2)
+            continue;
+        if (got < 0) {
+            readError = true;
+            readErrno = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        output.append(piece.data(), static_cast<size_t>(got));
+    }
+    if (readError) {
+        Show("Error in read:" + std::to_string(readErrno) + " (" + std::strerror(readErrno) + ")");
+        Show(output);
+    }
+    process.closeOutput();
+
+    if (auto code = process.exitCode()) {
+        exitCode = *code;
+        return true;
+    }
+    if (!readError) {
+        for (auto delay : schedule_) {
+            std::this_thread::sleep_for(delay);
+            if (auto code = process.exitCode()) {
+                exitCode = *code;
+                return true;
+            }
+        }
+        // Left running, as a program that keeps going after closing its output asks for.
+        exitCode = kExitStillActive;
+        return true;
+    }
+    process.kill();
+    exitCode = kExitTerminated;
+    return false;
+}
+
+bool ProcessRunner::Run(const std::string& commandLine, const std::string& folder,
+                        const std::vector<std::string>* environment, std::string& output, int& exitCode,
+                        int timeLimit)
+{
+    platform::Process process;
+    if (!StartRedirectedProcess(commandLine, folder, process, environment))
+        return false;
+    if (!ReadProcessOutput(process, output, exitCode, timeLimit))
+        return false;
+    return exitCode == kExitSuccess;
+}
+
+bool ProcessRunner::RunProcess(const std::string& commandLine, const std::string& folder, std::string& output,
+                               int& exitCode, int timeLimit)
+{
+    return Run(commandLine, folder, nullptr, output, exitCode, timeLimit);
+}
+
+bool ProcessRunner::RunProcessWithEnvironment(const std::string& commandLine, const std::string& folder,
+                                              const std::vector<std::string>& entries, std::string& output,
+                                              int& exitCode, int timeLimit, bool /*shortPath*/)
+{
+    if (entries.empty())
+        return RunProcess(commandLine, folder, output, exitCode, timeLimit);
+    std::vector<std::string> block = BuildChildEnvironment(entries, platform::currentEnvironment());
+    return Run(commandLine, folder, &block, output, exitCode, timeLimit);
+}
+
+int ProcessRunner::ExecuteCommand(const std::string& commandLine, const std::string& folder, IBuildOutputSink& pane)
+{
+    pane.AddText("Executing : " + commandLine, false);
+    std::string output;
+    int exitCode = 0;
+    if (!RunProcess(commandLine, folder, output, exitCode, 0))
+        return 0;
+    pane.AddText(output, false);
+    return 1;
+}
