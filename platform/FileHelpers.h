@@ -1,0 +1,68 @@
+// Files and folders as the system asks about them: what an entry is, full paths, finding
+// files by mask, copying and moving. Built on std::filesystem and POSIX; paths are native
+// ("/" separated, case-sensitive).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class FileKind { File, Folder, Other };
+
+// What the system calls a file's attributes. A link is described by what it points to.
+struct FileInfo {
+    FileKind kind = FileKind::Other;
+    bool readOnly = false; // no write permission for anyone
+    bool hidden = false;   // the name begins with "."
+    uint64_t size = 0;
+    std::filesystem::file_time_type modified {};
+};
+
+// nullopt when nothing of that path exists (or it cannot be asked about).
+std::optional<FileInfo> fileInfo(const std::string& path);
+bool isFolder(const std::string& path);
+bool isFile(const std::string& path); // a regular file
+// Clears the read-only state (gives the owner write permission) or sets it (takes every
+// write permission away). False when the permissions cannot be changed.
+bool setReadOnly(const std::string& path, bool readOnly);
+
+// The absolute, normalised form of a path, worked out on the text alone (links on disk are
+// not followed): relative paths start at base (the current folder when base is empty),
+// "." and ".." steps are folded, a trailing "/" is dropped except for "/" itself.
+// "" gives "".
+std::string fullPath(std::string_view path, std::string_view base = {});
+
+// True when the name matches the mask: "*" any run of characters, "?" one character, other
+// characters without regard to case; "*.*" matches every name, with or without a dot.
+bool matchesMask(std::string_view name, std::string_view mask);
+
+struct FolderEntry {
+    std::string name;
+    std::string path; // folder + "/" + name
+    FileKind kind = FileKind::Other;
+    bool hidden = false;
+    bool link = false; // a symbolic link (kind tells what it points to)
+};
+
+// The entries of a folder whose names match the mask (every entry for "*"), "." and ".."
+// excepted, sorted by name. Empty when the folder cannot be read.
+std::vector<FolderEntry> listFolder(const std::string& folder, std::string_view mask = "*");
+// Full paths of the files (not folders) of a folder whose names match the mask, by name.
+std::vector<std::string> findFiles(const std::string& folder, std::string_view mask);
+// As findFiles, then the same in every sub-folder in name order, depth first. Links to
+// folders are not followed, so a link cycle cannot trap the walk.
+std::vector<std::string> findFilesRecursive(const std::string& folder, std::string_view mask);
+
+// Copies a file's bytes and permissions. The target is replaced whole or not at all.
+// 0, EEXIST when the target exists and overwrite is false, else the errno of the failure.
+int copyFile(const std::string& from, const std::string& to, bool overwrite);
+// Moves (renames) a file, across file systems by copy and delete. 0, EEXIST when the target
+// exists and replace is false, else the errno of the failure.
+int moveFile(const std::string& from, const std::string& to, bool replace);
+
+} // namespace platform

@@ -1,0 +1,158 @@
+// File helpers on real files in a temporary folder: full paths worked out on the text,
+// masks without regard to case, walks that do not follow folder links, whole copies.
+#include "platform/FileHelpers.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using testsupport::TempDir;
+
+namespace {
+
+struct FullPathCase {
+    const char* path;
+    const char* base;
+    const char* expected;
+};
+
+class FullPath : public testing::TestWithParam<FullPathCase> {};
+
+TEST_P(FullPath, IsWorkedOutOnTheText)
+{
+    EXPECT_EQ(fullPath(GetParam().path, GetParam().base), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullPath,
+                         testing::Values(FullPathCase{"/a/b/../c/./d.c", "", "/a/c/d.c"},
+                                         FullPathCase{"src/main.c", "/proj", "/proj/src/main.c"},
+                                         FullPathCase{"./main.c", "/proj/", "/proj/main.c"},
+                                         FullPathCase{"../lib/x.asm", "/proj/sub", "/proj/lib/x.asm"},
+                                         FullPathCase{"/a/b/", "", "/a/b"},
+                                         FullPathCase{"/..", "", "/"},
+                                         FullPathCase{"/", "", "/"},
+                                         FullPathCase{"", "/proj", ""}));
+
+TEST(FullPathCurrentFolder, RelativePathsStartAtTheCurrentFolderAndLinksStayInThePath)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "real");
+    std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+    std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(fullPath("a/../b.c"), cwd + "/b.c");
+    EXPECT_EQ(fullPath("rel", "sub"), cwd + "/sub/rel");
+    // "link/.." is the folder holding the link, not the real folder's parent.
+    EXPECT_EQ(fullPath(dir.str() + "/link/../x"), dir.str() + "/x");
+    EXPECT_EQ(fullPath(dir.str() + "/link/f"), dir.str() + "/link/f");
+}
+
+struct MaskCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+class Mask : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(Mask, MatchesWithoutRegardToCase)
+{
+    EXPECT_EQ(matchesMask(GetParam().name, GetParam().mask), GetParam().matches) << GetParam().name << " ~ " << GetParam().mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Mask,
+                         testing::Values(MaskCase{"main.c", "*.c", true}, MaskCase{"MAIN.C", "*.c", true},
+                                         MaskCase{"main.cpp", "*.c", false}, MaskCase{"Makefile", "*.*", true},
+                                         MaskCase{"Makefile", "*", true}, MaskCase{"a.prj", "?.PRJ", true},
+                                         MaskCase{"ab.prj", "?.prj", false}, MaskCase{"x.tar.gz", "*.gz", true},
+                                         MaskCase{"aXbXc", "a*b*c", true}, MaskCase{"aXbX", "a*b*c", false},
+                                         MaskCase{"", "*", true}, MaskCase{"", "?", false},
+                                         MaskCase{"abc", "abc**", true}));
+
+class FileHelpersTest : public testing::Test {
+protected:
+    // dir/b.C, dir/a.c, dir/notes.txt, dir/.hidden.c, dir/sub/z.c, dir/sub/deeper/y.c,
+    // dir/folder.c/ (a folder), dir/loop -> dir (a link to a folder)
+    void SetUp() override
+    {
+        for (const char* f : {"b.C", "a.c", "notes.txt", ".hidden.c", "sub/z.c", "sub/deeper/y.c"})
+            dir.write(f, f);
+        std::filesystem::create_directory(dir.path() / "folder.c");
+        std::filesystem::create_directory_symlink(dir.path(), dir.path() / "loop");
+    }
+    std::string at(const std::string& name) const { return dir.file(name); }
+    TempDir dir;
+};
+
+TEST_F(FileHelpersTest, FindingFilesMatchesMasksSkipsFoldersAndDoesNotFollowFolderLinks)
+{
+    EXPECT_EQ(findFiles(dir.str(), "*.c"), (std::vector<std::string>{at(".hidden.c"), at("a.c"), at("b.C")}));
+    EXPECT_EQ(findFilesRecursive(dir.str(), "*.C"),
+              (std::vector<std::string>{at(".hidden.c"), at("a.c"), at("b.C"), at("sub/z.c"), at("sub/deeper/y.c")}));
+    EXPECT_TRUE(findFiles(at("missing"), "*").empty());
+
+    auto entries = listFolder(dir.str());
+    auto loop = std::find_if(entries.begin(), entries.end(), [](const FolderEntry& e) { return e.name == "loop"; });
+    ASSERT_NE(loop, entries.end());
+    EXPECT_TRUE(loop->link);
+    EXPECT_EQ(loop->kind, FileKind::Folder);
+    EXPECT_TRUE(entries.front().hidden); // ".hidden.c" sorts first
+}
+
+TEST_F(FileHelpersTest, InfoTellsKindReadOnlyHiddenAndSize)
+{
+    auto file = fileInfo(at("notes.txt"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->kind, FileKind::File);
+    EXPECT_EQ(file->size, 9u);
+    EXPECT_FALSE(file->hidden);
+    EXPECT_TRUE(fileInfo(at(".hidden.c"))->hidden);
+    EXPECT_EQ(fileInfo(at("sub"))->kind, FileKind::Folder);
+    EXPECT_FALSE(fileInfo(at("missing")));
+    EXPECT_TRUE(isFile(at("a.c")));
+    EXPECT_FALSE(isFile(at("sub")));
+    EXPECT_TRUE(isFolder(at("loop")));
+    EXPECT_FALSE(isFolder(at("a.c")));
+
+    ASSERT_TRUE(setReadOnly(at("a.c"), true));
+    EXPECT_TRUE(fileInfo(at("a.c"))->readOnly);
+    ASSERT_TRUE(setReadOnly(at("a.c"), false));
+    EXPECT_FALSE(fileInfo(at("a.c"))->readOnly);
+    EXPECT_FALSE(setReadOnly(at("missing"), false));
+}
+
+TEST_F(FileHelpersTest, CopyKeepsBytesAndPermissionsAndRefusesToOverwriteWhenAsked)
+{
+    ::chmod(at("a.c").c_str(), 0750);
+    EXPECT_EQ(copyFile(at("a.c"), at("copy.c"), false), 0);
+    EXPECT_EQ(testsupport::readFile(at("copy.c")), "a.c");
+    struct stat st {};
+    ::stat(at("copy.c").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+
+    EXPECT_EQ(copyFile(at("b.C"), at("copy.c"), false), EEXIST);
+    EXPECT_EQ(testsupport::readFile(at("copy.c")), "a.c");
+    EXPECT_EQ(copyFile(at("b.C"), at("copy.c"), true), 0);
+    EXPECT_EQ(testsupport::readFile(at("copy.c")), "b.C");
+    EXPECT_EQ(copyFile(at("missing"), at("x"), true), ENOENT);
+    EXPECT_EQ(copyFile(at("sub"), at("x"), true), EISDIR);
+    EXPECT_FALSE(std::filesystem::exists(at("x")));
+}
+
+TEST_F(FileHelpersTest, MoveRenamesAndReplacesOnlyWhenAsked)
+{
+    EXPECT_EQ(moveFile(at("a.c"), at("b.C"), false), EEXIST);
+    EXPECT_TRUE(isFile(at("a.c")));
+    EXPECT_EQ(moveFile(at("a.c"), at("b.C"), true), 0);
+    EXPECT_FALSE(std::filesystem::exists(at("a.c")));
+    EXPECT_EQ(testsupport::readFile(at("b.C")), "a.c");
+    EXPECT_EQ(moveFile(at("notes.txt"), at("sub/notes.asm"), false), 0);
+    EXPECT_EQ(moveFile(at("missing"), at("y"), true), ENOENT);
+}
+
+} // namespace
