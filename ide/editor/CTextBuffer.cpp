@@ -1,0 +1,704 @@
+#include "ide/editor/CTextBuffer.h"
+
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ActionText {
+    int action;
+    int resourceId;
+    const char* text;
+};
+
+// The texts of the action codes, with the numbers of their string resources.
+constexpr ActionText kActionTexts[] = {
+    {ACTION_UNKNOWN, 8619, "Unknown"},
+    {ACTION_PASTE, 8620, "Paste"},
+    {ACTION_DELETE_SELECTION, 8621, "Delete Selection"},
+    {ACTION_CUT, 8622, "Cut"},
+    {ACTION_TYPING, 8624, "Typing"},
+    {ACTION_BACKSPACE, 8625, "Backspace"},
+    {ACTION_INDENT, 8626, "Indent"},
+    {ACTION_DRAG_DROP, 8627, "Drag And Drop"},
+    {ACTION_REPLACE, 8628, "Replace"},
+    {ACTION_DELETE, 8623, "Delete"},
+    {ACTION_AUTO_INDENT, 8629, "Auto Indent"},
+};
+
+constexpr size_t kReadBlock = 32768;
+constexpr size_t kLineArrayStep = 4096;
+
+using SLineInfo = CTextBuffer::SLineInfo;
+
+// Line blocks grow in steps of 16 so that typing does not reallocate on every character.
+int32_t BlockSizeFor(int32_t length) { return (length / 16 + 1) * 16; }
+
+// Gives the line its own block of at least `length` characters, keeping its first
+// `line.length` characters.
+char* ReserveLine(SLineInfo& line, int32_t length)
+{
+    if (line.capacity == 0 || length > line.capacity) {
+        int32_t capacity = BlockSizeFor(length);
+        auto block = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(capacity));
+        if (line.length > 0)
+            std::memcpy(block.get(), line.text, static_cast<size_t>(line.length));
+        line.block = std::move(block);
+        line.text = line.block.get();
+        line.capacity = capacity;
+    }
+    return line.block.get();
+}
+
+void AppendChars(SLineInfo& line, std::string_view chars)
+{
+    if (chars.empty() && line.capacity > 0)
+        return;
+    char* text = ReserveLine(line, line.length + static_cast<int32_t>(chars.size()));
+    std::memcpy(text + line.length, chars.data(), chars.size());
+    line.length += static_cast<int32_t>(chars.size());
+}
+
+SLineInfo MakeLine(std::string_view head, std::string_view tail = {})
+{
+    SLineInfo line;
+    ReserveLine(line, static_cast<int32_t>(head.size() + tail.size()));
+    AppendChars(line, head);
+    AppendChars(line, tail);
+    return line;
+}
+
+bool IsSingleBit(uint32_t flag) { return flag != 0 && (flag & (flag - 1)) == 0; }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads a whole file in blocks. False on any read failure.
+bool ReadAll(int fd, size_t expected, std::unique_ptr<char[]>& bytes, size_t& size)
+{
+    // One byte more than expected lets the end of the file be seen without growing.
+    size_t capacity = expected + 1;
+    bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    size = 0;
+    for (;;) {
+        if (size == capacity) { // the file grew while it was read
+            size_t bigger = capacity * 2;
+            auto grown = std::make_unique_for_overwrite<char[]>(bigger);
+            std::memcpy(grown.get(), bytes.get(), size);
+            bytes = std::move(grown);
+            capacity = bigger;
+        }
+        ssize_t n = ::read(fd, bytes.get() + size, std::min(kReadBlock, capacity - size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        size += static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+// --- Undo records --------------------------------------------------------------------------
+
+std::vector<std::string_view> CTextBuffer::SUndoRecord::GetLines() const
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(lineEnds.size() + 1);
+    std::string_view all(chars);
+    size_t start = 0;
+    for (int32_t end : lineEnds) {
+        lines.push_back(all.substr(start, static_cast<size_t>(end) - start));
+        start = static_cast<size_t>(end);
+    }
+    lines.push_back(all.substr(start));
+    return lines;
+}
+
+std::string CTextBuffer::SUndoRecord::GetText() const
+{
+    std::string text;
+    std::vector<std::string_view> lines = GetLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+// --- Update contexts -----------------------------------------------------------------------
+
+void CTextBuffer::CInsertContext::AdjustPoint(TextPoint& pt) const
+{
+    if (pt.y < m_ptStart.y)
+        return;
+    if (pt.y > m_ptStart.y) {
+        pt.y += m_ptEnd.y - m_ptStart.y;
+        return;
+    }
+    if (pt.x <= m_ptStart.x)
+        return;
+    pt.y = m_ptEnd.y;
+    pt.x = m_ptEnd.x + (pt.x - m_ptStart.x);
+}
+
+void CTextBuffer::CDeleteContext::AdjustPoint(TextPoint& pt) const
+{
+    if (pt.y < m_ptStart.y)
+        return;
+    if (pt.y > m_ptEnd.y) {
+        pt.y -= m_ptEnd.y - m_ptStart.y;
+        return;
+    }
+    if (pt.y == m_ptEnd.y && pt.x >= m_ptEnd.x) {
+        pt.y = m_ptStart.y;
+        pt.x = m_ptStart.x + (pt.x - m_ptEnd.x);
+        return;
+    }
+    if (pt.y == m_ptStart.y) {
+        pt.x = std::min(pt.x, m_ptStart.x);
+        return;
+    }
+    pt = m_ptStart;
+}
+
+// --- Construction and contents -------------------------------------------------------------
+
+CTextBuffer::CTextBuffer() = default;
+CTextBuffer::~CTextBuffer() = default;
+
+void CTextBuffer::ClearHistory()
+{
+    m_aUndoBuf.clear();
+    m_nUndoPosition = 0;
+    m_nSyncPosition = 0;
+    m_bUndoGroup = false;
+    m_bUndoBeginGroup = false;
+}
+
+void CTextBuffer::FreeContents()
+{
+    m_aLines.Clear();
+    m_pFileBytes.reset();
+    ClearHistory();
+    m_bInit = false;
+}
+
+void CTextBuffer::Refill(CGapVector<SLineInfo>&& lines, std::unique_ptr<char[]> fileBytes, int style, bool readOnly)
+{
+    m_aLines = std::move(lines);
+    m_pFileBytes = std::move(fileBytes);
+    ClearHistory();
+    m_nCRLFMode = style;
+    m_bInit = true;
+    m_bReadOnly = readOnly;
+    m_bModified = false;
+    NotifyViews(nullptr, nullptr, UPD_RESET, -1);
+}
+
+bool CTextBuffer::ResetNew(int style)
+{
+    if (!IsLineEndStyle(style))
+        return false;
+    std::vector<SLineInfo> lines(1);
+    lines[0] = MakeLine({});
+    Refill(CGapVector<SLineInfo>(std::move(lines), kLineArrayStep), nullptr, style, false);
+    return true;
+}
+
+bool CTextBuffer::LoadFromFile(const std::string& path, int style)
+{
+    if (style != -1 && !IsLineEndStyle(style))
+        return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    if (!ReadAll(fd.get(), static_cast<size_t>(std::max<off_t>(st.st_size, 0)), bytes, size))
+        return false;
+    std::string_view text(bytes.get(), size);
+    if (style == -1)
+        style = DetectLineEndStyle(text);
+
+    // Lines keep every byte but their own line end, so a stray CR or LF comes back on save.
+    std::vector<SLineInfo> lines;
+    lines.reserve(size / 64 + 1);
+    size_t lineEndLength = LineEndText(style).size();
+    size_t start = 0;
+    for (;;) {
+        size_t end = FindLineEnd(text, start, style);
+        size_t length = (end == std::string_view::npos ? size : end) - start;
+        if (length > static_cast<size_t>(INT32_MAX))
+            return false;
+        SLineInfo& line = lines.emplace_back();
+        line.text = bytes.get() + start;
+        line.length = static_cast<int32_t>(length);
+        if (end == std::string_view::npos)
+            break;
+        start = end + lineEndLength;
+    }
+
+    bool readOnly = (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+    Refill(CGapVector<SLineInfo>(std::move(lines), kLineArrayStep), std::move(bytes), style, readOnly);
+    return true;
+}
+
+bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModified)
+{
+    if (style == -1)
+        style = m_nCRLFMode;
+    if (!IsLineEndStyle(style))
+        return false;
+    std::string_view lineEnd = LineEndText(style);
+    platform::AtomicFile file(path);
+    if (!file.open())
+        return false;
+    size_t count = m_aLines.size();
+    for (size_t i = 0; i < count; ++i) {
+        const SLineInfo& line = m_aLines[i];
+        if (!file.write(std::string_view(line.text, static_cast<size_t>(line.length))))
+            return false;
+        if (i + 1 < count && !file.write(lineEnd))
+            return false;
+    }
+    if (!file.commit())
+        return false;
+    if (clearModified) {
+        SetModified(false);
+        m_nSyncPosition = m_nUndoPosition;
+    }
+    return true;
+}
+
+void CTextBuffer::SetModified(bool modified) { m_bModified = modified; }
+
+// --- Lines and flags -----------------------------------------------------------------------
+
+void CTextBuffer::InsertLine(std::string_view text, int index)
+{
+    size_t at = index < 0 ? m_aLines.size() : static_cast<size_t>(index);
+    m_aLines.Insert(at, MakeLine(text));
+}
+
+void CTextBuffer::AppendToLine(int line, std::string_view text) { AppendChars(m_aLines[line], text); }
+
+void CTextBuffer::SetLineFlag(int line, uint32_t flag, bool set, bool exclusive)
+{
+    if (!IsSingleBit(flag))
+        return;
+    if (line == -1) {
+        line = FindLineWithFlag(flag);
+        if (line == -1)
+            return;
+        exclusive = false;
+    }
+    uint32_t old = m_aLines[line].flags;
+    uint32_t flags = set ? (old | flag) : (old & ~flag);
+    if (flags == old)
+        return;
+    if (exclusive && set) {
+        int other = FindLineWithFlag(flag);
+        if (other != -1) {
+            m_aLines[other].flags &= ~flag;
+            NotifyViews(nullptr, nullptr, UPD_ONE_LINE | UPD_FLAGS_ONLY, other);
+        }
+    }
+    m_aLines[line].flags = flags;
+    NotifyViews(nullptr, nullptr, UPD_ONE_LINE | UPD_FLAGS_ONLY, line);
+}
+
+int CTextBuffer::FindLineWithFlag(uint32_t flag) const
+{
+    return IsSingleBit(flag) ? FindLineWithMask(flag) : -1;
+}
+
+int CTextBuffer::FindLineWithMask(uint32_t mask) const
+{
+    int count = GetLineCount();
+    for (int i = 0; i < count; ++i) {
+        if (m_aLines[i].flags & mask)
+            return i;
+    }
+    return -1;
+}
+
+int CTextBuffer::GetNextBookmarkLine(int line) const
+{
+    int count = GetLineCount();
+    int start = (GetLineFlags(line) & LINEFLAG_BOOKMARK) ? line + 1 : line;
+    for (int i = start; i < count; ++i) {
+        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+            return i;
+    }
+    return FindLineWithFlag(LINEFLAG_BOOKMARK);
+}
+
+int CTextBuffer::GetPrevBookmarkLine(int line) const
+{
+    int start = (GetLineFlags(line) & LINEFLAG_BOOKMARK) ? line - 1 : line;
+    for (int i = start; i >= 0; --i) {
+        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+            return i;
+    }
+    for (int i = GetLineCount() - 1; i >= 0; --i) {
+        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+            return i;
+    }
+    return -1;
+}
+
+// --- Text ----------------------------------------------------------------------------------
+
+bool CTextBuffer::IsValidPoint(TextPoint pt) const
+{
+    return pt.y >= 0 && pt.y < GetLineCount() && pt.x >= 0 && pt.x <= GetLineLength(pt.y);
+}
+
+bool CTextBuffer::IsValidRange(TextPoint start, TextPoint end) const
+{
+    return IsValidPoint(start) && IsValidPoint(end) && (start.y < end.y || (start.y == end.y && start.x <= end.x));
+}
+
+std::vector<std::string_view> CTextBuffer::GetLines(TextPoint start, TextPoint end) const
+{
+    std::vector<std::string_view> lines;
+    for (int y = start.y; y <= end.y; ++y) {
+        const SLineInfo& line = m_aLines[y];
+        size_t from = y == start.y ? static_cast<size_t>(start.x) : 0;
+        size_t to = y == end.y ? static_cast<size_t>(end.x) : static_cast<size_t>(line.length);
+        lines.emplace_back(line.text + from, to - from);
+    }
+    return lines;
+}
+
+void CTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar, std::string& text,
+                          std::string_view lineEnd) const
+{
+    text.clear();
+    std::vector<std::string_view> lines = GetLines({startChar, startLine}, {endChar, endLine});
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += lineEnd;
+        text += lines[i];
+    }
+}
+
+bool CTextBuffer::InsertLines(ITextBufferView* source, TextPoint at, const std::vector<std::string_view>& lines,
+                              TextPoint& end)
+{
+    if (m_bReadOnly || !IsValidPoint(at))
+        return false;
+    SLineInfo& first = m_aLines[at.y];
+    if (lines.size() == 1) {
+        std::string_view piece = lines[0];
+        int32_t added = static_cast<int32_t>(piece.size());
+        char* text = ReserveLine(first, first.length + added);
+        std::memmove(text + at.x + added, text + at.x, static_cast<size_t>(first.length - at.x));
+        std::memcpy(text + at.x, piece.data(), piece.size());
+        first.length += added;
+        end = {at.x + added, at.y};
+        CInsertContext context(at, end);
+        NotifyViews(source, &context, UPD_ONE_LINE | UPD_WIDTH, at.y);
+    } else {
+        // The rest of the insertion line goes behind the last inserted line.
+        SLineInfo last = MakeLine(lines.back(), std::string_view(first.text + at.x, static_cast<size_t>(first.length - at.x)));
+        first.length = at.x;
+        AppendChars(first, lines.front());
+        size_t added = lines.size() - 1;
+        SLineInfo* slots = m_aLines.InsertEmpty(static_cast<size_t>(at.y) + 1, added);
+        for (size_t i = 1; i < added; ++i)
+            slots[i - 1] = MakeLine(lines[i]);
+        slots[added - 1] = std::move(last);
+        end = {static_cast<int>(lines.back().size()), at.y + static_cast<int>(added)};
+        CInsertContext context(at, end);
+        NotifyViews(source, &context, UPD_WIDTH | UPD_LINES, at.y);
+    }
+    if (!m_bModified)
+        SetModified(true);
+    return true;
+}
+
+bool CTextBuffer::DeleteRange(ITextBufferView* source, TextPoint start, TextPoint end)
+{
+    if (m_bReadOnly || !IsValidRange(start, end))
+        return false;
+    SLineInfo& first = m_aLines[start.y];
+    if (start.y == end.y) {
+        char* text = ReserveLine(first, first.length);
+        std::memmove(text + start.x, text + end.x, static_cast<size_t>(first.length - end.x));
+        first.length -= end.x - start.x;
+        CDeleteContext context(start, end);
+        NotifyViews(source, &context, UPD_ONE_LINE | UPD_WIDTH, start.y);
+    } else {
+        const SLineInfo& last = m_aLines[end.y];
+        first.length = start.x;
+        AppendChars(first, std::string_view(last.text + end.x, static_cast<size_t>(last.length - end.x)));
+        m_aLines.Erase(static_cast<size_t>(start.y) + 1, static_cast<size_t>(end.y - start.y));
+        CDeleteContext context(start, end);
+        NotifyViews(source, &context, UPD_WIDTH | UPD_LINES, start.y);
+    }
+    if (!m_bModified)
+        SetModified(true);
+    return true;
+}
+
+bool CTextBuffer::DoInsertText(ITextBufferView* source, int line, int pos, std::string_view text, int& endLine,
+                               int& endChar)
+{
+    // A copy, as the text may be characters of this buffer that the insertion moves.
+    std::string copy(text);
+    TextPoint end;
+    if (!InsertLines(source, {pos, line}, SplitInsertText(copy), end))
+        return false;
+    endLine = end.y;
+    endChar = end.x;
+    return true;
+}
+
+bool CTextBuffer::DoDeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar)
+{
+    return DeleteRange(source, {startChar, startLine}, {endChar, endLine});
+}
+
+bool CTextBuffer::InsertText(ITextBufferView* source, int line, int pos, std::string_view text, int& endLine,
+                             int& endChar, int action)
+{
+    if (m_bReadOnly || !IsValidPoint({pos, line}))
+        return false;
+    bool ownGroup = !m_bUndoGroup;
+    if (ownGroup)
+        StartUndoGroup(false);
+    DoInsertText(source, line, pos, text, endLine, endChar);
+    TextPoint start{pos, line}, end{endChar, endLine};
+    AddUndoRecord(true, start, end, GetLines(start, end), action);
+    if (ownGroup)
+        CloseUndoGroup(source);
+    return true;
+}
+
+bool CTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startChar, int endLine, int endChar,
+                             int action)
+{
+    TextPoint start{startChar, startLine}, end{endChar, endLine};
+    if (m_bReadOnly || !IsValidRange(start, end))
+        return false;
+    bool ownGroup = !m_bUndoGroup;
+    if (ownGroup)
+        StartUndoGroup(false);
+    // Recorded first: the record keeps its own copy of the text about to go.
+    AddUndoRecord(false, start, end, GetLines(start, end), action);
+    DeleteRange(source, start, end);
+    if (ownGroup)
+        CloseUndoGroup(source);
+    return true;
+}
+
+// --- Undo ----------------------------------------------------------------------------------
+
+void CTextBuffer::StartUndoGroup(bool merge)
+{
+    m_bUndoGroup = true;
+    m_bUndoBeginGroup = !(merge && m_nUndoPosition > 0);
+}
+
+void CTextBuffer::CloseUndoGroup(ITextBufferView* view)
+{
+    if (view && m_nUndoPosition > 0) {
+        m_bUndoBeginGroup = true;
+        const SUndoRecord& last = m_aUndoBuf[static_cast<size_t>(m_nUndoPosition) - 1];
+        view->OnEditAction(last.action, last.GetText());
+    }
+    m_bUndoGroup = false;
+}
+
+void CTextBuffer::DropOldestGroups()
+{
+    // The group the next record joins is never dropped, however long it has grown: without
+    // its first record Undo would run past the start of the history.
+    while (m_aUndoBuf.size() >= static_cast<size_t>(UNDO_LIMIT)) {
+        size_t next = 1;
+        while (next < m_aUndoBuf.size() && !(m_aUndoBuf[next].flags & UNDO_GROUP_START))
+            ++next;
+        if (next == m_aUndoBuf.size() && !m_bUndoBeginGroup)
+            return;
+        m_aUndoBuf.erase(m_aUndoBuf.begin(), m_aUndoBuf.begin() + static_cast<std::ptrdiff_t>(next));
+        m_nUndoPosition -= static_cast<int>(next);
+        if (m_nSyncPosition >= 0)
+            m_nSyncPosition = m_nSyncPosition >= static_cast<int>(next) ? m_nSyncPosition - static_cast<int>(next) : -1;
+    }
+}
+
+void CTextBuffer::AddUndoRecord(bool insert, TextPoint start, TextPoint end,
+                                const std::vector<std::string_view>& lines, int action)
+{
+    // A new edit ends the redo history; the saved text may have been up there.
+    if (m_nUndoPosition < static_cast<int>(m_aUndoBuf.size())) {
+        m_aUndoBuf.erase(m_aUndoBuf.begin() + m_nUndoPosition, m_aUndoBuf.end());
+        if (m_nSyncPosition > m_nUndoPosition)
+            m_nSyncPosition = -1;
+    }
+    DropOldestGroups();
+
+    SUndoRecord rec;
+    rec.flags = insert ? UNDO_INSERT : 0;
+    if (m_bUndoBeginGroup || m_aUndoBuf.empty())
+        rec.flags |= UNDO_GROUP_START;
+    m_bUndoBeginGroup = false;
+    rec.start = start;
+    rec.end = end;
+    rec.action = action;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            rec.lineEnds.push_back(static_cast<int32_t>(rec.chars.size()));
+        rec.chars += lines[i];
+    }
+    m_aUndoBuf.push_back(std::move(rec));
+    m_nUndoPosition = static_cast<int>(m_aUndoBuf.size());
+}
+
+bool CTextBuffer::CanUndo() const { return !m_bReadOnly && m_nUndoPosition > 0; }
+
+bool CTextBuffer::CanRedo() const { return !m_bReadOnly && m_nUndoPosition < static_cast<int>(m_aUndoBuf.size()); }
+
+bool CTextBuffer::UndoRecord(const SUndoRecord& rec, TextPoint& caret)
+{
+    if (rec.flags & UNDO_INSERT) {
+        caret = rec.start;
+        return DeleteRange(nullptr, rec.start, rec.end);
+    }
+    caret = rec.end;
+    TextPoint end;
+    return InsertLines(nullptr, rec.start, rec.GetLines(), end);
+}
+
+bool CTextBuffer::RedoRecord(const SUndoRecord& rec, TextPoint& caret)
+{
+    if (rec.flags & UNDO_INSERT) {
+        caret = rec.end;
+        TextPoint end;
+        return InsertLines(nullptr, rec.start, rec.GetLines(), end);
+    }
+    caret = rec.start;
+    return DeleteRange(nullptr, rec.start, rec.end);
+}
+
+void CTextBuffer::FollowHistoryWithModifiedFlag()
+{
+    if (m_bModified && m_nUndoPosition == m_nSyncPosition)
+        SetModified(false);
+    else if (!m_bModified && m_nUndoPosition != m_nSyncPosition)
+        SetModified(true);
+}
+
+bool CTextBuffer::Undo(TextPoint& caret)
+{
+    if (!CanUndo())
+        return false;
+    bool done = true;
+    while (m_nUndoPosition > 0) {
+        const SUndoRecord& rec = m_aUndoBuf[static_cast<size_t>(m_nUndoPosition) - 1];
+        if (!UndoRecord(rec, caret)) {
+            done = false;
+            break;
+        }
+        --m_nUndoPosition;
+        if (rec.flags & UNDO_GROUP_START)
+            break;
+    }
+    FollowHistoryWithModifiedFlag();
+    return done;
+}
+
+bool CTextBuffer::Redo(TextPoint& caret)
+{
+    if (!CanRedo())
+        return false;
+    bool done = true;
+    int count = static_cast<int>(m_aUndoBuf.size());
+    do {
+        if (!RedoRecord(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)], caret)) {
+            done = false;
+            break;
+        }
+        ++m_nUndoPosition;
+    } while (m_nUndoPosition < count && !(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)].flags & UNDO_GROUP_START));
+    FollowHistoryWithModifiedFlag();
+    return done;
+}
+
+bool CTextBuffer::GetActionDescription(int action, std::string& text) const
+{
+    for (const ActionText& entry : kActionTexts) {
+        if (entry.action == action) {
+            text = entry.text;
+            return true;
+        }
+    }
+    text.clear();
+    return false;
+}
+
+bool CTextBuffer::GetUndoDescription(std::string& text) const
+{
+    text.clear();
+    if (m_nUndoPosition == 0)
+        return false;
+    size_t i = static_cast<size_t>(m_nUndoPosition) - 1;
+    while (i > 0 && !(m_aUndoBuf[i].flags & UNDO_GROUP_START))
+        --i;
+    return GetActionDescription(m_aUndoBuf[i].action, text);
+}
+
+bool CTextBuffer::GetRedoDescription(std::string& text) const
+{
+    text.clear();
+    if (m_nUndoPosition >= static_cast<int>(m_aUndoBuf.size()))
+        return false;
+    return GetActionDescription(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)].action, text);
+}
+
+// --- Views ---------------------------------------------------------------------------------
+
+void CTextBuffer::AttachView(ITextBufferView* view) { m_lpViews.push_back(view); }
+
+void CTextBuffer::DetachView(ITextBufferView* view)
+{
+    m_lpViews.erase(std::remove(m_lpViews.begin(), m_lpViews.end(), view), m_lpViews.end());
+}
+
+void CTextBuffer::NotifyViews(ITextBufferView* source, const CUpdateContext* context, uint32_t flags, int line)
+{
+    // By index: a view may detach itself while it is told.
+    for (size_t i = 0; i < m_lpViews.size(); ++i)
+        m_lpViews[i]->OnBufferUpdate(source, context, flags, line);
+}

@@ -1,0 +1,227 @@
+#include "ide/editor/CTextBuffer.h"
+
+#include "EditorTestSupport.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::string_literals;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+std::string Filler(size_t n) { return std::string(n, 'a'); }
+
+std::vector<std::string> FolderEntries(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    int style; // given to the load; -1 detects
+    int loadedStyle;
+    std::vector<std::string> lines;
+};
+
+// Every file loads into the lines it holds and saves back byte for byte, whatever stray
+// CR or LF its lines carry and wherever the 32 KB read blocks split it.
+TEST(CTextBufferFileTest, LoadsLinesAndSavesTheSameBytes)
+{
+    const size_t block = 32768;
+    const LoadCase cases[] = {
+        {"DOS", "ab\r\ncd\r\nef", -1, LINE_END_DOS, {"ab", "cd", "ef"}},
+        {"UNIX", "ab\ncd\n", -1, LINE_END_UNIX, {"ab", "cd", ""}},
+        {"MAC", "a\rb\r", -1, LINE_END_MAC, {"a", "b", ""}},
+        {"no line end", "abc", -1, LINE_END_DOS, {"abc"}},
+        {"empty", "", -1, LINE_END_DOS, {""}},
+        {"only line ends", "\r\n\r\n", -1, LINE_END_DOS, {"", "", ""}},
+        {"DOS with CR CR LF", "d\r\nx\r\r\ny\r\nz", -1, LINE_END_DOS, {"d", "x\r\r\ny", "z"}},
+        {"CR CR LF first makes MAC", "x\r\r\ny", -1, LINE_END_MAC, {"x", "", "\ny"}},
+        {"DOS with an LF-only line", "a\r\n\nb\r\n", -1, LINE_END_DOS, {"a", "\nb", ""}},
+        {"UNIX with a CR at a line start", "a\n\rb\n", -1, LINE_END_UNIX, {"a", "\rb", ""}},
+        {"MAC with CR LF", "a\rb\r\nc", -1, LINE_END_MAC, {"a", "b", "\nc"}},
+        {"a NUL in a line", "x\0y\r\nz"s, -1, LINE_END_DOS, {"x\0y"s, "z"}},
+        {"CR LF split by the first block", Filler(block - 1) + "\r\nb\r\n", -1, LINE_END_DOS,
+         {Filler(block - 1), "b", ""}},
+        {"CR LF split by a later block", "a\r\n" + Filler(2 * block - 4) + "\r\nb", -1, LINE_END_DOS,
+         {"a", Filler(2 * block - 4), "b"}},
+        {"MAC CR as the last byte of a block", Filler(block - 1) + "\rb\rc", -1, LINE_END_MAC,
+         {Filler(block - 1), "b", "c"}},
+        {"style given", "a\r\nb", LINE_END_UNIX, LINE_END_UNIX, {"a\r", "b"}},
+    };
+    for (const LoadCase& c : cases) {
+        TempDir dir;
+        std::string path = dir.write("file.txt", c.bytes);
+        CTextBuffer buffer;
+        ASSERT_TRUE(buffer.LoadFromFile(path, c.style)) << c.name;
+        EXPECT_EQ(buffer.GetLineEndStyle(), c.loadedStyle) << c.name;
+        EXPECT_EQ(Lines(buffer), c.lines) << c.name;
+        EXPECT_FALSE(buffer.IsModified()) << c.name;
+
+        std::string copy = dir.file("copy.txt");
+        ASSERT_TRUE(buffer.SaveToFile(copy, -1, true)) << c.name;
+        EXPECT_EQ(readFile(copy), c.bytes) << c.name;
+    }
+}
+
+TEST(CTextBufferFileTest, SavesInTheStyleAskedFor)
+{
+    TempDir dir;
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(dir.write("f", "a\r\nb\r\n")));
+    const std::pair<int, std::string> cases[] = {
+        {LINE_END_UNIX, "a\nb\n"}, {LINE_END_MAC, "a\rb\r"}, {LINE_END_DOS, "a\r\nb\r\n"}};
+    for (const auto& [style, bytes] : cases) {
+        ASSERT_TRUE(buffer.SaveToFile(dir.file("out"), style, true));
+        EXPECT_EQ(readFile(dir.file("out")), bytes) << style;
+    }
+    EXPECT_EQ(buffer.GetLineEndStyle(), LINE_END_DOS);
+}
+
+TEST(CTextBufferFileTest, LoadResetsTheViewsAndTheHistory)
+{
+    TempDir dir;
+    CTextBuffer buffer;
+    FakeView view;
+    buffer.AttachView(&view);
+    ASSERT_TRUE(buffer.ResetNew(LINE_END_UNIX));
+    int y, x;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 0, 0, "old", y, x));
+    view.notifications.clear();
+
+    ASSERT_TRUE(buffer.LoadFromFile(dir.write("f", "new\n")));
+    ASSERT_EQ(view.notifications.size(), 1u);
+    EXPECT_EQ(view.notifications[0].flags, UPD_RESET);
+    EXPECT_EQ(view.notifications[0].line, -1);
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_FALSE(buffer.CanRedo());
+    EXPECT_TRUE(buffer.IsInitialized());
+    EXPECT_FALSE(buffer.IsReadOnly());
+}
+
+// A load that fails leaves the text that was there, and the views are not told anything.
+TEST(CTextBufferFileTest, FailedLoadKeepsTheBuffer)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    const std::string paths[] = {
+        dir.file("missing.txt"),
+        dir.file("folder"),
+        "/proc/self/mem", // opens, but reading it fails
+    };
+    for (const std::string& path : paths) {
+        CTextBuffer buffer;
+        ASSERT_TRUE(buffer.LoadFromFile(dir.write("good.txt", "one\ntwo\n")));
+        int y, x;
+        ASSERT_TRUE(buffer.InsertText(nullptr, 0, 0, "x", y, x));
+        FakeView view;
+        buffer.AttachView(&view);
+
+        EXPECT_FALSE(buffer.LoadFromFile(path)) << path;
+        EXPECT_EQ(Lines(buffer), (std::vector<std::string>{"xone", "two", ""})) << path;
+        EXPECT_TRUE(buffer.CanUndo()) << path;
+        EXPECT_TRUE(view.notifications.empty()) << path;
+    }
+}
+
+TEST(CTextBufferFileTest, FileWithoutWritePermissionLoadsReadOnly)
+{
+    TempDir dir;
+    std::string path = dir.write("f", "text");
+    ::chmod(path.c_str(), 0444);
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(path));
+    EXPECT_TRUE(buffer.IsReadOnly());
+}
+
+TEST(CTextBufferFileTest, SaveKeepsThePermissionsOfTheTarget)
+{
+    TempDir dir;
+    std::string path = dir.write("run.sh", "#!/bin/sh\necho old\n");
+    ::chmod(path.c_str(), 0754);
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(path));
+    int y, x;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 1, 8, " new", y, x));
+
+    ASSERT_TRUE(buffer.SaveToFile(path, -1, true));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0754u);
+    EXPECT_EQ(readFile(path), "#!/bin/sh\necho old new\n");
+    EXPECT_FALSE(buffer.IsModified());
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"run.sh"});
+}
+
+// A write that fails half-way (the file size limit stops it) leaves the old file and no
+// temporary file; the buffer stays modified.
+TEST(CTextBufferFileTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    TempDir dir;
+    std::string path = dir.write("big.txt", "old contents\n");
+    pid_t child = testsupport::forkChild([&] {
+        CTextBuffer buffer;
+        buffer.ResetNew(LINE_END_DOS);
+        int y, x;
+        buffer.InsertText(nullptr, 0, 0, std::string(1 << 20, 'z'), y, x);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool saved = buffer.SaveToFile(path, -1, true);
+        return !saved && buffer.IsModified() ? 0 : 1;
+    });
+    EXPECT_EQ(testsupport::waitChild(child), 0);
+    EXPECT_EQ(readFile(path), "old contents\n");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"big.txt"});
+}
+
+TEST(CTextBufferFileTest, SaveIntoAMissingFolderFails)
+{
+    TempDir dir;
+    CTextBuffer buffer;
+    buffer.ResetNew(LINE_END_DOS);
+    int y, x;
+    buffer.InsertText(nullptr, 0, 0, "text", y, x);
+    EXPECT_FALSE(buffer.SaveToFile(dir.file("no/such/file.txt"), -1, true));
+    EXPECT_TRUE(buffer.IsModified());
+}
+
+// However a save is killed, the target holds the old text or the new one, whole.
+TEST(CTextBufferFileTest, SaveKilledMidwayLeavesOldOrNewFile)
+{
+    TempDir dir;
+    std::string oldText = std::string(4 << 20, 'o') + "\r\nend";
+    std::string path = dir.write("target.txt", oldText);
+    std::string newText = std::string(4 << 20, 'n') + "\r\nend";
+    for (int delayMs : {0, 5, 20, 60}) {
+        pid_t child = testsupport::forkChild([&] {
+            CTextBuffer buffer;
+            buffer.ResetNew(LINE_END_DOS);
+            int y, x;
+            buffer.InsertText(nullptr, 0, 0, newText, y, x);
+            for (;;)
+                buffer.SaveToFile(path, -1, true);
+            return 0;
+        });
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(child, SIGKILL);
+        EXPECT_EQ(testsupport::waitChild(child), -SIGKILL);
+        std::string now = readFile(path);
+        EXPECT_TRUE(now == oldText || now == newText) << "after " << delayMs << " ms: " << now.size() << " bytes";
+    }
+}
+
+} // namespace
