@@ -171,7 +171,8 @@ std::string FormatExportLine(std::string_view line, const ExportLine& parsed, st
     std::string out(line.substr(0, parsed.valueBegin));
     if (!parsed.hasEquals)
         out += '=';
-    out += quoted;
+    // Written inside the old line, a bare empty value could run into a "=" behind it.
+    out += quoted.empty() ? std::string("\"\"") : quoted;
     out += line.substr(parsed.valueEnd);
     return out;
 }
