@@ -56,6 +56,9 @@ function(tessaly_link_kit)
         get_filename_component(bleaf ${b} NAME)
         file(CREATE_LINK ${b} ${CMAKE_BINARY_DIR}/bin/${bleaf} SYMBOLIC)
       endforeach()
+    elseif(leaf STREQUAL "panel")
+      # kit/panel holds the board panel's data; its map is linked beside the program below
+      # (a folder "panel" in the build tree belongs to the panel's own build).
     elseif(IS_DIRECTORY ${entry})
       file(CREATE_LINK ${entry} ${CMAKE_BINARY_DIR}/${leaf} SYMBOLIC)
     endif()
