@@ -1,6 +1,7 @@
 #include "panel/PanelHelpers.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -151,6 +152,25 @@ bool IsValidIPAddress(std::string_view text, std::string* trimmed)
     if (trimmed)
         *trimmed = std::string(address);
     return true;
+}
+
+std::string GetInstallPath(const std::string& key, const std::string& fallback)
+{
+    std::optional<platform::RegKey> found = platform::RegKey::open(platform::Hive::LocalMachine, key);
+    if (!found)
+        return fallback;
+    // The value's type is not looked at: a text stored as bytes reads as that text.
+    std::string text;
+    if (std::optional<std::string> s = found->readString("InstallPath"))
+        text = *s;
+    else if (std::optional<std::vector<uint8_t>> bytes = found->readBinary("InstallPath"))
+        text.assign(bytes->begin(), bytes->end());
+    else
+        return fallback;
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty() && IsWhiteSpace(text.back()))
+        text.pop_back();
+    return text;
 }
 
 std::string VariantToString(const PropertyValue& value)

@@ -29,6 +29,10 @@ void SplitString(std::string_view text, std::vector<std::string>& pieces, std::s
 // allowed around the whole. On success *trimmed (when given) receives the address without it.
 bool IsValidIPAddress(std::string_view text, std::string* trimmed = nullptr);
 
+// The value "InstallPath" of a key of the machine hive, up to a NUL and without white space
+// at its end, or fallback when the key or the value is not there.
+std::string GetInstallPath(const std::string& key, const std::string& fallback);
+
 // The grid value as text: integers in decimal, flags as "True" or "False", texts as they are.
 std::string VariantToString(const PropertyValue& value);
 

@@ -1,5 +1,6 @@
 #include "panel/PanelHelpers.h"
 
+#include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +165,25 @@ TEST_F(CopyFileContentsTest, FailsWithoutTouchingTheDestination)
     EXPECT_EQ(CopyFileContents(target, ""), 0);
     EXPECT_EQ(CopyFileContents(dir.file("no/such/folder/copy.sh"), source), 0);
     EXPECT_EQ(testsupport::readFile(target), "keep me");
+}
+
+TEST(GetInstallPath, ReadsTheValueOfAMachineKeyOrGivesTheFallback)
+{
+    testsupport::ScopedHives hives;
+    testsupport::writeFile(hives.machine(),
+                           "REGEDIT4\n\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\Quelmar Electronics\\Kelvane]\n"
+                           "\"InstallPath\"=\"/opt/kelvane \t \"\n\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\Quelmar Electronics\\Bytes]\n"
+                           "\"InstallPath\"=hex:2f,6f,70,74,20,00,78\n\n"
+                           "[HKEY_LOCAL_MACHINE\\Software\\Quelmar Electronics\\Other]\n"
+                           "\"Version\"=\"1\"\n");
+    platform::reloadRegistry();
+
+    EXPECT_EQ(GetInstallPath("Software\\Quelmar Electronics\\Kelvane", ""), "/opt/kelvane");
+    EXPECT_EQ(GetInstallPath("software\\quelmar electronics\\kelvane", ""), "/opt/kelvane");
+    EXPECT_EQ(GetInstallPath("Software\\Quelmar Electronics\\Bytes", ""), "/opt");
+    EXPECT_EQ(GetInstallPath("Software\\Quelmar Electronics\\Other", "c:\\"), "c:\\");
+    EXPECT_EQ(GetInstallPath("Software\\Quelmar Electronics\\Ferrolite", "none"), "none");
+    platform::reloadRegistry();
 }
