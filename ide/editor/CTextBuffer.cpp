@@ -34,6 +34,7 @@ constexpr ActionText kActionTexts[] = {
 };
 
 constexpr size_t kReadBlock = 32768;
+constexpr size_t kWriteBlock = 32768;
 constexpr size_t kLineArrayStep = 4096;
 
 using SLineInfo = CTextBuffer::SLineInfo;
@@ -118,6 +119,17 @@ bool ReadAll(int fd, size_t expected, std::unique_ptr<char[]>& bytes, size_t& si
             return true;
         size += static_cast<size_t>(n);
     }
+}
+
+// Hands bytes to the file in blocks that its own buffer takes as they come: one large
+// write would be copied aside whole before it goes out.
+bool WriteInBlocks(platform::AtomicFile& file, std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size(); at += kWriteBlock) {
+        if (!file.write(bytes.substr(at, kWriteBlock)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -252,7 +264,8 @@ bool CTextBuffer::LoadFromFile(const std::string& path, int style)
 
     // Lines keep every byte but their own line end, so a stray CR or LF comes back on save.
     std::vector<SLineInfo> lines;
-    lines.reserve(size / 64 + 1);
+    // Generous: what is reserved but never filled costs address space, not memory.
+    lines.reserve(size / 24 + kLineArrayStep);
     size_t lineEndLength = LineEndText(style).size();
     size_t start = 0;
     for (;;) {
@@ -283,13 +296,24 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
     platform::AtomicFile file(path);
     if (!file.open())
         return false;
+    // Unedited lines still stand in the loaded file's bytes with their line ends between
+    // them; a run of them goes out in one write when those line ends are the ones asked for.
+    bool sameLineEnds = style == m_nCRLFMode;
     size_t count = m_aLines.size();
-    for (size_t i = 0; i < count; ++i) {
-        const SLineInfo& line = m_aLines[i];
-        if (!file.write(std::string_view(line.text, static_cast<size_t>(line.length))))
+    for (size_t i = 0; i < count;) {
+        const SLineInfo& first = m_aLines[i];
+        const char* end = first.text + first.length;
+        size_t next = i + 1;
+        while (sameLineEnds && first.capacity == 0 && next < count && m_aLines[next].capacity == 0 &&
+               m_aLines[next].text == end + lineEnd.size()) {
+            end = m_aLines[next].text + m_aLines[next].length;
+            ++next;
+        }
+        if (!WriteInBlocks(file, std::string_view(first.text, static_cast<size_t>(end - first.text))))
             return false;
-        if (i + 1 < count && !file.write(lineEnd))
+        if (next < count && !file.write(lineEnd))
             return false;
+        i = next;
     }
     if (!file.commit())
         return false;

@@ -91,6 +91,24 @@ TEST(CTextBufferFileTest, SavesInTheStyleAskedFor)
     EXPECT_EQ(buffer.GetLineEndStyle(), LINE_END_DOS);
 }
 
+// Edited lines and the unedited ones around them come out alike, in any style.
+TEST(CTextBufferFileTest, SavesEditedAndUneditedLinesAlike)
+{
+    TempDir dir;
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(dir.write("f", "a\r\nb\r\nc\r\nd\r\ne\r\nf")));
+    int y, x;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 2, 0, "X", y, x));
+    ASSERT_TRUE(buffer.InsertText(nullptr, 3, 1, "\r\n", y, x));
+    ASSERT_TRUE(buffer.DeleteText(nullptr, 5, 1, 6, 0));
+    const std::pair<int, std::string> cases[] = {
+        {-1, "a\r\nb\r\nXc\r\nd\r\n\r\nef"}, {LINE_END_UNIX, "a\nb\nXc\nd\n\nef"}};
+    for (const auto& [style, bytes] : cases) {
+        ASSERT_TRUE(buffer.SaveToFile(dir.file("out"), style, true));
+        EXPECT_EQ(readFile(dir.file("out")), bytes) << style;
+    }
+}
+
 TEST(CTextBufferFileTest, LoadResetsTheViewsAndTheHistory)
 {
     TempDir dir;
