@@ -136,6 +136,35 @@ TEST(RegFileFormat, MissingHeaderAndValueOutsideKeyAreReported)
     EXPECT_NE(valueAt(c.tree, {"K"}, "v"), nullptr);
 }
 
+TEST(RegFileFormat, AnyNamesAndTextsSurviveWritingAndReading)
+{
+    // Names and texts built from the characters that mean something in the file.
+    const std::string alphabet = "ab \\\"[]=@;:\n\r\t,#-";
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    auto word = [&](bool keyName) {
+        std::string w;
+        for (unsigned n = 1 + next() % 6; n > 0; --n) {
+            char c = alphabet[next() % alphabet.size()];
+            if (keyName && (c == '\\' || c == '\n' || c == '\r'))
+                c = '_';
+            w += c;
+        }
+        return w;
+    };
+    for (int round = 0; round < 200; ++round) {
+        RegistryTree tree;
+        RegistryTree::Key& key = tree.create({word(true), word(true)});
+        key.setValue({word(false), RegType::String, word(false), 0});
+        key.setValue({word(false), RegType::Binary, word(false), 0});
+        key.setValue({word(false), RegType::Dword, "", next()});
+        std::string text = formatRegFile(tree, kRoot);
+        RegFileContents back = parseRegFile(text, kRoot);
+        ASSERT_TRUE(back.problems.empty()) << text;
+        ASSERT_EQ(formatRegFile(back.tree, kRoot), text);
+    }
+}
+
 TEST(RegFileFormat, EmptyTextIsAnEmptyHive)
 {
     RegFileContents c = parseRegFile("", kRoot);
