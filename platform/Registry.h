@@ -16,7 +16,8 @@
 // - Paths separate key names with "\"; empty names (a doubled, leading or trailing "\") are
 //   ignored; "" is the hive's root key. Key names and value names compare without regard to
 //   case and keep the case they were created with. The value name "" is the default value.
-// - Sub-keys enumerate sorted without regard to case; values in the order they were created.
+// - Sub-keys enumerate sorted without regard to case, compared upper-cased as Windows does
+//   (so "_" follows the letters); values in the order they were created.
 // - A key object names a path; it holds no handle. When the key is deleted, reads through
 //   the object find nothing and writes fail with kRegNotFound.
 // - Readers answer nullopt when the key or the value is missing or the value has another

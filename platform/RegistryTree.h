@@ -24,8 +24,8 @@ struct RegValue {
     bool operator==(const RegValue&) const = default;
 };
 
-// Orders names as the registry does: bytewise with ASCII letters folded to lower case, so
-// names that differ only in case are one name.
+// Orders names as the Windows registry does: bytewise with ASCII letters folded to upper
+// case, so names that differ only in case are one name.
 struct CaseLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;

@@ -54,7 +54,8 @@ TEST(RegFileFormat, SubKeysAreWrittenSortedWithoutRegardToCase)
         tree.create({name});
     std::string text = formatRegFile(tree, kRoot);
     std::vector<size_t> at;
-    for (const char* name : {"_x]", "Alpha]", "ALPHA2]", "beta]", "gamma]"})
+    // As Windows orders them: upper-cased, so "_" comes after the letters.
+    for (const char* name : {"Alpha]", "ALPHA2]", "beta]", "gamma]", "_x]"})
         at.push_back(text.find(std::string("HKEY_CURRENT_USER\\") + name));
     for (size_t i = 0; i < at.size(); ++i)
         ASSERT_NE(at[i], std::string::npos) << i;
