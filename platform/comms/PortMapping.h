@@ -1,0 +1,19 @@
+// Which device a serial port number names. Port n (0-based, COM n+1) is the device that the
+// value "COM<n+1>" of the user hive's key "Serial Ports" (at the hive's root) names; without
+// such a value COM1-COM4 are /dev/ttyS0-3, COM5-COM12 /dev/ttyUSB0-7 and COM13-COM20
+// /dev/ttyACM0-7, and other numbers name no device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr const char* kSerialPortsKey = "Serial Ports";
+
+// The device path of port n, or "" when it names none.
+std::string commPortDevice(int port);
+// The COM numbers (port plus one) whose device exists, ascending.
+std::vector<int> existingCommNumbers();
+
+} // namespace platform

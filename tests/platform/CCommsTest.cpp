@@ -1,0 +1,447 @@
+// CComms against pseudo-terminal pairs: the port is mapped to the pair's slave through the
+// user hive, and the test plays the board at the master.
+#include "platform/Registry.h"
+#include "platform/Thread.h"
+#include "platform/comms/CComms.h"
+#include "platform/comms/PortMapping.h"
+#include "platform/comms/SerialFraming.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+using platform::Message;
+using platform::MessageQueue;
+using platform::MessageTarget;
+
+namespace {
+
+constexpr unsigned kNotify = 0x407;
+
+// A pseudo-terminal pair whose slave is mapped as COM<port+1>.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string slavePath;
+
+    Pty()
+    {
+        char name[128];
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        slavePath = name;
+    }
+    ~Pty()
+    {
+        closeMaster();
+        if (slave >= 0)
+            ::close(slave);
+    }
+    void closeMaster()
+    {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+    void send(const std::string& bytes) const
+    {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // Reads from the master until `count` bytes came or a second passes without any.
+    std::string receive(std::size_t count) const
+    {
+        std::string got;
+        while (got.size() < count) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+            char buf[256];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, std::size_t(n));
+        }
+        return got;
+    }
+};
+
+void mapPort(int port, const std::string& device)
+{
+    auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
+    ASSERT_TRUE(key);
+    ASSERT_EQ(key->writeString("COM" + std::to_string(port + 1), device), platform::kRegOk);
+}
+
+class CCommsTest : public ::testing::Test {
+protected:
+    static constexpr int kPort = 4; // COM5
+
+    void SetUp() override
+    {
+        platform::reloadRegistry();
+        mapPort(kPort, pty.slavePath);
+        drainQueue();
+    }
+    void TearDown() override
+    {
+        drainQueue();
+        platform::reloadRegistry();
+    }
+    static void drainQueue()
+    {
+        Message m;
+        while (MessageQueue::current().peek(m)) {
+        }
+    }
+
+    comm_settings settings(int baud = 19200) const
+    {
+        comm_settings s;
+        s.port = kPort;
+        s.baud = baud;
+        return s;
+    }
+    // Opens `comms` as the terminal does: asynchronous, announcing to `window`.
+    void openAsync(CComms& comms, const platform::WindowHandle& window = {})
+    {
+        comms.SetAsyncMode();
+        comms.notifyWindow = window;
+        comms.notifyMessage = kNotify;
+        const comm_settings s = settings();
+        ASSERT_EQ(comms.SetCommPort(&s), COMMS_OK);
+        ASSERT_TRUE(comms.IsInitialized());
+    }
+    // The next notify message, or one with id 0 when none comes in time.
+    static Message nextNotify(std::chrono::milliseconds timeout = 5s)
+    {
+        Message m;
+        if (!MessageQueue::current().get(m, timeout))
+            return Message{};
+        return m;
+    }
+    static std::string readAll(CComms& comms, uint32_t count)
+    {
+        std::vector<uint8_t> buf(count + 16);
+        uint32_t read = 0;
+        EXPECT_EQ(comms.Read(buf.data(), uint32_t(buf.size()), read), COMMS_OK);
+        return std::string(buf.begin(), buf.begin() + read);
+    }
+
+    testsupport::ScopedHives hives;
+    Pty pty;
+};
+
+struct FramingCase {
+    comm_settings settings;
+    speed_t speed;
+    tcflag_t size;
+    tcflag_t parity;
+    bool twoStops;
+    bool rtsCts;
+    bool xonXoff;
+};
+
+class SerialFramingTest : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(SerialFramingTest, SettingsBecomeRawTerminalAttributes)
+{
+    const FramingCase& c = GetParam();
+    termios t{};
+    ASSERT_TRUE(platform::termiosFor(c.settings, t));
+    EXPECT_EQ(cfgetospeed(&t), c.speed);
+    EXPECT_EQ(cfgetispeed(&t), c.speed);
+    EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD), c.parity);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+    EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.rtsCts);
+    EXPECT_EQ((t.c_iflag & (IXON | IXOFF)) == (IXON | IXOFF), c.xonXoff);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u); // bytes pass untouched
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Framings, SerialFramingTest,
+    ::testing::Values(FramingCase{{}, B19200, CS8, 0, false, false, false},
+                      FramingCase{{0, 9600, 7, 2, 2, 0, 0}, B9600, CS7, PARENB, true, false, false},
+                      FramingCase{{0, 115200, 8, 1, 0, 1, 1}, B115200, CS8, PARENB | PARODD, false, true, false},
+                      FramingCase{{0, 300, 5, 0, 2, 0, 2}, B300, CS5, 0, true, false, true}));
+
+TEST_F(CCommsTest, SettingsReachTheDeviceAndWrittenBytesArriveUntouched)
+{
+    CComms comms;
+    comm_settings s = settings(9600);
+    s.stop = 2;
+    s.flow = 1;
+    ASSERT_EQ(comms.SetCommPort(&s), COMMS_OK);
+
+    // What the far end of a pseudo-terminal sees of them (it keeps no parity or data bits).
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.master, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+    EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+
+    uint32_t written = 0;
+    const uint8_t bytes[] = {'A', '\n', 0, 0xff};
+    EXPECT_EQ(comms.Write(bytes, sizeof bytes, written), COMMS_OK);
+    EXPECT_EQ(written, sizeof bytes);
+    EXPECT_EQ(comms.SendData("hello\r", 6), COMMS_OK);
+    EXPECT_EQ(comms.WriteByte('!'), COMMS_OK);
+    EXPECT_EQ(comms.Write(uint8_t('?')), COMMS_OK);
+    EXPECT_EQ(pty.receive(12), std::string("A\n\0\xff", 4) + "hello\r!?");
+}
+
+TEST_F(CCommsTest, SetBaudReopensWithTheNewRate)
+{
+    CComms comms;
+    const comm_settings s = settings(9600);
+    ASSERT_EQ(comms.SetCommPort(&s), COMMS_OK);
+    ASSERT_EQ(comms.SetBaud(57600), COMMS_OK);
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.master, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B57600));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+}
+
+// The notify goes to the window when there is one, else to the thread that made the port.
+class CCommsNotifyTest : public CCommsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CCommsNotifyTest, ReceivedBytesAreAnnouncedOnceWithTheirCount)
+{
+    MessageTarget terminal([](const Message&) { return intptr_t(0); });
+    const bool toWindow = GetParam();
+    CComms comms;
+    openAsync(comms, toWindow ? terminal.handle() : platform::WindowHandle());
+
+    pty.send("0123456789");
+    Message m = nextNotify();
+    ASSERT_EQ(m.id, kNotify);
+    EXPECT_EQ(m.target == terminal.handle(), toWindow);
+    EXPECT_EQ(m.target.isNull(), !toWindow);
+    EXPECT_EQ(m.wParam, 10);
+
+    pty.send("abc"); // arrives while the first announcement is unanswered: no second one yet
+    EXPECT_EQ(nextNotify(200ms).id, 0u);
+    EXPECT_EQ(readAll(comms, 13), "0123456789abc");
+    EXPECT_EQ(nextNotify(200ms).id, 0u); // everything was read: nothing more to announce
+
+    pty.send("xy");
+    m = nextNotify();
+    EXPECT_EQ(m.wParam, 2);
+    EXPECT_EQ(readAll(comms, 2), "xy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CCommsNotifyTest, ::testing::Bool());
+
+TEST_F(CCommsTest, ReadingLessThanWaitingAnnouncesTheRest)
+{
+    CComms comms;
+    openAsync(comms);
+    pty.send("abcdef");
+    ASSERT_EQ(nextNotify().wParam, 6);
+    uint8_t buf[4];
+    uint32_t read = 0;
+    ASSERT_EQ(comms.Read(buf, 4, read), COMMS_OK);
+    EXPECT_EQ(std::string(buf, buf + read), "abcd");
+    EXPECT_EQ(nextNotify().wParam, 2);
+    EXPECT_EQ(readAll(comms, 2), "ef");
+}
+
+// The reader takes no more than the buffer size; the rest waits in the device, in order.
+TEST_F(CCommsTest, ReaderQueuesUpToTheBufferSizeAndLosesNothing)
+{
+    CComms comms;
+    comms.SetBufferSize(16);
+    openAsync(comms);
+    std::string sent;
+    for (int i = 0; i < 40; ++i)
+        sent += char('A' + i % 26);
+    pty.send(sent);
+
+    std::string got;
+    while (got.size() < sent.size()) {
+        const Message m = nextNotify();
+        ASSERT_EQ(m.id, kNotify) << "after " << got.size() << " bytes";
+        EXPECT_LE(m.wParam, 16);
+        got += readAll(comms, uint32_t(m.wParam));
+    }
+    EXPECT_EQ(got, sent);
+}
+
+TEST_F(CCommsTest, EnqueueFromAnotherThreadIsAnnouncedAndReadHere)
+{
+    CComms comms;
+    comms.SetBufferSize(16);
+    openAsync(comms);
+    const std::string simulated(40, 'z');
+    platform::Thread worker([&] {
+        EXPECT_EQ(comms.Enqueue(reinterpret_cast<const uint8_t*>("abc"), 3), COMMS_OK);
+        EXPECT_EQ(comms.Enqueue(reinterpret_cast<const uint8_t*>(simulated.data()), 40), COMMS_OK);
+    });
+    worker.join();
+
+    // Announcements never promise more than the buffer size, yet every byte comes through.
+    std::string got;
+    while (got.size() < 43) {
+        const Message m = nextNotify();
+        ASSERT_EQ(m.id, kNotify);
+        EXPECT_LE(m.wParam, 16);
+        got += readAll(comms, uint32_t(m.wParam));
+    }
+    EXPECT_EQ(got, "abc" + simulated);
+
+    comms.Deinstall();
+    EXPECT_EQ(comms.Enqueue(reinterpret_cast<const uint8_t*>("x"), 1), COMMS_ERROR_NOT_OPEN);
+}
+
+TEST_F(CCommsTest, FarEndClosingLosesNoQueuedByteAndDoesNotHang)
+{
+    CComms comms;
+    openAsync(comms);
+    pty.send("last words");
+    ASSERT_EQ(nextNotify().wParam, 10);
+    pty.closeMaster();
+    std::this_thread::sleep_for(50ms); // the reader sees the hang-up
+    EXPECT_TRUE(comms.IsInitialized());
+    EXPECT_EQ(readAll(comms, 10), "last words");
+    EXPECT_NE(comms.SendData("x", 1), COMMS_OK);
+    EXPECT_EQ(comms.Deinstall(), COMMS_OK);
+    EXPECT_FALSE(comms.IsInitialized());
+}
+
+TEST_F(CCommsTest, FarEndClosingWhileTheReaderWaitsDoesNotHang)
+{
+    CComms comms;
+    openAsync(comms);
+    pty.closeMaster();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(comms.Deinstall(), COMMS_OK);
+}
+
+TEST_F(CCommsTest, PurgeDropsWhatWasReceived)
+{
+    CComms comms;
+    openAsync(comms);
+    pty.send("stale");
+    ASSERT_EQ(nextNotify().wParam, 5);
+    EXPECT_EQ(comms.PurgeRcvBuffer(), COMMS_OK);
+    EXPECT_EQ(readAll(comms, 5), "");
+    pty.send("fresh");
+    EXPECT_EQ(nextNotify().wParam, 5);
+    EXPECT_EQ(readAll(comms, 5), "fresh");
+}
+
+TEST_F(CCommsTest, WithoutAsyncModeReadTakesWhatTheDeviceHolds)
+{
+    CComms comms;
+    const comm_settings s = settings();
+    ASSERT_EQ(comms.SetCommPort(&s), COMMS_OK);
+    const int fd = comms.GetHandle();
+    ASSERT_GE(fd, 0);
+    pty.send("xyz");
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    EXPECT_EQ(readAll(comms, 3), "xyz");
+    EXPECT_EQ(readAll(comms, 3), ""); // nothing waiting: answers at once
+    comms.Deinstall();
+    EXPECT_EQ(comms.GetHandle(), -1);
+}
+
+struct OpenFailure {
+    const char* what;
+    comm_settings settings;
+    int expected;
+};
+
+class CCommsOpenFailureTest : public CCommsTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(CCommsOpenFailureTest, FailsWithItsCodeAndStaysClosed)
+{
+    mapPort(5, hives.dir().file("no-such-device"));
+    mapPort(6, hives.dir().write("plain-file", "not a tty"));
+    CComms comms;
+    comms.SetAsyncMode();
+    const comm_settings s = GetParam().settings;
+    EXPECT_EQ(comms.SetCommPort(&s), GetParam().expected) << GetParam().what;
+    EXPECT_FALSE(comms.IsInitialized());
+    EXPECT_EQ(comms.GetHandle(), -1);
+    EXPECT_EQ(comms.SendData("x", 1), COMMS_ERROR_NOT_OPEN);
+    uint32_t read = 7;
+    uint8_t b;
+    EXPECT_EQ(comms.Read(&b, 1, read), COMMS_ERROR_NOT_OPEN);
+    EXPECT_EQ(read, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CCommsOpenFailureTest,
+    ::testing::Values(OpenFailure{"no port chosen", {-1, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
+                      OpenFailure{"beyond the default ports", {40, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
+                      OpenFailure{"mapped to nothing", {5, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
+                      OpenFailure{"not a terminal", {6, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_CONFIG},
+                      OpenFailure{"odd speed", {4, 12345, 8, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
+                      OpenFailure{"nine data bits", {4, 19200, 9, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
+                      OpenFailure{"mark parity", {4, 19200, 8, 3, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
+                      OpenFailure{"one and a half stop bits", {4, 19200, 8, 0, 1, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
+                      OpenFailure{"unknown flow", {4, 19200, 8, 0, 0, 0, 7}, COMMS_ERROR_BAD_SETTINGS}));
+
+TEST_F(CCommsTest, APortIsOneOwnersAtATime)
+{
+    CComms first, second;
+    const comm_settings s = settings();
+    ASSERT_EQ(first.SetCommPort(&s), COMMS_OK);
+    EXPECT_EQ(first.Install(), COMMS_ERROR_ALREADY_OPEN);
+    EXPECT_EQ(second.SetCommPort(&s), COMMS_ERROR_OPEN);
+    first.Deinstall();
+    EXPECT_EQ(second.SetCommPort(&s), COMMS_OK);
+}
+
+TEST_F(CCommsTest, ListCommPortsNamesExistingDevicesByComNumber)
+{
+    Pty other;
+    mapPort(29, other.slavePath);                    // COM30, beyond the defaults
+    mapPort(6, hives.dir().file("unplugged"));        // COM7 mapped to nothing: hidden
+    auto key = platform::RegKey::open(platform::Hive::CurrentUser, platform::kSerialPortsKey);
+    ASSERT_EQ(key->writeString("Modem", other.slavePath), platform::kRegOk); // not a port name
+
+    int numbers[256] = {};
+    const int count = CComms::ListCommPorts(numbers, 256);
+    const std::vector<int> listed(numbers, numbers + count);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), 5), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), 30), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), 7), listed.end());
+    for (int n : listed)
+        EXPECT_TRUE(std::filesystem::exists(platform::commPortDevice(n - 1))) << "COM" << n;
+
+    EXPECT_EQ(CComms::ListCommPorts(numbers, 1), 1);
+    EXPECT_EQ(numbers[0], listed.front());
+    EXPECT_EQ(CComms::ListCommPorts(numbers, 0), 0);
+}
+
+TEST(PortMappingTest, UnmappedPortsNameTheDefaultDevices)
+{
+    testsupport::ScopedHives hives;
+    platform::reloadRegistry();
+    EXPECT_EQ(platform::commPortDevice(0), "/dev/ttyS0");
+    EXPECT_EQ(platform::commPortDevice(3), "/dev/ttyS3");
+    EXPECT_EQ(platform::commPortDevice(4), "/dev/ttyUSB0");
+    EXPECT_EQ(platform::commPortDevice(11), "/dev/ttyUSB7");
+    EXPECT_EQ(platform::commPortDevice(12), "/dev/ttyACM0");
+    EXPECT_EQ(platform::commPortDevice(19), "/dev/ttyACM7");
+    EXPECT_EQ(platform::commPortDevice(20), "");
+    EXPECT_EQ(platform::commPortDevice(99), "");
+    EXPECT_EQ(platform::commPortDevice(-1), "");
+    platform::reloadRegistry();
+}
+
+} // namespace
