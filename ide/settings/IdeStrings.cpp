@@ -1,0 +1,43 @@
+#include "ide/settings/IdeStrings.h"
+
+namespace {
+
+const platform::StringEntry kStrings[] = {
+    // Build steps (result codes 1101-1115).
+    {40101, "Compiler Error."},
+    {40102, "Compiler/Assembler error."},
+    {40103, "Error in pre-build step."},
+    {40104, "Error in post-build step."},
+    {40105, "Error generating output."},
+    {40106, "Linker error."},
+    {40107, "No files to link."},
+    {40108, "Invalid source file extension."},
+    {40109, "Path failure."},
+    {40110, "No files to build."},
+    {40111, "No output file is specified."},
+    {40112, "No build command is specified."},
+    {40113, "ERROR: Input and output files are the same."},
+    {40114, "The Toolkit Directory  is not valid."},
+    {40115, "Custom build step error."},
+    // Project file and default project (result codes 1205-1211).
+    {40205, "Error opening file."},
+    {40207, "Invalid file name"},
+    {40208, "Empty file name is not allowed"},
+    {40209, "Duplicate files are not allowed inside the same project."},
+    {40210, "Project is already active. Cannot wrap file with a default project."},
+    {40211, "The project was not created."},
+    {IDS_ERROR_OPENING_PROJECT, "Error opening the project."},
+    {IDS_APPLICATION_NAME, "Tessaly"},
+};
+
+} // namespace
+
+std::span<const platform::StringEntry> IdeStringTable()
+{
+    return kStrings;
+}
+
+void RegisterIdeStrings()
+{
+    platform::StringTable::instance().add(IdeStringTable());
+}

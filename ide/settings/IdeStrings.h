@@ -1,0 +1,19 @@
+// The string resources of `ide`: texts by the program's resource numbers, put into the
+// platform's string table at start-up. The texts of the result codes are the resources
+// numbered code + 39000 (GetErrorText). Each part of the program adds the strings it shows
+// here, in number order.
+#pragma once
+
+#include "platform/StringTable.h"
+
+#include <span>
+
+// Every string of `ide`, in number order.
+std::span<const platform::StringEntry> IdeStringTable();
+// Adds them to the program's string table (again is harmless).
+void RegisterIdeStrings();
+
+// Resource numbers the code refers to by name.
+inline constexpr unsigned IDS_RESULT_CODE_BASE = 39000; // + result code: the code's text
+inline constexpr unsigned IDS_ERROR_OPENING_PROJECT = 41457;
+inline constexpr unsigned IDS_APPLICATION_NAME = 57344;

@@ -1,0 +1,16 @@
+// The serial terminal's settings held by the settings store: its link, logging and font.
+// Port number 99 stands for the debugger's simulated serial link.
+#pragma once
+
+#include "ide/settings/LOGFONT.h"
+#include "platform/comms/comm_settings.h"
+
+#include <string>
+
+struct TerminalSettings {
+    comm_settings comm;
+    int LogToFile = 0;        // received text also goes to the log file
+    std::string LogFile;
+    LOGFONT font;
+    unsigned char fontChanged = 0; // the font is written back only when this is set
+};
