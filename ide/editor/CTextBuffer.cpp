@@ -6,32 +6,37 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-struct ActionText {
-    int action;
-    int resourceId;
+struct StringResource {
+    int id;
     const char* text;
 };
 
-// The texts of the action codes, with the numbers of their string resources.
-constexpr ActionText kActionTexts[] = {
-    {ACTION_UNKNOWN, 8619, "Unknown"},
-    {ACTION_PASTE, 8620, "Paste"},
-    {ACTION_DELETE_SELECTION, 8621, "Delete Selection"},
-    {ACTION_CUT, 8622, "Cut"},
-    {ACTION_TYPING, 8624, "Typing"},
-    {ACTION_BACKSPACE, 8625, "Backspace"},
-    {ACTION_INDENT, 8626, "Indent"},
-    {ACTION_DRAG_DROP, 8627, "Drag And Drop"},
-    {ACTION_REPLACE, 8628, "Replace"},
-    {ACTION_DELETE, 8623, "Delete"},
-    {ACTION_AUTO_INDENT, 8629, "Auto Indent"},
+// The buffer's own string resources: the descriptions of the editing actions.
+constexpr StringResource kStrings[] = {
+    {8619, "Unknown"}, {8620, "Paste"},  {8621, "Delete Selection"}, {8622, "Cut"},
+    {8623, "Delete"},  {8624, "Typing"}, {8625, "Backspace"},        {8626, "Indent"},
+    {8627, "Drag And Drop"}, {8628, "Replace"}, {8629, "Auto Indent"},
 };
+
+// The string resource of each action code, indexed by the code: Delete (9) came last and
+// took 8623, the number between Cut and Typing.
+constexpr int kActionStringIds[] = {8619, 8620, 8621, 8622, 8624, 8625, 8626, 8627, 8628, 8623, 8629};
+
+const char* LoadString(int id)
+{
+    for (const StringResource& s : kStrings) {
+        if (s.id == id)
+            return s.text;
+    }
+    return nullptr;
+}
 
 constexpr size_t kReadBlock = 32768;
 constexpr size_t kWriteBlock = 32768;
@@ -60,7 +65,7 @@ char* ReserveLine(SLineInfo& line, int32_t length)
 
 void AppendChars(SLineInfo& line, std::string_view chars)
 {
-    if (chars.empty() && line.capacity > 0)
+    if (chars.empty())
         return;
     char* text = ReserveLine(line, line.length + static_cast<int32_t>(chars.size()));
     std::memcpy(text + line.length, chars.data(), chars.size());
@@ -682,14 +687,11 @@ bool CTextBuffer::Redo(TextPoint& caret)
 
 bool CTextBuffer::GetActionDescription(int action, std::string& text) const
 {
-    for (const ActionText& entry : kActionTexts) {
-        if (entry.action == action) {
-            text = entry.text;
-            return true;
-        }
-    }
     text.clear();
-    return false;
+    if (action < 0 || action >= static_cast<int>(std::size(kActionStringIds)))
+        return false;
+    text = LoadString(kActionStringIds[action]);
+    return true;
 }
 
 bool CTextBuffer::GetUndoDescription(std::string& text) const

@@ -35,6 +35,7 @@ class CTextBuffer {
 public:
     static constexpr uint32_t UNDO_INSERT = 0x1;
     static constexpr uint32_t UNDO_GROUP_START = 0x100;
+    // Records kept; a group still being filled stays whole even when it grows past the limit.
     static constexpr int UNDO_LIMIT = 1024;
 
     struct SLineInfo {

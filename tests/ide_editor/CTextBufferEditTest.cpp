@@ -164,6 +164,30 @@ TEST_F(CTextBufferEditTest, ResetNewMakesOneEmptyLine)
     EXPECT_EQ(buffer.GetLineCount(), 0);
 }
 
+TEST_F(CTextBufferEditTest, EveryAttachedViewIsToldInOrderUntilItDetaches)
+{
+    Load("abc");
+    std::vector<const FakeView*> order;
+    struct OrderView : FakeView {
+        std::vector<const FakeView*>* order = nullptr;
+        void OnBufferUpdate(ITextBufferView* source, const CUpdateContext* context, uint32_t flags, int line) override
+        {
+            order->push_back(this);
+            FakeView::OnBufferUpdate(source, context, flags, line);
+        }
+    } first, second;
+    first.order = second.order = &order;
+    buffer.DetachView(&view);
+    buffer.AttachView(&first);
+    buffer.AttachView(&second);
+    int y, x;
+    ASSERT_TRUE(buffer.InsertText(&second, 0, 0, "x", y, x));
+    buffer.DetachView(&first);
+    ASSERT_TRUE(buffer.InsertText(nullptr, 0, 0, "y", y, x));
+    EXPECT_EQ(order, (std::vector<const FakeView*>{&first, &second, &second}));
+    EXPECT_EQ(first.notifications[0].source, &second);
+}
+
 struct AdjustCase {
     TextPoint before;
     TextPoint after;
