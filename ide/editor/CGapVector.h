@@ -21,7 +21,6 @@ public:
     }
 
     size_t size() const { return m_items.size() - m_gapLength; }
-    bool empty() const { return size() == 0; }
 
     T& operator[](size_t i) { return m_items[i < m_gapStart ? i : i + m_gapLength]; }
     const T& operator[](size_t i) const { return m_items[i < m_gapStart ? i : i + m_gapLength]; }
@@ -40,7 +39,6 @@ public:
     }
 
     void Insert(size_t pos, T&& item) { *InsertEmpty(pos, 1) = std::move(item); }
-    void PushBack(T&& item) { Insert(size(), std::move(item)); }
 
     // Removes count elements from pos on.
     void Erase(size_t pos, size_t count)

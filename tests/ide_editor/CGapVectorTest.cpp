@@ -20,12 +20,11 @@ TEST(CGapVectorTest, FollowsAVectorThroughRandomEdits)
         size_t pos = random() % (model.size() + 1);
         if (random() % 3 != 0 || model.empty()) {
             size_t count = 1 + random() % (step % 100 == 0 ? 5000 : 4);
-            std::string* slots = gap.InsertEmpty(pos, count);
-            for (size_t i = 0; i < count; ++i) {
-                std::string value = "v" + std::to_string(next++);
-                slots[i] = value;
-                model.insert(model.begin() + static_cast<std::ptrdiff_t>(pos + i), value);
-            }
+            std::vector<std::string> values;
+            for (size_t i = 0; i < count; ++i)
+                values.push_back("v" + std::to_string(next++));
+            std::copy(values.begin(), values.end(), gap.InsertEmpty(pos, count));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(pos), values.begin(), values.end());
         } else {
             pos = std::min(pos, model.size() - 1);
             size_t count = std::min<size_t>(1 + random() % 50, model.size() - pos);
