@@ -89,6 +89,8 @@ bool ParseExportLine(std::string_view line, ExportLine& parsed)
 
     size_t eq = line.substr(0, end).find('=', p);
     size_t nameEnd = eq == npos ? end : eq;
+    while (p < nameEnd && IsWhiteSpace(line[p]))
+        ++p;
     while (nameEnd > p && IsWhiteSpace(line[nameEnd - 1]))
         --nameEnd;
     if (nameEnd == p)

@@ -18,6 +18,7 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
         {"export = =", false, "", ""},
         {"export A=b=c", true, "A", "b"},
         {"export A==b", true, "A", "b"},
+        {"export = A = b", true, "A", "b"},
         {"#export DEBUG=1", true, "DEBUG", "1"},
         {"myexportX=5", true, "X", "5"},
         {"Export A=1", false, "", ""},
@@ -122,6 +123,7 @@ TEST(FormatExportLine, ReadsBackAsTheValueWritten)
         "export A=1",       "export A=\"1\"",   "export A='1'",      "  export A=1 # c", "export A",
         "#export A=1",      "#export A",        "#export A='x' # c", "xexportA=1=2",     "export A B=1",
         "export A=#c",      "#export A=#c",     "export A= =b",
+        "export = A=1",     "export = \"a\\\"b\" x  export F = 1",
     };
     const char* values[] = {
         "", "plain", "two words", "a;b&c|d", "$(reboot)", "`id`", "\"", "'", "\\", "x\\", "#", "=", "a=b#c",

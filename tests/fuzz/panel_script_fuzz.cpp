@@ -1,0 +1,96 @@
+// Fuzzes the board script's line parser, reader and writer: any script reads without a
+// crash; every variable line rewritten with any value reads back as that value; and a
+// write with every value changed keeps every other line exactly as it was.
+#include "panel/CVarsMap.h"
+#include "panel/ExportLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Values the panel might be given: plain, spaced, quoted, and the shell's special characters.
+const char* const kValues[] = {
+    "", "plain", "two words", "a;b&c|d", "$(reboot)", "`id`", "\"", "'", "\\", "#x", "=", "a=b#c", "<>()", "*?[~",
+};
+
+// The lines of a script; the reader takes a CR before the LF as part of the line end.
+std::vector<std::string> Lines(const std::string& bytes, bool dropCr)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (dropCr && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string ScriptPath()
+{
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/panel_script_fuzz." + std::to_string(getpid()) + ".sh";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = Lines(bytes, true);
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ExportLine parsed;
+        if (!ParseExportLine(lines[i], parsed))
+            continue;
+        const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
+        ExportLine again;
+        if (!ParseExportLine(FormatExportLine(lines[i], parsed, value), again) || again.name != parsed.name ||
+            again.value != value)
+            std::abort();
+    }
+
+    static const std::string path = ScriptPath();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CVarsMap map;
+    std::vector<CVariable> variables;
+    if (map.ReadScript(path, variables) != MAP_DONE)
+        std::abort();
+    for (size_t k = 0; k < variables.size(); ++k)
+        variables[k].SetValueFromVariant(std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
+    if (map.WriteScript(path, variables) != MAP_DONE)
+        std::abort();
+
+    std::vector<CVariable> reread;
+    if (map.ReadScript(path, reread) != MAP_DONE || reread.size() != variables.size())
+        std::abort();
+    std::ifstream in(path, std::ios::binary);
+    // Written back, every line ends with a bare LF and keeps its bytes.
+    const std::vector<std::string> written = Lines(std::string(std::istreambuf_iterator<char>(in), {}), false);
+    if (written.size() != lines.size())
+        std::abort();
+    std::vector<bool> isVariable(lines.size(), false);
+    for (size_t k = 0; k < variables.size(); ++k) {
+        if (reread[k].textValue != variables[k].textValue || reread[k].scriptLine != variables[k].scriptLine)
+            std::abort();
+        isVariable[static_cast<size_t>(variables[k].scriptLine)] = true;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!isVariable[i] && written[i] != lines[i])
+            std::abort();
+    }
+    return 0;
+}
