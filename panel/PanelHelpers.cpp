@@ -76,7 +76,7 @@ bool FileExists(const std::string& path)
         const dirent* entry = ::readdir(dir);
         if (!entry)
             break;
-        if (::fnmatch(pattern.c_str(), entry->d_name, FNM_NOESCAPE | FNM_CASEFOLD | FNM_PERIOD) == 0)
+        if (::fnmatch(pattern.c_str(), entry->d_name, FNM_NOESCAPE | FNM_CASEFOLD) == 0)
             found = IsRegularOrOther(folder + entry->d_name);
     }
     ::closedir(dir);
