@@ -34,12 +34,19 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double MedianOf(int runs, const std::function<void()>& fn)
+// Times operations taken in turns, so that a change in the machine's load falls on all of
+// them, and returns their medians.
+std::vector<double> MediansInTurns(int runs, const std::vector<std::function<void()>>& operations)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(Seconds(fn));
-    return Median(times);
+    std::vector<std::vector<double>> times(operations.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t k = 0; k < operations.size(); ++k)
+            times[k].push_back(Seconds(operations[k]));
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& t : times)
+        medians.push_back(Median(t));
+    return medians;
 }
 
 long ResidentBytes()
@@ -108,8 +115,9 @@ void EditAndUndo(CTextBuffer& buffer, const char* what, const std::string& text,
         TextPoint caret;
         undos.push_back(Seconds([&] { buffer.Undo(caret); }));
     }
-    std::printf("%-34s median %8.2f us, undo median %8.2f us (goal < 1000 us)\n", what, Median(edits) * 1e6,
-                Median(undos) * 1e6);
+    // The first edit also brings the line array's gap to that place.
+    std::printf("%-34s median %8.2f us, undo median %8.2f us (goal < 1000 us); first %.2f ms\n", what,
+                Median(edits) * 1e6, Median(undos) * 1e6, edits[0] * 1e3);
 }
 
 } // namespace
@@ -138,18 +146,20 @@ int main(int argc, char** argv)
     std::printf("resident memory of the loaded buffer: %.1f MB = %.2f x file size (goal <= 3)\n",
                 static_cast<double>(after - before) / 1e6, static_cast<double>(after - before) / fileBytes);
 
-    const int kRuns = 5;
-    double readTime = MedianOf(kRuns, [&] { ReadIntoOneString(path); });
-    double loadTime = MedianOf(kRuns, [&] { buffer->LoadFromFile(path); });
+    const int kRuns = 7;
+    std::vector<double> load =
+        MediansInTurns(kRuns, {[&] { buffer->LoadFromFile(path); }, [&] { ReadIntoOneString(path); }});
+    double loadTime = load[0], readTime = load[1];
     std::printf("load: %.1f ms, read into one string: %.1f ms, ratio %.2f (goal <= 4)\n", loadTime * 1e3,
                 readTime * 1e3, loadTime / readTime);
 
     std::string bytes = ReadIntoOneString(path);
-    double streamTime = MedianOf(kRuns, [&] { WriteWithOneStream(outPath, bytes, false); });
-    double streamSyncTime = MedianOf(kRuns, [&] { WriteWithOneStream(outPath, bytes, true); });
+    std::vector<double> save = MediansInTurns(kRuns, {[&] { buffer->SaveToFile(outPath, -1, true); },
+                                                      [&] { WriteWithOneStream(outPath, bytes, false); },
+                                                      [&] { WriteWithOneStream(outPath, bytes, true); }});
+    double saveTime = save[0], streamTime = save[1], streamSyncTime = save[2];
     bytes.clear();
     bytes.shrink_to_fit();
-    double saveTime = MedianOf(kRuns, [&] { buffer->SaveToFile(outPath, -1, true); });
     std::printf("save: %.1f ms, one buffered stream: %.1f ms, ratio %.2f (goal <= 2); "
                 "stream and fsync as the save does: %.1f ms, ratio %.2f\n",
                 saveTime * 1e3, streamTime * 1e3, saveTime / streamTime, streamSyncTime * 1e3,
