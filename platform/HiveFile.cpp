@@ -138,12 +138,17 @@ std::optional<std::string> HiveFile::readDisk() const
 RegistryTree HiveFile::parse(const std::string& text)
 {
     RegFileContents contents = parseRegFile(text, root_);
-    if (!contents.problems.empty() && text != reportedText_) {
-        for (const RegFileProblem& p : contents.problems)
-            std::fprintf(stderr, "%s:%d: %s; the line is skipped\n", path_.c_str(), p.line, p.what.c_str());
-        reportedText_ = text;
-    }
+    report(contents, text);
     return std::move(contents.tree);
+}
+
+void HiveFile::report(const RegFileContents& contents, const std::string& text)
+{
+    if (contents.problems.empty() || text == reportedText_)
+        return;
+    for (const RegFileProblem& p : contents.problems)
+        std::fprintf(stderr, "%s:%d: %s; the line is skipped\n", path_.c_str(), p.line, p.what.c_str());
+    reportedText_ = text;
 }
 
 int HiveFile::change(const RegChange& change)
@@ -198,7 +203,7 @@ int HiveFile::save()
         } else {
             RegFileContents disk = parseRegFile(*text, root_);
             if (!disk.problems.empty()) {
-                parse(*text); // reports the problems unless they were reported already
+                report(disk, *text);
                 if (!keepAside())
                     result = kRegWriteFault;
             }

@@ -2,6 +2,7 @@
 // last saved, which a save merges into whatever the file holds by then.
 #pragma once
 
+#include "platform/RegFileFormat.h"
 #include "platform/RegistryTree.h"
 
 #include <optional>
@@ -38,8 +39,10 @@ private:
     bool mayWrite() const;
     // The file's bytes; "" when it does not exist; nullopt when it exists but cannot be read.
     std::optional<std::string> readDisk() const;
-    // Parses the text, reporting its bad lines once per distinct text.
+    // Parses the text, reporting its bad lines.
     RegistryTree parse(const std::string& text);
+    // Reports the bad lines of a text on standard error, once for the same text.
+    void report(const RegFileContents& contents, const std::string& text);
     bool keepAside();
 
     std::string path_;
