@@ -1,8 +1,23 @@
-// Entry point of `ide`: hands the command line to the application object.
+// Entry point of `ide`: makes the Qt application (batch builds need no display), hands the
+// arguments to the application object and runs the message loop while a main window exists.
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CommandLineOptions.h"
+
 #include <QApplication>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (HasCommandLineOption(arguments, "/cmd"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication qtApp(argc, argv);
+
+    CIdeApp app;
+    if (app.InitInstance(arguments) && app.HasMainWindow())
+        qtApp.exec();
+    return app.ExitInstance();
 }

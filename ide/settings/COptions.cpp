@@ -131,15 +131,24 @@ int COptions::ReadInt(Hive hive, const std::string& section, const std::string& 
 void COptions::WriteString(Hive hive, const std::string& section, const std::string& valueName, const std::string& text)
 {
     std::string full = JoinRegistryPath(KeyPath(hive, section), valueName);
-    if (auto key = platform::RegKey::create(platformHive(hive), beforeLastBackslash(full)))
-        key->writeString(afterLastBackslash(valueName), text);
+    std::string keyPath = beforeLastBackslash(full), name = afterLastBackslash(valueName);
+    // A value that already holds the text is left alone, so that saving unchanged settings
+    // does not rewrite a hive file (the machine hive of an installation above all).
+    if (auto existing = platform::RegKey::open(platformHive(hive), keyPath); existing && existing->readString(name) == text)
+        return;
+    if (auto key = platform::RegKey::create(platformHive(hive), keyPath))
+        key->writeString(name, text);
 }
 
 void COptions::WriteInt(Hive hive, const std::string& section, const std::string& valueName, int value)
 {
     std::string full = JoinRegistryPath(KeyPath(hive, section), valueName);
-    if (auto key = platform::RegKey::create(platformHive(hive), beforeLastBackslash(full)))
-        key->writeDword(afterLastBackslash(valueName), static_cast<uint32_t>(value));
+    std::string keyPath = beforeLastBackslash(full), name = afterLastBackslash(valueName);
+    const auto dword = static_cast<uint32_t>(value);
+    if (auto existing = platform::RegKey::open(platformHive(hive), keyPath); existing && existing->readDword(name) == dword)
+        return;
+    if (auto key = platform::RegKey::create(platformHive(hive), keyPath))
+        key->writeDword(name, dword);
 }
 
 std::vector<std::string> COptions::ReadSubKeyNames(Hive hive, const std::string& section) const
@@ -230,6 +239,10 @@ void COptions::Load()
     RootDir = ReadString(M, "", "RootDir", "");
     while (!RootDir.empty() && (RootDir.back() == '\\' || RootDir.back() == '/'))
         RootDir.pop_back();
+    // An installed kit may be moved anywhere: without a stored root, the kit's root is the
+    // folder above the program's folder, where the kit's other folders lie.
+    if (RootDir.empty() && !programFolder.empty())
+        RootDir = GetProgramSubfolder(programFolder, "");
     GlobalFileTypes = ReadString(M, "", "GlobalFileTypes", "");
 
     buildEnabled = ReadInt(U, "Settings", "buildEnabled", 1);

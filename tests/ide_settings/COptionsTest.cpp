@@ -513,6 +513,8 @@ TEST_F(COptionsKeywordTableTest, TheCurrentToolkitsTableIsReadAndKept)
     EXPECT_EQ(o.GetKeywordTable()->keywords, Names{"mov"});
     EXPECT_EQ(o.GetKeywordTable()->commentChars, ";");
 
+    EXPECT_EQ(o.RootDir, kit.str()); // no stored root: the kit's root
+
     const KeywordTable* before = o.GetKeywordTable();
     toolkit = "Plain"; // configured, but without a table file
     o.LoadKeywordTable();
@@ -523,4 +525,24 @@ TEST_F(COptionsKeywordTableTest, TheCurrentToolkitsTableIsReadAndKept)
 
     o.SetKeywordTable(nullptr);
     EXPECT_EQ(o.GetKeywordTable(), nullptr);
+}
+
+TEST_F(COptionsTest, SavingUnchangedMachineValuesLeavesTheMachineHiveAlone)
+{
+    writeHives("; installed with the kit\n" + machineKey("") + "\"GlobalFileTypes\"=\"Text\"\n" +
+                   machineKey("Defaults\\Debuggers") + "\"DefDebugger\"=\"Sim51\"\n" +
+                   machineKey("Defaults\\Debuggers\\Sim51") +
+                   "\"DefSymInterrupts\"=dword:00000001\n\"DefSymTimers\"=dword:00000001\n"
+                   "\"DefSymPorts\"=dword:00000001\n\"DefSymHardware\"=dword:00000000\n",
+               "");
+    std::string before = testsupport::readFile(hives.machine());
+    COptions o;
+    o.Load();
+    o.Save();
+    EXPECT_EQ(testsupport::readFile(hives.machine()), before);
+
+    o.GlobalFileTypes = "Text;Script";
+    o.Save();
+    platform::reloadRegistry();
+    EXPECT_EQ(COptions().ReadString(COptions::Hive::Machine, "", "GlobalFileTypes", ""), "Text;Script");
 }

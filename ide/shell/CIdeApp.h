@@ -1,0 +1,96 @@
+// The one application object of `ide`. It owns the settings store and the program's other
+// long-lived objects, carries out start-up and shutdown in their fixed order, takes the
+// thread messages of the user-interface thread, and is the output entry through which every
+// part of the program writes to the output window.
+#pragma once
+
+#include "ide/settings/BrandingLibrary.h"
+#include "ide/settings/COptions.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/comms/CComms.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CIdeApp {
+public:
+    // The program's folder is that of the running program; tests name another one.
+    CIdeApp();
+    explicit CIdeApp(std::string programFolder);
+    ~CIdeApp();
+    CIdeApp(const CIdeApp&) = delete;
+    CIdeApp& operator=(const CIdeApp&) = delete;
+
+    // The application object while one exists.
+    static CIdeApp* Current();
+
+    // Start-up with the program's arguments (the program name left out). False ends the
+    // program without a message loop (batch mode, or no main window could be made).
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // Shutdown: the settings store is saved and deleted. Returns the program's exit status.
+    int ExitInstance();
+
+    // The optional branding library, from the program's folder only; it stays loaded.
+    void LoadBrandingLibrary();
+    // Removes toolbar and docking layouts that another version of the program saved.
+    void CheckVersion();
+    // The profile key of a machine registry key path: the company part of
+    // "SOFTWARE\\<company>\\<product>" unless it is the kit's own maker, whose key is "Quelmar".
+    static std::string ChooseProfileKey(const std::string& machineKeyPath);
+
+    // The output entry: sends WM_IDE_OUTPUT to the main window and waits until it has been
+    // handled; with no main window the payload is freed here. Always 0.
+    intptr_t OnIdeOutput(intptr_t wParam, intptr_t lParam);
+    // The application's thread-message map.
+    intptr_t OnThreadMessage(const platform::Message& message);
+
+    // The folder of the program file, without a trailing "/"; empty when unknown.
+    const std::string& GetProgramFolder() const { return programFolder_; }
+    // The folder above the program's folder, then "/" and part ("help", "tables").
+    std::string GetProgramSubfolder(const std::string& part) const;
+
+    COptions* GetOptions() const { return options_.get(); }
+    const platform::Profile* GetProfile() const { return profile_.get(); }
+    const std::vector<std::string>& GetCommandLine() const { return commandLine_; }
+
+    // The main frame's window, the target of the output entry; a null handle when there is
+    // none (batch mode, or after it is gone).
+    void SetMainWindow(platform::WindowHandle window) { mainWindow_ = std::move(window); }
+    bool HasMainWindow() const { return static_cast<bool>(mainWindow_); }
+
+    // Set only while a command-line batch build runs: build steps then write to buildLog.
+    unsigned char batchMode = 0;
+    std::string buildLog;
+    // The board was last switched to RUN mode (it counts as such until a switch says not).
+    unsigned char runMode = 1;
+    // Set at construction and whenever a project has been opened; cleared by Find in Files.
+    unsigned char projectOpened = 1;
+    // Kept by the terminal window while it exists and is shown.
+    unsigned char terminalShown = 0;
+    // The port that switches the board between program and run mode; made when first used.
+    std::unique_ptr<CComms> boardPort;
+    // Help menu items read from the registry.
+    std::vector<std::string> helpMenuCaptions;
+    std::vector<std::string> helpMenuCommands;
+
+    // Branding: the machine registry key path, the application's name, About texts and the
+    // icon (a path to an image file; empty when none).
+    std::string machineRegistryKey = "SOFTWARE\\Quelmar Electronics\\Tessaly";
+    std::string applicationName;
+    std::string copyright = "Copyright (C) Quelmar Electronics";
+    std::string emailAddress = "support@quelmar.example";
+    std::string webAddress = "https://www.quelmar.example/tessaly";
+    std::string icon;
+
+private:
+    std::string programFolder_;
+    std::vector<std::string> commandLine_;
+    std::unique_ptr<BrandingLibrary> branding_;
+    std::unique_ptr<platform::Profile> profile_;
+    std::unique_ptr<COptions> options_;
+    platform::WindowHandle mainWindow_;
+    bool threadHandlerInstalled_ = false;
+};

@@ -1,0 +1,63 @@
+// The message ids of `ide` and the payloads of WM_IDE_OUTPUT, the message through which
+// every producer of output text reaches the output window: wParam = operation << 8 | pane,
+// lParam a heap payload (a text for operation 3, an OutputLocatedText for operation 4) that
+// the receiver frees. The helpers below are the one place where payloads are made and
+// freed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Thread messages of the user-interface thread (the application's message map) and the
+// window messages of the same numbers.
+inline constexpr unsigned WM_IDE_OUTPUT = 0x8001;           // output text (main frame: the output pump)
+inline constexpr unsigned WM_IDE_DEBUG_DONE = 0x8002;       // the debugger's worker woke up
+inline constexpr unsigned WM_IDE_DOCS_CHANGED = 0x40B;      // documents changed on disk
+inline constexpr unsigned WM_IDE_GOTO_FIRST_ERROR = 0x40B;  // at the Build pane
+
+// Operations of WM_IDE_OUTPUT (high byte of wParam).
+enum IdeOutputOperation : int {
+    IDE_OUTPUT_CLEAR = 1,
+    IDE_OUTPUT_SHOW = 2,
+    IDE_OUTPUT_TEXT = 3,    // lParam: heap std::string
+    IDE_OUTPUT_LOCATED = 4, // lParam: heap OutputLocatedText
+};
+
+// Panes of the output window (low byte of wParam), in tab order.
+enum IdeOutputPane : int {
+    IDE_PANE_BUILD = 0,
+    IDE_PANE_DEBUG = 1,
+    IDE_PANE_FIND1 = 2,
+    IDE_PANE_FIND2 = 3,
+    IDE_PANE_LOADER = 4,
+};
+
+// A line of output that names a place in a file; it becomes the line's location record.
+struct OutputLocatedText {
+    std::string file;
+    std::string text;
+    int line = 0;
+};
+
+inline intptr_t MakeOutputWParam(int operation, int pane)
+{
+    return static_cast<intptr_t>((operation & 0xFF) << 8 | (pane & 0xFF));
+}
+inline int OutputOperation(intptr_t wParam)
+{
+    return static_cast<int>((wParam >> 8) & 0xFF);
+}
+inline int OutputPane(intptr_t wParam)
+{
+    return static_cast<int>(wParam & 0xFF);
+}
+
+// Payloads: made by the producer, taken (and so freed) by the receiver.
+intptr_t NewOutputText(std::string text);
+intptr_t NewOutputLocatedText(OutputLocatedText record);
+std::unique_ptr<std::string> TakeOutputText(intptr_t lParam);
+std::unique_ptr<OutputLocatedText> TakeOutputLocatedText(intptr_t lParam);
+// Frees the payload of a WM_IDE_OUTPUT that nobody will handle; operations without a
+// payload leave lParam alone.
+void FreeOutputPayload(intptr_t wParam, intptr_t lParam);
