@@ -1,7 +1,8 @@
 // A thread that can be waited for like an event: its `finished` event is set when its body
 // returns, so another thread can wait for it with a time-out, or with waitWithPump while
 // it goes on handling the messages sent to it. The thread's message queue exists before
-// the constructor returns, so thread messages can be posted to it at once.
+// the constructor returns, so thread messages can be posted to it at once. It may run at a
+// lower priority, as the system's watcher, search and debug threads do.
 #pragma once
 
 #include "platform/Event.h"
@@ -13,9 +14,14 @@
 
 namespace platform {
 
+// Normal runs as the program does; BelowNormal a little nicer (nice + 5); Idle only when
+// nothing else wants the processor (SCHED_IDLE, or nice 19 where that is refused). A
+// priority that cannot be set leaves the thread at Normal: it is a hint, not a condition.
+enum class ThreadPriority { Normal, BelowNormal, Idle };
+
 class Thread {
 public:
-    explicit Thread(std::function<void()> body);
+    explicit Thread(std::function<void()> body, ThreadPriority priority = ThreadPriority::Normal);
     // Joins: a thread object never outlives its owner's wait for it.
     ~Thread();
     Thread(const Thread&) = delete;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <vector>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -53,8 +54,10 @@ int CComms::Install()
     if (int result = openDevice(); result != COMMS_OK)
         return result;
     MarkInstalled();
-    if (async_)
-        startReader();
+    if (async_ && !startReader()) {
+        Deinstall();
+        return COMMS_ERROR_OPEN;
+    }
     return COMMS_OK;
 }
 
@@ -292,10 +295,19 @@ int CComms::WriteAsync(const uint8_t* data, uint32_t count)
 
 // --- the background reader ----------------------------------------------------------------
 
-void CComms::startReader()
+bool CComms::startReader()
 {
+    // Without its wake-up descriptor the reader could never be stopped.
     wake_.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    reader_ = std::thread([this] { readerLoop(); });
+    if (!wake_)
+        return false;
+    try {
+        reader_ = std::thread([this] { readerLoop(); });
+    } catch (const std::system_error&) {
+        wake_.reset();
+        return false;
+    }
+    return true;
 }
 
 void CComms::stopReader()

@@ -101,7 +101,7 @@ protected:
 private:
     int openDevice();
     int setModemLine(int line, bool on);
-    void startReader();
+    bool startReader();
     void stopReader();
     void readerLoop();
     // Posts the announcement when bytes wait and none is out.
