@@ -88,7 +88,8 @@ public:
     CTextBuffer(const CTextBuffer&) = delete;
     CTextBuffer& operator=(const CTextBuffer&) = delete;
 
-    // Lines and flags. Callers pass valid 0-based line indexes.
+    // Lines and flags. Callers pass valid 0-based line indexes; a line's characters stay
+    // where GetLineText says only until the next edit.
     int GetLineCount() const { return static_cast<int>(m_aLines.size()); }
     int GetLineLength(int line) const { return m_aLines[line].length; }
     const char* GetLineText(int line) const { return m_aLines[line].text; }
@@ -119,8 +120,10 @@ public:
     // Undo. While the buffer is read-only nothing can be undone or redone.
     bool CanUndo() const;
     bool CanRedo() const;
+    // Revert or replay one group; caret: where the caret goes.
     bool Undo(TextPoint& caret);
     bool Redo(TextPoint& caret);
+    // False, with an empty text, when there is nothing to undo or redo or its action is unknown.
     bool GetUndoDescription(std::string& text) const;
     bool GetRedoDescription(std::string& text) const;
     void StartUndoGroup(bool merge = false);
