@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <ostream>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -149,6 +150,12 @@ struct FramingCase {
     bool rtsCts;
     bool xonXoff;
 };
+
+void PrintTo(const FramingCase& c, std::ostream* os)
+{
+    *os << c.settings.baud << " baud, " << c.settings.data << " data bits, parity " << c.settings.parity
+        << ", stop " << c.settings.stop << ", flow " << c.settings.flow;
+}
 
 class SerialFramingTest : public ::testing::TestWithParam<FramingCase> {};
 
@@ -362,6 +369,11 @@ struct OpenFailure {
     comm_settings settings;
     int expected;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class CCommsOpenFailureTest : public CCommsTest, public ::testing::WithParamInterface<OpenFailure> {};
 
