@@ -44,8 +44,10 @@ CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFo
 
 CIdeApp::~CIdeApp()
 {
-    if (threadHandlerInstalled_)
+    if (installed_) {
         platform::MessageQueue::current().setThreadMessageHandler(nullptr);
+        SetProjectHost(nullptr);
+    }
     if (boardPort)
         boardPort->Deinstall();
     boardPort.reset();
@@ -68,12 +70,14 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     profile_ = std::make_unique<platform::Profile>(ChooseProfileKey(machineRegistryKey), applicationName);
 
     options_ = std::make_unique<COptions>(programFolder_);
+    options_->SetProjectToolkitSource([this] { return project_ ? project_->GetToolkitName() : std::string(); });
     options_->Load();
     CheckVersion();
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
-    threadHandlerInstalled_ = true;
+    SetProjectHost(this);
+    installed_ = true;
 
     if (batch) {
         // The batch build and its report run here; the program then ends without a
@@ -85,6 +89,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    project_.reset();
     if (options_)
         options_->Save();
     options_.reset();

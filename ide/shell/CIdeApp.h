@@ -6,6 +6,8 @@
 
 #include "ide/settings/BrandingLibrary.h"
 #include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
+#include "ide/settings/ProjectHost.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/comms/CComms.h"
@@ -15,12 +17,12 @@
 #include <string>
 #include <vector>
 
-class CIdeApp {
+class CIdeApp : public ProjectHost {
 public:
     // The program's folder is that of the running program; tests name another one.
     CIdeApp();
     explicit CIdeApp(std::string programFolder);
-    ~CIdeApp();
+    ~CIdeApp() override;
     CIdeApp(const CIdeApp&) = delete;
     CIdeApp& operator=(const CIdeApp&) = delete;
 
@@ -52,7 +54,10 @@ public:
     // The folder above the program's folder, then "/" and part ("help", "tables").
     std::string GetProgramSubfolder(const std::string& part) const;
 
-    COptions* GetOptions() const { return options_.get(); }
+    COptions* GetOptions() override { return options_.get(); }
+    // The current project; a project is replaced whole when another is opened or created.
+    CProject* GetCurrentProject() override { return project_.get(); }
+    void SetCurrentProject(std::unique_ptr<CProject> project) { project_ = std::move(project); }
     const platform::Profile* GetProfile() const { return profile_.get(); }
     const std::vector<std::string>& GetCommandLine() const { return commandLine_; }
 
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<BrandingLibrary> branding_;
     std::unique_ptr<platform::Profile> profile_;
     std::unique_ptr<COptions> options_;
+    std::unique_ptr<CProject> project_;
     platform::WindowHandle mainWindow_;
-    bool threadHandlerInstalled_ = false;
+    bool installed_ = false; // thread-message handler and project host
 };

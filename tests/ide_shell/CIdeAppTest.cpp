@@ -2,6 +2,8 @@
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/FileHelpers.h"
+#include "platform/RegFileFormat.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 
@@ -247,4 +249,41 @@ TEST(CommandLineOptions, OptionsAreWholeArgumentsAndTheRestIsTheFile)
     EXPECT_EQ(GetCommandLineOption(split, "/cmd"), "");
     EXPECT_EQ(GetCommandLineFile(split), "/home/me/My Projects/a.c /cmdline");
     EXPECT_EQ(GetCommandLineFile({}), "");
+}
+
+// The kit as the build tree lays it out: the machine hive of kit/registry, the keyword tables
+// beside the program's folder.
+TEST_F(CIdeAppTest, TheKitsSdccToolkitAndItsKeywordTableComeWithTheCurrentProject)
+{
+    const std::string kitHive = testsupport::readFile((testsupport::sourceDir() / "kit/registry/machine.reg").string());
+    EXPECT_TRUE(platform::parseRegFile(kitHive, "HKEY_LOCAL_MACHINE").problems.empty());
+    testsupport::writeFile(hives.machine(), kitHive);
+    platform::reloadRegistry();
+
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({}));
+    COptions& options = *app.GetOptions();
+    CBuildToolkitOptions sdcc;
+    options.GetToolkit("SDCC 8051", sdcc);
+    ASSERT_EQ(sdcc.name, "SDCC 8051");
+    EXPECT_NE(sdcc.compileCommand.find("{SOURCEFILE}"), std::string::npos);
+    EXPECT_NE(sdcc.compileCommand.find("{OBJFILE}"), std::string::npos);
+    EXPECT_NE(sdcc.asmCommand.find("{OBJFILE}"), std::string::npos);
+    EXPECT_NE(sdcc.linkCommand.find("{OBJFILES}"), std::string::npos);
+    EXPECT_NE(sdcc.outputCommand.find("{OUTFILE}"), std::string::npos);
+    EXPECT_EQ(sdcc.toolkit83Path, 0);
+    for (const char* tool : {"sdcc", "sdas8051", "sdobjcopy"})
+        EXPECT_TRUE(platform::isFile(sdcc.toolkitDir + "/" + tool)) << tool << " (Debian package sdcc)";
+    EXPECT_EQ(options.GetKeywordTable(), nullptr);
+
+    auto project = std::make_unique<CProject>();
+    project->ApplyToolkitDefaults(&options, "SDCC 8051");
+    app.SetCurrentProject(std::move(project));
+    EXPECT_EQ(GetCurrentProject(), app.GetCurrentProject());
+    options.LoadKeywordTable();
+    ASSERT_NE(options.GetKeywordTable(), nullptr);
+    EXPECT_TRUE(options.GetKeywordTable()->IsKeyword("DJNZ"));
+    EXPECT_EQ(options.GetDefaultOutputExtension(), "hex");
+    app.ExitInstance();
+    EXPECT_EQ(app.GetCurrentProject(), nullptr);
 }
