@@ -1,0 +1,579 @@
+#include "ide/shell/CBuildEngine.h"
+
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
+#include "ide/settings/PathHelpers.h"
+#include "ide/settings/TextHelpers.h"
+#include "ide/shell/BuildTexts.h"
+#include "ide/shell/CommandTemplate.h"
+#include "ide/shell/IBuildDocuments.h"
+#include "ide/shell/IBuildOutputSink.h"
+#include "ide/shell/ProcessRunner.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+std::string withArgument(const char* text, const std::string& argument)
+{
+    std::string out = text;
+    ReplacePlaceholder(out, "%1", argument);
+    return out;
+}
+
+// The text after the last "." (the whole text when it holds none).
+std::string extensionOf(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isOneOf(const std::string& value, std::initializer_list<const char*> candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return EqualsNoCase(value, c); });
+}
+
+} // namespace
+
+bool IsDirectoryPath(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CheckToolkitDirForBatch(const std::string& toolkitName, const CProject& project, std::string& message)
+{
+    if (toolkitName.empty() && !project.IsNamed()) {
+        message = std::string("ERROR: ") + kTextNoToolkit;
+        return false;
+    }
+    std::string folder = project.GetToolkitDir();
+    if (IsDirectoryPath(folder))
+        return true;
+    message = withArgument(kTextToolkitDirInvalid, folder);
+    return false;
+}
+
+int CheckBascomResult(std::string& output, const std::string& toolkitName, int step)
+{
+    if (toolkitName != "BASCOM 8051" || step != 2)
+        return 0;
+    if (output.find("Error") != std::string::npos) {
+        output += "\nBuild Failed.";
+        return 1212;
+    }
+    output += "\nBuild Successful.";
+    return 0;
+}
+
+CBuildEngine::CBuildEngine(IBuildHost& host, ProcessRunner& runner, CFolderStack& folders)
+    : host_(host), runner_(runner), folders_(folders)
+{
+    runner_.SetMessageBox([this](const std::string& text) { ReportFailure(text); });
+}
+
+bool CBuildEngine::IsToolRunning() const { return runner_.IsRunning(); }
+
+void CBuildEngine::ReportFailure(const std::string& text)
+{
+    if (batch_)
+        buildLog_ += text + "\n";
+    host_.ShowMessage(text, BuildBox::Ok, BuildIcon::Error);
+}
+
+void CBuildEngine::Report(const std::string& text, bool parse, bool lineEndInLog)
+{
+    if (batch_)
+        buildLog_ += lineEndInLog ? text + "\n" : text;
+    else
+        host_.GetBuildPane().AddText(text, parse);
+}
+
+void CBuildEngine::Announce(const std::string& text)
+{
+    if (!batch_)
+        host_.GetBuildPane().AddText(text, false);
+}
+
+void CBuildEngine::ReportSpawnFailure(const ToolResult& run, const std::string& command)
+{
+    if (run.exitCode == kExitSpawnFailed)
+        Report(kTextSpawnError + command, false, true);
+}
+
+CBuildEngine::ToolResult CBuildEngine::RunTool(const std::string& command, const std::string& folder)
+{
+    CProject& project = host_.GetProject();
+    std::vector<std::string> environment;
+    project.settings.GetEnvironment(environment, true);
+    ToolResult run;
+    run.succeeded = runner_.RunProcessWithEnvironment(command, folder, environment, run.output, run.exitCode, 0,
+                                                      project.settings.toolkit83Path != 0);
+    return run;
+}
+
+int CBuildEngine::ExpandCommandTemplate(const std::string& fileListPlaceholder, const std::string& outputPlaceholder,
+                                        const std::vector<std::string>& inputs, std::string& outputFile,
+                                        std::string& commandTemplate, const std::string& folder)
+{
+    CProject& project = host_.GetProject();
+    CommandTemplateValues values;
+    values.toolkit16bit = project.settings.toolkit16bit != 0;
+    values.shortPaths = project.settings.toolkit83Path != 0;
+    values.toolkitDir = project.GetToolkitDirForCommand();
+    values.rootDir = project.GetRootDirForCommand();
+    values.tempFile = project.GetTempFileName();
+    values.projectFolder = project.GetProjectDir();
+    return ::ExpandCommandTemplate(values, fileListPlaceholder, outputPlaceholder, inputs, outputFile,
+                                   commandTemplate, folder);
+}
+
+int CBuildEngine::CompileFile(const std::string& source, const std::string& object, const std::string& folder)
+{
+    CProject& project = host_.GetProject();
+    std::string extension = extensionOf(source);
+    if (extension.empty()) {
+        ReportFailure(kTextNoExtension);
+        return 1108;
+    }
+    std::string command;
+    project.GetCommandForExtension(extension, command);
+    command = TrimRight(command);
+    if (command.empty()) {
+        ReportFailure(kTextCommandEmpty);
+        return 1112;
+    }
+
+    CScopedFolder inFolder(folders_, folder);
+    std::string objectFile = object;
+    int result = ExpandCommandTemplate("{SOURCEFILE}", "{OBJFILE}", {source}, objectFile, command, folder);
+    if (result != 0) {
+        ReportFailure(kTextCannotCreateCommand);
+        return result;
+    }
+    ReplacePlaceholder(command, "{SRCBASE}", TextBeforeLastDot(objectFile));
+
+    Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
+    ToolResult run = RunTool(command, folder);
+    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : 1101;
+    Report(run.output, true, false);
+    ReportSpawnFailure(run, command);
+    return result;
+}
+
+std::string CBuildEngine::ObjectFileFor(const std::string& source)
+{
+    std::string objExtension = host_.GetProject().GetObjExtension();
+    return source.substr(0, source.rfind('.') + 1) + (objExtension.empty() ? "out" : objExtension);
+}
+
+int CBuildEngine::CompileAll(const std::vector<std::string>& sources, std::vector<std::string>& objects)
+{
+    CProject& project = host_.GetProject();
+    std::string folder = project.GetProjectDir();
+    int result = 0;
+    for (const std::string& source : sources) {
+        std::string name = fileNameOf(source);
+        std::string command;
+        if (name.find('.') == std::string::npos || !project.GetCommandForExtension(extensionOf(name), command))
+            continue;
+        std::string object = ObjectFileFor(source);
+        if (CompileFile(source, object, folder) != 0)
+            result = 1102;
+        else
+            objects.push_back(object);
+    }
+    if (!batch_ && host_.GetOptions().GotoFirstError)
+        host_.PostGotoFirstError();
+    return result;
+}
+
+int CBuildEngine::LinkProject(const std::vector<std::string>& objects, const std::vector<std::string>& sources,
+                              std::string& linkOutput)
+{
+    CProject& project = host_.GetProject();
+    std::string folder = project.GetProjectDir();
+    CScopedFolder inFolder(folders_, folder);
+    std::vector<std::string> inputs = objects;
+    for (const std::string& source : sources) {
+        std::string name = fileNameOf(source);
+        if (name.find('.') != std::string::npos && project.IsLinkExtension(extensionOf(name)))
+            inputs.push_back(source);
+    }
+    if (inputs.empty())
+        return 1107;
+    return LinkFiles(inputs, folder, linkOutput);
+}
+
+int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::string& folder, std::string& linkOutput)
+{
+    CProject& project = host_.GetProject();
+    std::string command = TrimRight(project.GetLinkCommand());
+    std::string outputCommand = TrimRight(project.GetOutputCommand());
+    linkOutput = project.GetTempFileName();
+    if (command.empty())
+        return 0;
+    if (outputCommand.empty())
+        linkOutput = project.GetOutputFilePath();
+    // Compared as full paths: a bare output name and a full input path can be one file.
+    std::string fullOutput = CombinePath(folder, linkOutput);
+    for (const std::string& file : files) {
+        if (CombinePath(folder, file) == fullOutput)
+            return 1113;
+    }
+
+    CScopedFolder inFolder(folders_, folder);
+    std::string output = linkOutput;
+    int result = ExpandCommandTemplate("{OBJFILES}", "{TMPFILE}", files, output, command, folder);
+    if (result != 0) {
+        ReportFailure(kTextCannotCreateCommand);
+        return result;
+    }
+    std::string list;
+    for (const std::string& file : files)
+        list += file + " ";
+    if (batch_)
+        buildLog_ += list + "\n";
+    else
+        Announce(withArgument(kTextLinking, list));
+
+    ToolResult run = RunTool(command, folder);
+    Report(run.output, false, true);
+    ReportSpawnFailure(run, command);
+    return run.succeeded ? 0 : 1106;
+}
+
+int CBuildEngine::GenerateOutput(const std::string& input, const std::string& outputFile, const std::string& folder)
+{
+    CProject& project = host_.GetProject();
+    std::string command = TrimRight(project.GetOutputCommand());
+    if (command.empty())
+        return 0;
+    CScopedFolder inFolder(folders_, folder);
+    std::string output = outputFile;
+    int result = ExpandCommandTemplate("{TMPFILE}", "{OUTFILE}", {input}, output, command, folder);
+    if (result != 0)
+        return result;
+    std::string announcement = outputFile.empty() ? kTextGeneratingOutput : withArgument(kTextGenerating, outputFile);
+    if (batch_)
+        buildLog_ += announcement + "\n";
+    else
+        Announce(announcement);
+
+    ToolResult run = RunTool(command, folder);
+    Report(run.output, false, true);
+    ReportSpawnFailure(run, command);
+    return run.succeeded ? 0 : 1105;
+}
+
+int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pre)
+{
+    CProject& project = host_.GetProject();
+    std::string command = Trim(commandTemplate);
+    if (command.empty())
+        return 0;
+    std::string folder = project.GetProjectDir();
+
+    std::vector<std::string> candidates;
+    if (command.find("{SOURCEFILE}") != std::string::npos) {
+        std::vector<std::string> sources;
+        project.GetSourceList(sources, true);
+        for (const std::string& source : sources) {
+            std::string compile;
+            std::string name = fileNameOf(source);
+            if (name.find('.') != std::string::npos && project.GetCommandForExtension(extensionOf(name), compile))
+                candidates.push_back(source);
+        }
+        if (candidates.size() > 1) {
+            bool wiring = EqualsNoCase(project.GetToolkitName(), "arduino");
+            Report(wiring ? kTextWiringOneSource : kTextMultipleSources, false, true);
+            return wiring ? 1115 : 0;
+        }
+    }
+
+    std::string outputFile = project.GetOutputFilePath();
+    int result = ExpandCommandTemplate("{SOURCEFILE}", "", candidates, outputFile, command, "");
+    if (result != 0)
+        return result;
+    Report(pre ? kTextRunningPreBuild : kTextRunningPostBuild, false, true);
+
+    ToolResult run = RunTool(command, folder);
+    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), pre ? 0 : 2) : 1115;
+    if (result != 0)
+        result = 1115;
+    Report(run.output, true, true);
+    ReportSpawnFailure(run, command);
+    return result;
+}
+
+int CBuildEngine::BuildAll(std::string& downloadFile)
+{
+    CProject& project = host_.GetProject();
+    std::vector<std::string> sources;
+    project.GetSourceList(sources, true);
+    std::string folder = project.GetProjectDir();
+    downloadFile = project.GetOutputFilePath();
+    if (sources.empty()) {
+        if (batch_)
+            buildLog_ += std::string(kTextNoSourceFilesSelected) + "\n";
+        else
+            host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
+        return 1110;
+    }
+
+    int result = RunCustomBuildStep(project.GetPreBuildCommand(), true);
+    if (result == 1115)
+        return 1103;
+    if (result != 0)
+        return result;
+
+    std::vector<std::string> objects;
+    result = CompileAll(sources, objects);
+    if (result == 0) {
+        std::string linkOutput;
+        result = LinkProject(objects, sources, linkOutput);
+        if (result == 0)
+            result = GenerateOutput(linkOutput, project.GetOutputFilePath(), folder);
+    }
+
+    std::string condition = GetPostBuildCondition();
+    bool runPostBuild = result == 0 ? isOneOf(condition, {"on success", "yes"}) : isOneOf(condition, {"on error", "yes"});
+    if (runPostBuild && RunCustomBuildStep(project.GetPostBuildCommand(), false) != 0)
+        return 1104;
+    return result;
+}
+
+bool CBuildEngine::AskToolkitNotInstalled()
+{
+    if (IsToolkitInstalled())
+        return true;
+    return host_.ShowMessage(kTextToolkitNotInstalledQuestion, BuildBox::YesNo, BuildIcon::Warning, true) ==
+           BuildAnswer::Yes;
+}
+
+int CBuildEngine::CheckActiveSource(std::string& path)
+{
+    auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
+    if (!active || active->empty()) {
+        host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
+        return kBuildNoDocument;
+    }
+    if (active->find('.') == std::string::npos) {
+        host_.ShowMessage(kTextNoExtension, BuildBox::Ok, BuildIcon::Error);
+        return kBuildNoExtension;
+    }
+    path = *active;
+    return 0;
+}
+
+int CBuildEngine::OnBuild()
+{
+    // The runner lets messages through while a tool runs; a second build must not start
+    // inside the first (its folder pushes would interleave).
+    if (IsToolRunning())
+        return 0;
+    if (!AskToolkitNotInstalled())
+        return kBuildDeclinedToolkit;
+    CProject* project = &host_.GetProject();
+    if (!project->IsNamed()) {
+        std::string path;
+        if (int check = CheckActiveSource(path))
+            return check;
+        if (host_.ShowMessage(kTextWantDefaultProject, BuildBox::YesNo, BuildIcon::Question) != BuildAnswer::Yes)
+            return kBuildDeclinedDefaultProject;
+        int wrapped = host_.WrapFileInDefaultProject();
+        if (wrapped == 2)
+            return kBuildWrapCancelled;
+        if (wrapped != 0) {
+            host_.ShowMessage(GetErrorText(wrapped), BuildBox::Ok, BuildIcon::Error);
+            return kBuildWrapFailed;
+        }
+        project = &host_.GetProject();
+    }
+    host_.ClearAndShowBuildPane();
+    CBuildToolkitOptions toolkit;
+    host_.GetOptions().GetCurrentToolkit(toolkit);
+    if (!CheckToolkitDir(toolkit.name, *project))
+        return kBuildToolkitCheckFailed;
+    if (!SaveModifiedDocuments(!project->IsNamed()))
+        return kBuildSaveCancelled;
+
+    std::string downloadFile;
+    if (IsBuildEnabled()) {
+        int result = BuildAll(downloadFile);
+        if (result != 0) {
+            host_.GetBuildPane().AddText(GetErrorText(result), false);
+            return result;
+        }
+    }
+    return host_.DownloadAfterBuild(downloadFile);
+}
+
+void CBuildEngine::OnCompile()
+{
+    if (IsToolRunning())
+        return;
+    if (!AskToolkitNotInstalled() || !SaveModifiedDocuments(true))
+        return;
+    std::string source;
+    if (CheckActiveSource(source) != 0)
+        return;
+    if (!host_.GetProject().IsNamed()) {
+        if (host_.ShowMessage(kTextWantDefaultProject, BuildBox::YesNo, BuildIcon::Question) != BuildAnswer::Yes)
+            return;
+        int wrapped = host_.WrapFileInDefaultProject();
+        if (wrapped == 2)
+            return;
+        if (wrapped != 0) {
+            host_.ShowMessage(GetErrorText(wrapped), BuildBox::Ok, BuildIcon::Error);
+            return;
+        }
+    }
+    CProject& project = host_.GetProject();
+    host_.ClearAndShowBuildPane();
+    CBuildToolkitOptions toolkit;
+    host_.GetOptions().GetCurrentToolkit(toolkit);
+    if (!CheckToolkitDir(toolkit.name, project))
+        return;
+    std::string extension = extensionOf(source);
+    std::string command;
+    if (!project.GetCommandForExtension(extension, command)) {
+        host_.ShowMessage("Unknown extention : '" + extension + "'. File can not be compiled.", BuildBox::Ok,
+                          BuildIcon::Error);
+        return;
+    }
+    CompileFile(source, ObjectFileFor(source), GetFileFolder(source));
+}
+
+CommandUpdate CBuildEngine::OnUpdateBuild()
+{
+    if (IsToolRunning())
+        return {"Build...", false};
+    std::string target = GetTargetFileName();
+    if (!target.empty())
+        return {"Build " + target, true};
+    auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
+    if (host_.GetProject().IsNamed() || (active && isOneOf(extensionOf(*active), {"c", "asm", "bas"})))
+        return {"Build", true};
+    return {"Build...", false};
+}
+
+CommandUpdate CBuildEngine::OnUpdateCompile()
+{
+    auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
+    std::string command;
+    if (IsToolRunning() || !active || active->find('.') == std::string::npos ||
+        !host_.GetProject().GetCommandForExtension(extensionOf(*active), command))
+        return {"Compile...", false};
+    std::string extension = extensionOf(*active);
+    std::string name = GetFileBaseName(*active) + "." + extension;
+    return {(isOneOf(extension, {"c", "bas"}) ? "Compile " : "Assemble ") + name, true};
+}
+
+bool CBuildEngine::SaveModifiedDocuments(bool activeOnly)
+{
+    IBuildDocuments& documents = host_.GetDocuments();
+    std::vector<std::string> candidates = documents.GetModifiedDocuments(activeOnly);
+    if (candidates.empty())
+        return true;
+    if (!host_.GetOptions().SaveBeforeToolkit) {
+        std::string list;
+        for (const std::string& path : candidates)
+            list += path + "\n";
+        BuildAnswer answer =
+            host_.ShowMessage(withArgument(kTextModifiedSave, list), BuildBox::YesNoCancel, BuildIcon::Question);
+        if (answer == BuildAnswer::Cancel)
+            return false;
+        if (answer != BuildAnswer::Yes)
+            return true;
+    }
+    for (const std::string& path : candidates)
+        documents.SaveDocument(path);
+    return true;
+}
+
+bool CBuildEngine::IsToolkitInstalled()
+{
+    std::vector<std::string> names;
+    std::string current;
+    host_.GetOptions().GetToolkitNames(names, current);
+    return std::find(names.begin(), names.end(), host_.GetProject().GetToolkitName()) != names.end();
+}
+
+bool CBuildEngine::CheckToolkitDir(const std::string& toolkitName, const CProject& project)
+{
+    std::string message;
+    if (CheckToolkitDirForBatch(toolkitName, project, message))
+        return true;
+    if (message.rfind("ERROR: ", 0) == 0)
+        message = kTextNoToolkit;
+    host_.ShowMessage(message, BuildBox::Ok, BuildIcon::Error);
+    return false;
+}
+
+bool CBuildEngine::SwitchEnabled(const std::string& projectValue, int storeValue)
+{
+    return host_.GetProject().IsNamed() ? EqualsNoCase(projectValue, "yes") : storeValue != 0;
+}
+
+bool CBuildEngine::IsBuildEnabled()
+{
+    return SwitchEnabled(host_.GetProject().GetBuildEnabled(), host_.GetOptions().buildEnabled);
+}
+
+bool CBuildEngine::IsDownloadEnabled()
+{
+    return SwitchEnabled(host_.GetProject().GetDownloadEnabled(), host_.GetOptions().loaderEnabled);
+}
+
+bool CBuildEngine::IsRunModeEnabled()
+{
+    return SwitchEnabled(host_.GetProject().GetRunModeEnabled(), host_.GetOptions().runEnabled);
+}
+
+std::string CBuildEngine::GetPostBuildCondition()
+{
+    CProject& project = host_.GetProject();
+    return project.IsNamed() ? project.GetPostBuildAlwaysExecute() : host_.GetOptions().GetPostBuildAlwaysExecute();
+}
+
+std::string CBuildEngine::GetTargetFilePath()
+{
+    CProject& project = host_.GetProject();
+    if (project.IsNamed()) {
+        std::string path = project.GetOutputFilePath();
+        if (path.empty() && !project.GetOutputExtension().empty())
+            path = project.GetProjectName() + "." + project.GetOutputExtension();
+        return path;
+    }
+    auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
+    if (active && active->find('.') != std::string::npos && isOneOf(extensionOf(*active), {"c", "asm"}))
+        return GetFileBaseName(*active) + "." + host_.GetOptions().GetDefaultOutputExtension();
+    return {};
+}
+
+std::string CBuildEngine::GetTargetFileName() { return fileNameOf(GetTargetFilePath()); }
+
+std::string CBuildEngine::GetDownloadFilePath()
+{
+    CProject& project = host_.GetProject();
+    if (project.IsNamed()) {
+        std::string path = project.GetDownloadFilePath();
+        if (path.empty() && !project.GetOutputExtension().empty())
+            path = project.GetProjectName() + "." + project.GetOutputExtension();
+        return path;
+    }
+    auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
+    if (!active || active->find('.') == std::string::npos)
+        return {};
+    return active->substr(0, active->rfind('.') + 1) + host_.GetOptions().GetDefaultOutputExtension();
+}
+
+void CBuildEngine::PushProjectDirectory() { folders_.PushDirectory(host_.GetProject().GetProjectDir()); }
