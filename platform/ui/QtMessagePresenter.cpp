@@ -1,0 +1,100 @@
+#include "platform/ui/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned kShowBox = 1;
+
+QMessageBox::StandardButton toQt(int answer)
+{
+    switch (answer) {
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDOK;
+    }
+}
+
+} // namespace
+
+bool hasNoDisplay()
+{
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+QtMessagePresenter::QtMessagePresenter()
+{
+    if (hasNoDisplay())
+        return;
+    target_ = std::make_unique<MessageTarget>([](const Message& message) -> intptr_t {
+        if (message.id != kShowBox)
+            return 0;
+        return show(*reinterpret_cast<const MessageBoxRequest*>(message.lParam));
+    });
+    previous_ = setMessagePresenter([this](const MessageBoxRequest& request) { return present(request); });
+    installed_ = true;
+}
+
+QtMessagePresenter::~QtMessagePresenter()
+{
+    if (installed_)
+        setMessagePresenter(std::move(previous_));
+}
+
+int QtMessagePresenter::present(const MessageBoxRequest& request)
+{
+    // On the user-interface thread the send runs the handler at once.
+    const intptr_t answer = sendMessage(target_->handle(), kShowBox, 0, reinterpret_cast<intptr_t>(&request));
+    return answer ? static_cast<int>(answer) : unattendedAnswer(request.style);
+}
+
+int QtMessagePresenter::show(const MessageBoxRequest& request)
+{
+    QMessageBox::StandardButtons buttons;
+    QList<QMessageBox::StandardButton> order;
+    switch (request.style & MB_TYPEMASK) {
+    case MB_OKCANCEL: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case MB_YESNOCANCEL: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case MB_YESNO: order = {QMessageBox::Yes, QMessageBox::No}; break;
+    default: order = {QMessageBox::Ok}; break;
+    }
+    for (auto b : order)
+        buttons |= b;
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (request.style & MB_ICONMASK) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+
+    const QString caption = request.caption.empty() ? QApplication::applicationName()
+                                                    : QString::fromStdString(request.caption);
+    QMessageBox box(icon, caption, QString::fromStdString(request.text), buttons, QApplication::activeWindow());
+    const int defIndex = static_cast<int>((request.style & MB_DEFMASK) >> 8);
+    if (defIndex < order.size())
+        box.setDefaultButton(order[defIndex]);
+    // Closing the box without choosing answers as the unattended service would.
+    box.setEscapeButton(toQt(unattendedAnswer(request.style)));
+    return fromQt(box.exec());
+}
+
+} // namespace platform

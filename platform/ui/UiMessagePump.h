@@ -1,0 +1,38 @@
+// Drives the user-interface thread's message queue (platform/Messages.h) from the Qt event
+// loop: whenever a message is posted or sent to the thread, a queued call makes the loop run
+// MessageQueue::processPending() soon, so thread messages, window messages and the sends of
+// worker threads are handled between Qt's own events. Make one on the user-interface thread,
+// after the QApplication, for as long as the loop runs.
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace platform {
+
+class UiMessagePump : public QObject {
+    Q_OBJECT
+public:
+    explicit UiMessagePump(QObject* parent = nullptr);
+    ~UiMessagePump() override;
+
+    // The queue it drives (the queue of the thread that made it).
+    MessageQueue& queue() const { return queue_; }
+
+    // Runs the Qt loop until `done` holds, handling both Qt events and queued messages;
+    // for code (and tests) that must wait on the user-interface thread without blocking it.
+    static void pumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+
+private slots:
+    void drain();
+
+private:
+    struct Link;
+    MessageQueue& queue_;
+    std::shared_ptr<Link> link_;
+};
+
+} // namespace platform
