@@ -2,6 +2,7 @@
 
 #include "ide/settings/BrandingLibrary.h"
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/ProjectHost.h"
 #include "ide/settings/RecordLists.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/Registry.h"
@@ -458,6 +459,14 @@ int COptions::FindLoader(const std::string& name, LoaderOptions& out) const
         return 2100;
     out.comm = loaderComm;
     return 0;
+}
+
+int COptions::GetLoader(CIdeLoader*& outObject) const
+{
+    outObject = nullptr;
+    if (loader.empty())
+        return 2101;
+    return MakeLoaderByName(*this, loader, outObject);
 }
 
 void COptions::GetDebuggerNames(std::vector<std::string>& outNames, std::string& outChoice) const

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class CIdeLoader;
+
 // path + "\" + part, one trailing backslash of path and one leading backslash of part
 // dropped first; an empty part gives path without its trailing backslash.
 std::string JoinRegistryPath(const std::string& path, const std::string& part);
@@ -79,6 +81,10 @@ public:
     void SetLoaders(const std::string& selected, const std::vector<std::string>& names,
                     const std::vector<LoaderOptions>& records);
     int FindLoader(const std::string& name, LoaderOptions& out) const;
+    // A new loader object of the selected loader, owned (and deleted) by the caller: 0, 2101
+    // (no loader selected), 2100 (no such loader) or 2111 (it cannot be set up); out is null
+    // unless 0.
+    int GetLoader(CIdeLoader*& outObject) const;
 
     // Debuggers and debug maps: 0, or 1160 when no record has that name.
     void GetDebuggerNames(std::vector<std::string>& outNames, std::string& outChoice) const;

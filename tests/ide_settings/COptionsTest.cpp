@@ -1,4 +1,5 @@
 #include "ide/settings/COptions.h"
+#include "ide/settings/ProjectHost.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 
@@ -545,4 +546,39 @@ TEST_F(COptionsTest, SavingUnchangedMachineValuesLeavesTheMachineHiveAlone)
     o.Save();
     platform::reloadRegistry();
     EXPECT_EQ(COptions().ReadString(COptions::Hive::Machine, "", "GlobalFileTypes", ""), "Text;Script");
+}
+
+// Stands where the application makes loader objects: records what it is asked to make.
+class RecordingLoaderHost : public ProjectHost {
+public:
+    int MakeLoader(const LoaderOptions& record, CIdeLoader*& out) override
+    {
+        asked.push_back(record);
+        out = nullptr;
+        return 2111;
+    }
+    std::vector<LoaderOptions> asked;
+};
+
+TEST_F(COptionsRecordsTest, GetLoaderMakesTheSelectedLoaderWithTheLoaderPort)
+{
+    RecordingLoaderHost host;
+    SetProjectHost(&host);
+    COptions o;
+    o.Load();
+    o.loaderComm.port = 3;
+    CIdeLoader* loaderObject = nullptr;
+    EXPECT_EQ(o.GetLoader(loaderObject), 2111); // the host's answer
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].name, "L2");
+    EXPECT_EQ(host.asked[0].loaderRunCmdStr, "go");
+    EXPECT_EQ(host.asked[0].comm.port, 3);
+
+    o.loader = "None such";
+    EXPECT_EQ(o.GetLoader(loaderObject), 2100);
+    o.loader.clear();
+    EXPECT_EQ(o.GetLoader(loaderObject), 2101);
+    EXPECT_EQ(loaderObject, nullptr);
+    EXPECT_EQ(host.asked.size(), 1u);
+    SetProjectHost(nullptr);
 }
