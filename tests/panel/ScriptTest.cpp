@@ -1,4 +1,5 @@
 #include "panel/CVarsMap.h"
+#include "panel/PanelHelpers.h"
 #include "panel/VarTypes.h"
 
 #include "tests/common/TestSupport.h"
@@ -239,4 +240,20 @@ TEST_F(ScriptTest, KeepsThePermissionsOfTheScript)
     struct stat st {};
     ASSERT_EQ(::stat(script.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
+TEST_F(ScriptTest, SaveAsWritesTheChangesIntoTheCopyOnly)
+{
+    std::vector<CVariable> variables;
+    ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+    Named(variables, "HOSTNAME")->SetValueFromVariant(std::string("bench board 2"));
+
+    std::string copy = dir.file("copy.sh");
+    ASSERT_EQ(CopyFileContents(copy, script), 1);
+    ASSERT_EQ(map.WriteScript(copy, variables), MAP_DONE) << map.errorText;
+
+    EXPECT_EQ(readFile(script), original);
+    std::vector<CVariable> reread;
+    ASSERT_EQ(map.ReadScript(copy, reread), MAP_DONE);
+    EXPECT_EQ(Named(reread, "HOSTNAME")->textValue, "bench board 2");
 }
