@@ -8,6 +8,8 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -49,15 +51,18 @@ std::optional<std::string> entryName(const std::string& entry)
     return entry.substr(0, eq);
 }
 
+// Copies the record of exactly that name into out (a freshly made record when none has it).
 template <class Record>
-int findByName(const std::vector<Record>& records, const std::string& name, Record& out)
+bool findByName(const std::vector<Record>& records, const std::string& name, Record& out)
 {
-    out = Record();
     auto it = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.name == name; });
-    if (it == records.end())
-        return -1;
-    out = *it;
-    return 0;
+    out = it == records.end() ? Record() : *it;
+    return it != records.end();
+}
+
+platform::Hive platformHive(COptions::Hive hive)
+{
+    return hive == COptions::Hive::Machine ? platform::Hive::LocalMachine : platform::Hive::CurrentUser;
 }
 
 } // namespace
@@ -90,15 +95,6 @@ COptions::COptions(std::string folder) : programFolder(std::move(folder))
 COptions::~COptions() = default;
 
 // --- registry primitives ----------------------------------------------------------------
-
-namespace {
-
-platform::Hive platformHive(COptions::Hive hive)
-{
-    return hive == COptions::Hive::Machine ? platform::Hive::LocalMachine : platform::Hive::CurrentUser;
-}
-
-} // namespace
 
 std::string COptions::KeyPath(Hive hive, const std::string& section) const
 {
@@ -394,8 +390,7 @@ void COptions::SetProjectToolkitSource(ProjectToolkitSource source)
 void COptions::GetCurrentToolkit(CBuildToolkitOptions& out) const
 {
     std::string name = projectToolkit ? projectToolkit() : std::string();
-    if (findByName(userToolkits, name, out) != 0)
-        out = CBuildToolkitOptions();
+    findByName(userToolkits, name, out);
 }
 
 void COptions::GetToolkit(const std::string& name, CBuildToolkitOptions& out) const
@@ -455,7 +450,7 @@ void COptions::SetLoaders(const std::string& selected, const std::vector<std::st
 
 int COptions::FindLoader(const std::string& name, LoaderOptions& out) const
 {
-    if (findByName(userLoaders, name, out) != 0)
+    if (!findByName(userLoaders, name, out))
         return 2100;
     out.comm = loaderComm;
     return 0;
@@ -477,12 +472,12 @@ void COptions::GetDebuggerNames(std::vector<std::string>& outNames, std::string&
 
 int COptions::FindDebugger(const std::string& name, DebuggerOptions& out) const
 {
-    return findByName(debuggers, name, out) == 0 ? 0 : 1160;
+    return findByName(debuggers, name, out) ? 0 : 1160;
 }
 
 int COptions::FindDebugMap(const std::string& name, DebugMapOptions& out) const
 {
-    return findByName(debugMaps, name, out) == 0 ? 0 : 1160;
+    return findByName(debugMaps, name, out) ? 0 : 1160;
 }
 
 std::string COptions::GetDefaultDebuggerName() const
