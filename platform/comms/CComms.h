@@ -4,9 +4,10 @@
 // reader keeps up to the buffer size of received bytes and announces them: it posts the
 // notify message to the notify window (or, with no window, as a thread message to the thread
 // that made the object) with wParam the number of bytes waiting. One announcement is out at
-// a time: the next comes after the program has read (so a burst is one message), and a
-// failed post is tried again every 100 ms. Enqueue adds bytes as if received, from any
-// thread; the count announced is at most the buffer size (the rest follows after a Read).
+// a time: the next comes after the program has read (so a burst is one message); a failed
+// post is tried again by the reader every 100 ms, and in any case with the next arrival or
+// Read. Enqueue adds bytes as if received, from any thread; the count announced is at most
+// the buffer size (the rest follows after a Read).
 //
 // The port is opened for this program alone (a second open of the same device fails), raw,
 // non-blocking (GetHandle's users wait with poll), with the modem lines RTS and DTR raised
