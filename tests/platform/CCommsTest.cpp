@@ -250,6 +250,27 @@ TEST_P(CCommsNotifyTest, ReceivedBytesAreAnnouncedOnceWithTheirCount)
 
 INSTANTIATE_TEST_SUITE_P(Targets, CCommsNotifyTest, ::testing::Bool());
 
+// A search can fill the user-interface thread's queue; the announcement must still come.
+TEST_F(CCommsTest, AnnouncementRefusedByAFullQueueComesOnceThereIsRoom)
+{
+    CComms comms;
+    openAsync(comms);
+    const platform::ThreadId self = platform::currentThreadId();
+    for (std::size_t i = 0; i < MessageQueue::kCapacity; ++i)
+        ASSERT_TRUE(platform::postThreadMessage(self, 0x8001, 0, 0));
+    pty.send("late");
+    std::this_thread::sleep_for(150ms); // the reader's post is refused meanwhile
+    Message m;
+    std::size_t filler = 0;
+    while (MessageQueue::current().peek(m, 0x8001, 0x8001))
+        ++filler;
+    EXPECT_EQ(filler, MessageQueue::kCapacity);
+    m = nextNotify();
+    ASSERT_EQ(m.id, kNotify);
+    EXPECT_EQ(m.wParam, 4);
+    EXPECT_EQ(readAll(comms, 4), "late");
+}
+
 TEST_F(CCommsTest, ReadingLessThanWaitingAnnouncesTheRest)
 {
     CComms comms;
