@@ -39,7 +39,7 @@ function(tessaly_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TRUE
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSALY_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
@@ -55,6 +55,14 @@ function(tessaly_link_kit)
       foreach(b ${binEntries})
         get_filename_component(bleaf ${b} NAME)
         file(CREATE_LINK ${b} ${CMAKE_BINARY_DIR}/bin/${bleaf} SYMBOLIC)
+      endforeach()
+    elseif(leaf STREQUAL "registry")
+      # The programs write a few values back into the machine hive: the build tree gets a
+      # copy, so running from it never rewrites the repository's hive.
+      file(GLOB hives ${entry}/*.reg)
+      foreach(h ${hives})
+        get_filename_component(hleaf ${h} NAME)
+        configure_file(${h} ${CMAKE_BINARY_DIR}/registry/${hleaf} COPYONLY)
       endforeach()
     elseif(leaf STREQUAL "panel")
       # kit/panel holds the board panel's data; its map is linked beside the program below
