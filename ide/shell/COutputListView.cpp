@@ -1,0 +1,175 @@
+#include "ide/shell/COutputListView.h"
+
+#include "ide/shell/IOutputHost.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// A tool that pours out lines must not be slowed to the screen's pace: a row is painted at
+// once unless the last immediate paint is this recent, in which case the paint is merely
+// scheduled (and happens within the frame).
+constexpr qint64 kRepaintIntervalMs = 15;
+
+std::string cleanLine(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\t')
+            out.append(8, ' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+COutputListView::COutputListView(QWidget* parent) : CListViewEx(parent)
+{
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void COutputListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() < RowCount())
+        GotoItem(index.row());
+    event->accept();
+}
+
+// The model is a member: detach it before it goes so the view never sees a dead model.
+COutputListView::~COutputListView()
+{
+    setModel(nullptr);
+}
+
+void COutputListView::AddLine(const std::string& text, std::unique_ptr<OutputLocation> record)
+{
+    if (record)
+        hasErrors_ = true;
+    model_.append(cleanLine(text), std::move(record));
+    showNewRow();
+}
+
+void COutputListView::showNewRow()
+{
+    scrollTo(model_.index(RowCount() - 1), QAbstractItemView::EnsureVisible);
+    if (!isVisible())
+        return;
+    if (!lastPaint_.isValid() || lastPaint_.elapsed() >= kRepaintIntervalMs) {
+        viewport()->repaint();
+        lastPaint_.start();
+    } else {
+        viewport()->update();
+    }
+}
+
+void COutputListView::ClearAll()
+{
+    current_ = -1;
+    hasErrors_ = false;
+    model_.clear();
+    if (isVisible())
+        viewport()->repaint();
+}
+
+int COutputListView::UnmarkAll()
+{
+    const int n = RowCount();
+    for (int row = 0; row < n; ++row) {
+        OutputLocation* r = model_.record(row);
+        if (r && r->marked) {
+            r->marked = 0;
+            model_.rowChanged(row);
+        }
+    }
+    return n;
+}
+
+bool COutputListView::HasErrors() const
+{
+    return RowCount() > 0 && hasErrors_;
+}
+
+bool COutputListView::HasCurrentError() const
+{
+    return RowCount() > 0 && current_ != -1 && hasErrors_;
+}
+
+bool COutputListView::IsRowHighlighted(int row, bool) const
+{
+    const OutputLocation* r = model_.record(row);
+    return r && r->marked;
+}
+
+void COutputListView::markCurrent(int row)
+{
+    UnmarkAll();
+    const QModelIndex index = model_.index(row);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+    setCurrentIndex(index);
+    model_.record(row)->marked = 1;
+    model_.rowChanged(row);
+    current_ = row;
+}
+
+void COutputListView::GotoItem(int index)
+{
+    const OutputLocation* r = model_.record(index);
+    if (!r)
+        return;
+    markCurrent(index);
+    if (!host_)
+        return;
+    const std::string path = host_->ResolveLocatedFile(r->file);
+    host_->OpenLocatedLine(path, r->line);
+}
+
+void COutputListView::GotoNextError()
+{
+    const int n = RowCount();
+    if (n <= 0)
+        return;
+    if (current_ >= n)
+        current_ = -1;
+    for (int row = current_ + 1; row < n; ++row) {
+        if (const OutputLocation* r = model_.record(row)) {
+            markCurrent(row);
+            if (host_)
+                host_->OpenLocatedLine(r->file, r->line);
+            return;
+        }
+    }
+    if (current_ != -1) {
+        current_ = -1;
+        GotoNextError();
+    }
+}
+
+void COutputListView::GotoPrevError()
+{
+    const int n = RowCount();
+    if (n <= 0)
+        return;
+    if (current_ >= n)
+        current_ = n;
+    for (int row = current_ - 1; row >= 0; --row) {
+        if (const OutputLocation* r = model_.record(row)) {
+            markCurrent(row);
+            if (host_)
+                host_->OpenLocatedLine(r->file, r->line);
+            return;
+        }
+    }
+    // With no current row the search starts at -2 and finds nothing: no wrap then.
+    if (current_ != -1 && current_ != n) {
+        current_ = n;
+        GotoPrevError();
+    }
+}
