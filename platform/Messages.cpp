@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -17,7 +18,8 @@ struct TargetCore {
 struct SentMessage {
     Message message;
     std::shared_ptr<MessageQueue> replyTo;
-    bool done = false; // guarded by replyTo's mutex
+    bool done = false; // these three are guarded by replyTo's mutex
+    bool handled = false;
     intptr_t result = 0;
 };
 
@@ -186,7 +188,7 @@ bool MessageQueue::enqueueSent(const std::shared_ptr<detail::SentMessage>& sent)
     return true;
 }
 
-intptr_t MessageQueue::deliver(const Message& message)
+std::optional<intptr_t> MessageQueue::deliver(const Message& message)
 {
     if (message.target.isNull()) {
         MessageHandler handler;
@@ -194,20 +196,23 @@ intptr_t MessageQueue::deliver(const Message& message)
             std::lock_guard lock(waker_.mutex);
             handler = threadHandler_;
         }
-        return handler ? handler(message) : 0;
+        if (!handler)
+            return std::nullopt;
+        return handler(message);
     }
     auto core = message.target.core_.lock();
     if (!core || !core->alive || core->thread != thread_)
-        return 0;
+        return std::nullopt;
     return core->handler(message);
 }
 
 void MessageQueue::handleSent(const std::shared_ptr<detail::SentMessage>& sent)
 {
-    const intptr_t result = deliver(sent->message);
+    const std::optional<intptr_t> result = deliver(sent->message);
     {
         std::lock_guard lock(sent->replyTo->waker_.mutex);
-        sent->result = result;
+        sent->handled = result.has_value();
+        sent->result = result.value_or(0);
         sent->done = true;
     }
     sent->replyTo->waker_.cv.notify_all();
@@ -362,14 +367,20 @@ bool postMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intpt
     return owner && owner->post(Message{target, id, wParam, lParam});
 }
 
-intptr_t sendMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intptr_t lParam)
+intptr_t sendMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intptr_t lParam,
+                     bool* handled)
 {
+    if (handled)
+        *handled = false;
     auto core = target.core_.lock();
     if (!core || !core->alive)
         return 0;
     const Message message{target, id, wParam, lParam};
-    if (core->thread == currentThreadId())
+    if (core->thread == currentThreadId()) {
+        if (handled)
+            *handled = true;
         return core->handler(message);
+    }
     auto owner = core->owner.lock();
     if (!owner)
         return 0;
@@ -380,12 +391,15 @@ intptr_t sendMessage(const WindowHandle& target, unsigned id, intptr_t wParam, i
     if (!owner->enqueueSent(sent))
         return 0;
     self->pump([&] { return sent->done; }, nullptr, kWaitForever, false);
+    std::lock_guard lock(self->waker_.mutex);
+    if (handled)
+        *handled = sent->handled;
     return sent->result;
 }
 
 intptr_t dispatchMessage(const Message& message)
 {
-    return MessageQueue::current().deliver(message);
+    return MessageQueue::current().deliver(message).value_or(0);
 }
 
 WaitResult waitWithPump(Event& event, std::chrono::milliseconds timeout, PumpMode mode)

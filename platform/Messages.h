@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -48,7 +49,7 @@ public:
 private:
     friend class MessageTarget;
     friend class MessageQueue;
-    friend intptr_t sendMessage(const WindowHandle&, unsigned, intptr_t, intptr_t);
+    friend intptr_t sendMessage(const WindowHandle&, unsigned, intptr_t, intptr_t, bool*);
     friend bool postMessage(const WindowHandle&, unsigned, intptr_t, intptr_t);
     std::weak_ptr<detail::TargetCore> core_;
 };
@@ -126,7 +127,7 @@ private:
     friend struct QueueHolder;
     friend bool postThreadMessage(ThreadId, unsigned, intptr_t, intptr_t);
     friend bool postMessage(const WindowHandle&, unsigned, intptr_t, intptr_t);
-    friend intptr_t sendMessage(const WindowHandle&, unsigned, intptr_t, intptr_t);
+    friend intptr_t sendMessage(const WindowHandle&, unsigned, intptr_t, intptr_t, bool*);
     friend intptr_t dispatchMessage(const Message&);
     friend WaitResult waitWithPump(Event&, std::chrono::milliseconds, PumpMode);
 
@@ -140,7 +141,8 @@ private:
     void handleSent(const std::shared_ptr<detail::SentMessage>& sent);
     // Handles every waiting sent message; the lock is let go around each handler.
     void handleSentMessages(std::unique_lock<std::mutex>& lock);
-    intptr_t deliver(const Message& message);
+    // The handler's result; nullopt when no handler ran (target gone, no thread handler).
+    std::optional<intptr_t> deliver(const Message& message);
     // The one wait of a thread on its own queue: handles sent messages until `done` holds,
     // `event` is set, a posted message waits (with wakeOnPosted) or the time-out runs out.
     WaitResult pump(const std::function<bool()>& done, Event* event,
@@ -164,8 +166,10 @@ bool postThreadMessage(ThreadId thread, unsigned id, intptr_t wParam, intptr_t l
 bool postMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intptr_t lParam);
 // Runs the target's handler on its thread and returns its result; 0 when the target is gone
 // (also when it goes, or its thread ends, while the caller waits). Called on the target's
-// own thread, it runs the handler at once.
-intptr_t sendMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intptr_t lParam);
+// own thread, it runs the handler at once. `handled` tells whether the handler ran, so a
+// sender can free a payload that no handler took.
+intptr_t sendMessage(const WindowHandle& target, unsigned id, intptr_t wParam, intptr_t lParam,
+                     bool* handled = nullptr);
 // Hands a message taken from the calling thread's queue to its target's handler, or a thread
 // message to the queue's thread-message handler; returns the handler's result (0 without).
 intptr_t dispatchMessage(const Message& message);

@@ -130,15 +130,20 @@ TEST_F(MessagesTest, WorkerSendsToAThreadThatIsWaitingForIt)
         return m.wParam * 10;
     });
     std::vector<intptr_t> answers;
+    bool allHandled = true;
     Thread worker([&, h = frame.handle()] {
-        for (int i = 1; i <= 3; ++i)
-            answers.push_back(sendMessage(h, 0x8001, i, 0));
+        for (int i = 1; i <= 3; ++i) {
+            bool handled = false;
+            answers.push_back(sendMessage(h, 0x8001, i, 0, &handled));
+            allHandled = allHandled && handled;
+        }
     });
     EXPECT_EQ(waitWithPump(worker.finished(), 10s), WaitResult::Signaled);
     worker.join();
     EXPECT_EQ(handled, (std::vector<intptr_t>{1, 2, 3}));
     EXPECT_EQ(handledOn, currentThreadId());
     EXPECT_EQ(answers, (std::vector<intptr_t>{10, 20, 30}));
+    EXPECT_TRUE(allHandled);
 }
 
 // Two threads that send to each other: while one waits in a send, it handles the send of the
@@ -184,7 +189,9 @@ TEST_F(MessagesTest, GoneTargetRefusesPostsDropsQueuedMessagesAndAnswersSendsWit
     Message m;
     ASSERT_TRUE(queue().peek(m));
     EXPECT_EQ(dispatchMessage(m), 0);
-    EXPECT_EQ(sendMessage(h, 1, 0, 0), 0);
+    bool handled = true;
+    EXPECT_EQ(sendMessage(h, 1, 0, 0, &handled), 0);
+    EXPECT_FALSE(handled);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(postMessage(WindowHandle(), 1, 0, 0));
 }
@@ -202,12 +209,18 @@ TEST_F(MessagesTest, SendToAThreadThatEndsWithoutHandlingItAnswersZero)
     });
     ready.wait();
     std::atomic<intptr_t> answer{-1};
-    Thread sender([&] { answer = sendMessage(h, 1, 0, 0); });
+    std::atomic<bool> handled{true};
+    Thread sender([&] {
+        bool ran = true;
+        answer = sendMessage(h, 1, 0, 0, &ran);
+        handled = ran;
+    });
     std::this_thread::sleep_for(50ms);
     leave.set();
     owner.reset();
     EXPECT_EQ(waitWithPump(sender.finished(), 10s), WaitResult::Signaled);
     EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(handled); // so the sender knows to free what it sent
 }
 
 TEST_F(MessagesTest, WaitWithPumpReportsSignalPostedMessageAndTimeOut)
