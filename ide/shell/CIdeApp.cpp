@@ -2,8 +2,11 @@
 
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/TextHelpers.h"
+#include "ide/shell/BatchReport.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMessages.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -39,6 +42,10 @@ CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFo
 {
     RegisterIdeStrings();
     applicationName = platform::loadString(IDS_APPLICATION_NAME);
+    buildHost_ = std::make_unique<CIdeBuildHost>(*this);
+    buildEngine_ = std::make_unique<CBuildEngine>(*buildHost_, runner_, folders_);
+    // A tool's output is read on this thread; what is pending gets through between reads.
+    runner_.SetMessagePump([] { platform::MessageQueue::current().processPending(); });
     g_current = this;
 }
 
@@ -82,6 +89,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     if (batch) {
         // The batch build and its report run here; the program then ends without a
         // message loop.
+        exitStatus_ = RunBatchCommand();
         return false;
     }
     return true;
@@ -93,7 +101,7 @@ int CIdeApp::ExitInstance()
     if (options_)
         options_->Save();
     options_.reset();
-    return 0;
+    return exitStatus_;
 }
 
 void CIdeApp::LoadBrandingLibrary()
@@ -169,4 +177,90 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
 std::string CIdeApp::GetProgramSubfolder(const std::string& part) const
 {
     return ::GetProgramSubfolder(programFolder_, part);
+}
+
+int CIdeApp::RunBatchCommand()
+{
+    const std::string reportPath = GetCommandLineOption(commandLine_, "/out");
+    CReportFile report;
+    if (!reportPath.empty()) {
+        if (int cause = report.Open(reportPath)) {
+            platform::messageBox("Can't open file for output: " + reportPath + "\nError Description: " +
+                                     GetFileExceptionText(cause) + "\n\nProgram will be terminate.",
+                                 applicationName, platform::MB_OK | platform::MB_ICONERROR);
+            return 1;
+        }
+    }
+
+    std::string wholeLine;
+    for (const std::string& argument : commandLine_)
+        wholeLine += (wholeLine.empty() ? "" : " ") + argument;
+    const std::string command = GetCommandLineOption(commandLine_, "/cmd");
+    const std::string projectPath = GetCommandLineFile(commandLine_);
+    const std::size_t dot = projectPath.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : projectPath.substr(dot + 1);
+
+    std::string errorText;
+    int status = 1;
+    if (!EqualsNoCase(command, "BUILD")) {
+        errorText = "Unrecognized command: " + command + "\nCommand Line: " + wholeLine + "\n";
+    } else if (!EqualsNoCase(extension, "prj")) {
+        errorText = "Wrong file extension for project's file.\nPath: " + projectPath + "\n";
+    } else if (!IsExistingFile(projectPath)) {
+        errorText = "Project doesn't exist.\nPath: " + projectPath + "\n";
+    } else {
+        SetCurrentProject(std::make_unique<CProject>());
+        if (project_->Open(projectPath) != 0) {
+            const std::string text = platform::loadString(IDS_ERROR_OPENING_PROJECT);
+            platform::messageBox(text, applicationName, platform::MB_OK | platform::MB_ICONERROR);
+            // A script reading the report learns of it too.
+            errorText = text + "\nPath: " + projectPath + "\n";
+        } else {
+            folders_.PushDirectory(GetFileFolder(projectPath));
+            if (report.IsOpen()) {
+                buildEngine_->SetBatchMode(true);
+                buildEngine_->ClearBuildLog();
+                const int result = BatchBuild();
+                buildEngine_->SetBatchMode(false);
+                status = result == 0 ? 0 : 1;
+                if (!report.Append(FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog())))
+                    status = 1;
+            } else {
+                status = buildEngine_->OnBuild() == 0 ? 0 : 1;
+            }
+        }
+    }
+
+    if (!errorText.empty()) {
+        if (report.IsOpen())
+            report.Append(FormatErrorBlock(errorText));
+        else
+            platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
+    }
+    return status;
+}
+
+int CIdeApp::BatchBuild()
+{
+    CBuildEngine& engine = *buildEngine_;
+    if (!engine.IsToolkitInstalled())
+        engine.AppendToBuildLog("ERROR: The project uses toolkit that is not installed. This may cause unstable work.\n");
+    if (!project_ || !project_->IsNamed()) {
+        engine.AppendToBuildLog("ERROR: Project is not active.\n");
+        return kBuildDeclinedDefaultProject;
+    }
+    CBuildToolkitOptions toolkit;
+    options_->GetCurrentToolkit(toolkit);
+    std::string message;
+    if (!CheckToolkitDirForBatch(toolkit.name, *project_, message)) {
+        engine.AppendToBuildLog(message + "\n");
+        return kBuildToolkitCheckFailed;
+    }
+    if (!engine.IsBuildEnabled())
+        return 0;
+    std::string downloadFile;
+    const int result = engine.BuildAll(downloadFile);
+    if (result != 0)
+        engine.AppendToBuildLog(GetErrorText(result) + "\n");
+    return result;
 }

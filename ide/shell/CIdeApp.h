@@ -8,6 +8,10 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
+#include "ide/shell/CBuildEngine.h"
+#include "ide/shell/CFolderStack.h"
+#include "ide/shell/CIdeBuildHost.h"
+#include "ide/shell/ProcessRunner.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/comms/CComms.h"
@@ -66,9 +70,17 @@ public:
     void SetMainWindow(platform::WindowHandle window) { mainWindow_ = std::move(window); }
     bool HasMainWindow() const { return static_cast<bool>(mainWindow_); }
 
-    // Set only while a command-line batch build runs: build steps then write to buildLog.
-    unsigned char batchMode = 0;
-    std::string buildLog;
+    // Building: the engine (which holds the batch flag and the build log of a batch
+    // build), the process runner it starts tools with, and the folder stack of its steps.
+    CBuildEngine& GetBuildEngine() { return *buildEngine_; }
+    CIdeBuildHost& GetBuildHost() { return *buildHost_; }
+    ProcessRunner& GetProcessRunner() { return runner_; }
+    CFolderStack& GetFolderStack() { return folders_; }
+    // The command line's batch command ("/cmd=BUILD" with an optional "/out=" report): the
+    // report appended to, and the exit status, 0 only when the build succeeded.
+    int RunBatchCommand();
+    // The build of batch mode, every text into the build log: 0 or a result code.
+    int BatchBuild();
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.
@@ -99,4 +111,9 @@ private:
     std::unique_ptr<CProject> project_;
     platform::WindowHandle mainWindow_;
     bool installed_ = false; // thread-message handler and project host
+    ProcessRunner runner_;
+    CFolderStack folders_;
+    std::unique_ptr<CIdeBuildHost> buildHost_;
+    std::unique_ptr<CBuildEngine> buildEngine_;
+    int exitStatus_ = 0;
 };

@@ -48,7 +48,7 @@ TEST_F(CIdeAppTest, ConstructionSetsTheDefaults)
 {
     CIdeApp app(program.str());
     EXPECT_EQ(CIdeApp::Current(), &app);
-    EXPECT_EQ(app.batchMode, 0);
+    EXPECT_FALSE(app.GetBuildEngine().IsBatchMode());
     EXPECT_EQ(app.runMode, 1);
     EXPECT_EQ(app.projectOpened, 1);
     EXPECT_EQ(app.terminalShown, 0);

@@ -1,0 +1,103 @@
+#include "ide/shell/BatchReport.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+std::string ReportRule() { return std::string(55, '='); }
+
+std::string FormatBuildReport(const std::string& projectPath, int buildResult, const std::string& buildLog)
+{
+    std::string report = "Project path: " + projectPath + "\n";
+    report += buildResult != 0 ? ">>>    Error building project.\n" : "Building All: OK\n";
+    report += std::string(21, '=') + "  Build Tab  " + std::string(21, '=') + "\n";
+    report += buildLog;
+    report += ReportRule() + "\n\n\n";
+    return report;
+}
+
+std::string FormatErrorBlock(const std::string& errorText)
+{
+    return ReportRule() + "\n" + errorText + ReportRule() + "\n\n";
+}
+
+std::string GetFileExceptionText(int cause)
+{
+    switch (cause) {
+    case 1: return "An unspecified error occurred.";
+    case 2: return "The file could not be located.";
+    case 3: return "All or part of the path is invalid.";
+    case 4: return "The permitted number of open files was exceeded.";
+    case 5: return "The file could not be accessed.";
+    case 6: return "There was an attempt to use an invalid file handle.";
+    case 7: return "The current working directory cannot be removed.";
+    case 8: return "There are no more directory entries.";
+    case 9: return "There was an error trying to set the file pointer.";
+    case 10: return "There was a hardware error.";
+    case 11: return "SHARE.EXE was not loaded, or a shared region was locked.";
+    case 12: return "There was an attempt to lock a region that was already locked.";
+    case 13: return "The disk is full.";
+    case 14: return "The end of file was reached.";
+    default: return "No any errors.";
+    }
+}
+
+int FileExceptionCauseFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+        return 5;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EBADF:
+        return 6;
+    case EIO:
+        return 10;
+    case ENOSPC:
+    case EDQUOT:
+        return 13;
+    default:
+        return 1;
+    }
+}
+
+CReportFile::~CReportFile() { Close(); }
+
+int CReportFile::Open(const std::string& path)
+{
+    Close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    return fd_ < 0 ? FileExceptionCauseFromErrno(errno) : 0;
+}
+
+bool CReportFile::Append(const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void CReportFile::Close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}

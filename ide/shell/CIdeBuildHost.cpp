@@ -1,0 +1,64 @@
+#include "ide/shell/CIdeBuildHost.h"
+
+#include "ide/shell/BuildOutputText.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMessages.h"
+#include "platform/MessageBox.h"
+
+void CIdeBuildHost::SetBuildPane(IBuildOutputSink* pane, platform::WindowHandle view)
+{
+    pane_ = pane;
+    paneView_ = std::move(view);
+}
+
+COptions& CIdeBuildHost::GetOptions() { return *app_.GetOptions(); }
+
+CProject& CIdeBuildHost::GetProject() { return *app_.GetCurrentProject(); }
+
+void CIdeBuildHost::ClearAndShowBuildPane()
+{
+    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, IDE_PANE_BUILD), 0);
+    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_BUILD), 0);
+}
+
+void CIdeBuildHost::PostGotoFirstError()
+{
+    if (paneView_)
+        platform::postMessage(paneView_, WM_IDE_GOTO_FIRST_ERROR, 0, 0);
+}
+
+BuildAnswer CIdeBuildHost::ShowMessage(const std::string& text, BuildBox box, BuildIcon icon, bool defaultNo)
+{
+    unsigned style = box == BuildBox::YesNo ? platform::MB_YESNO
+                     : box == BuildBox::YesNoCancel ? platform::MB_YESNOCANCEL
+                                                    : platform::MB_OK;
+    switch (icon) {
+    case BuildIcon::Information: style |= platform::MB_ICONINFORMATION; break;
+    case BuildIcon::Warning: style |= platform::MB_ICONWARNING; break;
+    case BuildIcon::Error: style |= platform::MB_ICONERROR; break;
+    case BuildIcon::Question: style |= platform::MB_ICONQUESTION; break;
+    }
+    if (defaultNo)
+        style |= platform::MB_DEFBUTTON2;
+    switch (platform::messageBox(text, app_.applicationName, style)) {
+    case platform::IDYES: return BuildAnswer::Yes;
+    case platform::IDNO: return BuildAnswer::No;
+    case platform::IDCANCEL: return BuildAnswer::Cancel;
+    default: return BuildAnswer::Ok;
+    }
+}
+
+int CIdeBuildHost::DownloadAfterBuild(const std::string& /*downloadFile*/) { return 0; }
+
+void CIdeBuildHost::AddText(const std::string& text, bool parse)
+{
+    CProject* project = app_.GetCurrentProject();
+    std::string toolkit = project ? project->GetToolkitName() : std::string();
+    for (BuildOutputLine& row : MakeBuildOutputLines(text, parse, toolkit)) {
+        if (row.location)
+            app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_LOCATED, IDE_PANE_BUILD),
+                             NewOutputLocatedText({row.location->file, row.text, row.location->line}));
+        else
+            app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_BUILD), NewOutputText(row.text));
+    }
+}

@@ -1,0 +1,196 @@
+// The batch build of the command line end to end: the application started with
+// "<project>.prj /cmd=BUILD /out=<report>" on the kit's machine hive builds the example
+// project with the real SDCC toolkit and appends its report; the error cases and their exact
+// texts; the exit status a script sees.
+#include "ide/shell/BatchReport.h"
+#include "ide/shell/CIdeApp.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/Registry.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1))
+        ++n;
+    return n;
+}
+
+class BatchBuildTest : public ::testing::Test {
+protected:
+    BatchBuildTest() : startFolder(fs::current_path())
+    {
+        testsupport::writeFile(hives.machine(),
+                               testsupport::readFile((testsupport::sourceDir() / "kit/registry/machine.reg").string()));
+        platform::reloadRegistry();
+        fs::create_directories(dir.path() / "blinky");
+        for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit/examples/blinky"))
+            fs::copy_file(entry.path(), dir.path() / "blinky" / entry.path().filename());
+        project = dir.file("blinky/blinky.prj");
+        report = dir.file("report.txt");
+    }
+    ~BatchBuildTest() override
+    {
+        fs::current_path(startFolder);
+        platform::reloadRegistry();
+    }
+
+    // Starts and ends the application as the program does; the exit status.
+    int run(const std::vector<std::string>& arguments)
+    {
+        CIdeApp app((testsupport::binaryDir() / "bin").string());
+        EXPECT_FALSE(app.InitInstance(arguments));
+        int status = app.ExitInstance();
+        fs::current_path(startFolder);
+        return status;
+    }
+
+    fs::path startFolder;
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::string project;
+    std::string report;
+    platform::MessageBoxAnswerer boxes;
+};
+
+TEST_F(BatchBuildTest, ExampleBuildsAndEveryRunAppendsAReport)
+{
+    ASSERT_EQ(run({project, "/cmd=BUILD", "/out=" + report}), 0);
+    std::string text = testsupport::readFile(report);
+    EXPECT_EQ(text.rfind("Project path: " + project + "\nBuilding All: OK\n"
+                         "=====================  Build Tab  =====================\n", 0), 0u)
+        << text;
+    EXPECT_TRUE(text.ends_with(std::string(55, '=') + "\n\n\n")) << text;
+    EXPECT_NE(text.find("Generating 'blinky.hex'...\n\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.path() / "blinky/blinky.hex"));
+    EXPECT_TRUE(boxes.texts().empty());
+
+    ASSERT_EQ(run({project, "/cmd=build", "/out=" + report}), 0);
+    text = testsupport::readFile(report);
+    EXPECT_EQ(countOf(text, "Project path: "), 2u);
+    EXPECT_EQ(countOf(text, "Building All: OK\n"), 2u);
+}
+
+TEST_F(BatchBuildTest, SyntaxErrorFailsWithTheCompilersMessage)
+{
+    // a folder with a blank, named by an absolute path
+    fs::rename(dir.path() / "blinky", dir.path() / "my blinky");
+    std::string broken = dir.file("my blinky/blinky.prj");
+    testsupport::writeFile(dir.file("my blinky/delay.c"), "void delay_ms(unsigned int ms)\n{\n    ms--\n}\n");
+    EXPECT_EQ(run({broken, "/cmd=BUILD", "/out=" + report}), 1);
+    std::string text = testsupport::readFile(report);
+    EXPECT_EQ(text.rfind("Project path: " + broken + "\n>>>    Error building project.\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\ndelay.c:4: syntax error: token -> '}' ; column 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCompiler/Assembler error.\n" + std::string(55, '=') + "\n\n\n"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(dir.path() / "my blinky/blinky.rel"));
+    EXPECT_TRUE(fs::exists(dir.path() / "my blinky/led.rel"));
+    EXPECT_FALSE(fs::exists(dir.path() / "my blinky/blinky.hex"));
+}
+
+TEST_F(BatchBuildTest, ErrorCasesAppendAnErrorBlock)
+{
+    const std::string rule(55, '=');
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errorText;
+    } cases[] = {
+        {{project, "/cmd=MAKE", "/out=" + report},
+         "Unrecognized command: MAKE\nCommand Line: " + project + " /cmd=MAKE /out=" + report + "\n"},
+        {{dir.file("x.txt"), "/cmd=BUILD", "/out=" + report},
+         "Wrong file extension for project's file.\nPath: " + dir.file("x.txt") + "\n"},
+        {{dir.file("gone.prj"), "/cmd=BUILD", "/out=" + report},
+         "Project doesn't exist.\nPath: " + dir.file("gone.prj") + "\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(report);
+        EXPECT_EQ(run(c.arguments), 1) << c.errorText;
+        EXPECT_EQ(testsupport::readFile(report), rule + "\n" + c.errorText + rule + "\n\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel"));
+}
+
+TEST_F(BatchBuildTest, ProjectThatCannotBeOpenedIsShownAndReported)
+{
+    std::string bad = dir.write("bad.prj", "not a project file\r\n");
+    EXPECT_EQ(run({bad, "/cmd=BUILD", "/out=" + report}), 1);
+    std::vector<std::string> texts = boxes.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Error opening the project.");
+    std::string rule(55, '=');
+    EXPECT_EQ(testsupport::readFile(report), rule + "\nError opening the project.\nPath: " + bad + "\n" + rule + "\n\n");
+}
+
+TEST_F(BatchBuildTest, ReportFileThatCannotBeOpenedEndsTheProgram)
+{
+    std::string path = dir.file("no such folder/report.txt");
+    EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + path}), 1);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can't open file for output: " + path +
+                                                      "\nError Description: All or part of the path is invalid."
+                                                      "\n\nProgram will be terminate."});
+    EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel"));
+}
+
+TEST_F(BatchBuildTest, ToolkitFolderThatIsGoneFailsTheBuild)
+{
+    std::string text = testsupport::readFile(project);
+    size_t at = text.find("TOOLKIT DIR=/usr/bin");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "TOOLKIT DIR=" + dir.file("gone"));
+    testsupport::writeFile(project, text);
+    EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + report}), 1);
+    std::string log = testsupport::readFile(report);
+    EXPECT_NE(log.find(">>>    Error building project.\n"), std::string::npos);
+    EXPECT_NE(log.find("=====\nThe Toolkit Directory '" + dir.file("gone") + "' is not valid.\n=====") , std::string::npos)
+        << log;
+}
+
+TEST_F(BatchBuildTest, BuildingNotEnabledIsASuccess)
+{
+    std::string text = testsupport::readFile(project);
+    size_t at = text.find("BUILD ENABLED=YES");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "BUILD ENABLED=NO");
+    testsupport::writeFile(project, text);
+    EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + report}), 0);
+    EXPECT_NE(testsupport::readFile(report).find("Building All: OK\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel"));
+}
+
+TEST(BatchReportTest, FileExceptionTexts)
+{
+    EXPECT_EQ(GetFileExceptionText(1), "An unspecified error occurred.");
+    EXPECT_EQ(GetFileExceptionText(5), "The file could not be accessed.");
+    EXPECT_EQ(GetFileExceptionText(13), "The disk is full.");
+    EXPECT_EQ(GetFileExceptionText(14), "The end of file was reached.");
+    EXPECT_EQ(GetFileExceptionText(0), "No any errors.");
+    EXPECT_EQ(GetFileExceptionText(15), "No any errors.");
+    EXPECT_EQ(FileExceptionCauseFromErrno(EACCES), 5);
+    EXPECT_EQ(FileExceptionCauseFromErrno(ENOSPC), 13);
+    EXPECT_EQ(FileExceptionCauseFromErrno(ENOENT), 3);
+}
+
+TEST(BatchReportTest, ReportFileIsAppendedNeverTruncated)
+{
+    testsupport::TempDir dir;
+    std::string path = dir.write("r.txt", "earlier\n");
+    {
+        CReportFile file;
+        ASSERT_EQ(file.Open(path), 0);
+        EXPECT_TRUE(file.Append("later\n"));
+    }
+    EXPECT_EQ(testsupport::readFile(path), "earlier\nlater\n");
+    fs::permissions(path, fs::perms::owner_read);
+    CReportFile readOnly;
+    if (geteuid() != 0)
+        EXPECT_EQ(readOnly.Open(path), 5);
+}
+
+} // namespace
