@@ -164,6 +164,20 @@ TEST_F(BatchBuildTest, BuildingNotEnabledIsASuccess)
     EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel"));
 }
 
+TEST_F(BatchBuildTest, ProjectOfTheArmToolkitTakesItsCommandsFromTheKitsRecord)
+{
+    fs::create_directories(dir.path() / "arm");
+    testsupport::writeFile(dir.file("arm/main.c"), "int twice(int);\nint main(void) { volatile int x = twice(3); for (;;) { x++; } }\n");
+    testsupport::writeFile(dir.file("arm/twice.s"), "\t.syntax unified\n\t.thumb\n\t.global twice\n"
+                                                    "\t.thumb_func\ntwice:\n\tlsls r0, r0, #1\n\tbx lr\n");
+    std::string arm = dir.write("arm/arm.prj", "# Quelmar Electronics Project File - DO NOT EDIT\r\nVERSION=1.04\r\n"
+                                               "TOOLKIT NAME=GNUARM Cortex-M\r\nBUILD ENABLED=YES\r\n"
+                                               "SOURCE=./main.c\r\nSOURCE=./twice.s");
+    EXPECT_EQ(run({arm, "/cmd=BUILD", "/out=" + report}), 0) << testsupport::readFile(report);
+    EXPECT_EQ(testsupport::readFile(dir.file("arm/arm.hex")).rfind(":", 0), 0u);
+    EXPECT_TRUE(fs::exists(dir.path() / "arm/twice.o"));
+}
+
 TEST(BatchReportTest, FileExceptionTexts)
 {
     EXPECT_EQ(GetFileExceptionText(1), "An unspecified error occurred.");
