@@ -6,6 +6,7 @@
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
 
 #include <atomic>
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view NotAProjectFileText = "This is not a valid project file";
-
-// The full form of a path, resolved lexically (never through links on disk).
-std::string fullPath(const std::string& path)
-{
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return (ec ? fs::path(path) : full).lexically_normal().string();
-}
 
 std::string withTrailingSlash(std::string folder)
 {
@@ -100,7 +93,7 @@ int CProject::CreateNew(const std::string& manufacturer, const std::string& chip
 {
     // A full folder, so that the sources' relative paths and later saves do not depend on
     // the current folder.
-    std::string projectDir = folder.empty() ? folder : withTrailingSlash(fullPath(folder));
+    std::string projectDir = folder.empty() ? folder : withTrailingSlash(platform::fullPath(folder));
     std::string filePath = projectDir + name;
     std::string projectName = name;
     if (name.find('.') == std::string::npos)
@@ -181,7 +174,7 @@ int CProject::Load(const std::string& path)
     if (int rc = ReadProjectFileBytes(path, bytes))
         return rc;
 
-    fs::path full(fullPath(path));
+    fs::path full(platform::fullPath(path));
     projectFilePath = full.string();
     settings.projectName = nameBeforeLastDot(full.filename().string());
     projectFolder = withTrailingSlash(full.parent_path().string());

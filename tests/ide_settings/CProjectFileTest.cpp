@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -202,7 +203,9 @@ TEST(ProjectSave, FailuresAreReportedAndLeaveTheOldFile)
     EXPECT_EQ(readFile(dir.file("folder.prj/inside")), "kept");
 }
 
-// A save killed at any moment leaves the old file or the new one, whole.
+// A save killed at any moment leaves the old file or the new one, whole. The child saves
+// over and over; the parent kills it at a random moment within its first few saves, or at
+// once when it sees the file neither old nor new.
 TEST(ProjectSave, KilledSaveLeavesOldOrNewFileWhole)
 {
     FakeProjectHost host;
@@ -212,26 +215,46 @@ TEST(ProjectSave, KilledSaveLeavesOldOrNewFileWhole)
     project.projectFilePath = dir.file("big.prj");
     project.projectFolder = dir.str() + "/";
     project.settings.projectName = "big";
-    for (int i = 0; i < 20000; ++i)
-        project.AddSource(dir.str() + "/src/module_with_a_long_name_" + std::to_string(i) + ".c", true);
+    for (int i = 0; i < 20000; ++i) {
+        CProjectItem item;
+        item.SetRelativePath("src/module_with_a_long_name_" + std::to_string(i) + ".c");
+        project.items.push_back(item);
+    }
     project.settings.compileCommand = "old";
     ASSERT_EQ(project.Save(), 0);
-    std::string oldBytes = readFile(project.projectFilePath);
+    const std::string oldBytes = readFile(project.projectFilePath);
     project.settings.compileCommand = "new";
+    auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(project.Save(), 0);
-    std::string newBytes = readFile(project.projectFilePath);
+    auto saveTime = std::chrono::steady_clock::now() - started;
+    const std::string newBytes = readFile(project.projectFilePath);
     ASSERT_GT(newBytes.size(), 500000u);
 
     std::mt19937 random(12345);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 20; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = testsupport::forkChild([&] {
+            project.Save(); // the first save of a new process is slow; time the later ones
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1)
+                return 1;
             for (int i = 0;; ++i) {
                 project.settings.compileCommand = i % 2 ? "old" : "new";
                 project.Save();
             }
-            return 0;
         });
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        auto deadline = std::chrono::steady_clock::now() + saveTime * static_cast<int>(random() % 300) / 100;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code ec;
+            auto size = fs::file_size(project.projectFilePath, ec);
+            if (!ec && size != oldBytes.size() && size != newBytes.size())
+                break;
+        }
         kill(child, SIGKILL);
         EXPECT_EQ(testsupport::waitChild(child), -SIGKILL);
         std::string bytes = readFile(project.projectFilePath);
