@@ -157,9 +157,11 @@ void CIdeApp::CheckVersion()
 
 intptr_t CIdeApp::OnIdeOutput(intptr_t wParam, intptr_t lParam)
 {
+    // The window may go while the message waits for it: a payload no handler took is freed.
+    bool handled = false;
     if (mainWindow_)
-        platform::sendMessage(mainWindow_, WM_IDE_OUTPUT, wParam, lParam);
-    else
+        platform::sendMessage(mainWindow_, WM_IDE_OUTPUT, wParam, lParam, &handled);
+    if (!handled)
         FreeOutputPayload(wParam, lParam);
     return 0;
 }

@@ -41,3 +41,27 @@ TEST(CIdeAppOutputThread, AWorkerWaitsUntilTheMainWindowHasTheText)
     EXPECT_EQ(handledOn, platform::currentThreadId());
     platform::reloadRegistry();
 }
+
+TEST(CIdeAppOutputThread, TextForAWindowWhoseThreadEndsIsFreed)
+{
+    // Leak checkers (the sanitizer build) see a payload that nobody freed.
+    testsupport::TempDir program;
+    CIdeApp app(program.str());
+    platform::Event windowMade, mayEnd;
+    platform::WindowHandle window;
+    platform::Thread uiThread([&] {
+        platform::MessageTarget frame([](const platform::Message&) { return intptr_t(0); });
+        window = frame.handle();
+        windowMade.set();
+        mayEnd.wait();
+    });
+    windowMade.wait();
+    app.SetMainWindow(window);
+    platform::Thread sender([&] {
+        app.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_BUILD), NewOutputText("never shown"));
+    });
+    mayEnd.set(); // the window's thread ends without handling the message
+    uiThread.join();
+    sender.join();
+    EXPECT_FALSE(app.HasMainWindow());
+}
