@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Builds ide and runs it on the example project.
+# Builds ide and, without arguments, builds the example project headless with the real SDCC
+# toolkit, printing the report that ide appended. With arguments, runs ide with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target ide
-exec build/bin/ide "$@"
+cmake --build build -j "${JOBS:-$(nproc)}" --target ide
+if [ $# -gt 0 ]; then
+  exec build/bin/ide "$@"
+fi
+report="build/blinky-report.txt"
+rm -f "$report"
+status=0
+build/bin/ide kit/examples/blinky/blinky.prj /cmd=BUILD "/out=$report" || status=$?
+cat "$report"
+exit "$status"
