@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,16 +15,27 @@
 
 namespace {
 
-// A folder of the fuzzer's own for the file under test and its saves.
-const std::string& workFolder()
-{
-    static const std::string folder = [] {
+// A folder of the fuzzer's own for the file under test and its saves, removed at exit.
+struct WorkFolder {
+    WorkFolder()
+    {
         std::string pattern = "/tmp/tessaly-project-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
-        return pattern;
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~WorkFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+const std::string& workFolder()
+{
+    static const WorkFolder folder;
+    return folder.path;
 }
 
 std::string readAll(const std::string& path)
