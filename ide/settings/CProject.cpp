@@ -27,11 +27,14 @@ std::string withTrailingSlash(std::string folder)
     return folder;
 }
 
-// The name up to its last dot; empty when it has none.
-std::string nameBeforeLastDot(const std::string& name)
+// The project's name from its file name: up to the last dot. A project read from a file is
+// always named, so a file name without a dot before its end ("blink", ".prj") is the name
+// whole; an empty name would make the project the unnamed one, whose sources resolve
+// against the active document's folder.
+std::string projectNameOf(const std::string& fileName)
 {
-    std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(0, dot);
+    std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 std::int64_t& loadTime(const CProjectSettings& settings)
@@ -95,11 +98,9 @@ int CProject::CreateNew(const std::string& manufacturer, const std::string& chip
     // the current folder.
     std::string projectDir = folder.empty() ? folder : withTrailingSlash(platform::fullPath(folder));
     std::string filePath = projectDir + name;
-    std::string projectName = name;
     if (name.find('.') == std::string::npos)
         filePath += ".prj";
-    else
-        projectName = nameBeforeLastDot(name);
+    std::string projectName = projectNameOf(name);
 
     settings.debugger = debugger;
     SetDebugLoadTime(0);
@@ -176,7 +177,7 @@ int CProject::Load(const std::string& path)
 
     fs::path full(platform::fullPath(path));
     projectFilePath = full.string();
-    settings.projectName = nameBeforeLastDot(full.filename().string());
+    settings.projectName = projectNameOf(full.filename().string());
     projectFolder = withTrailingSlash(full.parent_path().string());
     lastBrowseDirectory = projectFolder;
 

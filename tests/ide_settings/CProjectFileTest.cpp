@@ -344,6 +344,7 @@ TEST(ProjectOpen, CreateNewNamesTheFile)
         {"blink", dir.str(), dir.file("blink.prj"), "blink"},
         {"my.project", dir.str() + "/", dir.file("my.project"), "my"},
         {"rel", "sub", dir.file("sub/rel.prj"), "rel"},
+        {".hidden", dir.str(), dir.file(".hidden"), ".hidden"},
     };
     for (const auto& c : cases) {
         CProject project;
@@ -463,6 +464,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(badInputCases), [](c
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
+
+// A project file without an extension is still a named project: its sources are found in
+// its own folder, not in the folder of whatever document is active.
+TEST(ProjectOpen, FileWithoutExtensionIsNamed)
+{
+    FakeProjectHost host;
+    platform::MessageBoxAnswerer messages({platform::IDYES});
+    TempDir dir, other;
+    host.activeDocument = other.file("doc.c");
+    std::string main = dir.write("proj/main.c", "");
+    const std::string text = std::string(ProjectFileHeader) + "\r\nVERSION=1.04\r\nTOOLKIT NAME=T\r\nSOURCE=.\\main.c";
+    for (const std::string name : {"blink", ".prj"}) {
+        std::string path = dir.write("proj/" + name, text);
+        CProject project;
+        ASSERT_EQ(project.Open(path), 0) << name;
+        EXPECT_TRUE(project.IsNamed()) << name;
+        EXPECT_EQ(project.GetProjectName(), name);
+        ASSERT_EQ(project.GetItemCount(), 1u) << name;
+        EXPECT_EQ(project.GetItemPath(0), main);
+        EXPECT_EQ(readFile(path), text) << "nothing was removed and saved";
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
 
 TEST(ProjectOpen, EmptyOrMissingPath)
 {
