@@ -84,6 +84,7 @@ void CommandRouter::updateAll()
 {
     for (auto& [id, a] : actions_)
         updateAction(a);
+    emit updated();
 }
 
 void CommandRouter::updateMenu(QMenu* menu)

@@ -54,6 +54,11 @@ public:
     // Starts the idle updates (toolbars and shortcuts follow the state without a menu).
     void startIdleUpdates(int intervalMs = 250);
 
+signals:
+    // After every run of the update handlers (for what follows the commands' state without
+    // being an action, such as status-bar panes).
+    void updated();
+
 private:
     void updateAction(QAction* action);
 

@@ -1,0 +1,42 @@
+// The command ids of the main window's menus, toolbars and keys, with the system's numbers;
+// the handlers live with the frame, the application or the views that take them.
+#pragma once
+
+namespace cmd {
+// Toolbars (View > Toolbars) and docking windows (View).
+inline constexpr unsigned TOOLBAR_STANDARD = 143, TOOLBAR_FIND = 181, TOOLBAR_VIEWS = 165,
+                          TOOLBAR_DEBUG = 150, TOOLBAR_TERMINAL = 193;
+inline constexpr unsigned BAR_OUTPUT = 102, BAR_WORKSPACE = 103, BAR_TERMINAL = 104, BAR_MEMORY = 105,
+                          BAR_VARIABLES = 106, BAR_REGISTERS = 107, BAR_CALLSTACK = 108,
+                          BAR_SPECIAL_FEATURES = 128;
+inline constexpr unsigned DEFAULT_BAR_POSITIONS = 32941;
+inline constexpr unsigned PREV_WINDOW = 32922, NEXT_WINDOW = 32923;
+inline constexpr unsigned CALCULATOR = 32788;
+inline constexpr unsigned HELP_ITEM_FIRST = 1500, HELP_ITEM_LAST = 1550;
+inline constexpr unsigned TOGGLE_INSERT = 32793;
+inline constexpr unsigned GOTO_NEXT_ERROR = 32850, GOTO_PREV_ERROR = 32851;
+// Status-bar panes.
+inline constexpr unsigned PANE_LINE_COLUMN = 109, PANE_CONNECTION = 111;
+inline constexpr unsigned INDICATOR_CAPS = 59137, INDICATOR_NUM = 59138, INDICATOR_SCRL = 59139,
+                          INDICATOR_OVR = 59140;
+// File and edit.
+inline constexpr unsigned FILE_NEW = 57600, FILE_OPEN = 57601, FILE_CLOSE = 57602, FILE_SAVE = 57603,
+                          FILE_SAVE_AS = 57604, FILE_PRINT = 57607, APP_EXIT = 57665,
+                          CLOSE_ALL = 32864, SAVE_ALL = 32927;
+inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 57637, EDIT_UNDO = 57643,
+                          EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
+                          EDIT_SELECT_ALL = 57642;
+// Project and build.
+inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,
+                          CLOSE_PROJECT = 32822, PROJECT_SETTINGS = 32853, ADD_FILES = 32823;
+inline constexpr unsigned COMPILE = 32780, BUILD = 32786, DOWNLOAD = 32784, SET_MODE = 183;
+// Debug.
+inline constexpr unsigned GO = 32865, STEP_INTO = 32866, STEP_OVER = 32880, STEP_OUT = 32883,
+                          BREAK = 32882, STOP_DEBUGGING = 32877, RESTART = 32881,
+                          TOGGLE_BREAKPOINT = 32878, DISASSEMBLY = 32944;
+// Terminal.
+inline constexpr unsigned TERMINAL_CONNECT = 32931, TERMINAL_DISCONNECT = 32930;
+// Tools and help.
+inline constexpr unsigned OPTIONS = 32785, TERMINAL_PROPERTIES = 32934, ASCII_CHART = 32787,
+                          ADD_TOOL = 32799, HELP_TOPICS = 57667, ABOUT = 57664;
+} // namespace cmd
