@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -312,6 +314,9 @@ bool Process::start(const std::string& commandLine, const std::string& folder,
     pid_ = pid;
     exited_ = false;
     outputFd_ = readEnd.release();
+    // A larger pipe means fewer wake-ups for a tool that writes a lot; the default stays
+    // when the system refuses.
+    fcntl(outputFd_, F_SETPIPE_SZ, 1 << 20);
     return true;
 }
 
@@ -358,6 +363,30 @@ std::optional<int> Process::exitCode()
         return exitCode_;
     }
     return std::nullopt;
+}
+
+std::optional<int> Process::waitForExit(int timeoutMs)
+{
+    if (auto code = exitCode())
+        return code;
+    if (pid_ <= 0)
+        return std::nullopt;
+    // A pidfd becomes readable when the child ends, so the wait ends at once then.
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd >= 0) {
+        pollfd pfd{pidfd, POLLIN, 0};
+        while (poll(&pfd, 1, timeoutMs) < 0 && errno == EINTR) {
+        }
+        ::close(pidfd);
+        return exitCode();
+    }
+    const auto step = std::chrono::milliseconds(1);
+    for (int waited = 0; waited < timeoutMs; ++waited) {
+        std::this_thread::sleep_for(step);
+        if (auto code = exitCode())
+            return code;
+    }
+    return exitCode();
 }
 
 void Process::kill()

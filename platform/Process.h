@@ -47,11 +47,14 @@ public:
     // arrive: the count read, 0 at the end of the output, -1 on a read error (errno set),
     // -2 when nothing arrived within the wait.
     long readOutput(char* buffer, size_t size, int timeoutMs);
+
     void closeOutput();
 
     // The exit code once the child has ended (without waiting): its exit status, or 128 plus
     // the signal that ended it.
     std::optional<int> exitCode();
+    // The exit code once the child has ended, waiting at most timeoutMs for it.
+    std::optional<int> waitForExit(int timeoutMs);
     // Kills the child and reaps it.
     void kill();
 

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -83,9 +82,9 @@ bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& o
         return true;
     }
     if (!readError) {
+        // Each wait ends as soon as the program does.
         for (auto delay : schedule_) {
-            std::this_thread::sleep_for(delay);
-            if (auto code = process.exitCode()) {
+            if (auto code = process.waitForExit(static_cast<int>(delay.count()))) {
                 exitCode = *code;
                 return true;
             }
