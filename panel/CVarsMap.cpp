@@ -8,6 +8,19 @@
 
 namespace {
 
+// The map's look-ups: the first entry that matches is copied out.
+template <class T, class Match>
+MapResult CopyFirst(const std::vector<T>& entries, Match match, T& out)
+{
+    for (const T& entry : entries) {
+        if (match(entry)) {
+            out = entry;
+            return MAP_DONE;
+        }
+    }
+    return MAP_NOT_FOUND;
+}
+
 constexpr std::string_view kSourceMissing = "Source file doesn't exists.\nFull Path: %s";
 constexpr std::string_view kCannotOpen = "Cannot open a file:\n%s\nError description: %s";
 
@@ -133,35 +146,17 @@ MapResult CVarsMap::LoadMap(const std::string& path)
 
 MapResult CVarsMap::GetSection(int id, s_Section& section) const
 {
-    for (const s_Section& s : sections) {
-        if (s.id == id) {
-            section = s;
-            return MAP_DONE;
-        }
-    }
-    return MAP_NOT_FOUND;
+    return CopyFirst(sections, [id](const s_Section& s) { return s.id == id; }, section);
 }
 
 MapResult CVarsMap::GetSubSection(int id, s_SubSection& subsection) const
 {
-    for (const s_SubSection& s : subsections) {
-        if (s.id == id) {
-            subsection = s;
-            return MAP_DONE;
-        }
-    }
-    return MAP_NOT_FOUND;
+    return CopyFirst(subsections, [id](const s_SubSection& s) { return s.id == id; }, subsection);
 }
 
 MapResult CVarsMap::FindVariable(std::string_view name, CVariable& variable) const
 {
-    for (const CVariable& definition : definitions) {
-        if (definition.Equals(name)) {
-            variable = definition;
-            return MAP_DONE;
-        }
-    }
-    return MAP_NOT_FOUND;
+    return CopyFirst(definitions, [name](const CVariable& v) { return v.Equals(name); }, variable);
 }
 
 MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& variables)
