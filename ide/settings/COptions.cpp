@@ -184,6 +184,30 @@ void COptions::ReadFont(const std::string& section, LOGFONT& font) const
     font.faceName = ReadString(Hive::User, section, "FaceName", "System").substr(0, kMaxFaceName);
 }
 
+void COptions::ReadComm(const std::string& section, comm_settings& comm) const
+{
+    const Hive U = Hive::User;
+    comm.port = ReadInt(U, section, "Port", 0);
+    comm.baud = ReadInt(U, section, "Baud", 19200);
+    comm.data = ReadInt(U, section, "Data", 8);
+    comm.echo = ReadInt(U, section, "Echo", 0);
+    comm.flow = ReadInt(U, section, "Flow", 0);
+    comm.parity = ReadInt(U, section, "Parity", 0);
+    comm.stop = ReadInt(U, section, "Stop", 0);
+}
+
+void COptions::WriteComm(const std::string& section, const comm_settings& comm)
+{
+    const Hive U = Hive::User;
+    WriteInt(U, section, "Port", comm.port);
+    WriteInt(U, section, "Baud", comm.baud);
+    WriteInt(U, section, "Data", comm.data);
+    WriteInt(U, section, "Echo", comm.echo);
+    WriteInt(U, section, "Flow", comm.flow);
+    WriteInt(U, section, "Parity", comm.parity);
+    WriteInt(U, section, "Stop", comm.stop);
+}
+
 void COptions::WriteFont(const std::string& section, const LOGFONT& font)
 {
     WriteInt(Hive::User, section, "Height", font.height);
@@ -272,24 +296,12 @@ void COptions::Load()
     FormUserBoards(*this, defaultBoardNames, defaultBoardDescriptions, userBoardNames, userBoardDescriptions);
 
     comm_settings& t = terminal.comm;
-    t.port = ReadInt(U, "Terminal Settings", "Port", 0);
-    t.baud = ReadInt(U, "Terminal Settings", "Baud", 19200);
-    t.data = ReadInt(U, "Terminal Settings", "Data", 8);
-    t.echo = ReadInt(U, "Terminal Settings", "Echo", 0);
-    t.flow = ReadInt(U, "Terminal Settings", "Flow", 0);
-    t.parity = ReadInt(U, "Terminal Settings", "Parity", 0);
-    t.stop = ReadInt(U, "Terminal Settings", "Stop", 0);
+    ReadComm("Terminal Settings", t);
     terminal.LogToFile = ReadInt(U, "Terminal Settings", "LogToFile", 0);
     terminal.LogFile = ReadString(U, "Terminal Settings", "LogFile", "");
     ReadFont("Terminal Settings\\Font", terminal.font);
 
-    loaderComm.port = ReadInt(U, "Loader Settings", "Port", 0);
-    loaderComm.baud = ReadInt(U, "Loader Settings", "Baud", 19200);
-    loaderComm.data = ReadInt(U, "Loader Settings", "Data", 8);
-    loaderComm.echo = ReadInt(U, "Loader Settings", "Echo", 0);
-    loaderComm.flow = ReadInt(U, "Loader Settings", "Flow", 0);
-    loaderComm.parity = ReadInt(U, "Loader Settings", "Parity", 0);
-    loaderComm.stop = ReadInt(U, "Loader Settings", "Stop", 0);
+    ReadComm("Loader Settings", loaderComm);
 
     startFromMain = ReadInt(U, "Debugger Settings", "startFromMain", startFromMain);
     FormDebuggers(*this, debuggerNames, debuggers);
@@ -345,25 +357,13 @@ void COptions::Save()
         WriteString(U, "Search", "Find" + std::to_string(i + 1), findHistory[i]);
 
     const comm_settings& t = terminal.comm;
-    WriteInt(U, "Terminal Settings", "Port", t.port);
-    WriteInt(U, "Terminal Settings", "Baud", t.baud);
-    WriteInt(U, "Terminal Settings", "Data", t.data);
-    WriteInt(U, "Terminal Settings", "Echo", t.echo);
-    WriteInt(U, "Terminal Settings", "Flow", t.flow);
-    WriteInt(U, "Terminal Settings", "Parity", t.parity);
-    WriteInt(U, "Terminal Settings", "Stop", t.stop);
+    WriteComm("Terminal Settings", t);
     WriteInt(U, "Terminal Settings", "LogToFile", terminal.LogToFile);
     WriteString(U, "Terminal Settings", "LogFile", terminal.LogFile);
     if (terminal.fontChanged)
         WriteFont("Terminal Settings\\Font", terminal.font);
 
-    WriteInt(U, "Loader Settings", "Port", loaderComm.port);
-    WriteInt(U, "Loader Settings", "Baud", loaderComm.baud);
-    WriteInt(U, "Loader Settings", "Data", loaderComm.data);
-    WriteInt(U, "Loader Settings", "Echo", loaderComm.echo);
-    WriteInt(U, "Loader Settings", "Flow", loaderComm.flow);
-    WriteInt(U, "Loader Settings", "Parity", loaderComm.parity);
-    WriteInt(U, "Loader Settings", "Stop", loaderComm.stop);
+    WriteComm("Loader Settings", loaderComm);
     for (std::size_t i = 0; i < userLoaders.size() && i < userLoaderNames.size(); ++i) {
         std::string key = JoinRegistryPath("Loaders", userLoaderNames[i]);
         const LoaderOptions& r = userLoaders[i];

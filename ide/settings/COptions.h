@@ -59,6 +59,9 @@ public:
     std::vector<std::pair<std::string, std::string>> ReadStringValues(Hive hive, const std::string& section) const;
     void ReadFont(const std::string& section, LOGFONT& font) const;  // user hive
     void WriteFont(const std::string& section, const LOGFONT& font); // user hive
+    // The seven values of a serial link under a user section (terminal, loader).
+    void ReadComm(const std::string& section, comm_settings& comm) const;
+    void WriteComm(const std::string& section, const comm_settings& comm);
     // The environment list of a toolkit key ("<section>\\Environment"): its own entries
     // in registry order, then the defaults whose NAME it does not set.
     void ReadEnvironment(Hive hive, const std::string& section, const std::vector<std::string>& defaults,
