@@ -2,6 +2,7 @@
 
 #include "ide/shell/EnvironmentBlock.h"
 #include "ide/shell/IBuildOutputSink.h"
+#include "platform/GrowingText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,7 +70,7 @@ bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& o
         }
         if (got == 0)
             break;
-        output.append(piece.data(), static_cast<size_t>(got));
+        platform::appendGrowing(output, std::string_view(piece.data(), static_cast<size_t>(got)));
     }
     if (readError) {
         Show("Error in read:" + std::to_string(readErrno) + " (" + std::strerror(readErrno) + ")");
