@@ -1,0 +1,266 @@
+// The read-only view of a text buffer: paints the lines with the colours of a line parser,
+// the 20-pixel selection margin with the mark icons, whole-line colours of execution and
+// breakpoint lines, the selection and the caret; scrolls; moves the caret and the selection
+// by keyboard and mouse; bookmarks, copy, find next/previous, page setup and printing.
+// Editing views derive from it.
+#pragma once
+
+#include "ide/editor/ITextBufferView.h"
+#include "ide/editor/TextPoint.h"
+#include "ide/editor/ui/TextBlock.h"
+#include "ide/editor/ui/TextRange.h"
+#include "ide/settings/LOGFONT.h"
+#include "platform/ui/CommandMap.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CTextBuffer;
+class COptions;
+class QMimeData;
+class QPainter;
+class QPrinter;
+
+namespace platform {
+class Profile;
+}
+
+class CTextView : public QAbstractScrollArea, public ITextBufferView {
+    Q_OBJECT
+public:
+    static constexpr int MARGIN_WIDTH = 20;
+    static constexpr int TIMER_AUTOSCROLL = 1001;
+
+    explicit CTextView(QWidget* parent = nullptr);
+    ~CTextView() override;
+
+    // Where the view finds the settings store (search options) and the profile (page
+    // margins); without them Find Next does nothing and the default margins are used.
+    void SetOptions(COptions* options) { m_pOptions = options; }
+    void SetProfile(const platform::Profile* profile) { m_pProfile = profile; }
+
+    virtual void ResetView();
+    virtual void PrintHeader(QPainter& dc, int page);
+    virtual void PrintFooter(QPainter& dc, int page);
+    virtual std::string GetPrintHeaderText(int page);
+    virtual std::string GetPrintFooterText(int page);
+    virtual void SyncSiblingScroll(bool vertical);
+    virtual void OnSiblingScroll(CTextView* view, bool vertical);
+    virtual int GetLineCount() const;
+    virtual int GetLineLength(int line) const;
+    virtual int GetLineDisplayLength(int line) const;
+    virtual std::string_view GetLineChars(int line) const;
+    virtual uint32_t GetLineFlags(int line) const;
+    virtual void GetText(TextPoint start, TextPoint end, std::string& text) const;
+    virtual bool IsClipboardTextAvailable() const;
+    virtual void PutToClipboard(const std::string& text);
+    virtual bool GetFromClipboard(std::string& text) const;
+    virtual std::unique_ptr<QMimeData> PrepareDragData();
+    virtual Qt::DropActions GetDropEffect() const;
+    virtual void OnDropSource(Qt::DropAction effect);
+    virtual QColor GetColor(int index) const;
+    // The line's whole-line colours; false (and no colours) for a line without them.
+    virtual bool GetLineColors(int line, QColor& background, QColor& text) const;
+    virtual bool GetItalic(int index) const;
+    virtual bool GetBold(int index) const;
+    virtual void DrawSingleLine(QPainter& dc, const QRect& rect, int line);
+    virtual void DrawMargin(QPainter& dc, const QRect& rect, int line);
+    // The state at the end of the line, from the state at the end of the line before; with
+    // a block list, the line's colour blocks are appended to it. Here: no colouring.
+    virtual uint32_t ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks);
+    virtual CTextBuffer* LocateTextBuffer();
+    void OnBufferUpdate(ITextBufferView* source, const CUpdateContext* context, uint32_t flags, int line) override;
+
+    void AttachToBuffer(CTextBuffer* buffer = nullptr);
+    void DetachFromBuffer();
+    CTextBuffer* GetBuffer() const { return m_pTextBuffer; }
+    int GetTabSize() const { return m_nTabSize; }
+    void SetTabSize(int size);
+    void SetFont(const LOGFONT& font);
+    const LOGFONT& GetFontDescription() const { return m_lfBaseFont; }
+    const QFont& GetFont(bool italic = false, bool bold = false);
+
+    // Selection (ordered), caret and scrolling.
+    void GetSelection(TextPoint& start, TextPoint& end) const;
+    bool HasSelection() const;
+    TextPoint GetCursorPos() const { return m_ptCursorPos; }
+    void SetCursorPos(TextPoint pt);
+    void SetSelection(TextPoint start, TextPoint end);
+    void SetAnchor(TextPoint pt) { m_ptAnchor = pt; }
+    TextPoint GetAnchor() const { return m_ptAnchor; }
+    void EnsureVisible(TextPoint pt);
+    int GetTopLine() const { return m_nTopLine; }
+    int GetOffsetChar() const { return m_nOffsetChar; }
+    void ScrollToLine(int line);
+    void ScrollToChar(int column);
+    int GetScreenLines();
+    int GetScreenChars();
+    int GetLineHeight();
+    int GetCharWidth();
+
+    // Conversions between text points and client (viewport) points.
+    QPoint TextToClient(TextPoint pt);
+    TextPoint ClientToText(QPoint pt);
+    int CalculateActualOffset(int line, int charIndex) const; // expanded column
+
+    // Shown while the Find or Replace dialog is open: the selection is drawn without focus.
+    void SetFindDialogOpen(bool open);
+    // Hidden while a drop is dragged over the view.
+    void SetCaretHidden(bool hidden);
+    bool IsCaretShown() const;
+    QRect CaretRect();
+
+    // Search.
+    bool FindTextInRange(const std::string& text, TextPoint start, TextPoint rangeStart, TextPoint rangeEnd,
+                         unsigned flags, bool wrap, TextPoint& found) const;
+    bool FindText(const std::string& text, TextPoint start, unsigned flags, bool wrap, TextPoint& found) const;
+    void SelectFoundText(TextPoint pt, int length);
+    // Find Next with the settings store's search text and options; reverse: Find Previous.
+    void FindNext(bool reverse = false);
+
+    // Printing: lays the lines (or the selection's lines) out into pages and prints them.
+    void PrintDocument(QPrinter& printer, bool selectionOnly);
+    int GetPrintPageCount() const { return static_cast<int>(m_aPrintPages.size()); }
+    const std::vector<int>& GetPrintPageStarts() const { return m_aPrintPages; }
+    void SetPrintHeader(bool on) { m_bPrintHeader = on; }
+    void SetPrintFooter(bool on) { m_bPrintFooter = on; }
+
+    // Commands by id, with their update handlers.
+    const platform::CommandMap& commandMap() const { return m_commands; }
+    bool ExecuteCommand(unsigned id);
+    platform::CommandUpdate UpdateCommand(unsigned id) const;
+    bool HasUnnamedBookmarks() const { return m_bBookmarkExist; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+    // The command table; derived views add their own commands to it.
+    platform::CommandMap& Commands() { return m_commands; }
+    void UpdateCaret();
+    void UpdateScrollBars();
+    void InvalidateLines(int first, int last); // last -1: to the bottom
+    uint32_t GetParseState(int line);
+    int GetMaxLineLength();
+    TextRange OrderedSelection() const { return OrderedRange(m_ptSelStart, m_ptSelEnd); }
+    bool IsInsideSelection(TextPoint pt) const;
+
+    // Caret move commands.
+    void MoveLeft(bool extend);
+    void MoveRight(bool extend);
+    void MoveWordLeft(bool extend);
+    void MoveWordRight(bool extend);
+    void MoveUp(bool extend);
+    void MoveDown(bool extend);
+    void MovePageUp(bool extend);
+    void MovePageDown(bool extend);
+    void MoveHome(bool extend);
+    void MoveEnd(bool extend);
+    void MoveCtrlHome(bool extend);
+    void MoveCtrlEnd(bool extend);
+    void ScrollUp();
+    void ScrollDown();
+    void Copy();
+    void SelectAll();
+    void PageSetup();
+    void PrintWithDialog();
+    void PrintPreview();
+
+private:
+    void RegisterCommands();
+    void AfterMove(bool extend, bool keepColumn);
+    void ToggleNumberedBookmark(int n);
+    void GoNumberedBookmark(int n);
+    void ClearNumberedBookmarks();
+    void ToggleUnnamedBookmark();
+    void GoUnnamedBookmark(bool next);
+    void ClearUnnamedBookmarks();
+    void DrawChars(QPainter& dc, const QRect& rect, int line, int from, int to, int& column, const QColor& text,
+                   const QColor& background, int colorIndex);
+    TextPoint PointFromMouse(QPoint pos);
+    TextPoint WordStartAt(TextPoint pt) const;
+    TextPoint WordEndAt(TextPoint pt) const;
+    void SelectLines(int from, int to);
+    void ExtendMouseSelection(QPoint pos);
+    void EndMouseSelection();
+    void StartDrag();
+    void UpdateCursorShape(QPoint pos);
+    void ResetMetrics();
+    void ApplyScroll(int line, int column);
+    void NotifyCaretMoved();
+
+    // Scroll position and metrics (-1 = not measured yet).
+    int m_nTopLine = 0;
+    int m_nOffsetChar = 0;
+    int m_nLineHeight = -1;
+    int m_nCharWidth = -1;
+    int m_nTabSize = 4;
+    int m_nMaxLineLength = -1;
+    int m_nScreenLines = -1;
+    int m_nScreenChars = -1;
+    int m_nIdealCharPos = -1;
+
+    TextPoint m_ptAnchor;
+    TextPoint m_ptCursorPos;
+    TextPoint m_ptSelStart;
+    TextPoint m_ptSelEnd;
+
+    bool m_bFocused = false;
+    bool m_bCursorHidden = false;
+    bool m_bShowInactiveSelection = false;
+
+    // Mouse selection.
+    bool m_bSelecting = false;
+    bool m_bWordSelection = false;
+    bool m_bLineSelection = false;
+    QBasicTimer m_autoScroll;
+    bool m_bPreparingToDrag = false;
+    bool m_bDraggingText = false;
+    TextRange m_draggedRange;
+    TextPoint m_ptDragClick;
+    QPoint m_lastMousePos;
+
+    bool m_bBookmarkExist = false;
+    int m_nWheelAccum = 0; // wheel steps below one line, kept for the next event
+
+    LOGFONT m_lfBaseFont;
+    std::array<std::optional<QFont>, 4> m_apFonts;
+
+    CTextBuffer* m_pTextBuffer = nullptr;
+    COptions* m_pOptions = nullptr;
+    const platform::Profile* m_pProfile = nullptr;
+
+    std::vector<int32_t> m_pdwParseCookies;
+    mutable std::vector<int32_t> m_pnActualLineLength;
+
+    // Printing.
+    std::vector<int> m_aPrintPages; // first line of each page
+    QFont m_printFont;
+    int m_nPrintLineHeight = 0;
+    bool m_bPrintHeader = false;
+    bool m_bPrintFooter = true;
+    QRect m_rcPrintArea;
+
+    platform::CommandMap m_commands;
+    bool m_bSyncingScrollBars = false;
+};

@@ -1,0 +1,22 @@
+// How a line of text is laid out in character cells: tabs advance to the next multiple of
+// the tab size, counted from the line start. Conversions between character indexes and
+// expanded (display) columns, for painting, the caret, clicks and vertical moves.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The line's length with tabs expanded.
+int ExpandedLength(std::string_view line, int tabSize);
+// The display column at which the character at charIndex starts (charIndex may be the
+// line's length: the column after the text).
+int ExpandedColumn(std::string_view line, int charIndex, int tabSize);
+// The character whose cells cover the display column (the line's length when the column
+// lies past the text): where a click at that column lands.
+int CharIndexAtColumn(std::string_view line, int column, int tabSize);
+// The character boundary nearest to the display column, for moving between lines: a tab
+// that covers the column puts the caret before or after it, whichever is nearer.
+int NearestCharIndexAtColumn(std::string_view line, int column, int tabSize);
+// The characters from charIndex on with tabs turned into blanks up to each tab stop;
+// startColumn is the display column of charIndex.
+std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int startColumn, int tabSize);
