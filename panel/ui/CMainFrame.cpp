@@ -1,0 +1,131 @@
+#include "panel/ui/CMainFrame.h"
+
+#include "panel/ui/ApplicationLook.h"
+#include "panel/ui/BrevikCommands.h"
+#include "panel/ui/CAboutDlg.h"
+#include "panel/ui/CToolsView.h"
+#include "panel/ui/ProgramInfo.h"
+#include "platform/ui/CommandRouter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr const char* kWorkspace = "Workspace";
+constexpr const char* kApplicationLook = "ApplicationLook";
+
+} // namespace
+
+CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* parent)
+    : QMainWindow(parent), profile_(std::move(profile)),
+      look_(static_cast<unsigned>(profile_.getInt(kWorkspace, kApplicationLook, ID_VIEW_APPLOOK_VS_2005))),
+      view_(new CToolsView(std::move(mapPath), this)), router_(new platform::CommandRouter(this))
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QString::fromLatin1(ProgramName));
+    setCentralWidget(view_);
+    resize(640, 480);
+    connect(view_, &CToolsView::titleChanged, this, &CMainFrame::SetTitle);
+
+    commands_.on(ID_APP_EXIT, [this] { close(); });
+    commands_.on(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    commands_.on(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    commands_.onUpdate(ID_VIEW_STATUS_BAR, [this](platform::CommandUpdate& u) { u.setCheck(!statusBar()->isHidden()); });
+    commands_.onRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, [this](unsigned id) { OnApplicationLook(id); });
+    commands_.onUpdateRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST,
+                            [this](platform::CommandUpdate& u) { u.setCheck(u.id() == look_); });
+    router_->setChain([this] { return platform::CommandChain{&view_->commandMap(), &commands_}; });
+
+    OnApplicationLook(look_);
+    CreateToolBar();
+    CreateMenus();
+    statusBar()->showMessage(tr("Ready"));
+    router_->updateAll();
+    router_->startIdleUpdates();
+}
+
+void CMainFrame::CreateToolBar()
+{
+    using platform::CommandInfo;
+    router_->add(CommandInfo{ID_FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_O)}, style()->standardIcon(QStyle::SP_DialogOpenButton), {}});
+    router_->add(CommandInfo{ID_FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_S)}, style()->standardIcon(QStyle::SP_DialogSaveButton), {}});
+    router_->add(CommandInfo{ID_FILE_SAVE_AS, tr("Save &As..."), tr("Save the script under a new name"), {}, {}, {}});
+    router_->add(CommandInfo{ID_APP_EXIT, tr("E&xit"), tr("Quit the application; asks to save the changes"), {}, {}, {}});
+    router_->add(CommandInfo{ID_APP_ABOUT, tr("&About Brevik..."), tr("Program information and version"), {},
+                             style()->standardIcon(QStyle::SP_MessageBoxQuestion), {}});
+    router_->add(CommandInfo{ID_VIEW_STATUS_BAR, tr("&Status Bar"), tr("Show or hide the status bar"), {}, {}, {}});
+
+    toolBar_ = addToolBar(tr("Standard"));
+    toolBar_->setObjectName(QStringLiteral("Standard"));
+    toolBar_->addAction(router_->action(ID_FILE_OPEN));
+    toolBar_->addAction(router_->action(ID_FILE_SAVE));
+    toolBar_->addSeparator();
+    toolBar_->addAction(router_->action(ID_APP_ABOUT));
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(router_->action(ID_FILE_OPEN));
+    file->addAction(router_->action(ID_FILE_SAVE));
+    file->addAction(router_->action(ID_FILE_SAVE_AS));
+    file->addSeparator();
+    file->addAction(router_->action(ID_APP_EXIT));
+
+    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    QMenu* bars = viewMenu->addMenu(tr("&Toolbars and Docking Windows"));
+    bars->addAction(toolBar_->toggleViewAction());
+    viewMenu->addAction(router_->action(ID_VIEW_STATUS_BAR));
+    QMenu* looks = viewMenu->addMenu(tr("&Application Look"));
+    auto* radio = new QActionGroup(looks);
+    for (const ApplicationLookInfo& look : ApplicationLooks()) {
+        QAction* a = router_->add(platform::CommandInfo{look.command, QString::fromLatin1(look.menuText), {}, {}, {}, {}});
+        a->setCheckable(true);
+        radio->addAction(a);
+        looks->addAction(a);
+    }
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(router_->action(ID_APP_ABOUT));
+
+    for (QMenu* menu : {file, viewMenu, looks, help})
+        router_->watch(menu);
+}
+
+void CMainFrame::OnApplicationLook(unsigned command)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    look_ = command;
+    ApplyApplicationLook(command);
+    profile_.writeInt(kWorkspace, kApplicationLook, static_cast<int>(command));
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::SetTitle(const QString& text)
+{
+    setWindowTitle(text);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Unsaved changes are never dropped unasked; a cancel or a failed save keeps the window.
+    if (view_->SaveModified())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,220 @@
+#include "panel/ui/CToolsView.h"
+
+#include "panel/PanelHelpers.h"
+#include "panel/ui/BrevikCommands.h"
+#include "panel/ui/CDlgProperties.h"
+#include "panel/ui/ProgramInfo.h"
+#include "platform/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kShellFilter = "Unix Shell files (*.sh);;All Files (*)";
+constexpr const char* kFerroliteKey = "Software\\Quelmar Electronics\\Ferrolite";
+constexpr const char* kKelvaneKey = "Software\\Quelmar Electronics\\Kelvane";
+// Where the file dialogs start when no product names its folder: the top of the file system.
+constexpr const char* kRootFolder = "/";
+
+// The picture of each section icon id.
+constexpr QStyle::StandardPixmap kSectionPixmaps[] = {
+    QStyle::SP_DriveNetIcon,   // 0
+    QStyle::SP_ComputerIcon,   // 1
+    QStyle::SP_DriveHDIcon,    // 2
+    QStyle::SP_DesktopIcon,    // 3
+    QStyle::SP_FileDialogDetailedView, // 4
+};
+
+std::string FullPath(const std::string& path)
+{
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+std::string NameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+CToolsView::CToolsView(std::string mapPath, QWidget* parent) : QListWidget(parent), mapPath_(std::move(mapPath))
+{
+    setViewMode(QListView::IconMode);
+    setIconSize(QSize(32, 32));
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust); // arranged anew when the window changes size
+    setWrapping(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, &CToolsView::OnItemDblClk);
+
+    commands_.on(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    commands_.on(ID_FILE_SAVE, [this] { OnFileSave(); });
+    commands_.on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    commands_.onUpdate(ID_FILE_SAVE, [this](platform::CommandUpdate& u) { u.enable(modified_); });
+    commands_.onUpdate(ID_FILE_SAVE_AS, [this](platform::CommandUpdate& u) { u.enable(!fileName_.empty()); });
+}
+
+void CToolsView::OnInitialUpdate()
+{
+    UpdateTitle();
+    if (initialised_)
+        return;
+    for (size_t id = 0; id < iconHandle_.size(); ++id)
+        iconHandle_[id] = style()->standardIcon(kSectionPixmaps[id]);
+    // Without a map the panel still opens scripts, but shows no sections: say why.
+    if (map_.LoadMap(mapPath_) != MAP_DONE)
+        platform::messageBox(map_.errorText, ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
+    initialised_ = true;
+}
+
+void CToolsView::FillList()
+{
+    clear();
+    for (const CVariable& v : variables_) {
+        s_Section section;
+        if (map_.GetSection(v.section, section) != MAP_DONE)
+            continue;
+        const QString name = QString::fromStdString(section.name);
+        if (!findItems(name, Qt::MatchFixedString).isEmpty())
+            continue;
+        auto* item = new QListWidgetItem(iconHandle_[static_cast<size_t>(section.iconId)], name, this);
+        item->setData(Qt::UserRole, section.id);
+    }
+}
+
+QIcon CToolsView::GetSectionIcon(int sectionId) const
+{
+    s_Section section;
+    if (map_.GetSection(sectionId, section) != MAP_DONE)
+        return {};
+    return iconHandle_[static_cast<size_t>(section.iconId)];
+}
+
+void CToolsView::OnItemDblClk(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int sectionId = item->data(Qt::UserRole).toInt();
+    CDlgProperties dialog(sectionId, GetSectionIcon(sectionId), &map_, &variables_, this);
+    dialog.exec();
+    if (!modified_)
+        modified_ = dialog.changed();
+}
+
+void CToolsView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() &&
+        currentItem()->isSelected()) {
+        OnItemDblClk(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+std::string CToolsView::OpenDialogFolder()
+{
+    std::string folder = GetInstallPath(kFerroliteKey, "");
+    if (folder.empty())
+        folder = GetInstallPath(kKelvaneKey, "");
+    return folder.empty() ? kRootFolder : folder + "/sh";
+}
+
+std::string CToolsView::SaveAsDialogFolder()
+{
+    return GetInstallPath(kFerroliteKey, kRootFolder);
+}
+
+void CToolsView::OnFileOpen()
+{
+    if (!SaveModified())
+        return;
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(OpenDialogFolder()),
+                                                        QString::fromLatin1(kShellFilter));
+    if (!chosen.isEmpty())
+        OpenScript(chosen.toStdString());
+}
+
+bool CToolsView::OpenScript(const std::string& chosenPath)
+{
+    const std::string full = FullPath(chosenPath);
+    // A script that cannot be read changes nothing: the opened one, its changes and the
+    // file they belong to stay as they were.
+    std::vector<CVariable> read;
+    if (map_.ReadScript(full, read) != MAP_DONE) {
+        platform::messageBox(map_.errorText, ProgramName, platform::MB_OK);
+        return false;
+    }
+    variables_ = std::move(read);
+    path_ = full;
+    fileName_ = NameOf(full);
+    modified_ = false;
+    FillList();
+    UpdateTitle();
+    return true;
+}
+
+void CToolsView::OnFileSave()
+{
+    if (path_.empty() || !modified_)
+        return;
+    if (map_.WriteScript(path_, variables_) == MAP_DONE) {
+        modified_ = false;
+        return;
+    }
+    platform::messageBox(FillText("Cannot save changes to file\n%s", {path_}), ProgramName, platform::MB_OK);
+}
+
+void CToolsView::OnFileSaveAs()
+{
+    QFileDialog dialog(this, tr("Save As"), QString::fromStdString(SaveAsDialogFolder()),
+                       QString::fromLatin1(kShellFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("sh"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SaveAs(dialog.selectedFiles().first().toStdString());
+}
+
+void CToolsView::SaveAs(const std::string& chosenPath)
+{
+    const std::string full = FullPath(chosenPath);
+    if (full != path_ && CopyFileContents(full, path_) != 1) {
+        platform::messageBox(FillText("Cannot save changes to file\n%s", {full}), ProgramName, platform::MB_OK);
+        return;
+    }
+    path_ = full;
+    fileName_ = NameOf(full);
+    OnFileSave();
+    // The title names the file that Save now writes.
+    UpdateTitle();
+}
+
+bool CToolsView::SaveModified()
+{
+    if (!modified_)
+        return true;
+    switch (platform::messageBox("Do you want save the changes?", ProgramName,
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES:
+        OnFileSave();
+        return !modified_;
+    case platform::IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CToolsView::UpdateTitle()
+{
+    title_ = QString::fromLatin1(ProgramName);
+    if (!fileName_.empty())
+        title_ = QStringLiteral("%1: Editing %2").arg(title_, QString::fromStdString(fileName_));
+    emit titleChanged(title_);
+}
