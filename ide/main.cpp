@@ -2,6 +2,7 @@
 // arguments to the application object and runs the message loop while a main window exists.
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/IdeMainWindow.h"
 
 #include <QApplication>
 
@@ -17,7 +18,11 @@ int main(int argc, char** argv)
     QApplication qtApp(argc, argv);
 
     CIdeApp app;
-    if (app.InitInstance(arguments) && app.HasMainWindow())
-        qtApp.exec();
+    if (app.InitInstance(arguments)) {
+        // Interactive: the main window, then the message loop until it is closed.
+        IdeMainWindow window(app);
+        if (window.Create())
+            window.Run();
+    }
     return app.ExitInstance();
 }

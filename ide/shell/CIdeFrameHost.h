@@ -1,0 +1,51 @@
+// The application as the main frame and the output panes see it: the profile, the commands
+// the application takes (Build, Compile), the settings they read, and the documents a
+// located output line opens. Until the editor exists, opening a document is a stand-in that
+// records the request and names it in the status bar.
+#pragma once
+
+#include "ide/shell/IMainFrameHost.h"
+#include "ide/shell/IOutputHost.h"
+#include "platform/ui/CommandMap.h"
+
+#include <functional>
+#include <string>
+
+class CIdeApp;
+
+class CIdeFrameHost : public IMainFrameHost, public IOutputHost {
+public:
+    explicit CIdeFrameHost(CIdeApp& app);
+
+    const platform::Profile& GetProfile() override;
+    const platform::CommandMap* GetAppCommands() override { return &commands_; }
+    IOutputHost* GetOutputHost() override { return this; }
+    // The debug session comes with the debugger.
+    bool HasDebugSession() override { return false; }
+    bool CanDebug() override { return false; }
+    // Find in Files comes with its own piece; nothing runs yet.
+    void StopFindInFiles() override {}
+    std::vector<std::string> GetHelpItemCommands() override;
+    std::string GetRootDir() override;
+    // The settings value "Calculator" (a program name or path; "gnome-calculator" by
+    // default), looked for in /usr/bin, then /usr/local/bin.
+    std::vector<std::string> GetCalculatorCandidates() override;
+    int GetOpenDocumentMaximized() override;
+    void SetOpenDocumentMaximized(int value) override;
+
+    std::string ToolkitName() override;
+    // The project folder's file, by its name, else the project item with that file name
+    // (compared without regard to case); "" when neither.
+    std::string ResolveLocatedFile(const std::string& file) override;
+    void OpenLocatedLine(const std::string& path, int line) override;
+    void ClearErrorLines() override {}
+
+    // Where a located line goes until the editor opens documents.
+    using DocumentOpener = std::function<void(const std::string& path, int line)>;
+    void SetDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+
+private:
+    CIdeApp& app_;
+    platform::CommandMap commands_;
+    DocumentOpener opener_;
+};

@@ -1,0 +1,136 @@
+// `ide` started interactively with the example project: the frame comes up maximised on a
+// first run, F7 builds with the real SDCC toolkit into the Build pane, and a syntax error
+// becomes a located row that F4 marks; a screenshot of that window goes to the build folder.
+#include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "platform/Registry.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IdeMainWindowTest : public ::testing::Test {
+protected:
+    IdeMainWindowTest() : startFolder(fs::current_path())
+    {
+        testsupport::writeFile(hives.machine(),
+                               testsupport::readFile((testsupport::sourceDir() / "kit/registry/machine.reg").string()));
+        platform::reloadRegistry();
+        fs::create_directories(dir.path() / "blinky");
+        for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit/examples/blinky"))
+            fs::copy_file(entry.path(), dir.path() / "blinky" / entry.path().filename());
+        project = dir.file("blinky/blinky.prj");
+    }
+    ~IdeMainWindowTest() override
+    {
+        fs::current_path(startFolder);
+        platform::reloadRegistry();
+    }
+    static std::vector<std::string> rows(const COutputListView& v)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < v.RowCount(); ++i)
+            out.push_back(v.RowText(i));
+        return out;
+    }
+    static bool anyRowHas(const COutputListView& v, const std::string& part)
+    {
+        for (const auto& r : rows(v))
+            if (r.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            platform::MessageQueue::current().processPending();
+        }
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    fs::path startFolder;
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::string project;
+};
+
+TEST_F(IdeMainWindowTest, F7BuildsTheExampleProjectIntoTheBuildPane)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        EXPECT_TRUE(frame.windowState() & Qt::WindowMaximized);
+        EXPECT_FALSE(frame.Bar(103)->isHidden());
+        EXPECT_FALSE(frame.Bar(102)->isHidden());
+        ASSERT_NE(app.GetCurrentProject(), nullptr);
+        EXPECT_TRUE(app.GetCurrentProject()->IsNamed());
+
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F7);
+        settle();
+        EXPECT_TRUE(anyRowHas(*frame.GetBuildOutput(), "blinky.hex")) << ::testing::PrintToString(rows(*frame.GetBuildOutput()));
+        EXPECT_FALSE(frame.GetBuildOutput()->HasErrors());
+        EXPECT_TRUE(fs::exists(dir.path() / "blinky/blinky.hex"));
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotographed)
+{
+    testsupport::writeFile(dir.file("blinky/delay.c"), "void delay_ms(unsigned int ms)\n{\n    ms--\n}\n");
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        frame.showNormal();
+        frame.resize(1280, 800);
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        std::vector<std::pair<std::string, int>> opened;
+        window.Host().SetDocumentOpener([&](const std::string& path, int line) { opened.emplace_back(path, line); });
+
+        QTest::keyClick(&frame, Qt::Key_F7);
+        settle();
+        CBuildOutput* build = frame.GetBuildOutput();
+        ASSERT_TRUE(build->HasErrors()) << ::testing::PrintToString(rows(*build));
+        int located = -1;
+        for (int i = 0; i < build->RowCount() && located < 0; ++i)
+            if (build->RowRecord(i))
+                located = i;
+        ASSERT_GE(located, 0);
+        EXPECT_EQ(build->RowRecord(located)->file.find("delay.c") != std::string::npos, true);
+        EXPECT_GT(build->RowRecord(located)->line, 0);
+
+        QTest::keyClick(&frame, Qt::Key_F4);
+        settle();
+        EXPECT_TRUE(build->HasCurrentError());
+        EXPECT_TRUE(build->RowRecord(build->CurrentIndex())->marked);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_NE(opened.back().first.find("delay.c"), std::string::npos);
+
+        const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
+        EXPECT_TRUE(frame.grab().save(shot, "PNG"));
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+} // namespace
