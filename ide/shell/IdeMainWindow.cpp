@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStatusBar>
 
 IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
@@ -20,6 +21,17 @@ IdeMainWindow::~IdeMainWindow()
 bool IdeMainWindow::Create()
 {
     QApplication::setApplicationName(QString::fromStdString(app_.applicationName));
+    // Without a desktop theme (a bare session, offscreen) the freedesktop icons of Adwaita
+    // keep the toolbars in one style; Qt's own icons stand in for any it lacks.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QStringList paths = QIcon::themeSearchPaths();
+        const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            if (!paths.contains(dir + QStringLiteral("/icons")))
+                paths << dir + QStringLiteral("/icons");
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
     openCommandLineProject();
     if (!app_.GetCurrentProject()) {
         // With no project file open an unnamed default project stands.
