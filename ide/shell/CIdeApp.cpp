@@ -176,6 +176,15 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     }
 }
 
+void CIdeApp::SetCurrentProject(std::unique_ptr<CProject> project)
+{
+    // A project's own Open reloads the table while the old project is still current, so the
+    // table is loaded again once the new one has taken its place.
+    project_ = std::move(project);
+    if (options_)
+        options_->LoadKeywordTable();
+}
+
 std::string CIdeApp::GetProgramSubfolder(const std::string& part) const
 {
     return ::GetProgramSubfolder(programFolder_, part);

@@ -61,7 +61,8 @@ public:
     COptions* GetOptions() override { return options_.get(); }
     // The current project; a project is replaced whole when another is opened or created.
     CProject* GetCurrentProject() override { return project_.get(); }
-    void SetCurrentProject(std::unique_ptr<CProject> project) { project_ = std::move(project); }
+    // The keyword table follows the new project's toolkit.
+    void SetCurrentProject(std::unique_ptr<CProject> project);
     const platform::Profile* GetProfile() const { return profile_.get(); }
     const std::vector<std::string>& GetCommandLine() const { return commandLine_; }
 

@@ -280,7 +280,6 @@ TEST_F(CIdeAppTest, TheKitsSdccToolkitAndItsKeywordTableComeWithTheCurrentProjec
     project->ApplyToolkitDefaults(&options, "SDCC 8051");
     app.SetCurrentProject(std::move(project));
     EXPECT_EQ(GetCurrentProject(), app.GetCurrentProject());
-    options.LoadKeywordTable();
     ASSERT_NE(options.GetKeywordTable(), nullptr);
     EXPECT_TRUE(options.GetKeywordTable()->IsKeyword("DJNZ"));
     EXPECT_EQ(options.GetDefaultOutputExtension(), "hex");
