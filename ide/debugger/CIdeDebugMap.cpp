@@ -1,0 +1,165 @@
+#include "ide/debugger/CIdeDebugMap.h"
+
+#include "ide/settings/PathHelpers.h"
+
+void CIdeDebugMap::SetFile(std::size_t index, const std::string& path)
+{
+    if (index >= files.size())
+        files.resize(index + 1);
+    files[index] = path;
+}
+
+void CIdeDebugMap::MergeDuplicateFiles()
+{
+    // Paths are compared exactly: on this file system two spellings that differ in case
+    // name two files. The list keeps both entries; only the references move.
+    for (std::size_t later = files.size(); later-- > 1;) {
+        if (files[later].empty())
+            continue;
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (files[earlier] != files[later])
+                continue;
+            for (IDE_SYMBOL& symbol : symbols) {
+                if (symbol.fileIndex == later)
+                    symbol.fileIndex = static_cast<uint8_t>(earlier);
+            }
+            for (IDE_ADDRESS_MAPPING& mapping : mappings) {
+                if (mapping.fileIndex == later)
+                    mapping.fileIndex = static_cast<uint8_t>(earlier);
+            }
+            break;
+        }
+    }
+}
+
+std::string CIdeDebugMap::GetFile(std::size_t index) const
+{
+    return index < files.size() ? files[index] : std::string();
+}
+
+std::string CIdeDebugMap::GetFileName(std::size_t index) const
+{
+    std::string path = GetFile(index);
+    return path.empty() ? std::string() : GetFileNameWithExt(path);
+}
+
+bool CIdeDebugMap::HasSourceFiles() const
+{
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (!files[i].empty())
+            return true;
+    }
+    return false;
+}
+
+bool CIdeDebugMap::FindSourceLocation(uint32_t address, int& fileIndex, int& line) const
+{
+    if (address == kNoAddress)
+        return false;
+    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
+        if (mapping.fileIndex != 0 && mapping.address == address) {
+            fileIndex = mapping.fileIndex;
+            line = mapping.line;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CIdeDebugMap::FindListingLine(uint32_t address, int& fileIndex, int& line) const
+{
+    if (address == kNoAddress)
+        return false;
+    // The listing's mappings rise with the address: a line owns the addresses up to the
+    // next line's. Of lines sharing one address the first is taken.
+    const IDE_ADDRESS_MAPPING* previous = nullptr;
+    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
+        if (mapping.fileIndex != 0)
+            continue;
+        if (previous != nullptr && previous->address <= address
+            && (mapping.address > address || (previous->address == address && mapping.address == address))) {
+            fileIndex = 0;
+            line = previous->line;
+            return true;
+        }
+        previous = &mapping;
+    }
+    // The last line has no next one to bound it: only its own address is its.
+    if (previous != nullptr && previous->address == address) {
+        fileIndex = 0;
+        line = previous->line;
+        return true;
+    }
+    return false;
+}
+
+bool CIdeDebugMap::FindCodeLine(const std::string& file, int& line, uint32_t& address) const
+{
+    std::string name = GetFileNameWithExt(file);
+    std::size_t index = 0;
+    while (index < files.size() && files[index] != file
+           && (files[index].empty() || GetFileNameWithExt(files[index]) != name))
+        ++index;
+    if (index == files.size())
+        return false;
+
+    bool smallerSeen = false;
+    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
+        if (mapping.fileIndex != index)
+            continue;
+        if (mapping.line == line) {
+            address = mapping.address;
+            return true;
+        }
+        if (mapping.line < line) {
+            smallerSeen = true;
+        } else if (smallerSeen) {
+            address = mapping.address;
+            line = mapping.line;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t CIdeDebugMap::FindFunction(const std::string& name) const
+{
+    for (const IDE_SYMBOL& symbol : symbols) {
+        if (symbol.IsFunction() && symbol.name == name)
+            return symbol.address;
+    }
+    return kNoAddress;
+}
+
+bool CIdeDebugMap::IsFunctionStart(uint32_t address) const
+{
+    if (address == kNoAddress)
+        return false;
+    for (const IDE_SYMBOL& symbol : symbols) {
+        if (symbol.IsFunction() && symbol.address == address)
+            return symbol.fileIndex != 0;
+    }
+    return false;
+}
+
+bool CIdeDebugMap::FindFunctionAt(uint32_t address, std::string& name, uint32_t& start, uint32_t& end) const
+{
+    for (const IDE_SYMBOL& symbol : symbols) {
+        if (symbol.IsFunction()
+            && (symbol.address == address || (symbol.address < address && symbol.value2 >= address))) {
+            name = symbol.name;
+            start = symbol.address;
+            end = symbol.value2;
+            return true;
+        }
+    }
+    name.clear();
+    start = kNoAddress;
+    end = kNoAddress;
+    return false;
+}
+
+IDE_ADDRESS_MAPPING CIdeDebugMap::GetMapping(std::size_t index) const
+{
+    return index < mappings.size() ? mappings[index] : IDE_ADDRESS_MAPPING {};
+}

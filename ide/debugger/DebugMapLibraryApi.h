@@ -1,0 +1,20 @@
+// The exports of a debug-map library, as the program calls them and the libraries define
+// them: "Copyright" hands out the library's banner, "GenerateMapFile" writes the map file
+// of a program file and reports its progress through the message callback. Both sides
+// build from this header; with a prefix P the exports are "P_Copyright" and
+// "P_GenerateMapFile".
+#pragma once
+
+extern "C" {
+
+// Takes one text (it may hold several lines) for the Debug pane.
+typedef void DebugMapMessageCallbackFunction(const char* text);
+
+// Points *text at a banner that stays valid while the library is loaded; returns 0.
+typedef int DebugMapCopyrightFunction(const char** text);
+
+// Writes mapFile for programFile: 0 on success, non-zero on failure (the callback has said
+// why).
+typedef int DebugMapGenerateFunction(const char* programFile, const char* mapFile,
+                                     DebugMapMessageCallbackFunction* callback);
+}
