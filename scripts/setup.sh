@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev
-  sdcc
+  sdcc sdcc-ucsim
   gcc-arm-none-eabi libnewlib-arm-none-eabi
   gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf qemu-user
   dash clang libclang-rt-14-dev

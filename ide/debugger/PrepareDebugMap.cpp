@@ -1,0 +1,166 @@
+#include "ide/debugger/PrepareDebugMap.h"
+
+#include "ide/debugger/DebugMapLibraryApi.h"
+#include "ide/debugger/DebugMapReader.h"
+#include "ide/debugger/IDebugMapHost.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
+#include "ide/settings/PathHelpers.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/StringTable.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The library's callback takes no context, so the preparation in progress lends it its
+// Debug pane for the length of a call into the library.
+IDebugTextSink* g_callbackSink = nullptr;
+
+class ScopedCallbackSink {
+public:
+    explicit ScopedCallbackSink(IDebugTextSink& sink) : previous_(g_callbackSink) { g_callbackSink = &sink; }
+    ~ScopedCallbackSink() { g_callbackSink = previous_; }
+    ScopedCallbackSink(const ScopedCallbackSink&) = delete;
+    ScopedCallbackSink& operator=(const ScopedCallbackSink&) = delete;
+
+private:
+    IDebugTextSink* previous_;
+};
+
+class ScopedHostFolder {
+public:
+    ScopedHostFolder(IDebugMapHost& host, const std::string& folder) : host_(host) { host_.PushDirectory(folder); }
+    ~ScopedHostFolder() { host_.PopDirectory(); }
+    ScopedHostFolder(const ScopedHostFolder&) = delete;
+    ScopedHostFolder& operator=(const ScopedHostFolder&) = delete;
+
+private:
+    IDebugMapHost& host_;
+};
+
+std::string resourceText(unsigned id, const std::string& argument)
+{
+    std::string text = platform::loadString(id);
+    std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+constexpr const char* kRebuildFailed =
+    "Error rebuilding the project.\nPlease click on Build tab to see build error details.";
+
+// The Build command after a message; false (the failure reported) when it failed.
+bool rebuild(IDebugMapHost& host, const char* why)
+{
+    host.AppendDebugText(why);
+    bool built = host.RunBuildCommand();
+    if (!built)
+        host.AppendDebugText(kRebuildFailed);
+    host.ShowDebugPane();
+    return built;
+}
+
+int generate(IDebugMapHost& host, DebugMapGenerateFunction* function, const std::string& folder,
+             const std::string& programFile, const std::string& mapFile)
+{
+    ScopedHostFolder inFolder(host, folder);
+    ScopedCallbackSink sink(host);
+    return function(programFile.c_str(), mapFile.c_str(), &DebugMapMessageCallback);
+}
+
+bool upToDate(const std::string& programFile, const std::string& mapFile)
+{
+    std::filesystem::file_time_type programTime, mapTime;
+    return GetFileModifiedTime(programFile, programTime) && GetFileModifiedTime(mapFile, mapTime)
+        && mapTime >= programTime && IsValidMapFile(mapFile);
+}
+
+} // namespace
+
+extern "C" void DebugMapMessageCallback(const char* text)
+{
+    if (g_callbackSink != nullptr && text != nullptr)
+        g_callbackSink->AppendDebugText(text);
+}
+
+bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProject& project,
+                     const std::string& programFile, std::string& mapFile)
+{
+    std::string support = project.GetDebugMapSupport();
+    if (support.empty()) {
+        host.AppendDebugText("The toolkit does not have a debug info mapping model.");
+        return false;
+    }
+    DebugMapOptions record;
+    if (options.FindDebugMap(support, record) != 0) {
+        host.AppendDebugText("Cannot retrieve information about debug map type: " + support);
+        return false;
+    }
+
+    mapFile = DebugMapFileFor(programFile);
+    host.AppendDebugText(resourceText(IDS_EXECUTABLE_FILE_IS, programFile));
+    host.AppendDebugText(resourceText(IDS_MAP_FILE_IS, mapFile));
+
+    std::filesystem::file_time_type programTime;
+    if (!GetFileModifiedTime(programFile, programTime)
+        && !rebuild(host, "The given executable file does not exist.\nRebuilding project..."))
+        return false;
+    if (upToDate(programFile, mapFile)) {
+        host.AppendDebugText("The map file is upto date and valid.");
+        return true;
+    }
+
+    std::error_code ec;
+    if (std::filesystem::exists(mapFile, ec) && !std::filesystem::remove(mapFile, ec)) {
+        host.AppendDebugText(resourceText(IDS_CANNOT_DELETE_FILE, mapFile));
+        return false;
+    }
+
+    if (record.debugMapLib.empty()) {
+        host.AppendDebugText("The debug map information does not contain library name.");
+        host.AppendDebugText("Cannot load debug info mapping library.");
+        return false;
+    }
+    std::optional<platform::DynamicLibrary> library = platform::DynamicLibrary::load(record.debugMapLib);
+    if (!library) {
+        host.AppendDebugText("Cannot load debug info mapping library : " + record.debugMapLib);
+        return false;
+    }
+    std::string prefix = record.debugMapPrefix.empty() ? "_" : "_" + record.debugMapPrefix + "_";
+    std::string copyrightName = prefix + "Copyright@4";
+    std::string generateName = prefix + "GenerateMapFile@12";
+    if (auto* copyright = library->function<DebugMapCopyrightFunction>(copyrightName)) {
+        const char* banner = nullptr;
+        copyright(&banner);
+        if (banner != nullptr)
+            host.AppendDebugText(banner);
+    }
+    auto* generateMap = library->function<DebugMapGenerateFunction>(generateName);
+    if (generateMap == nullptr) {
+        host.AppendDebugText("Cannot get the address of the function : " + generateName);
+        return false;
+    }
+
+    std::string folder = project.GetProjectDir();
+    if (generate(host, generateMap, folder, programFile, mapFile) != 0) {
+        rebuild(host, "Map file may not exist.\nRebuilding project...");
+        if (generate(host, generateMap, folder, programFile, mapFile) != 0) {
+            host.AppendDebugText("Error generating map file.\nCannot continue...");
+            return false;
+        }
+    }
+    library.reset();
+
+    if (!IsValidMapFile(mapFile)) {
+        std::string shortName = MakeShortFileName(mapFile);
+        if (!IsValidMapFile(shortName)) {
+            host.AppendDebugText(platform::loadString(IDS_MAP_FILE_FORMAT_UNKNOWN));
+            return false;
+        }
+        mapFile = shortName;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#include "outside/sim51/Sim51Factory.h"
+
+#include "outside/sim51/Sim51Simulator.h"
+
+#include <cstring>
+
+namespace {
+constexpr const char* kFamily = "MCS-51";
+constexpr const char* kDevice = "8051";
+} // namespace
+
+const char* Sim51Factory::GetFamilies()
+{
+    return kFamily;
+}
+
+const char* Sim51Factory::GetDevices(const char* family)
+{
+    return family && std::strcmp(family, kFamily) == 0 ? kDevice : "";
+}
+
+IdeSimInterface* Sim51Factory::CreateSimulator(IdeSimInterfaceMessageCallback* messages,
+                                               IdeSimInterfaceSymbolLookupCallback* symbols,
+                                               IdeSimInterfaceDataPortCallback* dataPort, const char* device,
+                                               const char*)
+{
+    if (device && std::strcmp(device, kDevice) == 0)
+        return new Sim51Simulator(messages, symbols, dataPort);
+    // The callbacks were handed over with the call: ended here when no simulator takes them.
+    if (messages)
+        messages->Release();
+    if (symbols)
+        symbols->Release();
+    if (dataPort)
+        dataPort->Release();
+    return nullptr;
+}
+
+IdeSimFactory* GetSimFactoryInterface()
+{
+    static Sim51Factory factory;
+    return &factory;
+}

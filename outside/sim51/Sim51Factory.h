@@ -1,0 +1,18 @@
+// The stand-in simulator library's factory: one family, "MCS-51", with one generic device,
+// "8051"; and the library's export that hands it out.
+#pragma once
+
+#include "ide/debugger/IdeSimInterfaces.h"
+
+class Sim51Factory final : public IdeSimFactory {
+public:
+    const char* GetFamilies() override;
+    const char* GetDevices(const char* family) override; // "" for an unknown family
+    // Null for an unknown device; its callbacks are released then.
+    IdeSimInterface* CreateSimulator(IdeSimInterfaceMessageCallback* messages,
+                                     IdeSimInterfaceSymbolLookupCallback* symbols,
+                                     IdeSimInterfaceDataPortCallback* dataPort, const char* device,
+                                     const char* memory) override;
+};
+
+extern "C" __attribute__((visibility("default"))) IdeSimFactory* GetSimFactoryInterface();

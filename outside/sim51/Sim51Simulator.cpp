@@ -1,0 +1,356 @@
+#include "outside/sim51/Sim51Simulator.h"
+
+#include "outside/sim51/IntelHex.h"
+#include "outside/sim51/Sim51Registers.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct SpaceInfo {
+    const char* name;
+    uint32_t size;
+};
+// SFR is the direct address space: 0x00-0x7F the low internal RAM, 0x80-0xFF the SFRs.
+constexpr std::array<SpaceInfo, Sim51Simulator::kSpaceCount> kSpaces{
+    {{"CODE", 0x10000}, {"SFR", 0x100}, {"DATA", 0x100}, {"XDATA", 0x10000}}};
+
+bool isCall(uint8_t opcode, int& length)
+{
+    if (opcode == 0x12) {
+        length = 3;
+        return true;
+    }
+    if ((opcode & 0x1F) == 0x11) {
+        length = 2;
+        return true;
+    }
+    return false;
+}
+
+bool isReturn(uint8_t opcode)
+{
+    return opcode == 0x22 || opcode == 0x32;
+}
+
+std::string hexAddress(uint32_t address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", address);
+    return text;
+}
+
+} // namespace
+
+Sim51Simulator::Sim51Simulator(IdeSimInterfaceMessageCallback* messages, IdeSimInterfaceSymbolLookupCallback* symbols,
+                               IdeSimInterfaceDataPortCallback* dataPort)
+    : messages(messages), symbols(symbols), dataPort(dataPort)
+{
+}
+
+Sim51Simulator::~Sim51Simulator()
+{
+    if (messages)
+        messages->Release();
+    if (symbols)
+        symbols->Release();
+    if (dataPort)
+        dataPort->Release();
+}
+
+void Sim51Simulator::Delete(int flags)
+{
+    if (flags & 1)
+        delete this;
+}
+
+int Sim51Simulator::GetRegisterCount()
+{
+    return Sim51RegisterCount();
+}
+
+const char* Sim51Simulator::GetRegisterName(int index)
+{
+    return Sim51RegisterName(index);
+}
+
+uint32_t Sim51Simulator::GetRegister(const char* name)
+{
+    uint32_t value = 0;
+    return ReadSim51Register(cpu, name, value) ? value : 0;
+}
+
+void Sim51Simulator::SetRegister(const char* name, uint32_t value)
+{
+    WriteSim51Register(cpu, name, value);
+}
+
+int Sim51Simulator::IsSupported(int feature)
+{
+    return feature == 1 || feature == 4 ? 1 : 0;
+}
+
+void Sim51Simulator::Report(const std::string& text)
+{
+    if (messages)
+        messages->Message(0, text.c_str());
+}
+
+int Sim51Simulator::LoadHexFile(const char* path)
+{
+    const std::string file = path ? path : "";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Report("Cannot open the program file '" + file + "'.");
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Read into a fresh image first, so a broken file leaves the loaded program alone.
+    std::array<uint8_t, 0x10000> image{};
+    uint32_t beyond = 0;
+    bool outside = false;
+    const IntelHexResult result = ReadIntelHex(text.str(), [&](uint32_t address, uint8_t value) {
+        if (address < image.size())
+            image[address] = value;
+        else if (!outside) {
+            outside = true;
+            beyond = address;
+        }
+    });
+    if (!result.ok) {
+        Report("Cannot load the program file '" + file + "'" +
+               (result.line > 0 ? ", line " + std::to_string(result.line) : std::string()) + ": " + result.error +
+               ".");
+        return 1;
+    }
+    if (outside) {
+        Report("Cannot load the program file '" + file + "': address " + hexAddress(beyond) +
+               " lies beyond the 64 KB code memory.");
+        return 1;
+    }
+    cpu.code = image;
+    Reset();
+    return 0;
+}
+
+int Sim51Simulator::SetBreakpoint(uint32_t address, int* id)
+{
+    if (address > 0xFFFF || !id)
+        return 1;
+    *id = nextBreakpointId++;
+    breakpoints[*id] = static_cast<uint16_t>(address);
+    return 0;
+}
+
+bool Sim51Simulator::HasBreakpointAt(uint16_t address) const
+{
+    for (const auto& [id, at] : breakpoints)
+        if (at == address)
+            return true;
+    return false;
+}
+
+int Sim51Simulator::GetMemorySpaceInfo(int index, const char** name, uint32_t* size)
+{
+    if (index < 0 || index >= kSpaceCount)
+        return 0;
+    if (name)
+        *name = kSpaces[index].name;
+    if (size)
+        *size = kSpaces[index].size;
+    return 1;
+}
+
+uint8_t* Sim51Simulator::At(int space, uint32_t address)
+{
+    if (space < 0 || space >= kSpaceCount || address >= kSpaces[space].size)
+        return nullptr;
+    switch (space) {
+    case kCode: return &cpu.code[address];
+    case kSfr: return &cpu.Direct(static_cast<uint8_t>(address));
+    case kData: return &cpu.iram[address];
+    default: return &cpu.xram[address];
+    }
+}
+
+int Sim51Simulator::ReadMemory(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t* read, int space)
+{
+    uint32_t count = 0;
+    if (buffer)
+        for (; count < length; ++count) {
+            const uint8_t* byte = At(space, address + count);
+            if (!byte || address + count < address)
+                break;
+            buffer[count] = *byte;
+        }
+    if (read)
+        *read = count;
+    return buffer && (count > 0 || length == 0) ? 0 : 1;
+}
+
+int Sim51Simulator::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t length, uint32_t* written,
+                                int space)
+{
+    if (written)
+        *written = 0;
+    // All or nothing: a write that does not fit changes no byte.
+    if (!bytes || length == 0 || !At(space, address) || !At(space, address + length - 1) ||
+        address + length - 1 < address)
+        return 1;
+    for (uint32_t i = 0; i < length; ++i)
+        *At(space, address + i) = bytes[i];
+    cpu.UpdateParity();
+    if (written)
+        *written = length;
+    return 0;
+}
+
+int Sim51Simulator::GetPC(uint32_t* pc)
+{
+    if (!pc)
+        return 1;
+    *pc = cpu.pc;
+    return 0;
+}
+
+int Sim51Simulator::GetPCAndFrame(uint32_t* pc, uint32_t* frame)
+{
+    if (!pc || !frame)
+        return 1;
+    *pc = cpu.pc;
+    *frame = cpu.Sfr(sfr::SP);
+    return 0;
+}
+
+std::string Sim51Simulator::FunctionName(uint32_t address)
+{
+    if (!symbols)
+        return hexAddress(address);
+    int inside = 0;
+    uint32_t start = 0, end = 0;
+    const char* name = symbols->GetSymbolName(address, address, &inside, &start, &end);
+    return name ? std::string(name) : hexAddress(address); // copied: the next look-up reuses it
+}
+
+int Sim51Simulator::GetCallStack(char* buffer, int capacity)
+{
+    if (!buffer || capacity <= 0)
+        return 1;
+    // Innermost first: where the program stands, then where each call returns to.
+    std::string text = FunctionName(cpu.pc) + " " + hexAddress(cpu.pc) + "\n";
+    for (auto frame = calls.rbegin(); frame != calls.rend(); ++frame)
+        text += FunctionName(frame->returnAddress) + " " + hexAddress(frame->returnAddress) + "\n";
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+    text.copy(buffer, n);
+    buffer[n] = '\0';
+    return 0;
+}
+
+void Sim51Simulator::Reset()
+{
+    cpu.Reset();
+    calls.clear();
+    haltRequested = false;
+}
+
+int Sim51Simulator::EndSession()
+{
+    haltRequested = false;
+    return 0;
+}
+
+int Sim51Simulator::Halt()
+{
+    haltRequested = true;
+    return 0;
+}
+
+bool Sim51Simulator::StepOne(Executed& executed)
+{
+    executed = cpu.Step();
+    if (!executed.legal) {
+        Report("Illegal instruction 0x" + hexAddress(executed.opcode).substr(4) + " at " +
+               hexAddress(executed.address) + ".");
+        return false;
+    }
+    int length = 0;
+    const uint8_t sp = cpu.Sfr(sfr::SP);
+    if (isCall(executed.opcode, length))
+        calls.push_back({static_cast<uint16_t>(executed.address + length), sp});
+    while (!calls.empty() && sp < calls.back().sp)
+        calls.pop_back();
+    return true;
+}
+
+int Sim51Simulator::Run(int32_t limit, const std::function<bool(const Executed&)>& finished)
+{
+    int result = 0;
+    for (int64_t n = 0; limit < 0 || n < limit; ++n) {
+        if (haltRequested.exchange(false))
+            break;
+        if (n > 0 && HasBreakpointAt(cpu.pc))
+            break;
+        Executed executed;
+        if (!StepOne(executed)) {
+            result = 1;
+            break;
+        }
+        if (finished && finished(executed))
+            break;
+    }
+    ReportRegisters();
+    return result;
+}
+
+void Sim51Simulator::ReportRegisters()
+{
+    if (!plugins || !plugins->HasPlugins())
+        return;
+    std::vector<const char*> names;
+    std::vector<int32_t> values;
+    for (int i = 0; i < Sim51RegisterCount(); ++i) {
+        names.push_back(Sim51RegisterName(i));
+        values.push_back(static_cast<int32_t>(GetRegister(names.back())));
+    }
+    plugins->SetRegisters(names.data(), values.data(), static_cast<int>(names.size()));
+}
+
+int Sim51Simulator::StepInstruction()
+{
+    Executed executed;
+    const int result = StepOne(executed) ? 0 : 1;
+    ReportRegisters();
+    return result;
+}
+
+int Sim51Simulator::ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t)
+{
+    if (cpu.pc == target)
+        return 0;
+    return Run(limit, [&](const Executed&) { return cpu.pc == target; });
+}
+
+int Sim51Simulator::Execute(int32_t limit)
+{
+    return Run(limit, nullptr);
+}
+
+int Sim51Simulator::StepOver(int)
+{
+    int length = 0;
+    if (!isCall(cpu.code[cpu.pc], length))
+        return StepInstruction();
+    const uint16_t returnAddress = static_cast<uint16_t>(cpu.pc + length);
+    const uint8_t sp = cpu.Sfr(sfr::SP);
+    return Run(-1, [&](const Executed&) { return cpu.pc == returnAddress && cpu.Sfr(sfr::SP) == sp; });
+}
+
+int Sim51Simulator::StepOut(int)
+{
+    const uint8_t sp = cpu.Sfr(sfr::SP);
+    return Run(-1, [&](const Executed& executed) { return isReturn(executed.opcode) && cpu.Sfr(sfr::SP) < sp; });
+}
