@@ -144,27 +144,30 @@ inline void chooseValue(PropertyGrid* grid, const QString& label, const QString&
     ADD_FAILURE() << "could not choose " << text.toStdString();
 }
 
-// Runs trigger, which opens a modal dialog, and drive on that dialog inside its loop. A
+// Runs trigger, which opens a modal dialog, and drive on that dialog inside its loop (the
+// dialog is looked for until it is there, since driving the mouse runs the loop too). A
 // dialog still open after drive is cancelled, so a failing test never hangs.
 template <typename Dialog>
 void withModal(const std::function<void(Dialog*)>& drive, const std::function<void()>& trigger)
 {
     bool driven = false;
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || driven)
+            return;
         driven = true;
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<Dialog*>(modal);
-        if (!dialog)
-            ADD_FAILURE() << "no dialog of the expected kind is open";
-        else
-            drive(dialog);
-        if (QWidget* still = QApplication::activeModalWidget())
-            if (auto* d = qobject_cast<QDialog*>(still))
-                d->reject();
+        poll.stop();
+        drive(dialog);
+        if (auto* still = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            still->reject();
     });
+    poll.start();
     trigger();
+    poll.stop();
     if (!driven)
-        QApplication::processEvents(); // the check runs now, and says that no dialog opened
+        ADD_FAILURE() << "the trigger did not open a dialog of the expected kind";
 }
 
 } // namespace brevik_test

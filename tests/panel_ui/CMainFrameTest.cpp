@@ -1,0 +1,244 @@
+// Brevik's main window as a user meets it: the kit's script opened with the kit's map, a
+// value edited through the dialog with the mouse and keyboard and saved with Ctrl+S; the
+// question on closing with unsaved changes; the look kept in the profile; the About box.
+#include "panel/ui/CMainFrame.h"
+
+#include "panel/ui/BrevikCommands.h"
+#include "panel/ui/CAboutDlg.h"
+#include "panel/ui/CDlgProperties.h"
+#include "panel/ui/CToolsView.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandRouter.h"
+#include "tests/panel_ui/BrevikTestSupport.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <filesystem>
+
+using namespace brevik_test;
+using testsupport::readFile;
+
+namespace {
+
+const platform::Profile kProfile("Local AppWizard-Generated Applications", "Brevik");
+
+class CMainFrameTest : public BrevikTest {
+protected:
+    std::unique_ptr<CMainFrame> makeFrame()
+    {
+        auto frame = std::make_unique<CMainFrame>(kProfile, kitMap());
+        showActive(frame.get());
+        frame->view()->OnInitialUpdate();
+        return frame;
+    }
+
+    static QListWidgetItem* itemNamed(CToolsView* view, const QString& name)
+    {
+        const auto found = view->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Double-clicks a section's icon and, in its dialog, types a value and clicks OK.
+    static void editThroughDialog(CMainFrame& frame, const QString& section, const QString& label, const QString& value)
+    {
+        CToolsView* view = frame.view();
+        QListWidgetItem* item = itemNamed(view, section);
+        ASSERT_NE(item, nullptr);
+        QTest::qWait(1); // the icons are laid out on the loop
+        ASSERT_FALSE(view->visualItemRect(item).isEmpty());
+        const QPoint where = view->visualItemRect(item).center();
+        withModal<CDlgProperties>(
+            [&](CDlgProperties* dialog) {
+                typeValue(dialog->grid(), label, value);
+                QTest::mouseClick(dialog->buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            },
+            [&] {
+                // A double click is a click and a second press that the system reports as
+                // a double click.
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, where);
+            });
+    }
+
+    static bool actionEnabled(CMainFrame& frame, unsigned id)
+    {
+        frame.router()->updateAll();
+        return frame.router()->action(id)->isEnabled();
+    }
+};
+
+TEST_F(CMainFrameTest, AnIpAddressEditedAndSavedChangesExactlyThatLine)
+{
+    auto frame = makeFrame();
+    EXPECT_EQ(frame->windowTitle(), "Brevik");
+    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
+    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    EXPECT_EQ(frame->windowTitle(), "Brevik: Editing board-env.sh");
+    EXPECT_EQ(frame->view()->count(), 5);
+    EXPECT_TRUE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+
+    editThroughDialog(*frame, "Network", "IP address", "192.168.0.20");
+    ASSERT_TRUE(frame->view()->modified());
+    ASSERT_TRUE(actionEnabled(*frame, ID_FILE_SAVE));
+    EXPECT_EQ(readFile(script), original);
+
+    showActive(frame.get()); // the offscreen platform has no window manager to reactivate it
+    QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(frame->view()->modified());
+    // A changed line is written as "export NAME=value"; every other line keeps its bytes.
+    EXPECT_EQ(changedLines(original, readFile(script)),
+              (std::map<size_t, std::string>{{8, "export IPADDR=192.168.0.20"}}));
+}
+
+TEST_F(CMainFrameTest, AnIncorrectAddressIsRefusedAndNothingIsSaved)
+{
+    platform::MessageBoxAnswerer boxes;
+    auto frame = makeFrame();
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    editThroughDialog(*frame, "Network", "IP address", "192.168.1.300");
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"You entered incorrect IP address. Please correct them before close the window."});
+    EXPECT_FALSE(frame->view()->modified());
+    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
+    QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(script), original);
+}
+
+TEST_F(CMainFrameTest, ClosingWithUnsavedChangesAsks)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers; // none: nobody attends
+        bool spoilFile;           // the save will fail
+        bool closes;
+        bool written;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"unattended", {}, false, false, false, 0},
+        {"cancel", {platform::IDCANCEL}, false, false, false, 1},
+        {"no", {platform::IDNO}, false, true, false, 1},
+        {"yes", {platform::IDYES}, false, true, true, 1},
+        {"yes, but the save fails", {platform::IDYES}, true, false, false, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        testsupport::writeFile(script, original);
+        auto frame = makeFrame();
+        ASSERT_TRUE(frame->view()->OpenScript(script));
+        EXPECT_TRUE(frame->close()); // nothing to ask about yet
+        showActive(frame.get());
+        editThroughDialog(*frame, "Serial console", "Baud rate", "9600");
+        if (k.spoilFile)
+            std::filesystem::remove(script);
+
+        std::optional<platform::MessageBoxAnswerer> boxes;
+        if (!k.answers.empty())
+            boxes.emplace(k.answers);
+        EXPECT_EQ(frame->close(), k.closes);
+        EXPECT_EQ(frame->isVisible(), !k.closes);
+        if (boxes) {
+            ASSERT_EQ(boxes->shown().size(), k.boxes);
+            EXPECT_EQ(boxes->shown()[0].text, "Do you want save the changes?");
+            EXPECT_EQ(boxes->shown()[0].caption, "Brevik");
+            EXPECT_EQ(boxes->shown()[0].style, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+            if (k.boxes > 1) {
+                EXPECT_EQ(boxes->shown()[1].text, "Cannot save changes to file\n" + script);
+            }
+        }
+        EXPECT_EQ(frame->view()->modified(), !k.written);
+        if (!k.spoilFile) {
+            EXPECT_EQ(changedLines(original, readFile(script)).size(), k.written ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(CMainFrameTest, TheLookIsKeptInTheProfile)
+{
+    struct Case {
+        std::optional<int> stored;
+        unsigned look;    // the look the frame starts in
+        bool checked;     // its menu command is checked
+    };
+    const Case cases[] = {{std::nullopt, 214, true}, {217, 217, true}, {210, 210, true}, {300, 300, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.look);
+        kProfile.deleteEntry("Workspace", "ApplicationLook");
+        if (k.stored)
+            kProfile.writeInt("Workspace", "ApplicationLook", *k.stored);
+        CMainFrame frame(kProfile, kitMap());
+        EXPECT_EQ(frame.applicationLook(), k.look);
+        frame.router()->updateAll();
+        for (unsigned id = ID_VIEW_APPLOOK_FIRST; id <= ID_VIEW_APPLOOK_LAST; ++id)
+            EXPECT_EQ(frame.router()->action(id)->isChecked(), k.checked && id == k.look) << id;
+        EXPECT_EQ(kProfile.getInt("Workspace", "ApplicationLook", 0), static_cast<int>(k.look));
+    }
+
+    // Chosen in the menu, a look is there at the next start.
+    {
+        CMainFrame frame(kProfile, kitMap());
+        frame.router()->action(217)->trigger();
+        EXPECT_EQ(frame.applicationLook(), 217u);
+        EXPECT_TRUE(frame.router()->action(217)->isChecked());
+        EXPECT_FALSE(frame.router()->action(214)->isChecked());
+    }
+    CMainFrame restarted(kProfile, kitMap());
+    EXPECT_EQ(restarted.applicationLook(), 217u);
+    EXPECT_EQ(kProfile.getInt("Workspace", "ApplicationLook", 0), 217);
+    const QString standard = QApplication::style()->name();
+    restarted.OnApplicationLook(210);
+    EXPECT_NE(QApplication::style()->name(), standard);
+}
+
+TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
+{
+    auto frame = makeFrame();
+    struct Case {
+        unsigned id;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    const Case cases[] = {
+        {ID_FILE_OPEN, "&Open...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {ID_FILE_SAVE, "&Save\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {ID_FILE_SAVE_AS, "Save &As...", QKeySequence()},
+        {ID_APP_EXIT, "E&xit", QKeySequence()},
+        {ID_VIEW_STATUS_BAR, "&Status Bar", QKeySequence()},
+        {ID_APP_ABOUT, "&About Brevik...", QKeySequence()},
+        {215, "&Blue Style", QKeySequence()},
+    };
+    for (const Case& k : cases) {
+        QAction* a = frame->router()->action(k.id);
+        ASSERT_NE(a, nullptr) << k.id;
+        EXPECT_EQ(a->text(), k.text);
+        EXPECT_EQ(a->shortcut(), k.shortcut) << k.id;
+    }
+    frame->router()->action(ID_VIEW_STATUS_BAR)->trigger();
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    EXPECT_FALSE(frame->router()->action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(CMainFrameTest, TheAboutBoxNamesTheProgramVersionAndReleaseDate)
+{
+    auto frame = makeFrame();
+    QStringList texts;
+    QString caption;
+    withModal<CAboutDlg>(
+        [&](CAboutDlg* about) {
+            caption = about->windowTitle();
+            texts << about->nameText()->text() << about->versionText()->text() << about->releaseDateText()->text();
+            EXPECT_FALSE(about->link()->toolTip().isEmpty());
+        },
+        [&] { frame->router()->action(ID_APP_ABOUT)->trigger(); });
+    EXPECT_EQ(caption, "About Brevik");
+    EXPECT_EQ(texts, QStringList({"Brevik", "Version:1.01.012", "Release Date:23 February 2010"}));
+}
+
+} // namespace
