@@ -31,6 +31,7 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromLatin1(ProgramName));
     setCentralWidget(view_);
+    view_->setFocus();
     resize(640, 480);
     connect(view_, &CToolsView::titleChanged, this, &CMainFrame::SetTitle);
 

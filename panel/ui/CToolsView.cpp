@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QStyle>
 
 #include <filesystem>
@@ -65,8 +66,14 @@ void CToolsView::OnInitialUpdate()
     UpdateTitle();
     if (initialised_)
         return;
-    for (size_t id = 0; id < iconHandle_.size(); ++id)
-        iconHandle_[id] = style()->standardIcon(kSectionPixmaps[id]);
+    const QSize large(32, 32);
+    for (size_t id = 0; id < iconHandle_.size(); ++id) {
+        // The style may have only small pictures; they are scaled up to large icons.
+        QPixmap picture = style()->standardIcon(kSectionPixmaps[id]).pixmap(large);
+        if (picture.size() != large)
+            picture = picture.scaled(large, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        iconHandle_[id] = QIcon(picture);
+    }
     // Without a map the panel still opens scripts, but shows no sections: say why.
     if (map_.LoadMap(mapPath_) != MAP_DONE)
         platform::messageBox(map_.errorText, ProgramName, platform::MB_OK | platform::MB_ICONWARNING);

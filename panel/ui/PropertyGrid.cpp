@@ -26,7 +26,6 @@ PropertyGrid::PropertyGrid(QWidget* parent)
     tree_->setHeaderLabels({tr("Property"), tr("Value")});
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(true);
-    tree_->setAlternatingRowColors(false);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
