@@ -64,7 +64,7 @@ private:
 
     QTreeWidget* tree_;
     QLabel* description_;
-    int labelShare_ = 65;
+    int labelShare_ = 100;
     bool settingValue_ = false;
     bool widthsSet_ = false;
 };

@@ -8,6 +8,7 @@
 #include "tests/panel_ui/BrevikTestSupport.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace brevik_test;
@@ -73,6 +74,10 @@ TEST_F(CDlgPropertiesTest, ShowsTheSectionsVariablesGroupedBySubsectionUnderTheS
     EXPECT_EQ(variables[static_cast<size_t>(PropertyGrid::itemData(port))].name, "HTTPD_PORT");
     EXPECT_EQ(PropertyGrid::value(grid->findProperty("Start networking at boot")), QVariant("YES"));
     EXPECT_EQ(PropertyGrid::value(grid->findProperty("Host name")), QVariant("tessaly-board"));
+
+    // The description area names the variable behind the current property.
+    grid->tree()->setCurrentItem(grid->findProperty("IP address"));
+    EXPECT_TRUE(grid->descriptionArea()->text().contains("IPADDR")) << grid->descriptionArea()->text().toStdString();
 }
 
 TEST_F(CDlgPropertiesTest, VariablesWithoutAKnownSubsectionAreInGeneral)
