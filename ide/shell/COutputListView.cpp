@@ -2,7 +2,6 @@
 
 #include "ide/shell/IOutputHost.h"
 
-#include <QMouseEvent>
 
 namespace {
 
@@ -28,25 +27,12 @@ std::string cleanLine(const std::string& text)
 
 } // namespace
 
-COutputListView::COutputListView(QWidget* parent) : CListViewEx(parent)
-{
-    setModel(&model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
+COutputListView::COutputListView(QWidget* parent) : CListViewEx(parent) {}
 
-void COutputListView::mouseDoubleClickEvent(QMouseEvent* event)
+void COutputListView::RowDoubleClicked(int row)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.row() < RowCount())
-        GotoItem(index.row());
-    event->accept();
-}
-
-// The model is a member: detach it before it goes so the view never sees a dead model.
-COutputListView::~COutputListView()
-{
-    setModel(nullptr);
+    if (row >= 0 && row < RowCount())
+        GotoItem(row);
 }
 
 void COutputListView::AddLine(const std::string& text, std::unique_ptr<OutputLocation> record)
@@ -59,7 +45,8 @@ void COutputListView::AddLine(const std::string& text, std::unique_ptr<OutputLoc
 
 void COutputListView::showNewRow()
 {
-    scrollTo(model_.index(RowCount() - 1), QAbstractItemView::EnsureVisible);
+    RowsAppended();
+    EnsureVisible(RowCount() - 1);
     if (!isVisible())
         return;
     if (!lastPaint_.isValid() || lastPaint_.elapsed() >= kRepaintIntervalMs) {
@@ -75,6 +62,7 @@ void COutputListView::ClearAll()
     current_ = -1;
     hasErrors_ = false;
     model_.clear();
+    RowsReset();
     if (isVisible())
         viewport()->repaint();
 }
@@ -86,7 +74,7 @@ int COutputListView::UnmarkAll()
         OutputLocation* r = model_.record(row);
         if (r && r->marked) {
             r->marked = 0;
-            model_.rowChanged(row);
+            RowChanged(row);
         }
     }
     return n;
@@ -111,11 +99,10 @@ bool COutputListView::IsRowHighlighted(int row, bool) const
 void COutputListView::markCurrent(int row)
 {
     UnmarkAll();
-    const QModelIndex index = model_.index(row);
-    scrollTo(index, QAbstractItemView::EnsureVisible);
-    setCurrentIndex(index);
+    EnsureVisible(row);
+    SetCurrentRow(row);
     model_.record(row)->marked = 1;
-    model_.rowChanged(row);
+    RowChanged(row);
     current_ = row;
 }
 

@@ -18,7 +18,6 @@ class COutputListView : public CListViewEx {
     Q_OBJECT
 public:
     explicit COutputListView(QWidget* parent = nullptr);
-    ~COutputListView() override;
 
     void SetHost(IOutputHost* host) { host_ = host; }
     IOutputHost* Host() const { return host_; }
@@ -43,12 +42,12 @@ public:
     const OutputLocation* RowRecord(int row) const { return model_.record(row); }
     int CurrentIndex() const { return current_; }
 
+    int ItemCount() const override { return model_.rowCount(); }
+    QString ItemText(int row) const override { return QString::fromStdString(model_.text(row)); }
     bool IsRowHighlighted(int row, bool selected) const override;
     bool ShowFocusRect() const override { return false; }
-
-protected:
-    // A double click on a row opens it when it is located; elsewhere it does nothing.
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Opens the row when it is located; elsewhere it does nothing.
+    void RowDoubleClicked(int row) override;
 
 private:
     // Marks the row as current and brings it into view; the caller opens its file.

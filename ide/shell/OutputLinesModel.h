@@ -4,27 +4,18 @@
 
 #include "ide/shell/OutputLocation.h"
 
-#include <QAbstractListModel>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-class OutputLinesModel : public QAbstractListModel {
-    Q_OBJECT
+class OutputLinesModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-    void append(const std::string& text, std::unique_ptr<OutputLocation> record);
-    void clear();
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    void append(std::string text, std::unique_ptr<OutputLocation> record);
+    void clear() { rows_.clear(); }
     // The row's record, or null (also for a row outside the list).
     OutputLocation* record(int row) const;
     const std::string& text(int row) const { return rows_.at(row).text; }
-    // Repaints one row (after its marked flag changed).
-    void rowChanged(int row);
 
 private:
     struct Row {

@@ -136,7 +136,7 @@ TEST_F(OutputPaneTest, DoubleClickOpensALocatedRowThroughTheProjectAndIgnoresThe
     fillTwoLocated();
     QCoreApplication::processEvents(); // lays the rows out
     auto click = [&](int row) {
-        const QRect r = view.visualRect(view.model()->index(row, 0));
+        const QRect r = view.RowRect(row);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, r.center());
     };
     click(1); // no record
