@@ -927,14 +927,15 @@ void CTextView::mousePressEvent(QMouseEvent* e)
     setFocus(Qt::MouseFocusReason);
     if (pos.x() < MARGIN_WIDTH) {
         if (ctrl) {
+            // The whole text is already chosen: there is nothing left to drag out.
             SelectAll();
-        } else {
-            int line = ClientToText(pos).y;
-            if (!shift)
-                m_ptAnchor = {0, line};
-            SelectLines(m_ptAnchor.y, line);
-            m_bLineSelection = true;
+            return;
         }
+        int line = ClientToText(pos).y;
+        if (!shift)
+            m_ptAnchor = {0, line};
+        SelectLines(m_ptAnchor.y, line);
+        m_bLineSelection = true;
     } else {
         TextPoint pt = PointFromMouse(pos);
         if (IsInsideSelection(pt) && !shift) {
