@@ -1,0 +1,96 @@
+// Printing the text view to PDF without a display: pagination, word wrapping, the footer,
+// the selection's lines and the page-setup margins from the profile.
+#include "ide/editor/ui/PageSetupMargins.h"
+#include "platform/Profile.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ide_editor_ui/TextViewFixture.h"
+
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+class TextViewPrint : public TextViewFixture {
+protected:
+    // Prints to a PDF file and returns its bytes.
+    std::string Print(bool selectionOnly = false)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+        view.PrintDocument(printer, selectionOnly);
+        return testsupport::readFile(dir.file("out.pdf"));
+    }
+    static bool HasPageCount(const std::string& pdf, int pages)
+    {
+        return pdf.find("/Count " + std::to_string(pages)) != std::string::npos;
+    }
+
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    platform::Profile profile{"Quelmar", "Tessaly"};
+};
+
+} // namespace
+
+TEST_F(TextViewPrint, PagesHoldWholeLinesAndGetTheirFooter)
+{
+    LoadNumbered(300);
+    std::string pdf = Print();
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    int pages = view.GetPrintPageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_TRUE(HasPageCount(pdf, pages));
+    const std::vector<int>& starts = view.GetPrintPageStarts();
+    EXPECT_EQ(starts.front(), 0);
+    int perPage = starts[1] - starts[0];
+    for (size_t i = 1; i + 1 < starts.size(); ++i)
+        EXPECT_EQ(starts[i + 1] - starts[i], perPage);
+    EXPECT_LE(300 - starts.back(), perPage);
+    EXPECT_EQ(view.GetPrintFooterText(2), "Page 2/" + std::to_string(pages));
+}
+
+TEST_F(TextViewPrint, LongLinesWrapOntoMorePrinterLines)
+{
+    LoadNumbered(300);
+    Print();
+    int shortPages = view.GetPrintPageCount();
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word ";
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += (i ? "\r\n" : "") + words;
+    Load(text);
+    Print();
+    EXPECT_GT(view.GetPrintPageCount(), shortPages);
+}
+
+TEST_F(TextViewPrint, TheSelectionPrintsOnlyItsLines)
+{
+    LoadNumbered(300);
+    view.SetSelection({3, 10}, {1, 12});
+    Print(true);
+    EXPECT_EQ(view.GetPrintPageCount(), 1);
+    EXPECT_EQ(view.GetPrintPageStarts().front(), 10);
+}
+
+TEST_F(TextViewPrint, MarginsComeFromTheProfile)
+{
+    EXPECT_EQ(PageSetupMargins::Load(&profile), PageSetupMargins{});
+    LoadNumbered(300);
+    view.SetProfile(&profile);
+    Print();
+    int defaultPages = view.GetPrintPageCount();
+    PageSetupMargins{1500, 1500, 10000, 10000}.Save(profile);
+    EXPECT_EQ(profile.getInt("TextEdit\\PageSetup", "TopMargin", 0), 10000);
+    Print();
+    EXPECT_GT(view.GetPrintPageCount(), defaultPages);
+
+    // Margins wider than the paper still print every line, one page each at worst.
+    PageSetupMargins{30000, 30000, 30000, 30000}.Save(profile);
+    LoadNumbered(5);
+    Print();
+    EXPECT_EQ(view.GetPrintPageCount(), 5);
+}
