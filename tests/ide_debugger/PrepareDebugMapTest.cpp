@@ -44,11 +44,13 @@ class PrepareDebugMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::StringTable::instance().add({{IDS_EXECUTABLE_FILE_IS, "Executable file is %1."},
-                                               {IDS_MAP_FILE_IS, "Map file is %1."},
-                                               {IDS_CANNOT_DELETE_FILE, "Cannot delete file %1."},
-                                               {IDS_MAP_FILE_FORMAT_UNKNOWN,
-                                                "MAP file format is unkown or the file is corrupt."}});
+        // The program's string table holds these once the strings are registered.
+        static const platform::StringEntry kStrings[] = {
+            {IDS_EXECUTABLE_FILE_IS, "Executable file is %1."},
+            {IDS_MAP_FILE_IS, "Map file is %1."},
+            {IDS_CANNOT_DELETE_FILE, "Cannot delete file %1."},
+            {IDS_MAP_FILE_FORMAT_UNKNOWN, "MAP file format is unkown or the file is corrupt."}};
+        platform::StringTable::instance().add(kStrings);
         project.settings.projectName = "prog";
         project.projectFolder = dir.str() + "/";
         project.settings.debugMapSupport = "SDCC 8051 Map";
@@ -141,9 +143,7 @@ TEST_F(PrepareDebugMapTest, MissingProgramRebuildsAndAFailedBuildStops)
 TEST_F(PrepareDebugMapTest, ProgramWithoutExtensionGetsMapAppended)
 {
     program = dir.file("prog");
-    project.settings.debugMapSupport = "";
     std::string out;
-    project.settings.debugMapSupport = "SDCC 8051 Map";
     useRecord("", "");
     testsupport::writeFile(program, "");
     EXPECT_FALSE(prepare(out));
@@ -174,7 +174,7 @@ TEST_F(PrepareDebugMapTest, StaleOrInvalidMapIsDeletedAndRewrittenByTheLibrary)
     EXPECT_EQ(std::filesystem::current_path().string(), before);
 }
 
-TEST_F(PrepareDebugMapTest, FailedGenerationRebuildsAndTriesOnce_more)
+TEST_F(PrepareDebugMapTest, FailedGenerationRebuildsAndTriesOnceMore)
 {
     if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
         GTEST_SKIP() << missing;

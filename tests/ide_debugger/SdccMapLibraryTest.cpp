@@ -4,10 +4,10 @@
 #include "ide/debugger/DebugMapReader.h"
 #include "platform/DynamicLibrary.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/SdccTestProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -15,27 +15,6 @@
 namespace {
 
 using testsupport::TempDir;
-
-constexpr const char* kMainSource = "unsigned char counter;\n"          // 1
-                                    "int table[4];\n"                   // 2
-                                    "extern int helper(int a);\n"       // 3
-                                    "\n"                                // 4
-                                    "void main(void)\n"                 // 5
-                                    "{\n"                               // 6
-                                    "    unsigned char i;\n"            // 7
-                                    "    for (i = 0; i < 4; i++)\n"     // 8
-                                    "        table[i] = helper(i);\n"   // 9
-                                    "    counter++;\n"                  // 10
-                                    "}\n";
-constexpr const char* kHelperSource = "int helper(int a)\n"
-                                      "{\n"
-                                      "    return a * 3 + 1;\n"
-                                      "}\n";
-
-std::string sdccLibrary()
-{
-    return (testsupport::binaryDir() / "bin" / "libsdccmap.so").string();
-}
 
 std::vector<std::string> mapsIn(const std::string& text)
 {
@@ -46,28 +25,20 @@ std::vector<std::string> mapsIn(const std::string& text)
     return lines;
 }
 
-// Builds the program as the kit's SDCC toolkit record does: sources compiled with --debug
-// by their full paths, linked into the temporary file, then converted to the HEX file.
 class SdccProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists("/usr/bin/sdcc") || !std::filesystem::exists("/usr/bin/sdobjcopy"))
-            GTEST_SKIP() << "the SDCC toolkit is not installed";
-        if (!std::filesystem::exists(sdccLibrary()))
-            GTEST_SKIP() << "the outside area (libsdccmap.so) is not built";
-        mainSource = dir.write("src/main.c", kMainSource);
-        helperSource = dir.write("src/helper.c", kHelperSource);
-        program = dir.file("prog.hex");
-        std::string d = dir.str();
-        std::string commands = "cd '" + d + "' && sdcc -mmcs51 --debug -c '" + mainSource + "' -o src/main.rel"
-            + " && sdcc -mmcs51 --debug -c '" + helperSource + "' -o src/helper.rel"
-            + " && sdcc -mmcs51 --debug src/main.rel src/helper.rel -o prog.tmp"
-            + " && sdobjcopy -I ihex -O ihex prog.tmp prog.hex >/dev/null 2>&1";
-        ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
+        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+            GTEST_SKIP() << missing;
+        sdcctest::SdccProgramFiles files;
+        ASSERT_TRUE(sdcctest::BuildSdccProgram(dir, files));
+        mainSource = files.mainSource;
+        helperSource = files.helperSource;
+        program = files.program;
 
         std::string error;
-        library = platform::DynamicLibrary::load(sdccLibrary(), &error);
+        library = platform::DynamicLibrary::load(sdcctest::SdccMapLibraryPath(), &error);
         ASSERT_TRUE(library) << error;
         generate = library->function<DebugMapGenerateFunction>("_SDCC_GenerateMapFile@12");
         ASSERT_NE(generate, nullptr);
