@@ -5,6 +5,7 @@
 #include "tests/ide_editor_ui/TextViewFixture.h"
 
 #include <QImage>
+#include <QSplitter>
 
 #include <map>
 
@@ -256,4 +257,49 @@ TEST_F(TextViewFixture, ScrollBarsFollowTheText)
     view.horizontalScrollBar()->setValue(10);
     EXPECT_EQ(view.GetOffsetChar(), 10);
     EXPECT_EQ(view.TextToClient({10, 0}).x(), CTextView::MARGIN_WIDTH);
+}
+
+TEST_F(TextViewFixture, TheCaretShowsOnlyWithFocusAndWhileNotHidden)
+{
+    LoadNumbered(3);
+    view.activateWindow();
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QApplication::processEvents();
+    ASSERT_TRUE(view.hasFocus());
+    EXPECT_TRUE(view.IsCaretShown());
+    Place({2, 1});
+    EXPECT_EQ(view.CaretRect(), QRect(view.TextToClient({2, 1}), QSize(2, view.GetLineHeight())));
+    view.SetCaretHidden(true);
+    EXPECT_FALSE(view.IsCaretShown());
+    view.SetCaretHidden(false);
+    view.clearFocus();
+    EXPECT_FALSE(view.IsCaretShown());
+}
+
+TEST(TextViewSplitter, PanesSideBySideShareTheirFirstLine)
+{
+    testsupport::qtApp();
+    CTextBuffer buffer;
+    buffer.ResetNew();
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "row\r\n";
+    int l = 0, c = 0;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 0, 0, text, l, c));
+    QSplitter splitter(Qt::Horizontal);
+    auto* left = new CTextView(&splitter);
+    auto* right = new CTextView(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.resize(600, 300);
+    splitter.show();
+    left->AttachToBuffer(&buffer);
+    right->AttachToBuffer(&buffer);
+    left->ScrollToLine(50);
+    EXPECT_EQ(right->GetTopLine(), 50);
+    right->EnsureVisible({0, 150});
+    EXPECT_EQ(left->GetTopLine(), right->GetTopLine());
+    left->DetachFromBuffer();
+    right->DetachFromBuffer();
 }
