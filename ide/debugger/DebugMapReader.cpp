@@ -11,6 +11,7 @@ namespace {
 
 // The header line is at most this long; a longer first line is no header.
 constexpr std::size_t kHeaderLength = 99;
+constexpr int kMaxFileIndex = 255;
 
 bool readLine(std::istream& in, std::string& line)
 {
@@ -47,7 +48,9 @@ IDE_SYMBOL symbolOf(const DebugMapSymbolLine& line)
 bool readFileLine(const std::string& text, CIdeDebugMap& map)
 {
     std::optional<DebugMapFileLine> file = ParseDebugMapFileLine(text);
-    if (!file || !IsExistingFile(file->path))
+    // Symbols and mappings name files by an 8-bit index: a larger one names nothing they
+    // could reach, and growing the list to it could exhaust memory.
+    if (!file || file->index > kMaxFileIndex || !IsExistingFile(file->path))
         return false;
     if (file->index >= 0)
         map.SetFile(static_cast<std::size_t>(file->index), platform::fullPath(file->path));
