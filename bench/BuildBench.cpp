@@ -3,6 +3,7 @@
 //   toolkit, against a shell script that runs the same expanded commands in the same order;
 // - a child writing 100 MB through the process runner, against `cat` of the same bytes into
 //   /dev/null, with the memory the capture took against the size of the output.
+#include "bench/BenchTiming.h"
 #include "ide/shell/ProcessRunner.h"
 
 #include <algorithm>
@@ -19,22 +20,13 @@
 
 namespace fs = std::filesystem;
 
+using bench::Median;
+using bench::Seconds;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& fn)
-{
-    Clock::time_point start = Clock::now();
-    fn();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void Write(const fs::path& path, const std::string& text)
 {

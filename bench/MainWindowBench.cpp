@@ -2,6 +2,7 @@
 // shown frame with the example project against a bare Qt program's empty QMainWindow (the
 // goal is at most 3x), and 100,000 rows appended to a shown Build pane (the goal is at most
 // one second in all, each row shown as it arrives).
+#include "bench/BenchTiming.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -22,22 +23,13 @@
 
 namespace fs = std::filesystem;
 
+using bench::Median;
+using bench::Seconds;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& fn)
-{
-    const Clock::time_point start = Clock::now();
-    fn();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void ShowAndSettle(QWidget& window)
 {

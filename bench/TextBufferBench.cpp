@@ -2,6 +2,7 @@
 // the middle of a large buffer, and prints the ratios: load and save of a 100 MB file of
 // 2.5 million lines, single-character and line-break edits with their undo, and a paste of
 // 10,000 lines into a 1-million-line buffer.
+#include "bench/BenchTiming.h"
 #include "ide/editor/CTextBuffer.h"
 
 #include <algorithm>
@@ -17,22 +18,13 @@
 #include <unistd.h>
 #include <vector>
 
+using bench::Median;
+using bench::Seconds;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& fn)
-{
-    Clock::time_point start = Clock::now();
-    fn();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Times operations taken in turns, so that a change in the machine's load falls on all of
 // them, and returns their medians.
