@@ -52,14 +52,6 @@ constexpr BarSpec kBars[] = {
     {cmd::BAR_SPECIAL_FEATURES, BAR_SPECIAL_FEATURES, "Special Features", Qt::RightDockWidgetArea, 150, 300},
 };
 
-const BarSpec* barSpec(int id)
-{
-    for (const auto& b : kBars)
-        if (b.id == id)
-            return &b;
-    return nullptr;
-}
-
 QIcon themed(const char* name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
