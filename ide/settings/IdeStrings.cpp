@@ -26,6 +26,12 @@ const platform::StringEntry kStrings[] = {
     {40209, "Duplicate files are not allowed inside the same project."},
     {40210, "Project is already active. Cannot wrap file with a default project."},
     {40211, "The project was not created."},
+    // Debug map preparation and loading.
+    {39001, "Executable file is %1."},
+    {39003, "Map file is %1."},
+    {39005, "Map file '%1' cannot be located. No mappings from address to source or ASM listing available."},
+    {40121, "Cannot delete file %1."},
+    {40152, "MAP file format is unkown or the file is corrupt."},
     {IDS_ERROR_OPENING_PROJECT, "Error opening the project."},
     {IDS_APPLICATION_NAME, "Tessaly"},
 };
