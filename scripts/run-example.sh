@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ide and, without arguments, builds the example project headless with the real SDCC
-# toolkit, printing the report that ide appended. With arguments, runs ide with them.
+# toolkit, printing the report that ide appended, then opens the project in the program when
+# a display is there. With arguments, runs ide with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -13,4 +14,7 @@ rm -f "$report"
 status=0
 build/bin/ide kit/examples/blinky/blinky.prj /cmd=BUILD "/out=$report" || status=$?
 cat "$report"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  build/bin/ide kit/examples/blinky/blinky.prj || true
+fi
 exit "$status"
