@@ -82,6 +82,17 @@ public:
     int RunBatchCommand();
     // The build of batch mode, every text into the build log: 0 or a result code.
     int BatchBuild();
+    // Loaders and download (CIdeAppLoader.cpp). A loader object lives for one download or
+    // one mode switch; the results are 0 or a loader code.
+    int MakeLoader(const LoaderOptions& record, CIdeLoader*& out) override;
+    int DownloadFile(const std::string& path);
+    int SetBoardMode(int mode);
+    void SetRunModeButton(unsigned char flag);
+    int OpenBoardPort();
+    CComms* GetBoardPort() { return boardPort.get(); }
+    bool IsLoaderPortSeparate() const;
+    void OnDownload();
+    void OnSetMode();
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.

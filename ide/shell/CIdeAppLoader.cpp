@@ -1,0 +1,170 @@
+// The application's side of the loaders: making loader objects, the Download and Set Mode
+// commands, the download itself and the board's PROGRAM/RUN switch over the board port.
+#include "ide/shell/CIdeApp.h"
+
+#include "ide/shell/CIdeLoader.h"
+#include "ide/shell/DownloadProgress.h"
+#include "ide/shell/IdeMessages.h"
+#include "ide/shell/LoaderErrorText.h"
+#include "platform/MessageBox.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A loader object made for one operation and deleted at its end.
+struct LoaderDeleter {
+    void operator()(CIdeLoader* loader) const { delete loader; }
+};
+using LoaderPtr = std::unique_ptr<CIdeLoader, LoaderDeleter>;
+
+int newLoader(LoaderPtr& out)
+{
+    CIdeLoader* loader = nullptr;
+    CProject* project = GetCurrentProject();
+    const int rc = project ? project->GetLoader(loader) : 2101;
+    out.reset(loader);
+    return rc;
+}
+
+bool fileHasContent(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+} // namespace
+
+int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
+{
+    return CIdeLoader::Create(record, out);
+}
+
+void CIdeApp::SetRunModeButton(unsigned char flag)
+{
+    runMode = flag;
+}
+
+bool CIdeApp::IsLoaderPortSeparate() const
+{
+    return options_ && options_->loaderComm.port != options_->terminal.comm.port;
+}
+
+int CIdeApp::OpenBoardPort()
+{
+    if (!boardPort)
+        boardPort = std::make_unique<CComms>();
+    if (boardPort->IsInitialized())
+        return 0;
+    boardPort->RtsControlEnable(1);
+    boardPort->DtrControlEnable(1);
+    const comm_settings link = options_ ? options_->loaderComm : comm_settings{};
+    return boardPort->SetCommPort(&link);
+}
+
+int CIdeApp::DownloadFile(const std::string& path)
+{
+    auto toLoaderPane = [this](const std::string& text) {
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(text));
+    };
+    if (!fileHasContent(path)) {
+        const std::string question =
+            "Error opening '" + path + "' for download, file may not exist!\nDo you want to build the project?";
+        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
+            return 0;
+        GetBuildHost().ClearAndShowBuildPane();
+        std::string built;
+        if (int rc = GetBuildEngine().BuildAll(built))
+            return rc;
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+    }
+    LoaderPtr loader;
+    if (int rc = newLoader(loader)) {
+        toLoaderPane(GetLoaderErrorText(rc, path, nullptr));
+        return rc;
+    }
+    int result = loader->Init();
+    if (result == 0)
+        result = loader->Download(path, DownloadProgressCallback);
+    if (result != 0) {
+        const std::string text = GetLoaderErrorText(result, path, loader.get());
+        toLoaderPane(text);
+        platform::messageBox(text, {}, platform::MB_OK | platform::MB_ICONERROR);
+    }
+    return result;
+}
+
+int CIdeApp::SetBoardMode(int mode)
+{
+    LoaderPtr loader;
+    if (int rc = newLoader(loader)) {
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(GetLoaderErrorText(rc, {}, nullptr)));
+        return rc;
+    }
+    // The switch goes over the board port; a loader sharing the terminal's port would use
+    // the terminal's link, which this program does not hold, so there is nothing to switch.
+    if (!IsLoaderPortSeparate())
+        return 0;
+    if (!boardPort || !boardPort->IsInitialized())
+        OpenBoardPort();
+    if (!boardPort->IsInitialized())
+        return 0;
+    const int handle = boardPort->GetHandle();
+    if (handle < 0)
+        return 0;
+    const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0)
+        return 0;
+    const int result = loader->SetMode(mode, duplicate);
+    ::close(duplicate);
+    if (result != 0) {
+        const std::string text = GetLoaderErrorText(result, {}, loader.get());
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(text));
+        platform::messageBox(text, {}, platform::MB_OK | platform::MB_ICONERROR);
+    }
+    return result;
+}
+
+void CIdeApp::OnDownload()
+{
+    const std::string path = GetBuildEngine().GetDownloadFilePath();
+    if (path.empty())
+        return;
+    OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+    // The loader opens the port itself: the board port gives it up for the download.
+    const bool boardPortWasOpen = boardPort && boardPort->IsInitialized();
+    if (boardPort)
+        boardPort->Deinstall();
+    int result = 0;
+    {
+        CProject* project = GetCurrentProject();
+        CScopedFolder folder(GetFolderStack(), project ? project->GetProjectDir() : std::string());
+        CDownloadProgress::Current().Start();
+        result = DownloadFile(path);
+    }
+    if (result != 0)
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
+                    NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
+    if (boardPortWasOpen)
+        OpenBoardPort();
+    if (GetBuildEngine().IsRunModeEnabled()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (SetBoardMode(1) == 0)
+            SetRunModeButton(1);
+    } else if (!runMode) {
+        SetBoardMode(0);
+    }
+}
+
+void CIdeApp::OnSetMode()
+{
+    const unsigned char wanted = runMode ? 0 : 1;
+    if (SetBoardMode(wanted) == 0)
+        SetRunModeButton(wanted);
+}

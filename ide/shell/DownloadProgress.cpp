@@ -1,0 +1,36 @@
+#include "ide/shell/DownloadProgress.h"
+
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMessages.h"
+#include "platform/Messages.h"
+
+CDownloadProgress& CDownloadProgress::Current()
+{
+    static CDownloadProgress progress;
+    return progress;
+}
+
+int DownloadProgressCallback(int position, DownloadProgressRecord* record)
+{
+    CDownloadProgress& progress = CDownloadProgress::Current();
+    if (position == 0)
+        progress.Step();
+    else if (position > 0)
+        progress.SetPosition(position);
+    CIdeApp* app = CIdeApp::Current();
+    if (record && app) {
+        if (record->text)
+            app->OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(record->text));
+        if (record->mode != 0)
+            app->SetRunModeButton(record->mode > 0 ? 1 : 0);
+    }
+    // The windows live on only through this call while a library downloads.
+    platform::MessageQueue::current().processPending();
+    const bool cancel = progress.TakeCancel();
+    if (record) {
+        record->result = progress.Position();
+        record->position = position;
+        record->cancel = cancel ? 1 : 0;
+    }
+    return cancel ? 1 : 0;
+}

@@ -1,0 +1,254 @@
+// The loader object over real loader libraries and the loader program, downloading to a
+// board emulator on the far side of a pseudo-terminal that the user hive maps as COM5.
+#include "ide/shell/CIdeLoader.h"
+#include "ide/shell/LoaderErrorText.h"
+#include "outside/loader/BoardEmulator.h"
+#include "platform/Registry.h"
+#include "platform/comms/CComms.h"
+#include "platform/comms/PortMapping.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPort = 4; // COM5
+
+std::string hexRecord(uint32_t address, uint8_t type, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> bytes{uint8_t(data.size()), uint8_t(address >> 8), uint8_t(address), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    for (uint8_t b : bytes)
+        sum = uint8_t(sum + b);
+    bytes.push_back(uint8_t(-sum));
+    static const char* digits = "0123456789ABCDEF";
+    std::string line = ":";
+    for (uint8_t b : bytes) {
+        line += digits[b >> 4];
+        line += digits[b & 15];
+    }
+    return line + "\r\n";
+}
+
+std::string libraryPath(const std::string& name)
+{
+    return (testsupport::binaryDir() / "bin" / ("lib" + name + ".so")).string();
+}
+
+// Texts and board-mode news the loader reports through the progress callback.
+struct Reported {
+    std::vector<std::string> texts;
+    std::vector<int> positions;
+    int mode = 0;
+    bool cancelAt50 = false;
+};
+Reported* reported = nullptr;
+
+int recordingCallback(int position, DownloadProgressRecord* record)
+{
+    if (record && record->text)
+        reported->texts.emplace_back(record->text);
+    if (record && record->mode)
+        reported->mode = int(record->mode);
+    if (position >= 0)
+        reported->positions.push_back(position);
+    return reported->cancelAt50 && position >= 50 ? 1 : 0;
+}
+
+class CIdeLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(libraryPath("hexloader")))
+            GTEST_SKIP() << "the loader stand-ins are not built";
+        platform::reloadRegistry();
+        char name[128];
+        ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
+        ASSERT_TRUE(key);
+        ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
+        board_ = std::make_unique<BoardEmulator>(master_);
+        reported = &reported_;
+        // 70 bytes at 0x0000 (two packets) and 3 at 0x0100.
+        for (int i = 0; i < 70; ++i)
+            image_.push_back(uint8_t(i * 7));
+        hex_ = dir_.file("blinky.hex");
+        testsupport::writeFile(hex_, hexRecord(0, 0, std::vector<uint8_t>(image_.begin(), image_.begin() + 32)) +
+                                         hexRecord(32, 0, std::vector<uint8_t>(image_.begin() + 32, image_.end())) +
+                                         hexRecord(0x100, 0, {0xAA, 0xBB, 0xCC}) + hexRecord(0, 1, {}));
+    }
+    void TearDown() override
+    {
+        board_.reset();
+        reported = nullptr;
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
+        platform::reloadRegistry();
+    }
+
+    LoaderOptions internalRecord(const std::string& library = "hexloader", const std::string& prefix = "") const
+    {
+        LoaderOptions record;
+        record.name = "HEX Loader";
+        record.loaderLib = libraryPath(library);
+        record.loaderPrefix = prefix;
+        record.loaderType = "Internal";
+        record.comm.port = kPort;
+        record.loaderRunCmdStr = "go 0000";
+        return record;
+    }
+
+    testsupport::ScopedHives hives_;
+    testsupport::TempDir dir_;
+    int master_ = -1, slave_ = -1;
+    std::unique_ptr<BoardEmulator> board_;
+    Reported reported_;
+    std::vector<uint8_t> image_;
+    std::string hex_;
+};
+
+TEST_F(CIdeLoaderTest, ALibraryDownloadsTheHexFileToTheBoard)
+{
+    CIdeLoader loader(internalRecord());
+    ASSERT_TRUE(loader.IsSetUp());
+    ASSERT_TRUE(loader.IsLibraryLoaded());
+    EXPECT_EQ(loader.Init(), 0);
+    ASSERT_EQ(loader.Download(hex_, recordingCallback), 0);
+
+    std::map<uint32_t, uint8_t> expected;
+    for (size_t i = 0; i < image_.size(); ++i)
+        expected[uint32_t(i)] = image_[i];
+    expected[0x100] = 0xAA;
+    expected[0x101] = 0xBB;
+    expected[0x102] = 0xCC;
+    EXPECT_EQ(board_->Memory(), expected);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_EQ(board_->Mode(), 'P');
+    EXPECT_EQ(reported_.mode, -1); // the board stays in PROGRAM mode
+    ASSERT_FALSE(reported_.positions.empty());
+    EXPECT_EQ(reported_.positions.back(), 100);
+    ASSERT_EQ(reported_.texts.size(), 2u);
+    EXPECT_EQ(reported_.texts.back(), "Download complete: 73 bytes");
+}
+
+TEST_F(CIdeLoaderTest, TheModeSwitchGoesOverTheGivenPortWithTheRunCommand)
+{
+    CComms port;
+    comm_settings link;
+    link.port = kPort;
+    ASSERT_EQ(port.SetCommPort(&link), 0);
+    CIdeLoader loader(internalRecord());
+    EXPECT_EQ(loader.SetMode(LOADER_MODE_RUN, port.GetHandle()), 0);
+    EXPECT_EQ(board_->Mode(), 'R');
+    EXPECT_EQ(board_->RunCommand(), "go 0000");
+    EXPECT_EQ(loader.SetMode(LOADER_MODE_PROGRAM, port.GetHandle()), 0);
+    EXPECT_EQ(board_->Mode(), 'P');
+    board_->SetSilent(true);
+    EXPECT_EQ(loader.SetMode(LOADER_MODE_RUN, port.GetHandle()), 2121);
+}
+
+TEST_F(CIdeLoaderTest, APrefixedDownloadAloneIsEnough)
+{
+    CIdeLoader loader(internalRecord("hexloader_hx", "HX"));
+    ASSERT_TRUE(loader.IsLibraryLoaded());
+    EXPECT_EQ(loader.Init(), 0); // no Init: success
+    EXPECT_EQ(loader.Download(hex_, recordingCallback), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_EQ(loader.SetMode(LOADER_MODE_RUN, slave_), 2102);
+    EXPECT_EQ(loader.Release(), 0);
+}
+
+TEST_F(CIdeLoaderTest, WithoutTheLibraryEveryOperationIsUnsupported)
+{
+    CIdeLoader loader(internalRecord("no_such_loader"));
+    EXPECT_TRUE(loader.IsSetUp());
+    EXPECT_FALSE(loader.IsLibraryLoaded());
+    EXPECT_EQ(loader.Init(), 0);
+    EXPECT_EQ(loader.Download(hex_, recordingCallback), 2102);
+    EXPECT_EQ(loader.SetMode(LOADER_MODE_RUN, slave_), 2102);
+}
+
+TEST_F(CIdeLoaderTest, OnlyInternalAndExternalLoadersCanBeMade)
+{
+    for (const char* type : {"internal", "EXTERNAL", "serial", ""}) {
+        LoaderOptions record = internalRecord();
+        record.loaderType = type;
+        CIdeLoader* loader = nullptr;
+        const bool known = std::string(type) == "internal" || std::string(type) == "EXTERNAL";
+        EXPECT_EQ(CIdeLoader::Create(record, loader), known ? 0 : 2111) << type;
+        EXPECT_EQ(loader != nullptr, known) << type;
+        delete loader;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    int expected;
+};
+
+class CIdeLoaderFailureTest : public CIdeLoaderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CIdeLoaderFailureTest, ADownloadThatCannotCompleteSaysWhy)
+{
+    const std::string name = GetParam().name;
+    std::string path = hex_;
+    if (name == "missing file")
+        path = dir_.file("none.hex");
+    else if (name == "bad checksum")
+        testsupport::writeFile(path, ":0300000002003FBA\r\n:00000001FF\r\n");
+    else if (name == "no end record")
+        testsupport::writeFile(path, hexRecord(0, 0, {1, 2, 3}));
+    else if (name == "silent board")
+        board_->SetSilent(true);
+    else if (name == "packet refused")
+        board_->RefuseAfter(1);
+    else if (name == "cancelled")
+        reported_.cancelAt50 = true;
+    CIdeLoader loader(internalRecord());
+    EXPECT_EQ(loader.Download(path, recordingCallback), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CIdeLoaderFailureTest,
+                         ::testing::Values(FailureCase{"missing file", 2105}, FailureCase{"bad checksum", 2104},
+                                           FailureCase{"no end record", 2104}, FailureCase{"silent board", 2120},
+                                           FailureCase{"packet refused", 2143}, FailureCase{"cancelled", 2143}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+TEST(LoaderErrorText, CodesNameTheFileOrTheLoader)
+{
+    LoaderOptions record;
+    record.name = "Vantor/Orrin Loader";
+    record.loaderType = "external";
+    CIdeLoader loader(record);
+    const struct {
+        int code;
+        const CIdeLoader* loader;
+        const char* text;
+    } cases[] = {
+        {1022, nullptr, "Timeout error"},
+        {2102, nullptr, "Operation not supported by the loader."},
+        {2104, nullptr, "Invalid output file: 'a.hex'."},
+        {2111, &loader, "Error loading 'Vantor/Orrin Loader' loader."},
+        {2111, nullptr, "Error loading the loader."},
+        {2112, &loader, "Error executing 'Vantor/Orrin Loader' loader or external loader returned error."},
+        {2112, nullptr, "Error executing external loader or external loader returned error."},
+        {2143, nullptr, "Error downloading 'a.hex'."},
+        {2184, nullptr, "Bad parameter in loader function"},
+        {2107, nullptr, "Unknown error loading 'a.hex' to the board. Error code: 2107."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetLoaderErrorText(c.code, "a.hex", c.loader), c.text) << c.code;
+}
+
+} // namespace
