@@ -25,8 +25,8 @@ public:
     virtual bool EditProjectSettings() { return false; }
     virtual void CloseAllDocuments() {}
     // Makes the loader object of a record: 0 with *out owned by the caller, or 2111 when
-    // the object cannot be used (out null). Until the loader objects exist no loader can
-    // be made.
+    // the object cannot be used (out null). The application's host makes real loaders; the
+    // default host (no application, as in this subsystem's own tests) can make none.
     virtual int MakeLoader(const LoaderOptions& record, CIdeLoader*& out);
 };
 

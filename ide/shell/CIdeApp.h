@@ -93,6 +93,8 @@ public:
     bool IsLoaderPortSeparate() const;
     void OnDownload();
     void OnSetMode();
+    // The Build command's tail: the download and the mode switch the project asks for.
+    int DownloadAfterBuild(const std::string& downloadFile);
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.

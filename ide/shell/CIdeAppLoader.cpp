@@ -39,6 +39,27 @@ bool fileHasContent(const std::string& path)
     return !ec && size > 0;
 }
 
+// The loader opens the port itself, so the board port gives it up for the download and is
+// opened again afterwards when it had been open.
+int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
+{
+    const bool boardPortWasOpen = app.boardPort && app.boardPort->IsInitialized();
+    if (app.boardPort)
+        app.boardPort->Deinstall();
+    int result = 0;
+    {
+        CProject* project = GetCurrentProject();
+        CScopedFolder folder(app.GetFolderStack(), project ? project->GetProjectDir() : std::string());
+        CDownloadProgress::Current().Start();
+        result = app.DownloadFile(path);
+    }
+    if (boardPortWasOpen)
+        app.OpenBoardPort();
+    return result;
+}
+
+constexpr auto kModeSwitchPause = std::chrono::milliseconds(100);
+
 } // namespace
 
 int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
@@ -137,24 +158,12 @@ void CIdeApp::OnDownload()
     if (path.empty())
         return;
     OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
-    // The loader opens the port itself: the board port gives it up for the download.
-    const bool boardPortWasOpen = boardPort && boardPort->IsInitialized();
-    if (boardPort)
-        boardPort->Deinstall();
-    int result = 0;
-    {
-        CProject* project = GetCurrentProject();
-        CScopedFolder folder(GetFolderStack(), project ? project->GetProjectDir() : std::string());
-        CDownloadProgress::Current().Start();
-        result = DownloadFile(path);
-    }
+    const int result = downloadReleasingBoardPort(*this, path);
     if (result != 0)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
                     NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
-    if (boardPortWasOpen)
-        OpenBoardPort();
     if (GetBuildEngine().IsRunModeEnabled()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(kModeSwitchPause);
         if (SetBoardMode(1) == 0)
             SetRunModeButton(1);
     } else if (!runMode) {
@@ -167,4 +176,31 @@ void CIdeApp::OnSetMode()
     const unsigned char wanted = runMode ? 0 : 1;
     if (SetBoardMode(wanted) == 0)
         SetRunModeButton(wanted);
+}
+
+int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
+{
+    CBuildEngine& engine = GetBuildEngine();
+    const bool download = engine.IsDownloadEnabled();
+    if (download) {
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+        if (downloadFile.empty()) {
+            platform::messageBox("Output file has NOT been specified for download", {}, platform::MB_OK);
+            return 0;
+        }
+        if (int rc = downloadReleasingBoardPort(*this, downloadFile))
+            return rc;
+        CDownloadProgress::Current().SetPosition(100);
+    }
+    if (engine.IsRunModeEnabled()) {
+        SetBoardMode(0);
+        std::this_thread::sleep_for(kModeSwitchPause);
+        const int rc = SetBoardMode(1);
+        if (rc == 0)
+            SetRunModeButton(1);
+        return rc;
+    }
+    if (!runMode && download)
+        SetBoardMode(0);
+    return 0;
 }

@@ -48,7 +48,10 @@ BuildAnswer CIdeBuildHost::ShowMessage(const std::string& text, BuildBox box, Bu
     }
 }
 
-int CIdeBuildHost::DownloadAfterBuild(const std::string& /*downloadFile*/) { return 0; }
+int CIdeBuildHost::DownloadAfterBuild(const std::string& downloadFile)
+{
+    return app_.DownloadAfterBuild(downloadFile);
+}
 
 void CIdeBuildHost::AddText(const std::string& text, bool parse)
 {

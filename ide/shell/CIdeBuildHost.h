@@ -29,7 +29,7 @@ public:
     // Wrapping a lone file in a default project comes with the project commands; until then
     // the Build and Compile commands have nothing to wrap into.
     int WrapFileInDefaultProject() override { return 1211; }
-    // The download after a build comes with the loaders.
+    // The download after a build: the application's.
     int DownloadAfterBuild(const std::string& downloadFile) override;
 
     // The default Build pane: each row through the output entry, located rows as

@@ -1,0 +1,155 @@
+// The application's download and mode switch end to end: the project's loader record, the
+// loader library or program, the board emulator behind a pseudo-terminal mapped as COM5, and
+// the texts that reach the Loader pane through the output entry.
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMessages.h"
+#include "outside/loader/BoardEmulator.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/Registry.h"
+#include "platform/comms/PortMapping.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPort = 4; // COM5
+
+class CIdeAppLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bin_ = testsupport::binaryDir() / "bin";
+        if (!std::filesystem::exists(bin_ / "libhexloader.so") || !std::filesystem::exists(bin_ / "hexload"))
+            GTEST_SKIP() << "the loader stand-ins are not built";
+        platform::reloadRegistry();
+        char name[128];
+        ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
+        ASSERT_TRUE(key);
+        ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
+        board_ = std::make_unique<BoardEmulator>(master_);
+
+        app_ = std::make_unique<CIdeApp>(program_.str());
+        ASSERT_TRUE(app_->InitInstance({}));
+        app_->SetMainWindow(frame_.handle());
+        COptions& options = *app_->GetOptions();
+        options.loaderComm.port = kPort;
+        options.terminal.comm.port = 0;
+        options.iterpacketDelay = 0;
+        if (!app_->GetCurrentProject())
+            app_->SetCurrentProject(std::make_unique<CProject>());
+        CProject& project = *app_->GetCurrentProject();
+        project.settings.projectName = "blinky";
+        project.settings.loaderName = "HEX Loader";
+        hex_ = dir_.file("blinky.hex");
+        project.settings.outputFile = hex_;
+        testsupport::writeFile(hex_, ":0300000002003FBC\r\n:00000001FF\r\n");
+    }
+    void TearDown() override
+    {
+        if (app_) {
+            app_->SetMainWindow({});
+            app_->ExitInstance();
+        }
+        app_.reset();
+        board_.reset();
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
+        platform::reloadRegistry();
+    }
+
+    void useLoader(const std::string& type, const std::string& libOrCommand)
+    {
+        LoaderOptions record;
+        record.name = "HEX Loader";
+        record.loaderType = type;
+        (type == "internal" ? record.loaderLib : record.loaderCommandLine) = libOrCommand;
+        record.loaderRunCmdStr = "go";
+        COptions& options = *app_->GetOptions();
+        options.userLoaderNames = {record.name};
+        options.userLoaders = {record};
+    }
+
+    testsupport::ScopedHives hives_;
+    testsupport::TempDir program_, dir_;
+    std::filesystem::path bin_;
+    int master_ = -1, slave_ = -1;
+    std::unique_ptr<BoardEmulator> board_;
+    std::vector<std::string> loaderPane_;
+    platform::MessageTarget frame_{[this](const platform::Message& m) {
+        if (OutputOperation(m.wParam) == IDE_OUTPUT_TEXT && OutputPane(m.wParam) == IDE_PANE_LOADER)
+            loaderPane_.push_back(*TakeOutputText(m.lParam));
+        else
+            FreeOutputPayload(m.wParam, m.lParam);
+        return intptr_t(0);
+    }};
+    std::unique_ptr<CIdeApp> app_;
+    std::string hex_;
+};
+
+TEST_F(CIdeAppLoaderTest, TheLibraryDownloadsAndItsTextsReachTheLoaderPane)
+{
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    ASSERT_EQ(app_->DownloadFile(hex_), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_EQ(board_->Memory().at(0), 0x02);
+    ASSERT_EQ(loaderPane_.size(), 3u);
+    EXPECT_EQ(loaderPane_[0], "Tessaly HEX loader 1.0");
+    EXPECT_EQ(loaderPane_[2], "Download complete: 3 bytes");
+    EXPECT_EQ(app_->runMode, 0); // the library said the board is in PROGRAM mode
+}
+
+TEST_F(CIdeAppLoaderTest, SetModeFlipsTheFlagOnlyWhenTheBoardSwitched)
+{
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    ASSERT_EQ(app_->runMode, 1);
+    app_->OnSetMode();
+    EXPECT_EQ(app_->runMode, 0);
+    EXPECT_EQ(board_->Mode(), 'P');
+    app_->OnSetMode();
+    EXPECT_EQ(app_->runMode, 1);
+    EXPECT_EQ(board_->Mode(), 'R');
+    EXPECT_EQ(board_->RunCommand(), "go");
+
+    platform::MessageBoxAnswerer boxes;
+    board_->SetSilent(true);
+    app_->OnSetMode();
+    EXPECT_EQ(app_->runMode, 1);
+    ASSERT_FALSE(loaderPane_.empty());
+    EXPECT_EQ(loaderPane_.back(), "Error putting board into PROGRAM mode.");
+}
+
+TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsThePortAsACOMNumber)
+{
+    useLoader("external", "\"" + (bin_ / "hexload").string() + "\" {PORT} {BAUD} \"{OUTFILE}\"");
+    ASSERT_EQ(app_->DownloadFile(hex_), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    ASSERT_FALSE(loaderPane_.empty());
+    EXPECT_EQ(loaderPane_[0], "\"" + (bin_ / "hexload").string() + "\" 5 19200 \"" + hex_ + "\"");
+}
+
+TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)
+{
+    platform::MessageBoxAnswerer boxes;
+    useLoader("external", "\"" + (bin_ / "hexload").string() + "\" {PORT} {BAUD} \"{OUTFILE}\"");
+    board_->SetSilent(true);
+    EXPECT_EQ(app_->DownloadFile(hex_), 2112);
+    ASSERT_GE(loaderPane_.size(), 3u);
+    EXPECT_EQ(loaderPane_[loaderPane_.size() - 2], "Error in external loader execution: exit code=1");
+    EXPECT_EQ(loaderPane_.back(), "Error executing 'HEX Loader' loader or external loader returned error.");
+}
+
+TEST_F(CIdeAppLoaderTest, AnUnknownLoaderIsReportedAndNothingIsSent)
+{
+    EXPECT_EQ(app_->DownloadFile(hex_), 2100);
+    EXPECT_EQ(loaderPane_, std::vector<std::string>{"Unknown loader."});
+    EXPECT_EQ(board_->CompletedDownloads(), 0);
+}
+
+} // namespace
