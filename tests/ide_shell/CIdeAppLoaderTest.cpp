@@ -2,6 +2,7 @@
 // loader library or program, the board emulator behind a pseudo-terminal mapped as COM5, and
 // the texts that reach the Loader pane through the output entry.
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/DownloadProgress.h"
 #include "ide/shell/IdeMessages.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
@@ -150,6 +151,37 @@ TEST_F(CIdeAppLoaderTest, AnUnknownLoaderIsReportedAndNothingIsSent)
     EXPECT_EQ(app_->DownloadFile(hex_), 2100);
     EXPECT_EQ(loaderPane_, std::vector<std::string>{"Unknown loader."});
     EXPECT_EQ(board_->CompletedDownloads(), 0);
+}
+
+TEST_F(CIdeAppLoaderTest, AfterABuildTheBoardIsLoadedAndStartedThoughItsPortWasOpen)
+{
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    CProject& project = *app_->GetCurrentProject();
+    project.settings.downloadEnabled = "yes";
+    project.settings.runModeEnabled = "yes";
+    // The board port holds the loader's device: the download must have it released.
+    ASSERT_EQ(app_->OpenBoardPort(), 0);
+    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_EQ(board_->Mode(), 'R');
+    EXPECT_EQ(app_->runMode, 1);
+    EXPECT_TRUE(app_->GetBoardPort()->IsInitialized());
+}
+
+TEST_F(CIdeAppLoaderTest, CancelIsAnsweredOnceByTheNextCallback)
+{
+    CDownloadProgress& progress = CDownloadProgress::Current();
+    progress.Start();
+    DownloadProgressRecord record;
+    record.text = "step";
+    EXPECT_EQ(DownloadProgressCallback(0, &record), 0);
+    EXPECT_EQ(record.result, 10);
+    progress.Cancel();
+    EXPECT_EQ(DownloadProgressCallback(40, &record), 1);
+    EXPECT_EQ(record.cancel, 1);
+    EXPECT_EQ(record.result, 40);
+    EXPECT_EQ(DownloadProgressCallback(-1, nullptr), 0);
+    EXPECT_EQ(loaderPane_, (std::vector<std::string>{"step", "step"}));
 }
 
 } // namespace
