@@ -124,8 +124,10 @@ std::string MakeRelativePath(const std::string& baseFolder, const std::string& t
 
 std::string CombinePath(const std::string& folder, const std::string& path)
 {
+    // A full path stays where it points, in its resolved form, so that "." and ".." steps in a
+    // stored path cannot make two names for one source.
     if (!path.empty() && path[0] == '/')
-        return path;
+        return platform::fullPath(path);
     return platform::fullPath(joinFolder(folder, path));
 }
 

@@ -124,8 +124,10 @@ struct KeyRule {
 
 void addSource(ReadState& state, std::string_view value, bool enabled)
 {
-    if (value.find('.') == std::string_view::npos)
-        return; // not a file name
+    // A bare word is no file name; but a file without extension in a sub-folder is stored as
+    // "lib/Makefile" (only the project's own folder gets "./"), and must read back.
+    if (value.find_first_of("./\\") == std::string_view::npos)
+        return;
     state.content.sources.push_back({backslashesAsSlashes(value), enabled});
 }
 
@@ -290,9 +292,13 @@ int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
     if (lines.empty() || !isHeaderLine(lines.front()))
         return 1207;
     ReadState state{content, {}};
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (!isSkipped(lines[i]))
-            applyLine(state, lines[i]);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        // A stray CR inside a line is read as the writer would write it (dropped), so a value
+        // reads the same before and after a save; otherwise two sources could become one.
+        const std::string line = withoutLineBreaks(lines[i]);
+        if (!isSkipped(line))
+            applyLine(state, line);
+    }
     content.settings.toolkitEnv = std::move(state.environment);
     return 0;
 }

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MakeRelativePathTest,
 TEST(CombinePath, JoinsRelativePathsAndKeepsFullOnes)
 {
     EXPECT_EQ(CombinePath("/Proj/", "/Lib/x.c"), "/Lib/x.c");
+    EXPECT_EQ(CombinePath("/Proj/", "/./Lib/../Lib/x.c"), "/Lib/x.c");
     EXPECT_EQ(CombinePath("/Proj", "./main.c"), "/Proj/main.c");
     EXPECT_EQ(CombinePath("/Proj/", "../LIB/x.asm"), "/LIB/x.asm");
     EXPECT_EQ(CombinePath("/Proj/src", "io.c"), "/Proj/src/io.c");

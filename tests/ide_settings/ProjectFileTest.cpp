@@ -128,6 +128,31 @@ TEST(ProjectFileFormat, LineBreaksInValuesAreDropped)
     EXPECT_EQ(back.settings.toolkitEnv, (std::vector<std::string>{"A=1B=2"}));
 }
 
+TEST(ProjectFileRead, AStrayCarriageReturnReadsAsTheWriterWouldWriteIt)
+{
+    // Read with the CR, the source would save as "./main.c" beside a real "./main.c" and the
+    // next load would drop one of them as a duplicate.
+    std::string text = std::string(ProjectFileHeader) + "\r\nSOURCE=./mai\rn.c\r\nCHIP_ID=80\r51\r\n";
+    ProjectFileContent c;
+    ASSERT_EQ(ParseProjectFile(text, c), 0);
+    EXPECT_EQ(c.sources, (std::vector<ProjectSourceLine>{{"./main.c", true}}));
+    EXPECT_EQ(c.chipId, "8051");
+}
+
+TEST(ProjectFileRead, ASourceWithoutExtensionInASubFolderReadsBack)
+{
+    ProjectFileContent c;
+    c.sources = {{"lib/Makefile", true}, {"./README", false}};
+    ProjectFileContent back;
+    ASSERT_EQ(ParseProjectFile(FormatProjectFile(c), back), 0);
+    EXPECT_EQ(back.sources, c.sources);
+    // A bare word is still no file name.
+    std::string text = std::string(ProjectFileHeader) + "\r\nSOURCE=noextension\r\nSOURCE=SRC\\Makefile";
+    ProjectFileContent windows;
+    ASSERT_EQ(ParseProjectFile(text, windows), 0);
+    EXPECT_EQ(windows.sources, (std::vector<ProjectSourceLine>{{"SRC/Makefile", true}}));
+}
+
 TEST(ProjectFileFormat, ParseGivesBackWhatWasWritten)
 {
     ProjectFileContent written = sampleContent();
