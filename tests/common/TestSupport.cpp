@@ -1,8 +1,11 @@
 #include "tests/common/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fnmatch.h>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +65,43 @@ ScopedHives::ScopedHives()
       user_("TESSALY_USER_HIVE", dir_.file("user.reg")),
       classes_("TESSALY_CLASSES_HIVE", dir_.file("classes.reg"))
 {
+}
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+}
+
+void ScopedHives::useKitMachineHive() const
+{
+    writeFile(machine(), readFile((sourceDir() / "kit/registry/machine.reg").string()));
+}
+
+void copyKitExample(const std::string& name, const std::filesystem::path& folder)
+{
+    // Not what a build of the example in the kit (the README's first command) left there:
+    // the example's .gitignore names those products, and they must not leak into a test.
+    namespace fs = std::filesystem;
+    const fs::path from = sourceDir() / "kit/examples" / name;
+    std::vector<std::string> products;
+    std::istringstream ignore(readFile((from / ".gitignore").string()));
+    for (std::string line; std::getline(ignore, line);)
+        if (!line.empty() && line[0] != '#')
+            products.push_back(line);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string leaf = entry.path().filename().string();
+        bool product = std::any_of(products.begin(), products.end(),
+                                   [&](const std::string& p) { return fnmatch(p.c_str(), leaf.c_str(), 0) == 0; });
+        if (entry.is_regular_file() && !product)
+            fs::copy_file(entry.path(), folder / leaf, fs::copy_options::overwrite_existing);
+    }
 }
 
 std::string readFile(const std::string& path)

@@ -52,10 +52,25 @@ public:
     std::string machine() const { return dir_.file("machine.reg"); }
     std::string user() const { return dir_.file("user.reg"); }
     std::string classes() const { return dir_.file("classes.reg"); }
+    // Puts the kit's machine hive (kit/registry/machine.reg) in place of the machine hive;
+    // the registry reads it at its next reload.
+    void useKitMachineHive() const;
 
 private:
     TempDir dir_;
     ScopedEnv machine_, user_, classes_;
+};
+
+// Changes the current folder for the life of the object.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
 };
 
 std::string readFile(const std::string& path);
@@ -64,6 +79,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The source tree and the build tree, as CTest hands them to every test.
 std::filesystem::path sourceDir();
 std::filesystem::path binaryDir();
+
+// Copies the files of the kit's example project kit/examples/<name> into a folder.
+void copyKitExample(const std::string& name, const std::filesystem::path& folder);
 
 // Runs fn in a forked child and returns its pid; the child exits with fn's result.
 pid_t forkChild(const std::function<int()>& fn);

@@ -38,15 +38,7 @@ std::vector<std::string> listing(const fs::path& folder)
     return names;
 }
 
-// Changes the current folder for the life of the object.
-class ScopedCurrentFolder {
-public:
-    explicit ScopedCurrentFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~ScopedCurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
+using testsupport::ScopedCurrentFolder;
 
 struct RoundTripCase {
     const char* name;

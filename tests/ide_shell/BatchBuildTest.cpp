@@ -28,12 +28,9 @@ class BatchBuildTest : public ::testing::Test {
 protected:
     BatchBuildTest() : startFolder(fs::current_path())
     {
-        testsupport::writeFile(hives.machine(),
-                               testsupport::readFile((testsupport::sourceDir() / "kit/registry/machine.reg").string()));
+        hives.useKitMachineHive();
         platform::reloadRegistry();
-        fs::create_directories(dir.path() / "blinky");
-        for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit/examples/blinky"))
-            fs::copy_file(entry.path(), dir.path() / "blinky" / entry.path().filename());
+        testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
         report = dir.file("report.txt");
     }

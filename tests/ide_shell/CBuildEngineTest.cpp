@@ -99,9 +99,7 @@ protected:
     // The example project copied into the temporary folder and opened.
     void openExample()
     {
-        for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit/examples/blinky"))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        testsupport::copyKitExample("blinky", dir.path());
         ASSERT_EQ(host.project->Open(dir.file("blinky.prj")), 0);
     }
 

@@ -23,15 +23,7 @@ std::string brandingFolder(const char* variant)
     return std::string(TESSALY_BRANDING_DIR) + "/" + variant;
 }
 
-// Runs a function with the current folder changed, and changes it back.
-class ScopedCurrentFolder {
-public:
-    explicit ScopedCurrentFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-    ~ScopedCurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
+using testsupport::ScopedCurrentFolder;
 
 } // namespace
 

@@ -23,12 +23,9 @@ class IdeMainWindowTest : public ::testing::Test {
 protected:
     IdeMainWindowTest() : startFolder(fs::current_path())
     {
-        testsupport::writeFile(hives.machine(),
-                               testsupport::readFile((testsupport::sourceDir() / "kit/registry/machine.reg").string()));
+        hives.useKitMachineHive();
         platform::reloadRegistry();
-        fs::create_directories(dir.path() / "blinky");
-        for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit/examples/blinky"))
-            fs::copy_file(entry.path(), dir.path() / "blinky" / entry.path().filename());
+        testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
     }
     ~IdeMainWindowTest() override
