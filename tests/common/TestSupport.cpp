@@ -1,6 +1,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fnmatch.h>
 #include <fstream>
@@ -126,6 +127,14 @@ static std::filesystem::path envPath(const char* name, const char* fallback)
 
 std::filesystem::path sourceDir() { return envPath("TESSALY_SOURCE_DIR", TESSALY_SOURCE_DIR_DEFAULT); }
 std::filesystem::path binaryDir() { return envPath("TESSALY_BINARY_DIR", TESSALY_BINARY_DIR_DEFAULT); }
+
+std::string testName(std::string_view caseName)
+{
+    std::string name;
+    for (char ch : caseName)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
 
 pid_t forkChild(const std::function<int()>& fn)
 {

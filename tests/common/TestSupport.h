@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <gtest/gtest.h>
+#include <string_view>
 #include <string>
 #include <sys/types.h>
 
@@ -82,6 +84,18 @@ std::filesystem::path binaryDir();
 
 // Copies the files of the kit's example project kit/examples/<name> into a folder.
 void copyKitExample(const std::string& name, const std::filesystem::path& folder);
+
+// A table case's name as a test name: each character that is no letter or digit becomes "_".
+std::string testName(std::string_view caseName);
+
+// Names the tests of a table by the "name" field of their cases.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        return testName(info.param.name);
+    }
+};
 
 // Runs fn in a forked child and returns its pid; the child exits with fn's result.
 pid_t forkChild(const std::function<int()>& fn);

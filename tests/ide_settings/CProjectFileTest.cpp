@@ -115,12 +115,7 @@ TEST_P(RoundTrip, LoadGivesBackWhatSaveWrote)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, testing::ValuesIn(roundTripCases), [](const auto& info) {
-    std::string name;
-    for (char ch : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, testing::ValuesIn(roundTripCases), testsupport::CaseName());
 
 TEST(ProjectSave, WritesExactBytesOverALongerFile)
 {
@@ -450,12 +445,7 @@ TEST_P(BadInput, GivesItsCodeAndChangesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(badInputCases), [](const auto& info) {
-    std::string name;
-    for (char ch : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(badInputCases), testsupport::CaseName());
 
 // A project file without an extension is still a named project: its sources are found in
 // its own folder, not in the folder of whatever document is active.

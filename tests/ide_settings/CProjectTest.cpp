@@ -117,12 +117,7 @@ TEST_P(OutputNames, OutputDownloadAndTemporaryFile)
     EXPECT_EQ(project.GetTempFileName(), c.temp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputNames, testing::ValuesIn(outputCases), [](const auto& info) {
-    std::string name;
-    for (char ch : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OutputNames, testing::ValuesIn(outputCases), testsupport::CaseName());
 
 // With short paths the temporary file must exist; it is made in the project folder, not in
 // the current folder.

@@ -233,13 +233,7 @@ TEST_P(VersionAndFlags, CheckAndRead)
     EXPECT_EQ(c.field(read), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VersionAndFlags, testing::ValuesIn(versionFlagCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, VersionAndFlags, testing::ValuesIn(versionFlagCases), testsupport::CaseName());
 
 TEST(ProjectFileRead, KeysInAnyOrderAndListsReplaceTheDefaults)
 {
