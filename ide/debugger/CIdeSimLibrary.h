@@ -2,7 +2,7 @@
 // device families and devices it simulates and creates simulators on it.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 #include "platform/DynamicLibrary.h"
 
 #include <optional>

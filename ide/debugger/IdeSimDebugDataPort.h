@@ -2,7 +2,7 @@
 // goes into the terminal's link to the session, as if the terminal had received it.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 
 class CComms;
 

@@ -2,7 +2,7 @@
 // Debug pane, through the output operation the debug session hands it.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 
 #include <functional>
 #include <string>

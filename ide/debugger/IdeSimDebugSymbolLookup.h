@@ -3,7 +3,7 @@
 // look-up.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 
 class CIdeDebugMap;
 

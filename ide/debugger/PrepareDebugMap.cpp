@@ -1,6 +1,6 @@
 #include "ide/debugger/PrepareDebugMap.h"
 
-#include "ide/debugger/DebugMapLibraryApi.h"
+#include "contracts/DebugMapLibraryApi.h"
 #include "ide/debugger/DebugMapReader.h"
 #include "ide/debugger/IDebugMapHost.h"
 #include "ide/settings/COptions.h"

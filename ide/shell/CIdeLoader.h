@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ide/settings/LoaderOptions.h"
-#include "ide/shell/LoaderInterface.h"
+#include "contracts/LoaderInterface.h"
 #include "platform/DynamicLibrary.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // to the Loader pane and their board-mode news to the Set Mode button.
 #pragma once
 
-#include "ide/shell/LoaderInterface.h"
+#include "contracts/LoaderInterface.h"
 
 // The progress shown while a download runs (the progress dialog's state).
 class CDownloadProgress {

@@ -2,7 +2,7 @@
 // link and switches the board between PROGRAM and RUN mode. Built twice: with every entry
 // point under its plain name, and (HEXLOADER_PREFIX) with only a prefixed Download, as
 // a vendor library whose entry points carry its prefix.
-#include "ide/shell/LoaderInterface.h"
+#include "contracts/LoaderInterface.h"
 #include "outside/loader/HexDownload.h"
 
 #define HEXLOADER_EXPORT extern "C" __attribute__((visibility("default")))

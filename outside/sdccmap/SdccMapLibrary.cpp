@@ -1,5 +1,5 @@
 // The exports of the SDCC 8051 debug-map library.
-#include "ide/debugger/DebugMapLibraryApi.h"
+#include "contracts/DebugMapLibraryApi.h"
 #include "outside/sdccmap/SdccMapWriter.h"
 
 extern "C" {

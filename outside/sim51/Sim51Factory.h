@@ -2,7 +2,7 @@
 // "8051"; and the library's export that hands it out.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 
 class Sim51Factory final : public IdeSimFactory {
 public:

@@ -4,7 +4,7 @@
 // not modelled: their switches change nothing.
 #pragma once
 
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 #include "outside/sim51/Cpu8051.h"
 
 #include <atomic>

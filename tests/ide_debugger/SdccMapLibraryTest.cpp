@@ -1,6 +1,6 @@
 // The SDCC debug-map library on a program the real SDCC toolkit builds in a temporary folder.
 #include "ide/debugger/CIdeDebugMap.h"
-#include "ide/debugger/DebugMapLibraryApi.h"
+#include "contracts/DebugMapLibraryApi.h"
 #include "ide/debugger/DebugMapReader.h"
 #include "platform/DynamicLibrary.h"
 #include "tests/common/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/debugger/IdeSimDebugDataPort.h"
 #include "ide/debugger/IdeSimDebugMessageCallback.h"
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and device texts, whether a factory is handed out at all, and a count of the simulators
 // asked for. Built without its export (NO_FACTORY_EXPORT) it stands for a library that
 // lacks one.
-#include "ide/debugger/IdeSimInterfaces.h"
+#include "contracts/IdeSimInterfaces.h"
 
 #include <string>
 
