@@ -1,5 +1,6 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IMainFrameHost.h"
@@ -156,7 +157,8 @@ int CMainFrame::OnCreate()
     // Terminal and the debugger's windows: their contents come with their subsystems.
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
-            makeBar(b.id, QString::fromLatin1(b.caption), b.area, new QWidget);
+            makeBar(b.id, QString::fromLatin1(b.caption), b.area,
+                    b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar) : new QWidget);
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();

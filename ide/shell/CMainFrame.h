@@ -18,6 +18,7 @@
 #include <string>
 
 class CBuildOutput;
+class CCallstackBar;
 class COutputListView;
 class IMainFrameHost;
 class QLabel;
@@ -71,6 +72,7 @@ public:
     QMdiArea* MdiArea() const { return mdi_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
+    CCallstackBar* CallStackBar() const { return callStack_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
@@ -108,6 +110,7 @@ private:
     platform::CommandMap commands_;
     QMdiArea* mdi_ = nullptr;
     QTreeWidget* workspaceTree_ = nullptr;
+    CCallstackBar* callStack_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;

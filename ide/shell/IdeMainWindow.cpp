@@ -1,7 +1,9 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -16,6 +18,9 @@ IdeMainWindow::~IdeMainWindow()
 {
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    CIdeDebugHost& debug = app_.GetDebugHost();
+    debug.SetFrame(nullptr);
+    debug.SetCallStackWindow(nullptr);
 }
 
 bool IdeMainWindow::Create()
@@ -47,6 +52,8 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    app_.GetDebugHost().SetFrame(frame_.get());
+    app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     // Until the editor opens documents, a located line is named where the user looks.
     host_.SetDocumentOpener([this](const std::string& path, int line) {
         frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));
