@@ -2,6 +2,7 @@
 // commands, the download itself and the board's PROGRAM/RUN switch over the board port.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
 #include "ide/shell/DownloadProgress.h"
 #include "ide/shell/IdeMessages.h"
@@ -60,6 +61,19 @@ int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
 
 constexpr auto kModeSwitchPause = std::chrono::milliseconds(100);
 
+// The download file could not be had (the user declined to build it): nothing reached the
+// board, so no step that follows a download runs.
+constexpr int kNothingDownloaded = 2105;
+
+// A switch that could not even be tried is a failed switch, said as such.
+int modeSwitchNotMade(CIdeApp& app, int mode, const std::string& why)
+{
+    const int code = mode ? 2121 : 2120;
+    app.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
+                    NewOutputText(GetLoaderErrorText(code, {}, nullptr) + " " + why));
+    return code;
+}
+
 } // namespace
 
 int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
@@ -97,8 +111,10 @@ int CIdeApp::DownloadFile(const std::string& path)
     if (!fileHasContent(path)) {
         const std::string question =
             "Error opening '" + path + "' for download, file may not exist!\nDo you want to build the project?";
-        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
-            return 0;
+        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES) {
+            toLoaderPane(GetLoaderErrorText(kNothingDownloaded, path, nullptr));
+            return kNothingDownloaded;
+        }
         GetBuildHost().ClearAndShowBuildPane();
         std::string built;
         if (int rc = GetBuildEngine().BuildAll(built))
@@ -128,20 +144,18 @@ int CIdeApp::SetBoardMode(int mode)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(GetLoaderErrorText(rc, {}, nullptr)));
         return rc;
     }
-    // The switch goes over the board port; a loader sharing the terminal's port would use
-    // the terminal's link, which this program does not hold, so there is nothing to switch.
+    // The switch goes over the board port. A loader sharing the terminal's port would need
+    // the terminal's open link, which this program does not hold: the board is not switched,
+    // and saying otherwise would report a switch that never happened.
     if (!IsLoaderPortSeparate())
-        return 0;
+        return modeSwitchNotMade(*this, mode, "The loader's port is the terminal's port, which has no open link.");
     if (!boardPort || !boardPort->IsInitialized())
         OpenBoardPort();
     if (!boardPort->IsInitialized())
-        return 0;
-    const int handle = boardPort->GetHandle();
-    if (handle < 0)
-        return 0;
-    const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+        return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
+    const int duplicate = boardPort->GetHandle() < 0 ? -1 : ::fcntl(boardPort->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
-        return 0;
+        return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
     const int result = loader->SetMode(mode, duplicate);
     ::close(duplicate);
     if (result != 0) {
@@ -162,6 +176,8 @@ void CIdeApp::OnDownload()
     if (result != 0)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
                     NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
+    if (result == kNothingDownloaded)
+        return;
     if (GetBuildEngine().IsRunModeEnabled()) {
         std::this_thread::sleep_for(kModeSwitchPause);
         if (SetBoardMode(1) == 0)
@@ -169,6 +185,24 @@ void CIdeApp::OnDownload()
     } else if (!runMode) {
         SetBoardMode(0);
     }
+}
+
+CommandUpdate CIdeApp::OnUpdateDownload()
+{
+    CBuildEngine& engine = GetBuildEngine();
+    const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
+    if (target.empty() || engine.IsToolRunning())
+        return {"Download...", false};
+    return {"Download " + target, true};
+}
+
+bool CIdeApp::OnUpdateSetMode()
+{
+    CProject* project = GetCurrentProject();
+    LoaderOptions record;
+    return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
+           options_->FindLoader(project->GetLoaderName(), record) == 0 && EqualsNoCase(record.loaderType, "internal") &&
+           !GetBuildEngine().GetTargetFileName().empty();
 }
 
 void CIdeApp::OnSetMode()
