@@ -27,6 +27,8 @@ class CIdeDebugHost;
 namespace platform {
 class CommandMap;
 }
+class IDebugSerialSession;
+class ITerminalPort;
 
 class CIdeApp : public ProjectHost {
 public:
@@ -100,6 +102,10 @@ public:
     bool IsLoaderPortSeparate() const;
     void OnDownload();
     void OnSetMode();
+    // Download: "Download <target>", enabled with a target file. Set Mode: enabled for a
+    // named project whose loader is a known "internal" one, with a target file.
+    CommandUpdate OnUpdateDownload();
+    bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
     // Debugging (CIdeAppDebug.cpp): the session while one runs and the debug commands.
@@ -130,6 +136,12 @@ public:
     unsigned char projectOpened = 1;
     // Kept by the terminal window while it exists and is shown.
     unsigned char terminalShown = 0;
+    // The terminal window while it exists (it registers itself), and the running debug
+    // session's serial port, which the terminal connects to instead of a device.
+    ITerminalPort* GetTerminal() const { return terminal_; }
+    void SetTerminal(ITerminalPort* terminal) { terminal_ = terminal; }
+    IDebugSerialSession* GetDebugSerialSession() const { return debugSerialSession_; }
+    void SetDebugSerialSession(IDebugSerialSession* session) { debugSerialSession_ = session; }
     // The port that switches the board between program and run mode; made when first used.
     std::unique_ptr<CComms> boardPort;
     // Help menu items read from the registry.
@@ -164,4 +176,8 @@ private:
     std::unique_ptr<CIdeDebug> debug_;
     bool askOnModified_ = false;
     std::string ActiveDocumentExtension();
+    // The session goes; the terminal no longer finds it.
+    void DeleteDebugSession();
+    ITerminalPort* terminal_ = nullptr;
+    IDebugSerialSession* debugSerialSession_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/FrameCommandIds.h"
-#include "ide/shell/IDebugTerminal.h"
+#include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CommandMap.h"
@@ -89,7 +89,7 @@ int CIdeApp::StartDebugger(bool run, bool restarting)
     OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, IDE_PANE_DEBUG), 0);
     OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_DEBUG), 0);
 
-    IDebugTerminal* terminal = host.GetTerminal();
+    ITerminalPort* terminal = GetTerminal();
     const bool terminalWasConnected = terminal && terminal->IsConnected();
     if (terminalWasConnected)
         host.AppendDebugText("Disconnecting terminal...");
@@ -97,6 +97,8 @@ int CIdeApp::StartDebugger(bool run, bool restarting)
         terminal->ClosePort();
 
     const int created = CreateDebugSession(host, *project_, debug_);
+    // The terminal's link attaches to the session that exists when its port opens.
+    SetDebugSerialSession(debug_.get());
     if (created != 0) {
         if (terminalWasConnected) {
             host.AppendDebugText("Reconnecting terminal...");
@@ -138,6 +140,12 @@ void CIdeApp::EndDebugSession()
     if (!debug_)
         return;
     debug_->EndSession();
+    DeleteDebugSession();
+}
+
+void CIdeApp::DeleteDebugSession()
+{
+    SetDebugSerialSession(nullptr);
     debug_.reset();
 }
 
@@ -197,7 +205,7 @@ void CIdeApp::OnStopDebugging()
     if (!debug_)
         return;
     debug_->Stop();
-    debug_.reset();
+    DeleteDebugSession();
     if (CMainFrame* frame = GetDebugHost().GetFrame()) {
         frame->SaveControlBarsMask(true);
         frame->ApplyControlBarsMask(false);
@@ -210,7 +218,7 @@ void CIdeApp::OnRestart()
         return;
     const bool wasRunning = debug_->IsBusy();
     const int stopped = debug_->Stop();
-    debug_.reset();
+    DeleteDebugSession();
     if (stopped == 0)
         StartDebugger(wasRunning, true);
 }

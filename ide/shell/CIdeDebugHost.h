@@ -1,6 +1,6 @@
 // The application as a debug session sees it: the Debug pane through the output entry, the
-// Build command, the build's folder stack, the settings store, and the documents, debugger
-// windows and terminal of the main window once it exists (until the editor opens documents,
+// Build command, the build's folder stack, the settings store, and the documents and
+// debugger windows of the main window once it exists (until the editor opens documents,
 // a session finds none open and opens none).
 #pragma once
 
@@ -11,7 +11,6 @@
 
 class CIdeApp;
 class CMainFrame;
-class IDebugTerminal;
 
 class CIdeDebugHost : public IDebugSessionHost, public IDebugWindows {
 public:
@@ -34,8 +33,6 @@ public:
     // Set by the main window (null when it goes).
     void SetDocuments(IDebugDocuments* documents) { documents_ = documents; }
     void SetCallStackWindow(IDebugCallStackWindow* window) { callStack_ = window; }
-    void SetTerminal(IDebugTerminal* terminal) { terminal_ = terminal; }
-    IDebugTerminal* GetTerminal() const { return terminal_; }
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     CMainFrame* GetFrame() const { return frame_; }
 
@@ -57,7 +54,6 @@ private:
     IDebugDocuments* documents_ = nullptr;
     NoDocuments noDocuments_;
     IDebugCallStackWindow* callStack_ = nullptr;
-    IDebugTerminal* terminal_ = nullptr;
     CMainFrame* frame_ = nullptr;
     int waitCursors_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -54,6 +55,13 @@ bool IdeMainWindow::Create()
     frame_->SetHelpItems(app_.helpMenuCaptions);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
+    // The Set Mode button shows the mode the board was last switched to.
+    QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
+        if (shown == app_.runMode)
+            return;
+        shown = app_.runMode;
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
+    });
     // Until the editor opens documents, a located line is named where the user looks.
     host_.SetDocumentOpener([this](const std::string& path, int line) {
         frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));
