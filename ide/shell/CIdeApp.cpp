@@ -80,6 +80,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     options_->SetProjectToolkitSource([this] { return project_ ? project_->GetToolkitName() : std::string(); });
     options_->Load();
     CheckVersion();
+    docManager_ = std::make_unique<CDocManagerEx>();
+    docManager_->AddStandardTemplates();
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
@@ -97,6 +99,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    docManager_.reset();
     project_.reset();
     if (options_)
         options_->Save();
@@ -171,6 +174,10 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     switch (message.id) {
     case WM_IDE_OUTPUT:
         return OnIdeOutput(message.wParam, message.lParam);
+    case WM_IDE_DOCS_CHANGED:
+        if (docManager_)
+            docManager_->CheckModifiedDocuments();
+        return 0;
     default:
         return 0;
     }
