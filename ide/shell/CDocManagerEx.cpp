@@ -80,10 +80,14 @@ void CDocManagerEx::AddDocTemplate(std::unique_ptr<platform::DocTemplate> t)
     platform::DocManager::AddDocTemplate(std::move(t));
 }
 
-void CDocManagerEx::AddStandardTemplates()
+void CDocManagerEx::AddStandardTemplates(const platform::Profile* profile)
 {
     auto makeDoc = [] { return std::unique_ptr<platform::Document>(new CSourceDoc); };
-    auto makeView = [](platform::Document&) -> platform::DocumentView* { return new CSourceView; };
+    auto makeView = [profile](platform::Document&) -> platform::DocumentView* {
+        auto* view = new CSourceView;
+        view->SetProfile(profile);
+        return view;
+    };
     for (const TemplateSpec& spec : kSourceTemplates)
         AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
 }

@@ -17,6 +17,10 @@
 
 class CSourceDoc;
 
+namespace platform {
+class Profile;
+}
+
 class CDocManagerEx : public platform::DocManager {
 public:
     // Starts the folder watcher last; its message goes to the thread that makes the manager.
@@ -25,7 +29,8 @@ public:
 
     void AddDocTemplate(std::unique_ptr<platform::DocTemplate> t) override;
     // Adds the templates of every file type `ide` opens, in the program's order.
-    void AddStandardTemplates();
+    // Their views keep the page setup and Replace choices in the profile.
+    void AddStandardTemplates(const platform::Profile* profile = nullptr);
     // Where the templates put their documents' windows.
     void SetFrameFactory(const platform::DocTemplate::FrameFactory& factory);
 

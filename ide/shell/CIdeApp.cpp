@@ -81,7 +81,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     options_->Load();
     CheckVersion();
     docManager_ = std::make_unique<CDocManagerEx>();
-    docManager_->AddStandardTemplates();
+    docManager_->AddStandardTemplates(profile_.get());
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });

@@ -4,12 +4,14 @@
 #include "ide/editor/CUpdateContext.h"
 #include "ide/editor/LineEnds.h"
 #include "ide/editor/ui/CEditDropTargetImpl.h"
+#include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/editor/ui/TextEditStrings.h"
 #include "ide/editor/ui/TextLayout.h"
 #include "ide/editor/ui/TextViewKeys.h"
 #include "ide/editor/ui/Utf8Chars.h"
 #include "ide/editor/ui/WordBoundaries.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -445,7 +447,47 @@ void CTextEditView::OnEditRedo()
 
 void CTextEditView::OnEditReplace()
 {
-    // The Replace dialog comes with the find and replace dialogs.
+    if (!CanEdit())
+        return;
+    static constexpr const char* kSection = "TextEdit\\Replace";
+    const platform::Profile* profile = GetProfile();
+    CEditReplaceDlg dlg(this);
+    if (profile) {
+        dlg.m_bMatchCase = profile->getInt(kSection, "MatchCase", 0) != 0;
+        dlg.m_bWholeWord = profile->getInt(kSection, "WholeWord", 0) != 0;
+        dlg.m_sText = profile->getString(kSection, "FindWhat", "");
+        dlg.m_sNewText = profile->getString(kSection, "ReplaceWith", "");
+    }
+    TextPoint start, end;
+    GetSelection(start, end);
+    if (HasSelection() && start.y == end.y) {
+        GetText(start, end, dlg.m_sText);
+        dlg.m_sNewText = dlg.m_sText;
+    }
+    if (HasSelection()) {
+        SaveReplaceSelection({start, end});
+        dlg.m_bEnableScopeSelection = true;
+        dlg.m_nScope = CEditReplaceDlg::SCOPE_SELECTION;
+        dlg.m_ptCurrentPos = start;
+    } else {
+        dlg.m_nScope = CEditReplaceDlg::SCOPE_WHOLE_FILE;
+        dlg.m_ptCurrentPos = GetCursorPos();
+    }
+    SetFindDialogOpen(true);
+    dlg.exec();
+    SetFindDialogOpen(false);
+    if (m_bSelectionPushed) {
+        SetAnchor(m_ptSavedSelStart);
+        SetSelection(m_ptSavedSelStart, m_ptSavedSelEnd);
+        SetCursorPos(m_ptSavedSelEnd);
+        m_bSelectionPushed = false;
+    }
+    if (profile) {
+        profile->writeInt(kSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
+        profile->writeInt(kSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
+        profile->writeString(kSection, "FindWhat", dlg.m_sText);
+        profile->writeString(kSection, "ReplaceWith", dlg.m_sNewText);
+    }
 }
 
 void CTextEditView::SaveReplaceSelection(TextRange range)

@@ -4,6 +4,7 @@
 #include "ide/editor/CUpdateContext.h"
 #include "ide/editor/LineEnds.h"
 #include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/LineMarks.h"
 #include "ide/editor/ui/MarginIcons.h"
 #include "ide/editor/ui/PageSetupMargins.h"
@@ -71,14 +72,6 @@ QColor ToQColor(Rgb rgb)
 int FloorDiv(int a, int b)
 {
     return static_cast<int>(std::floor(static_cast<double>(a) / b));
-}
-
-std::string ReplaceFirst(std::string format, std::string_view placeholder, const std::string& value)
-{
-    size_t pos = format.find(placeholder);
-    if (pos != std::string::npos)
-        format.replace(pos, placeholder.size(), value);
-    return format;
 }
 
 } // namespace
@@ -1175,6 +1168,8 @@ void CTextView::RegisterCommands()
     m_commands.on(ID_EDIT_COPY, [this] { Copy(); });
     m_commands.onUpdate(ID_EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
     m_commands.on(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
+    m_commands.on(ID_EDIT_FIND, [this] { OnEditFind(); });
+    m_commands.onUpdate(ID_EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(m_pTextBuffer != nullptr); });
     m_commands.on(ID_EDIT_REPEAT, [this] { FindNext(false); });
     m_commands.on(ID_EDIT_FIND_PREVIOUS, [this] { FindNext(true); });
     auto findUpdate = [this](platform::CommandUpdate& u) { u.enable(m_pOptions && !m_pOptions->findNotStarted); };
@@ -1214,7 +1209,7 @@ void CTextView::MoveLeft(bool extend)
     if (!extend && HasSelection()) {
         m_ptCursorPos = OrderedSelection().start;
     } else if (m_ptCursorPos.x > 0) {
-        --m_ptCursorPos.x;
+        m_ptCursorPos.x = PrevCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
     } else if (m_ptCursorPos.y > 0) {
         --m_ptCursorPos.y;
         m_ptCursorPos.x = GetLineLength(m_ptCursorPos.y);
@@ -1227,7 +1222,7 @@ void CTextView::MoveRight(bool extend)
     if (!extend && HasSelection()) {
         m_ptCursorPos = OrderedSelection().end;
     } else if (m_ptCursorPos.x < GetLineLength(m_ptCursorPos.y)) {
-        ++m_ptCursorPos.x;
+        m_ptCursorPos.x = NextCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
     } else if (m_ptCursorPos.y < GetLineCount() - 1) {
         ++m_ptCursorPos.y;
         m_ptCursorPos.x = 0;
@@ -1489,8 +1484,23 @@ void CTextView::FindNext(bool reverse)
         SelectFoundText(found, static_cast<int>(text.size()));
         return;
     }
-    platform::messageBox(ReplaceFirst(platform::loadString(IDS_CANNOT_FIND_STRING), "%s", text),
-                         platform::loadString(IDS_APPLICATION_NAME), platform::MB_OK);
+    platform::messageBox(CannotFindStringText(text), platform::loadString(IDS_APPLICATION_NAME), platform::MB_OK);
+}
+
+void CTextView::OnEditFind()
+{
+    if (!m_pTextBuffer)
+        return;
+    CFindTextDlg dlg(this);
+    TextRange sel = OrderedSelection();
+    if (!sel.IsEmpty() && sel.start.y == sel.end.y)
+        GetText(sel.start, sel.end, dlg.m_sText);
+    dlg.m_ptCurrentPos = m_ptCursorPos;
+    SetFindDialogOpen(true);
+    dlg.exec();
+    SetFindDialogOpen(false);
+    if (m_pOptions)
+        m_pOptions->findNotStarted = 0;
 }
 
 // --- Page setup and printing -----------------------------------------------------------------

@@ -149,6 +149,9 @@ public:
     // The range being dragged, kept on its text while the drop edits the buffer.
     TextRange DraggedRange() const { return m_draggedRange; }
     COptions* GetOptions() const { return m_pOptions; }
+    const platform::Profile* GetProfile() const { return m_pProfile; }
+    // Find: the Find dialog for this view, from the caret.
+    void OnEditFind();
 
 protected:
     bool event(QEvent* e) override;
