@@ -10,6 +10,8 @@
 #include "platform/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DockLayout.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentFrame.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -100,9 +102,13 @@ CMainFrame::~CMainFrame()
 platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
-    if (mdi_ && mdi_->activeSubWindow())
+    if (mdi_ && mdi_->activeSubWindow()) {
         if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
             c.push_back(target->commandMap());
+        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+            if (platform::Document* doc = frame->GetActiveDocument())
+                c.push_back(doc->commandMap());
+    }
     c.push_back(&commands_);
     c.push_back(host_.GetAppCommands());
     return c;

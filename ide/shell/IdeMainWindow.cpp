@@ -1,6 +1,7 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CChildFrame.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
@@ -15,6 +16,13 @@ IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 
 IdeMainWindow::~IdeMainWindow()
 {
+    // The documents' windows go with the frame: the documents go first.
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        docs->CloseAllDocuments();
+        docs->SetFrameFactory({});
+        docs->SetDialogParent(nullptr);
+        docs->SetLastFolderAccess({});
+    }
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
 }
@@ -55,10 +63,15 @@ bool IdeMainWindow::Create()
         shown = app_.runMode;
         frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
     });
-    // Until the editor opens documents, a located line is named where the user looks.
-    host_.SetDocumentOpener([this](const std::string& path, int line) {
-        frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));
-    });
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        docs->SetDialogParent(frame_.get());
+        docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
+        docs->SetLastFolderAccess([this]() -> std::string& {
+            static std::string none;
+            CProject* project = app_.GetCurrentProject();
+            return project ? project->lastBrowseDirectory : none;
+        });
+    }
     if (app_.GetCurrentProject()->IsNamed())
         frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
     frame_->show();
