@@ -4,6 +4,7 @@
 // project file is open; it takes its file names and folder from the active source document.
 #pragma once
 
+#include "ide/settings/CBreakPointList.h"
 #include "ide/settings/CProjectItem.h"
 #include "ide/settings/CProjectSettings.h"
 
@@ -119,6 +120,7 @@ public:
     std::string projectFilePath;         // empty for the unnamed project
     CProjectSettings settings;
     std::string lastBrowseDirectory;     // folder last used in a file dialog of the project
+    CBreakPointList breakpoints;         // never stored in a file
     int hasDebugMapSupport = 0;
     std::string chipId = "8051";
     std::string manufacturerId = "Generic";

@@ -5,6 +5,7 @@
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -171,6 +172,10 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     switch (message.id) {
     case WM_IDE_OUTPUT:
         return OnIdeOutput(message.wParam, message.lParam);
+    case WM_COMMS_NOTIFY:
+        if (terminal_)
+            terminal_->ReceiveData(static_cast<uintptr_t>(message.wParam));
+        return 0;
     default:
         return 0;
     }

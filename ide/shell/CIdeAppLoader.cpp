@@ -4,10 +4,15 @@
 
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
+#include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"
+#include "ide/shell/ITerminalPort.h"
+#include "ide/shell/TerminalPortRelease.h"
 #include "ide/shell/IdeMessages.h"
 #include "ide/shell/LoaderErrorText.h"
 #include "platform/MessageBox.h"
+
+#include <QApplication>
 
 #include <chrono>
 #include <fcntl.h>
@@ -40,6 +45,38 @@ bool fileHasContent(const std::string& path)
     return !ec && size > 0;
 }
 
+// The progress dialog over the main window while a download runs (only where windows exist).
+class ScopedProgressDialog {
+public:
+    ScopedProgressDialog()
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        QWidget* frame = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("MainFrame"))
+                frame = w;
+        dialog_ = std::make_unique<CProgressDlg>();
+        if (!dialog_->Create(frame)) {
+            dialog_.reset();
+            return;
+        }
+        CDownloadProgress::Current().Attach(dialog_.get());
+    }
+    ~ScopedProgressDialog()
+    {
+        if (!dialog_)
+            return;
+        CDownloadProgress::Current().Attach(nullptr);
+        dialog_->DestroyWindow();
+    }
+    ScopedProgressDialog(const ScopedProgressDialog&) = delete;
+    ScopedProgressDialog& operator=(const ScopedProgressDialog&) = delete;
+
+private:
+    std::unique_ptr<CProgressDlg> dialog_;
+};
+
 // The loader opens the port itself, so the board port gives it up for the download and is
 // opened again afterwards when it had been open.
 int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
@@ -51,6 +88,7 @@ int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
     {
         CProject* project = GetCurrentProject();
         CScopedFolder folder(app.GetFolderStack(), project ? project->GetProjectDir() : std::string());
+        ScopedProgressDialog dialog;
         CDownloadProgress::Current().Start();
         result = app.DownloadFile(path);
     }
@@ -144,16 +182,24 @@ int CIdeApp::SetBoardMode(int mode)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(GetLoaderErrorText(rc, {}, nullptr)));
         return rc;
     }
-    // The switch goes over the board port. A loader sharing the terminal's port would need
-    // the terminal's open link, which this program does not hold: the board is not switched,
-    // and saying otherwise would report a switch that never happened.
-    if (!IsLoaderPortSeparate())
-        return modeSwitchNotMade(*this, mode, "The loader's port is the terminal's port, which has no open link.");
-    if (!boardPort || !boardPort->IsInitialized())
-        OpenBoardPort();
-    if (!boardPort->IsInitialized())
-        return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
-    const int duplicate = boardPort->GetHandle() < 0 ? -1 : ::fcntl(boardPort->GetHandle(), F_DUPFD_CLOEXEC, 0);
+    // A loader on the terminal's device switches over the terminal's port (opened for the
+    // loader when it was closed); one of its own over the board port. A switch that cannot
+    // be made is reported as such, never taken for done.
+    if (terminal_ && !terminal_->IsConnected())
+        terminal_->OpenPortForLoader();
+    CComms* port = nullptr;
+    if (IsLoaderPortSeparate()) {
+        if (!boardPort || !boardPort->IsInitialized())
+            OpenBoardPort();
+        if (!boardPort->IsInitialized())
+            return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
+        port = boardPort.get();
+    } else {
+        port = terminal_ ? terminal_->GetComms() : nullptr;
+        if (!port || !port->IsInitialized())
+            return modeSwitchNotMade(*this, mode, "The terminal's port cannot be opened.");
+    }
+    const int duplicate = port->GetHandle() < 0 ? -1 : ::fcntl(port->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
         return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
     const int result = loader->SetMode(mode, duplicate);
@@ -172,10 +218,12 @@ void CIdeApp::OnDownload()
     if (path.empty())
         return;
     OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+    TerminalPortRelease terminal(IsLoaderPortSeparate() ? nullptr : terminal_, terminalShown != 0);
     const int result = downloadReleasingBoardPort(*this, path);
     if (result != 0)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
                     NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
+    terminal.Reopen();
     if (result == kNothingDownloaded)
         return;
     if (GetBuildEngine().IsRunModeEnabled()) {
@@ -216,6 +264,8 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
 {
     CBuildEngine& engine = GetBuildEngine();
     const bool download = engine.IsDownloadEnabled();
+    const bool touchesBoard = download || engine.IsRunModeEnabled();
+    TerminalPortRelease terminal(touchesBoard ? terminal_ : nullptr, terminalShown != 0);
     if (download) {
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
         if (downloadFile.empty()) {
@@ -226,6 +276,7 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
             return rc;
         CDownloadProgress::Current().SetPosition(100);
     }
+    terminal.Reopen();
     if (engine.IsRunModeEnabled()) {
         SetBoardMode(0);
         std::this_thread::sleep_for(kModeSwitchPause);

@@ -1,8 +1,11 @@
 #include "ide/shell/CIdeFrameHost.h"
 
+#include "ide/settings/ui/COptionPages.h"
 #include "ide/shell/CBuildEngine.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
+
+#include <QApplication>
 
 #include <filesystem>
 
@@ -19,8 +22,11 @@ void applyUpdate(platform::CommandUpdate& u, const CommandUpdate& state)
 
 } // namespace
 
-CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app)
+CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsHost_(app)
 {
+    commands_.on(cmd::OPTIONS, [this] { optionsHost_.OnOptions(COptionPages::kGeneralPage, QApplication::activeWindow()); });
+    commands_.on(cmd::TERMINAL_PROPERTIES,
+                 [this] { optionsHost_.OnOptions(COptionPages::kTerminalPage, QApplication::activeWindow()); });
     // The build commands need a project to stand (a default one when none is open).
     commands_.on(cmd::BUILD, [this] { app_.GetBuildEngine().OnBuild(); });
     commands_.onUpdate(cmd::BUILD, [this](platform::CommandUpdate& u) {

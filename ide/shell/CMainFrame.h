@@ -19,6 +19,7 @@
 
 class CBuildOutput;
 class COutputListView;
+class CTerminalBar;
 class IMainFrameHost;
 class QLabel;
 class QMdiArea;
@@ -69,6 +70,8 @@ public:
     QDockWidget* Bar(int id) const;
     QToolBar* ToolBar(int id) const;
     QMdiArea* MdiArea() const { return mdi_; }
+    // The terminal window; null when the host offers none.
+    CTerminalBar* Terminal() const { return terminal_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
     platform::CommandRouter& Router() { return router_; }
@@ -114,6 +117,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;
+    CTerminalBar* terminal_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<unsigned, QLabel*> panes_;
     bool insertFlag_ = false;

@@ -192,12 +192,11 @@ TEST_F(CIdeAppLoaderTest, WhatDidNotHappenIsNotReportedAsDone)
     EXPECT_EQ(app_->runMode, 0);
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_.back(),
-              "Error putting board into RUN mode. The loader's port is the terminal's port, which has no open link.");
+              "Error putting board into RUN mode. The terminal's port cannot be opened.");
     loaderPane_.clear();
     app_->OnSetMode();
     EXPECT_EQ(app_->runMode, 0) << "a switch that was not made leaves the flag";
-    EXPECT_EQ(loaderPane_.back(), "Error putting board into RUN mode. The loader's port is the terminal's port, "
-                                  "which has no open link.");
+    EXPECT_EQ(loaderPane_.back(), "Error putting board into RUN mode. The terminal's port cannot be opened.");
     app_->GetOptions()->terminal.comm.port = 0;
 
     // No program file and "Do you want to build the project?" answered No: nothing is
