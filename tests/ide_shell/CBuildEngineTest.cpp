@@ -509,6 +509,8 @@ TEST_F(BuildEngineTest, SourceThatIsNoRegularFileIsRefusedBeforeAnythingRuns)
 // quoted by the template or not, reaches the real SDCC tools as one argument.
 TEST_F(BuildEngineTest, ShortPathModeBuildsFromAFolderWithABlank)
 {
+    // A loaded machine may take its time to reap a tool that has closed its output.
+    runner.SetWaitSchedule(ProcessRunner::DefaultWaitSchedule());
     testsupport::copyKitExample("blinky", dir.path());
     fs::create_directory(dir.path() / "my src");
     for (const char* source : {"blinky.c", "delay.c", "delay.h", "led.asm"})
