@@ -61,7 +61,7 @@ bool IdeMainWindow::Create()
         if (shown == app_.runMode)
             return;
         shown = app_.runMode;
-        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
     if (CDocManagerEx* docs = app_.GetDocManager()) {
         docs->SetDialogParent(frame_.get());

@@ -1,6 +1,8 @@
 // Fuzzes the board script's line parser, reader and writer: any script reads without a
 // crash; every variable line rewritten with any value reads back as that value; and a
 // write with every value changed keeps every other line exactly as it was.
+#include "tests/fuzz/FuzzWorkFolder.h"
+
 #include "panel/CVarsMap.h"
 #include "panel/ExportLine.h"
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,12 +37,6 @@ std::vector<std::string> Lines(const std::string& bytes, bool dropCr)
     return lines;
 }
 
-std::string ScriptPath()
-{
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/panel_script_fuzz." + std::to_string(getpid()) + ".sh";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    static const std::string path = ScriptPath();
+    static const std::string path = fuzz::WorkFolder() + "/script.sh";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

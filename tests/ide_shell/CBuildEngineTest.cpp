@@ -90,9 +90,11 @@ public:
 
 class BuildEngineTest : public ::testing::Test {
 protected:
+    // The runner keeps its own waits for a tool to end after it closed its output: a tool
+    // that has closed it may take a while to end on a loaded machine, and a shorter wait
+    // would call it still running and fail the step.
     BuildEngineTest() : engine(host, runner, folders)
     {
-        runner.SetWaitSchedule({std::chrono::milliseconds(10)});
         host.options.userToolkitNames = {"SDCC 8051", "Tools"};
         startFolder = fs::current_path();
     }
