@@ -170,10 +170,11 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
 
     std::vector<CVariable> read;
     const std::vector<std::string_view> lines = SplitLines(bytes);
+    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        ExportLine parsed;
-        if (!ParseExportLine(lines[i], parsed))
+        if (!parsedLines[i])
             continue;
+        const ExportLine& parsed = *parsedLines[i];
         CVariable variable;
         if (FindVariable(parsed.name, variable) != MAP_DONE) {
             variable.name = parsed.name;
@@ -186,6 +187,8 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
         variable.scriptLine = static_cast<int>(i);
         variable.scriptText = std::string(lines[i]);
         variable.scriptValue = variable.GetValueString();
+        variable.inactiveReason = parsed.inactiveReason;
+        variable.readOnlyReason = parsed.readOnlyReason;
         read.push_back(std::move(variable));
     }
     variables = std::move(read);
@@ -202,18 +205,20 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
 
     const std::vector<std::string_view> lines = SplitLines(bytes);
+    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
     std::vector<std::string> written(lines.begin(), lines.end());
     std::vector<bool> rewritten(lines.size(), false);
     std::vector<size_t> changed;
     for (size_t k = 0; k < variables.size(); ++k) {
         const CVariable& variable = variables[k];
-        if (!variable.ChangedSinceRead())
+        // A value that this line cannot hold on its own is never written.
+        if (!variable.ChangedSinceRead() || variable.IsReadOnly())
             continue;
         const size_t line = static_cast<size_t>(variable.scriptLine);
-        ExportLine parsed;
         // Values go back by position; if that line is no longer the one read, the file was
         // edited meanwhile and writing by position would hit the wrong line.
-        if (line >= lines.size() || lines[line] != variable.scriptText || !ParseExportLine(lines[line], parsed))
+        if (line >= lines.size() || lines[line] != variable.scriptText || !parsedLines[line] ||
+            !parsedLines[line]->readOnlyReason.empty())
             return Fail(MAP_CANNOT_OPEN,
                         FillText("The file was changed since it was read; nothing was written.\nFull Path: %s", {path}));
         const std::string value = variable.GetValueString();
@@ -224,7 +229,7 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
                                  {variable.name, path}));
         if (rewritten[line])
             continue;
-        written[line] = FormatExportLine(lines[line], parsed, value);
+        written[line] = FormatExportLine(lines[line], *parsedLines[line], value);
         rewritten[line] = true;
         changed.push_back(k);
     }
