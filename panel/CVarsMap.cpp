@@ -4,7 +4,10 @@
 #include "panel/PanelHelpers.h"
 #include "panel/VarTypes.h"
 #include "panel/XmlElement.h"
-#include "platform/AtomicFile.h"
+#include "panel/ReplaceFile.h"
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -60,6 +63,41 @@ std::string DecodedTextOf(const XmlElement* element)
     return element->GetTextValue(plain);
 }
 
+// Why the bytes of a map are no text (a control character no document holds); empty when they are.
+std::string NotAText(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", c);
+            return FillText("The file is not a text: it holds the byte %s at offset %s.", {hex, std::to_string(i)});
+        }
+    }
+    return {};
+}
+
+// What keeps a parsed map from being one whole document: no element at all, or anything but
+// comments and processing instructions behind the root. Empty when nothing does.
+std::string NotAWholeDocument(std::string_view text, const XmlElement& root, std::optional<size_t> end)
+{
+    if (root.name.empty() || !end)
+        return "The file holds no element.";
+    for (size_t pos = *end; pos < text.size();) {
+        if (IsWhiteSpace(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::string_view rest = text.substr(pos);
+        const std::string_view close = rest.rfind("<!--", 0) == 0 ? "-->" : rest.rfind("<?", 0) == 0 ? "?>" : "";
+        const size_t closed = close.empty() ? std::string_view::npos : rest.find(close, 2);
+        if (closed == std::string_view::npos)
+            return FillText("Something other than a comment follows </%s>.", {root.name});
+        pos += closed + close.size();
+    }
+    return {};
+}
+
 constexpr int kIconCount = 5;
 // Loose variables of the script, which the map does not describe, go to this section.
 constexpr int kUnknownSection = 5;
@@ -86,9 +124,15 @@ MapResult CVarsMap::LoadMap(const std::string& path)
 
     XmlElement root;
     XmlParseOptions options;
-    root.Parse(text, 0, options);
-    if (options.hasError)
-        return Fail(MAP_FILE_BAD, FillText("MAP file has errors.\nError description: %s", {options.errorText}));
+    options.requireWholeText = true;
+    std::string problem = NotAText(bytes);
+    std::optional<size_t> end;
+    if (problem.empty())
+        end = root.Parse(text, 0, options);
+    if (problem.empty())
+        problem = options.hasError ? options.errorText : NotAWholeDocument(text, root, end);
+    if (!problem.empty())
+        return Fail(MAP_FILE_BAD, FillText("MAP file has errors.\nError description: %s", {problem}));
 
     const std::string wrongData = "MAP file has wrong data.";
     sections.clear();
@@ -240,7 +284,7 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         out += line;
         out += '\n';
     }
-    if (out != bytes && !platform::writeFileAtomically(path, out, &error))
+    if (out != bytes && !ReplaceFileContents(path, out, &error))
         return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
 
     for (size_t k : changed) {
