@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Sim51RunControl, AHaltWithNothingRunningIsNotKeptForTheNextRun)
 {
-    EXPECT_NE(sim->Halt(), 0);
+    EXPECT_EQ(sim->Halt(), 0);
     ASSERT_EQ(sim->Execute(4), 0);
     EXPECT_EQ(pc(), 0x12u); // the run went on: LCALL, MOV, DJNZ, DJNZ
     EXPECT_EQ(sim->GetRegister("R7"), 1u);
@@ -104,11 +104,16 @@ TEST_F(Sim51RunControl, BreakpointsToggledWhileARunGoesOn)
     ASSERT_EQ(sim->Execute(-1), 0);
     EXPECT_EQ(pc(), 0x04u);
     sim->ClearBreakpoint(id);
+    // Halts until the run has stopped: the ones before it began change nothing.
+    std::atomic<bool> stopped{false};
     std::thread halter([&] {
-        while (sim->Halt() != 0)
+        while (!stopped) {
+            sim->Halt();
             std::this_thread::yield();
+        }
     });
     EXPECT_EQ(sim->Execute(-1), 0);
+    stopped = true;
     halter.join();
 }
 
