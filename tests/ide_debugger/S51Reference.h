@@ -20,6 +20,19 @@ inline bool OnPath(const std::string& tool)
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The code symbols of an SDCC linker map: "_main" -> its address.
+inline std::map<std::string, uint32_t> CodeSymbols(const std::string& mapText)
+{
+    std::map<std::string, uint32_t> symbols;
+    std::istringstream map(mapText);
+    const std::regex symbol(R"(^C:\s+([0-9A-Fa-f]{8})\s+(_\w+)\s)");
+    std::smatch m;
+    for (std::string line; std::getline(map, line);)
+        if (std::regex_search(line, m, symbol))
+            symbols[m[2]] = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+    return symbols;
+}
+
 struct Program {
     std::string ihx;                          // the linker's Intel HEX file
     std::map<std::string, uint32_t> symbols; // "_stop" -> address, from the linker's map
@@ -43,12 +56,7 @@ inline Program BuildProgram(const std::string& name)
         return program;
     }
     program.ihx = dir.file(name + ".ihx");
-    std::istringstream map(testsupport::readFile(dir.file(name + ".map")));
-    const std::regex symbol(R"(^C:\s+([0-9A-Fa-f]{8})\s+(_\w+)\s)");
-    std::smatch m;
-    for (std::string line; std::getline(map, line);)
-        if (std::regex_search(line, m, symbol))
-            program.symbols[m[2]] = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+    program.symbols = CodeSymbols(testsupport::readFile(dir.file(name + ".map")));
     return program;
 }
 
