@@ -11,6 +11,7 @@ packages=(
   gcc-arm-none-eabi libnewlib-arm-none-eabi
   gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf qemu-user
   dash clang libclang-rt-14-dev
+  qt6-webengine-dev
 )
 
 missing=()
