@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+class IDebugSerialSession;
+class ITerminalPort;
+
 class CIdeApp : public ProjectHost {
 public:
     // The program's folder is that of the running program; tests name another one.
@@ -93,6 +96,10 @@ public:
     bool IsLoaderPortSeparate() const;
     void OnDownload();
     void OnSetMode();
+    // Download: "Download <target>", enabled with a target file. Set Mode: enabled for a
+    // named project whose loader is a known "internal" one, with a target file.
+    CommandUpdate OnUpdateDownload();
+    bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
     // The board was last switched to RUN mode (it counts as such until a switch says not).
@@ -101,6 +108,12 @@ public:
     unsigned char projectOpened = 1;
     // Kept by the terminal window while it exists and is shown.
     unsigned char terminalShown = 0;
+    // The terminal window while it exists (it registers itself), and the running debug
+    // session's serial port, which the terminal connects to instead of a device.
+    ITerminalPort* GetTerminal() const { return terminal_; }
+    void SetTerminal(ITerminalPort* terminal) { terminal_ = terminal; }
+    IDebugSerialSession* GetDebugSerialSession() const { return debugSerialSession_; }
+    void SetDebugSerialSession(IDebugSerialSession* session) { debugSerialSession_ = session; }
     // The port that switches the board between program and run mode; made when first used.
     std::unique_ptr<CComms> boardPort;
     // Help menu items read from the registry.
@@ -130,4 +143,6 @@ private:
     std::unique_ptr<CIdeBuildHost> buildHost_;
     std::unique_ptr<CBuildEngine> buildEngine_;
     int exitStatus_ = 0;
+    ITerminalPort* terminal_ = nullptr;
+    IDebugSerialSession* debugSerialSession_ = nullptr;
 };

@@ -4,6 +4,8 @@
 // records the request and names it in the status bar.
 #pragma once
 
+#include "ide/shell/CIdeOptionsHost.h"
+#include "ide/shell/CIdeTerminalHost.h"
 #include "ide/shell/IMainFrameHost.h"
 #include "ide/shell/IOutputHost.h"
 #include "platform/ui/CommandMap.h"
@@ -32,10 +34,11 @@ public:
     std::vector<std::string> GetCalculatorCandidates() override;
     int GetOpenDocumentMaximized() override;
     void SetOpenDocumentMaximized(int value) override;
+    ITerminalHost* GetTerminalHost() override { return &terminal_; }
 
     std::string ToolkitName() override;
-    // The project folder's file, by its name, else the project item with that file name
-    // (compared without regard to case); "" when neither.
+    // The project's resolution of a tool's file name (CProject::FindSourcePath), the one
+    // that double click, F4 and Shift+F4 all use.
     std::string ResolveLocatedFile(const std::string& file) override;
     void OpenLocatedLine(const std::string& path, int line) override;
     void ClearErrorLines() override {}
@@ -48,4 +51,6 @@ private:
     CIdeApp& app_;
     platform::CommandMap commands_;
     DocumentOpener opener_;
+    CIdeTerminalHost terminal_;
+    CIdeOptionsHost optionsHost_;
 };

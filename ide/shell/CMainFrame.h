@@ -19,6 +19,7 @@
 
 class CBuildOutput;
 class COutputListView;
+class CTerminalBar;
 class IMainFrameHost;
 class QLabel;
 class QMdiArea;
@@ -69,6 +70,8 @@ public:
     QDockWidget* Bar(int id) const;
     QToolBar* ToolBar(int id) const;
     QMdiArea* MdiArea() const { return mdi_; }
+    // The terminal window; null when the host offers none.
+    CTerminalBar* Terminal() const { return terminal_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
     platform::CommandRouter& Router() { return router_; }
@@ -76,6 +79,8 @@ public:
     QLabel* StatusPane(unsigned id) const;
     bool InsertFlag() const { return insertFlag_; }
 
+    // The picture of a command's button (and menu item): an icon of the theme by name.
+    void SetButtonImage(unsigned id, const char* iconName);
     // Fills the Help menu with the items 1500 + index, above its fixed items.
     void SetHelpItems(const std::vector<std::string>& captions);
     // The platform's frame title, then the tabs follow the document windows.
@@ -112,6 +117,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;
+    CTerminalBar* terminal_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<unsigned, QLabel*> panes_;
     bool insertFlag_ = false;
