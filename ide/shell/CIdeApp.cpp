@@ -1,9 +1,11 @@
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
@@ -100,6 +102,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    EndDebugSession();
     docManager_.reset();
     project_.reset();
     if (options_)
@@ -175,6 +178,9 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     switch (message.id) {
     case WM_IDE_OUTPUT:
         return OnIdeOutput(message.wParam, message.lParam);
+    case WM_IDE_DEBUG_DONE:
+        OnDebugCommandDone(message.wParam, message.lParam);
+        return 0;
     case WM_COMMS_NOTIFY:
         if (terminal_)
             terminal_->ReceiveData(static_cast<uintptr_t>(message.wParam));
@@ -191,7 +197,9 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
 void CIdeApp::SetCurrentProject(std::unique_ptr<CProject> project)
 {
     // A project's own Open reloads the table while the old project is still current, so the
-    // table is loaded again once the new one has taken its place.
+    // table is loaded again once the new one has taken its place. A debug session runs on
+    // the old project and ends with it.
+    EndDebugSession();
     project_ = std::move(project);
     if (options_)
         options_->LoadKeywordTable();

@@ -18,10 +18,16 @@
 #include "platform/comms/CComms.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CIdeDebug;
+class CIdeDebugHost;
+namespace platform {
+class CommandMap;
+}
 class IDebugSerialSession;
 class ITerminalPort;
 
@@ -105,6 +111,28 @@ public:
     bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
+    // Debugging (CIdeAppDebug.cpp): the session while one runs and the debug commands.
+    bool HasTargetFile();
+    bool CanDebug();
+    std::string GetDebuggerName();
+    int StartDebugger(bool run, bool restarting);
+    bool CheckSourcesModified();
+    void EndDebugSession();
+    void OnDebugCommandDone(intptr_t wParam, intptr_t lParam);
+    void OnGo();
+    void OnStepInto();
+    void OnStepOver();
+    void OnStepOut();
+    void OnBreak();
+    void OnStopDebugging();
+    void OnRestart();
+    void OnDisassembly();
+    void AddDebugCommands(platform::CommandMap& commands);
+    CIdeDebug* GetDebugSession() const { return debug_.get(); }
+    CIdeDebugHost& GetDebugHost();
+    // Opens the project settings sheet; true when the user applied it. Until the sheet
+    // exists, none opens.
+    std::function<bool()> projectSettingsSheet;
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.
@@ -147,6 +175,13 @@ private:
     std::unique_ptr<CIdeBuildHost> buildHost_;
     std::unique_ptr<CBuildEngine> buildEngine_;
     int exitStatus_ = 0;
+    // The session refers to the project and the host: it goes before them.
+    std::unique_ptr<CIdeDebugHost> debugHost_;
+    std::unique_ptr<CIdeDebug> debug_;
+    bool askOnModified_ = false;
+    std::string ActiveDocumentExtension();
+    // The session goes; the terminal no longer finds it.
+    void DeleteDebugSession();
     ITerminalPort* terminal_ = nullptr;
     IDebugSerialSession* debugSerialSession_ = nullptr;
 };

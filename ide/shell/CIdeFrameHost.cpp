@@ -63,6 +63,17 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
         else
             u.enable(false);
     });
+    app_.AddDebugCommands(commands_);
+}
+
+bool CIdeFrameHost::HasDebugSession()
+{
+    return app_.GetDebugSession() != nullptr;
+}
+
+bool CIdeFrameHost::CanDebug()
+{
+    return app_.CanDebug();
 }
 
 const platform::Profile& CIdeFrameHost::GetProfile()

@@ -21,9 +21,8 @@ public:
     const platform::Profile& GetProfile() override;
     const platform::CommandMap* GetAppCommands() override { return &commands_; }
     IOutputHost* GetOutputHost() override { return this; }
-    // The debug session comes with the debugger.
-    bool HasDebugSession() override { return false; }
-    bool CanDebug() override { return false; }
+    bool HasDebugSession() override;
+    bool CanDebug() override;
     // Find in Files comes with its own piece; nothing runs yet.
     void StopFindInFiles() override {}
     std::vector<std::string> GetHelpItemCommands() override;

@@ -1,5 +1,6 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/ITerminalHost.h"
@@ -166,7 +167,9 @@ int CMainFrame::OnCreate()
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
             makeBar(b.id, QString::fromLatin1(b.caption), b.area,
-                    b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_) : new QWidget);
+                    b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
+                    : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
+                                                            : new QWidget);
     if (terminal_)
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());

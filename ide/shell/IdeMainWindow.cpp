@@ -1,8 +1,10 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
@@ -25,6 +27,9 @@ IdeMainWindow::~IdeMainWindow()
     }
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    CIdeDebugHost& debug = app_.GetDebugHost();
+    debug.SetFrame(nullptr);
+    debug.SetCallStackWindow(nullptr);
 }
 
 bool IdeMainWindow::Create()
@@ -56,6 +61,8 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    app_.GetDebugHost().SetFrame(frame_.get());
+    app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     // The Set Mode button shows the mode the board was last switched to.
     QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
         if (shown == app_.runMode)
