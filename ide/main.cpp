@@ -10,11 +10,30 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// A batch build prints nothing but its own words: Qt's complaints about the desktop
+// session's runtime folder, which a build without windows never uses, are dropped.
+void batchQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (HasCommandLineOption(arguments, "/cmd"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (HasCommandLineOption(arguments, "/cmd")) {
+        // Whatever the environment asks for, a batch build never needs a display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        g_qtMessages = qInstallMessageHandler(batchQtMessage);
+    }
     QApplication qtApp(argc, argv);
 
     CIdeApp app;

@@ -6,9 +6,10 @@ void IdeSimDebugDataPort::WriteData(int, const uint8_t* bytes, int length)
 {
     if (!session || !bytes || length <= 0)
         return;
-    CComms* link = session->GetTerminalLink();
-    if (link && link->IsInitialized())
-        link->Enqueue(bytes, static_cast<uint32_t>(length));
+    session->WithTerminalLink([&](CComms* link) {
+        if (link && link->IsInitialized())
+            link->Enqueue(bytes, static_cast<uint32_t>(length));
+    });
 }
 
 void IdeSimDebugDataPort::Release()

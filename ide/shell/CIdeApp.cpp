@@ -207,6 +207,15 @@ int CIdeApp::RunBatchCommand()
             return 1;
         }
     }
+    // A report that opened but takes no text (a full disk) is said so, never ignored.
+    bool reportWritten = true;
+    auto append = [&](CReportFile& to, const std::string& where, const std::string& text) {
+        if (to.Append(text) || !reportWritten)
+            return;
+        reportWritten = false;
+        platform::messageBox(FormatReportWriteError(where, to.WriteError()), applicationName,
+                             platform::MB_OK | platform::MB_ICONERROR);
+    };
 
     std::string wholeLine;
     for (const std::string& argument : commandLine_)
@@ -239,21 +248,29 @@ int CIdeApp::RunBatchCommand()
                 const int result = BatchBuild();
                 buildEngine_->SetBatchMode(false);
                 status = result == 0 ? 0 : 1;
-                if (!report.Append(FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog())))
-                    status = 1;
+                append(report, reportPath, FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog()));
             } else {
-                status = buildEngine_->OnBuild() == 0 ? 0 : 1;
+                // The interactive Build command, its message boxes unattended; what its Build
+                // pane got is the report, on standard output.
+                CBuildPaneLog pane;
+                buildHost_->SetBuildPane(&pane, {});
+                const int result = buildEngine_->OnBuild();
+                buildHost_->SetBuildPane(nullptr, {});
+                status = result == 0 ? 0 : 1;
+                CReportFile out;
+                out.UseStandardOutput();
+                append(out, "standard output", FormatBuildReport(projectPath, result, pane.Text()));
             }
         }
     }
 
     if (!errorText.empty()) {
         if (report.IsOpen())
-            report.Append(FormatErrorBlock(errorText));
+            append(report, reportPath, FormatErrorBlock(errorText));
         else
             platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
     }
-    return status;
+    return reportWritten ? status : 1;
 }
 
 int CIdeApp::BatchBuild()

@@ -96,6 +96,10 @@ public:
     bool IsLoaderPortSeparate() const;
     void OnDownload();
     void OnSetMode();
+    // Download: "Download <target>", enabled with a target file. Set Mode: enabled for a
+    // named project whose loader is a known "internal" one, with a target file.
+    CommandUpdate OnUpdateDownload();
+    bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
     // The board was last switched to RUN mode (it counts as such until a switch says not).

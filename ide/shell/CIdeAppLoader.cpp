@@ -2,6 +2,7 @@
 // commands, the download itself and the board's PROGRAM/RUN switch over the board port.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
 #include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"
@@ -98,6 +99,19 @@ int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
 
 constexpr auto kModeSwitchPause = std::chrono::milliseconds(100);
 
+// The download file could not be had (the user declined to build it): nothing reached the
+// board, so no step that follows a download runs.
+constexpr int kNothingDownloaded = 2105;
+
+// A switch that could not even be tried is a failed switch, said as such.
+int modeSwitchNotMade(CIdeApp& app, int mode, const std::string& why)
+{
+    const int code = mode ? 2121 : 2120;
+    app.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
+                    NewOutputText(GetLoaderErrorText(code, {}, nullptr) + " " + why));
+    return code;
+}
+
 } // namespace
 
 int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
@@ -135,8 +149,10 @@ int CIdeApp::DownloadFile(const std::string& path)
     if (!fileHasContent(path)) {
         const std::string question =
             "Error opening '" + path + "' for download, file may not exist!\nDo you want to build the project?";
-        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
-            return 0;
+        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES) {
+            toLoaderPane(GetLoaderErrorText(kNothingDownloaded, path, nullptr));
+            return kNothingDownloaded;
+        }
         GetBuildHost().ClearAndShowBuildPane();
         std::string built;
         if (int rc = GetBuildEngine().BuildAll(built))
@@ -167,7 +183,8 @@ int CIdeApp::SetBoardMode(int mode)
         return rc;
     }
     // A loader on the terminal's device switches over the terminal's port (opened for the
-    // loader when it was closed); one of its own over the board port.
+    // loader when it was closed); one of its own over the board port. A switch that cannot
+    // be made is reported as such, never taken for done.
     if (terminal_ && !terminal_->IsConnected())
         terminal_->OpenPortForLoader();
     CComms* port = nullptr;
@@ -175,19 +192,16 @@ int CIdeApp::SetBoardMode(int mode)
         if (!boardPort || !boardPort->IsInitialized())
             OpenBoardPort();
         if (!boardPort->IsInitialized())
-            return 0;
+            return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
         port = boardPort.get();
     } else {
         port = terminal_ ? terminal_->GetComms() : nullptr;
         if (!port || !port->IsInitialized())
-            return 0;
+            return modeSwitchNotMade(*this, mode, "The terminal's port cannot be opened.");
     }
-    const int handle = port->GetHandle();
-    if (handle < 0)
-        return 0;
-    const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    const int duplicate = port->GetHandle() < 0 ? -1 : ::fcntl(port->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
-        return 0;
+        return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
     const int result = loader->SetMode(mode, duplicate);
     ::close(duplicate);
     if (result != 0) {
@@ -210,6 +224,8 @@ void CIdeApp::OnDownload()
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
                     NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
     terminal.Reopen();
+    if (result == kNothingDownloaded)
+        return;
     if (GetBuildEngine().IsRunModeEnabled()) {
         std::this_thread::sleep_for(kModeSwitchPause);
         if (SetBoardMode(1) == 0)
@@ -217,6 +233,24 @@ void CIdeApp::OnDownload()
     } else if (!runMode) {
         SetBoardMode(0);
     }
+}
+
+CommandUpdate CIdeApp::OnUpdateDownload()
+{
+    CBuildEngine& engine = GetBuildEngine();
+    const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
+    if (target.empty() || engine.IsToolRunning())
+        return {"Download...", false};
+    return {"Download " + target, true};
+}
+
+bool CIdeApp::OnUpdateSetMode()
+{
+    CProject* project = GetCurrentProject();
+    LoaderOptions record;
+    return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
+           options_->FindLoader(project->GetLoaderName(), record) == 0 && EqualsNoCase(record.loaderType, "internal") &&
+           !GetBuildEngine().GetTargetFileName().empty();
 }
 
 void CIdeApp::OnSetMode()

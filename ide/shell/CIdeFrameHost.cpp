@@ -7,20 +7,11 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 void applyUpdate(platform::CommandUpdate& u, const CommandUpdate& state)
 {
@@ -44,6 +35,10 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
         else
             u.enable(false);
     });
+    commands_.on(cmd::DOWNLOAD, [this] { app_.OnDownload(); });
+    commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.OnUpdateDownload()); });
+    commands_.on(cmd::SET_MODE, [this] { app_.OnSetMode(); });
+    commands_.onUpdate(cmd::SET_MODE, [this](platform::CommandUpdate& u) { u.enable(app_.OnUpdateSetMode()); });
     commands_.on(cmd::COMPILE, [this] { app_.GetBuildEngine().OnCompile(); });
     commands_.onUpdate(cmd::COMPILE, [this](platform::CommandUpdate& u) {
         if (app_.GetCurrentProject())
@@ -99,22 +94,10 @@ std::string CIdeFrameHost::ToolkitName()
 
 std::string CIdeFrameHost::ResolveLocatedFile(const std::string& file)
 {
-    CProject* project = app_.GetCurrentProject();
-    std::string name = file;
-    if (project) {
-        std::error_code ec;
-        const fs::path inProject = fs::path(project->GetProjectDir()) / file;
-        if (fs::exists(inProject, ec))
-            name = inProject.filename().string();
-        if (fs::exists(name, ec))
-            return name;
-        for (std::size_t i = 0; i < project->GetItemCount(); ++i)
-            if (sameNameIgnoringCase(project->GetItemFileName(i), name))
-                return project->GetItemPath(i);
-        return {};
-    }
+    if (CProject* project = app_.GetCurrentProject())
+        return project->FindSourcePath(file);
     std::error_code ec;
-    return fs::exists(name, ec) ? name : std::string();
+    return fs::is_regular_file(file, ec) ? file : std::string();
 }
 
 void CIdeFrameHost::OpenLocatedLine(const std::string& path, int line)

@@ -37,8 +37,8 @@ public:
     ITerminalHost* GetTerminalHost() override { return &terminal_; }
 
     std::string ToolkitName() override;
-    // The project folder's file, by its name, else the project item with that file name
-    // (compared without regard to case); "" when neither.
+    // The project's resolution of a tool's file name (CProject::FindSourcePath), the one
+    // that double click, F4 and Shift+F4 all use.
     std::string ResolveLocatedFile(const std::string& file) override;
     void OpenLocatedLine(const std::string& path, int line) override;
     void ClearErrorLines() override {}

@@ -366,6 +366,12 @@ void CMainFrame::OnUpdateFrameTitle()
     tabs_.Update();
 }
 
+void CMainFrame::SetButtonImage(unsigned id, const char* iconName)
+{
+    if (QAction* a = router_.action(id))
+        a->setIcon(themed(iconName));
+}
+
 // --- help items and the calculator --------------------------------------------------------
 
 void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)

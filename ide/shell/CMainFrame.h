@@ -79,6 +79,8 @@ public:
     QLabel* StatusPane(unsigned id) const;
     bool InsertFlag() const { return insertFlag_; }
 
+    // The picture of a command's button (and menu item): an icon of the theme by name.
+    void SetButtonImage(unsigned id, const char* iconName);
     // Fills the Help menu with the items 1500 + index, above its fixed items.
     void SetHelpItems(const std::vector<std::string>& captions);
     // The platform's frame title, then the tabs follow the document windows.

@@ -6,19 +6,98 @@
 
 namespace {
 
-// Short paths hold no blanks on the system the templates were written for; the path itself
-// stands for its short form here, so one with a blank needs quotes to stay one argument.
-std::string shortPathArgument(const std::string& path)
-{
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
-}
-
 bool existsAsFileOrFolder(const std::string& path)
 {
     return IsExistingFile(path) || IsExistingFolder(path);
 }
 
+// Whether the position of a command line lies between double quotes, read by the rules the
+// line is split with: a quote after an even run of backslashes opens or closes, after an odd
+// run it is a character, and "" inside quotes is one quote character.
+bool isInsideQuotes(const std::string& line, size_t pos)
+{
+    bool inside = false;
+    size_t backslashes = 0;
+    for (size_t i = 0; i < pos; ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"' && backslashes % 2 == 0) {
+            if (inside && i + 1 < pos && line[i + 1] == '"')
+                ++i;
+            else
+                inside = !inside;
+        }
+        backslashes = 0;
+    }
+    return inside;
+}
+
+// A file name as text between quotes: each quote escaped, the backslashes before it doubled,
+// and trailing backslashes doubled when a quote follows, so the name reads back unchanged.
+std::string escapedForQuotes(const std::string& name, bool quoteFollows)
+{
+    std::string out;
+    size_t backslashes = 0;
+    for (char c : name) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            out.append(2 * backslashes + 1, '\\');
+        } else {
+            out.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        out += c;
+    }
+    out.append(quoteFollows ? 2 * backslashes : backslashes, '\\');
+    return out;
+}
+
+bool needsQuotes(const std::string& name)
+{
+    return name.find_first_of(" \t\"") != std::string::npos;
+}
+
 } // namespace
+
+void ReplaceFilePlaceholder(std::string& text, const std::string& placeholder, const std::vector<std::string>& files,
+                            bool alwaysQuote)
+{
+    if (placeholder.empty())
+        return;
+    size_t pos = 0;
+    while ((pos = text.find(placeholder, pos)) != std::string::npos) {
+        const bool inside = isInsideQuotes(text, pos);
+        const size_t after = pos + placeholder.size();
+        const bool quoteFollows = after < text.size() && text[after] == '"';
+        std::string value;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const bool last = i + 1 == files.size();
+            if (inside) {
+                // Between the template's own quotes: one argument per file all the same.
+                value += escapedForQuotes(files[i], last ? quoteFollows : true);
+                if (!last)
+                    value += "\" \"";
+            } else if (alwaysQuote || needsQuotes(files[i])) {
+                value += (i ? " \"" : "\"") + escapedForQuotes(files[i], true) + "\"";
+            } else {
+                value += (i ? " " : "") + files[i];
+            }
+        }
+        text.replace(pos, placeholder.size(), value);
+        pos += value.size();
+    }
+}
+
+void ReplaceFilePlaceholder(std::string& text, const std::string& placeholder, const std::string& file)
+{
+    ReplaceFilePlaceholder(text, placeholder, file.empty() ? std::vector<std::string>{} : std::vector{file}, false);
+}
 
 void ReplacePlaceholder(std::string& text, const std::string& placeholder, const std::string& value)
 {
@@ -58,33 +137,27 @@ int ExpandCommandTemplate(const CommandTemplateValues& values, const std::string
 
     std::string command = (values.toolkit16bit ? "dosspawn " : "") + commandTemplate;
 
-    std::string fileList;
-    std::string outputValue;
     if (values.shortPaths) {
-        for (const std::string& input : inputs) {
+        for (const std::string& input : inputs)
             if (!existsAsFileOrFolder(input))
                 return 1109;
-            fileList += (fileList.empty() ? "" : " ") + shortPathArgument(input);
-        }
         if (!outputFile.empty()) {
             if (!IsExistingFileInFolder(values.projectFolder, outputFile))
                 std::ofstream(CombinePath(values.projectFolder, outputFile), std::ios::app);
             if (!existsAsFileOrFolder(outputFile) && !IsExistingFileInFolder(values.projectFolder, outputFile))
                 return 1109;
-            outputValue = shortPathArgument(outputFile);
         }
-    } else {
-        for (const std::string& input : inputs)
-            fileList += (fileList.empty() ? "\"" : " \"") + input + "\"";
-        outputValue = outputFile;
     }
 
-    ReplacePlaceholder(command, fileListPlaceholder, fileList);
-    ReplacePlaceholder(command, outputPlaceholder, outputValue);
+    // Without short paths every input is quoted, as the templates expect; a short path (the
+    // path itself here) only when it must be to stay one argument. A placeholder that the
+    // template already quotes is never quoted again.
+    ReplaceFilePlaceholder(command, fileListPlaceholder, inputs, !values.shortPaths);
+    ReplaceFilePlaceholder(command, outputPlaceholder, outputFile);
     ReplacePlaceholder(command, "{TOOLKITDIR}", values.toolkitDir);
     ReplacePlaceholder(command, "{ROOTDIR}", values.rootDir);
-    ReplacePlaceholder(command, "{TMPFILE}", values.tempFile);
-    ReplacePlaceholder(command, "{OUTFILEBASE}", TextBeforeLastDot(outputFile));
+    ReplaceFilePlaceholder(command, "{TMPFILE}", values.tempFile);
+    ReplaceFilePlaceholder(command, "{OUTFILEBASE}", TextBeforeLastDot(outputFile));
     ReplacePlaceholder(command, "{CMD}", "cmd");
     commandTemplate = command;
     return 0;

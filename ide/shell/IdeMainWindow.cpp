@@ -2,6 +2,7 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -47,6 +48,13 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    // The Set Mode button shows the mode the board was last switched to.
+    QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
+        if (shown == app_.runMode)
+            return;
+        shown = app_.runMode;
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
+    });
     // Until the editor opens documents, a located line is named where the user looks.
     host_.SetDocumentOpener([this](const std::string& path, int line) {
         frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));

@@ -44,7 +44,7 @@ public:
 
 class FakeSession : public IdeSimDataPortSession {
 public:
-    CComms* GetTerminalLink() const override { return link; }
+    void WithTerminalLink(const std::function<void(CComms*)>& use) override { use(link); }
     CComms* link = nullptr;
 };
 

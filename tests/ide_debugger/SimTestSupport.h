@@ -46,16 +46,19 @@ private:
     char text[16];
 };
 
-// A loaded stand-in library with one "8051" simulator whose messages are kept.
+// A loaded stand-in library with one simulator whose messages are kept: an "8051" unless
+// the fixture names another device.
 class Sim51Fixture : public ::testing::Test {
 protected:
+    virtual const char* Device() const { return "8051"; }
+
     void SetUp() override
     {
         library = std::make_unique<CIdeSimLibrary>("Tessaly 8051 Simulator", sim51Path());
         ASSERT_TRUE(library->Load()) << sim51Path();
         sim = library->CreateSimulator(
             new IdeSimDebugMessageCallback([this](const std::string& line) { messages.push_back(line); }),
-            new NoSymbols, new IdeSimDebugDataPort, "8051", "");
+            new NoSymbols, new IdeSimDebugDataPort, Device(), "");
         ASSERT_NE(sim, nullptr);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // becomes a located row that F4 marks; a screenshot of that window goes to the build folder.
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
 #include <QTest>
 
@@ -83,6 +85,14 @@ TEST_F(IdeMainWindowTest, F7BuildsTheExampleProjectIntoTheBuildPane)
         EXPECT_TRUE(anyRowHas(*frame.GetBuildOutput(), "blinky.hex")) << ::testing::PrintToString(rows(*frame.GetBuildOutput()));
         EXPECT_FALSE(frame.GetBuildOutput()->HasErrors());
         EXPECT_TRUE(fs::exists(dir.path() / "blinky/blinky.hex"));
+        // Download and Set Mode have their handlers: Download names the program file; the
+        // example has no loader, so the board's mode cannot be set.
+        frame.Router().updateAll();
+        QAction* download = frame.Router().action(cmd::DOWNLOAD);
+        ASSERT_NE(download, nullptr);
+        EXPECT_TRUE(download->isEnabled());
+        EXPECT_EQ(download->text(), QStringLiteral("Download blinky.hex"));
+        EXPECT_FALSE(frame.Router().action(cmd::SET_MODE)->isEnabled());
         frame.close();
     }
     app.ExitInstance();
@@ -121,7 +131,8 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         EXPECT_TRUE(build->HasCurrentError());
         EXPECT_TRUE(build->RowRecord(build->CurrentIndex())->marked);
         ASSERT_FALSE(opened.empty());
-        EXPECT_NE(opened.back().first.find("delay.c"), std::string::npos);
+        EXPECT_EQ(opened.back().first, fs::canonical(dir.path() / "blinky/delay.c").string())
+            << "F4 opens the file the error names, resolved by the project";
 
         const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
         EXPECT_TRUE(frame.grab().save(shot, "PNG"));
