@@ -95,7 +95,8 @@ std::uintmax_t sizeOf(const std::string& path)
     return ec ? 0 : size;
 }
 
-// Runs the event loop until done() holds (checked every millisecond).
+// Runs the event loop until done() holds (checked every 20 ms, so that the check costs the
+// user-interface thread next to nothing).
 void runUntil(const std::function<bool()>& done)
 {
     QEventLoop loop;
@@ -104,7 +105,7 @@ void runUntil(const std::function<bool()>& done)
         if (done())
             loop.quit();
     });
-    check.start(1);
+    check.start(20);
     loop.exec();
 }
 
