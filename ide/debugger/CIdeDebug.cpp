@@ -3,6 +3,7 @@
 #include "ide/debugger/IDebugDocuments.h"
 #include "ide/debugger/IDebugPluginBridge.h"
 #include "ide/debugger/IDebugSessionHost.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
@@ -678,10 +679,10 @@ void CIdeDebug::SetCommDebugger(IDebugTerminalLink* link)
     terminal = link;
 }
 
-void CIdeDebug::WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use)
+void CIdeDebug::WithTerminalLink(const std::function<void(CComms*)>& use)
 {
     std::lock_guard lock(section);
-    use(terminal);
+    use(terminal ? &terminal->Port() : nullptr);
 }
 
 std::string CIdeDebug::GetListingFileName() const

@@ -11,7 +11,7 @@
 #include "ide/debugger/CIdeDebugMap.h"
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/debugger/DebugCommandBlock.h"
-#include "ide/debugger/IDebugSerialLink.h"
+#include "ide/debugger/IDebugSerialSession.h"
 #include "ide/debugger/IdeSimDebugDataPort.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -25,7 +25,9 @@
 #include <string>
 #include <vector>
 
+class CComms;
 class CProject;
+class IDebugTerminalLink;
 class IDebugPluginBridge;
 class IDebugSessionHost;
 
@@ -89,7 +91,7 @@ public:
     // wait for it to hand them over.
     int SendSerialData(int port, const uint8_t* bytes, uint32_t length) override;
     void SetCommDebugger(IDebugTerminalLink* link) override;
-    void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) override;
+    void WithTerminalLink(const std::function<void(CComms*)>& use) override;
     std::string GetListingFileName() const;
     void AttachRegisterWindow();
     void AttachSpecialFeaturesWindow();

@@ -83,6 +83,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     options_->SetProjectToolkitSource([this] { return project_ ? project_->GetToolkitName() : std::string(); });
     options_->Load();
     CheckVersion();
+    docManager_ = std::make_unique<CDocManagerEx>();
+    docManager_->AddStandardTemplates(profile_.get());
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
@@ -101,6 +103,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 int CIdeApp::ExitInstance()
 {
     EndDebugSession();
+    docManager_.reset();
     project_.reset();
     if (options_)
         options_->Save();
@@ -181,6 +184,10 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     case WM_COMMS_NOTIFY:
         if (terminal_)
             terminal_->ReceiveData(static_cast<uintptr_t>(message.wParam));
+        return 0;
+    case WM_IDE_DOCS_CHANGED:
+        if (docManager_)
+            docManager_->CheckModifiedDocuments();
         return 0;
     default:
         return 0;

@@ -9,6 +9,7 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/shell/CBuildEngine.h"
+#include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CFolderStack.h"
 #include "ide/shell/CIdeBuildHost.h"
 #include "ide/shell/ProcessRunner.h"
@@ -73,6 +74,8 @@ public:
     // The keyword table follows the new project's toolkit.
     void SetCurrentProject(std::unique_ptr<CProject> project);
     const platform::Profile* GetProfile() const { return profile_.get(); }
+    // The document manager with its templates; made in start-up, in both modes.
+    CDocManagerEx* GetDocManager() { return docManager_.get(); }
     const std::vector<std::string>& GetCommandLine() const { return commandLine_; }
 
     // The main frame's window, the target of the output entry; a null handle when there is
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<platform::Profile> profile_;
     std::unique_ptr<COptions> options_;
     std::unique_ptr<CProject> project_;
+    std::unique_ptr<CDocManagerEx> docManager_;
     platform::WindowHandle mainWindow_;
     bool installed_ = false; // thread-message handler and project host
     ProcessRunner runner_;

@@ -2,13 +2,16 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/shell/CChildFrame.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/DocumentFrame.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMdiArea>
 #include <QStatusBar>
 
 IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
@@ -17,6 +20,15 @@ IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 
 IdeMainWindow::~IdeMainWindow()
 {
+    // The documents' windows go with the frame: the documents go first.
+    SetSourceBreakpoints(nullptr);
+    app_.GetDebugHost().SetDocuments(nullptr);
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        docs->CloseAllDocuments();
+        docs->SetFrameFactory({});
+        docs->SetDialogParent(nullptr);
+        docs->SetLastFolderAccess({});
+    }
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
     CIdeDebugHost& debug = app_.GetDebugHost();
@@ -60,12 +72,24 @@ bool IdeMainWindow::Create()
         if (shown == app_.runMode)
             return;
         shown = app_.runMode;
-        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
-    // Until the editor opens documents, a located line is named where the user looks.
-    host_.SetDocumentOpener([this](const std::string& path, int line) {
-        frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));
-    });
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        // F9 in a source document and the debugger's marks go through the document manager.
+        debugDocuments_ = std::make_unique<CIdeDebugDocuments>(app_, *docs, [this]() -> platform::Document* {
+            auto* sub = qobject_cast<platform::DocumentFrame*>(frame_->MdiArea()->activeSubWindow());
+            return sub ? sub->GetActiveDocument() : nullptr;
+        });
+        app_.GetDebugHost().SetDocuments(debugDocuments_.get());
+        SetSourceBreakpoints(debugDocuments_.get());
+        docs->SetDialogParent(frame_.get());
+        docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
+        docs->SetLastFolderAccess([this]() -> std::string& {
+            static std::string none;
+            CProject* project = app_.GetCurrentProject();
+            return project ? project->lastBrowseDirectory : none;
+        });
+    }
     if (app_.GetCurrentProject()->IsNamed())
         frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
     frame_->show();
