@@ -42,17 +42,6 @@ bool isReadable(const std::string& path)
     return file.good();
 }
 
-class WaitCursor {
-public:
-    explicit WaitCursor(IDebugSessionHost& host) : host_(host) { host_.SetWaitCursor(true); }
-    ~WaitCursor() { host_.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    IDebugSessionHost& host_;
-};
-
 // The user's commands never run to an address: target -1, both limits -1, flags 0, 0, 1.
 DebugCommandBlock userCommand(int mode, bool instructionLevel)
 {
@@ -87,10 +76,7 @@ CIdeDebug::~CIdeDebug()
     if (link)
         link->Detach();
     if (worker) {
-        if (IsBusy()) {
-            haltRequested = true;
-            WaitForIdle(true);
-        }
+        HaltWorker();
         EndWorker();
     }
     // The simulator goes first: its symbol look-up holds the map, and its code lives in the
@@ -131,6 +117,15 @@ void CIdeDebug::WaitForIdle(bool halting)
             simulator->Halt();
         platform::waitWithPump(idle, kHaltRepeat);
     }
+}
+
+void CIdeDebug::HaltWorker()
+{
+    if (!IsBusy())
+        return;
+    haltRequested = true;
+    simulator->Halt();
+    WaitForIdle(true);
 }
 
 void CIdeDebug::HandOver(const DebugCommandBlock& command)
@@ -400,7 +395,7 @@ int CIdeDebug::Go()
 {
     if (!simulator)
         return kDebugNoSimulator;
-    WaitCursor cursor(host);
+    ScopedWaitCursor cursor(host);
     WaitForIdle(false);
     bool invalid = false, moved = false;
     VerifyBreakpoints(invalid, moved);
@@ -451,7 +446,7 @@ int CIdeDebug::Break()
     // A halt with nothing running would stop the next command before it starts.
     if (!IsBusy())
         return 0;
-    WaitCursor cursor(host);
+    ScopedWaitCursor cursor(host);
     haltRequested = true;
     simulator->Halt();
     WaitForIdle(true);
@@ -466,12 +461,8 @@ int CIdeDebug::Stop()
 {
     if (!simulator)
         return kDebugNoSimulator;
-    WaitCursor cursor(host);
-    if (IsBusy()) {
-        haltRequested = true;
-        simulator->Halt();
-        WaitForIdle(true);
-    }
+    ScopedWaitCursor cursor(host);
+    HaltWorker();
     const int ended = simulator->EndSession();
     EndWorker();
     breakpointMode = kNothingSet;
@@ -499,11 +490,7 @@ void CIdeDebug::EndSession()
 {
     if (!simulator)
         return;
-    if (IsBusy()) {
-        haltRequested = true;
-        simulator->Halt();
-        WaitForIdle(true);
-    }
+    HaltWorker();
     simulator->EndSession();
     EndWorker();
     breakpointMode = kNothingSet;
