@@ -645,7 +645,8 @@ int CIdeDebug::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t leng
 
 int CIdeDebug::SendSerialData(int port, const uint8_t* bytes, uint32_t length)
 {
-    if (!simulator)
+    // An ended session (no worker) takes nothing more.
+    if (!simulator || !worker)
         return kDebugNoSimulator;
     if (!bytes || length == 0)
         return 0;
