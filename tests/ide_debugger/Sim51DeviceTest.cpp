@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, Sim51AgainstS51,
                              // nested, int0Count and toggles; loop registers; TL1 at the stop.
                              DeviceCase{"timers", "8051", false, {0x08, 0x0A, 0x0C, 0x0D, 0x0F, 0x32, 0x33, 0x3A, 0x8B}},
                              DeviceCase{"timers", "8052", false, {0x08, 0x0A, 0x0C, 0x0D, 0x0F, 0x32, 0x33, 0x3A, 0x8B}},
-                             DeviceCase{"priorities", "8051", false, {}},
+                             // Stale stack bytes: where each interrupt was taken.
+                             DeviceCase{"priorities", "8051", false, {0x21, 0x24, 0x30}},
                              // TL2 where the baud-rate generator stopped.
                              DeviceCase{"timer2", "8052", true, {0xCC}}),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) {
