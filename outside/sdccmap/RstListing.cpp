@@ -15,6 +15,21 @@ bool isHex(char c)
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// Every line of a listing, without its line end.
+template <typename Use>
+void forEachLine(std::string_view listing, Use use)
+{
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        const std::size_t end = listing.find('\n', start);
+        std::string_view line = listing.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? listing.size() : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        use(line);
+    }
+}
+
 // The address at the start of a line ("      000090 ..."), code bytes or not.
 std::optional<uint32_t> lineAddress(std::string_view line)
 {
@@ -92,20 +107,14 @@ RstModule ScanRstModule(std::string_view listing)
     std::map<std::string, AreaKind, std::less<>> areas;
     AreaKind current{true, false};
     std::set<std::string, std::less<>> declaredGlobal; // by ".globl"
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        std::string_view line = listing.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? listing.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    forEachLine(listing, [&](std::string_view line) {
         const std::optional<int> number = sourceLine(line);
         if (!number)
-            continue;
+            return;
         const std::string_view text = trimmed(sourceText(line));
         if (text.rfind(".globl", 0) == 0) {
             declaredGlobal.emplace(trimmed(text.substr(6)));
-            continue;
+            return;
         }
         if (text.rfind(".area", 0) == 0) {
             std::string_view rest = trimmed(text.substr(5));
@@ -116,20 +125,20 @@ RstModule ScanRstModule(std::string_view listing)
             if (known == areas.end() || !trimmed(attributes).empty())
                 known = areas.insert_or_assign(name, areaKind(name, trimmed(attributes))).first;
             current = known->second;
-            continue;
+            return;
         }
         const std::optional<uint32_t> address = lineAddress(line);
         if (!address)
-            continue;
+            return;
         if (RstCodeAddress(line)) {
             module.lines.push_back({*number, *address});
             if (current.code)
                 module.lastCode = std::max(module.lastCode, *address);
-            continue;
+            return;
         }
         const std::size_t colon = text.find(':');
         if (colon == std::string_view::npos || colon == 0 || text.find_first_of(" \t;") < colon)
-            continue;
+            return;
         RstModule::Label label;
         label.name = std::string(text.substr(0, colon));
         label.global = colon + 1 < text.size() && text[colon + 1] == ':';
@@ -137,7 +146,7 @@ RstModule ScanRstModule(std::string_view listing)
         label.bit = current.bit;
         label.address = *address;
         module.labels.push_back(std::move(label));
-    }
+    });
     for (RstModule::Label& label : module.labels)
         label.global = label.global || declaredGlobal.count(label.name) > 0;
     return module;
@@ -145,19 +154,10 @@ RstModule ScanRstModule(std::string_view listing)
 
 std::optional<uint32_t> RstCodeAddress(std::string_view line)
 {
-    // Six blanks, six hexadecimal digits of address, a blank, then the first code byte.
-    constexpr std::size_t kAddress = 6, kDigits = 6, kFirstByte = kAddress + kDigits + 1;
-    if (line.size() < kFirstByte + 3 || line.substr(0, kAddress).find_first_not_of(' ') != std::string_view::npos)
-        return std::nullopt;
-    uint32_t address = 0;
-    for (std::size_t i = kAddress; i < kAddress + kDigits; ++i) {
-        if (!isHex(line[i]))
-            return std::nullopt;
-        address = address * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(line[i]))
-                                                           ? line[i] - '0'
-                                                           : std::tolower(static_cast<unsigned char>(line[i])) - 'a' + 10);
-    }
-    if (line[kAddress + kDigits] != ' ' || !isHex(line[kFirstByte]) || !isHex(line[kFirstByte + 1])
+    // The address, a blank, then the first code byte and a blank.
+    constexpr std::size_t kFirstByte = 13;
+    const std::optional<uint32_t> address = lineAddress(line);
+    if (!address || line.size() < kFirstByte + 3 || !isHex(line[kFirstByte]) || !isHex(line[kFirstByte + 1])
         || line[kFirstByte + 2] != ' ')
         return std::nullopt;
     return address;
@@ -166,19 +166,13 @@ std::optional<uint32_t> RstCodeAddress(std::string_view line)
 int AppendListing(std::string_view listing, int firstLine, std::string& text, std::vector<ListingLine>& code)
 {
     int count = 0;
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        std::string_view line = listing.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? listing.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    forEachLine(listing, [&](std::string_view line) {
         text.append(line);
         text.push_back('\n');
         if (std::optional<uint32_t> address = RstCodeAddress(line))
             code.push_back({*address, firstLine + count});
         ++count;
-    }
+    });
     return count;
 }
 
