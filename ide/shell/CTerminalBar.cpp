@@ -184,14 +184,15 @@ void CTerminalBar::ReceiveData(uintptr_t count)
     // Read in pieces: an announced count above the buffer is read in several reads. When
     // the far end is gone, everything it sent before is read, then the port closes.
     const bool gone = comms_->HasHungUp();
-    std::vector<uint8_t> buffer(kReadBuffer);
+    buffer_.resize(kReadBuffer);
+    uint8_t* const buffer = buffer_.data();
     uintptr_t wanted = gone ? UINTPTR_MAX : count;
     while (wanted > 0) {
         uint32_t got = 0;
         const uint32_t piece = static_cast<uint32_t>(std::min<uintptr_t>(wanted, kReadBuffer));
-        if (comms_->Read(buffer.data(), piece, got) != COMMS_OK || got == 0)
+        if (comms_->Read(buffer, piece, got) != COMMS_OK || got == 0)
             break;
-        const int bells = filter_.Filter(std::string_view(reinterpret_cast<const char*>(buffer.data()), got), pending_);
+        const int bells = filter_.Filter(std::string_view(reinterpret_cast<const char*>(buffer), got), pending_);
         for (int i = 0; i < bells; ++i)
             QApplication::beep();
         bells_ += bells;

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CComms;
 class CTermEdit;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<CComms> comms_;
     QTimer timer_;
     std::string pending_;
+    std::vector<uint8_t> buffer_; // the read buffer
     bool loaderMode_ = false;
     bool debuggerLink_ = false;
     CReceiveFilter filter_;
