@@ -2,6 +2,8 @@
 // crash; every variable line that may be rewritten reads back as any value written into it;
 // and a write with every value changed keeps every other line (and every line that may not
 // be rewritten) exactly as it was.
+#include "tests/fuzz/FuzzWorkFolder.h"
+
 #include "panel/CVarsMap.h"
 #include "panel/ExportLine.h"
 
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,12 +38,6 @@ std::vector<std::string> Lines(const std::string& bytes, bool dropCr)
     return lines;
 }
 
-std::string ScriptPath()
-{
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/panel_script_fuzz." + std::to_string(getpid()) + ".sh";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -61,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    static const std::string path = ScriptPath();
+    static const std::string path = fuzz::WorkFolder() + "/script.sh";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -95,6 +90,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!isVariable[i] && written[i] != lines[i])
             std::abort();
     }
-    ::unlink(path.c_str()); // nothing of a run stays behind
     return 0;
 }
