@@ -54,6 +54,8 @@ TEST_F(ScriptFileTest, ASaveKeepsOwnerGroupAndPermissions)
     // Another owner and group, as a script of the board's own user (only root can hand it over).
     const bool otherOwner = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 8765) == 0;
     const struct stat before = StatOf(path);
+    // What a save killed before its rename left: the next save removes it.
+    dir.write(".board-env.sh.k1ll3d", kEdited);
 
     ASSERT_EQ(SetZone(path), MAP_DONE) << map.errorText;
     EXPECT_EQ(readFile(path), kEdited);
