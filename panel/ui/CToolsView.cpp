@@ -213,8 +213,9 @@ void CToolsView::OnFileSaveAs()
 void CToolsView::SaveAs(const std::string& chosenPath)
 {
     const std::string full = FullPath(chosenPath);
-    if (full != path_ && CopyFileContents(full, path_) != 1) {
-        platform::messageBox(FillText("Cannot save changes to file\n%s", {full}), ProgramName, platform::MB_OK);
+    std::string why;
+    if (full != path_ && CopyFileContents(full, path_, &why) != 1) {
+        platform::messageBox(FillText("Cannot save changes to file\n%s\n\n%s", {full, why}), ProgramName, platform::MB_OK);
         return;
     }
     path_ = full;

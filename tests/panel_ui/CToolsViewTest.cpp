@@ -224,7 +224,10 @@ TEST_F(CToolsViewTest, SaveAsWhereNoCopyCanBeMadeChangesNothing)
     const std::string target = dir.file("no/such/folder/board.sh");
 
     view->SaveAs(target);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot save changes to file\n" + target});
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    // The message, then the copier's reason.
+    EXPECT_EQ(boxes.texts()[0].rfind("Cannot save changes to file\n" + target + "\n\n", 0), 0u) << boxes.texts()[0];
+    EXPECT_NE(boxes.texts()[0].find("No such file or directory"), std::string::npos) << boxes.texts()[0];
     EXPECT_EQ(view->path(), script);
     EXPECT_EQ(view->title(), "Brevik: Editing board-env.sh");
     EXPECT_TRUE(view->modified());
