@@ -13,6 +13,7 @@ packages=(
   dash clang libclang-rt-14-dev
   breeze-icon-theme
   qt6-svg-dev
+  qt6-webengine-dev
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CTerminalBar.h"
+#include "ide/shell/ITerminalHost.h"
 #include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IMainFrameHost.h"
@@ -9,6 +12,8 @@
 #include "platform/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DockLayout.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentFrame.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -89,9 +94,13 @@ CMainFrame::~CMainFrame()
 platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
-    if (mdi_ && mdi_->activeSubWindow())
+    if (mdi_ && mdi_->activeSubWindow()) {
         if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
             c.push_back(target->commandMap());
+        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+            if (platform::Document* doc = frame->GetActiveDocument())
+                c.push_back(doc->commandMap());
+    }
     c.push_back(&commands_);
     c.push_back(host_.GetAppCommands());
     return c;
@@ -144,10 +153,27 @@ int CMainFrame::OnCreate()
     output_->ShowTab(1);
     output_->ShowTab(0);
 
-    // Terminal and the debugger's windows: their contents come with their subsystems.
+    // The terminal, then the debugger's windows: their contents come with their subsystem.
+    if (ITerminalHost* terminalHost = host_.GetTerminalHost()) {
+        terminal_ = new CTerminalBar(*terminalHost);
+        terminal_->AddCommands(commands_);
+        connect(terminal_, &CTerminalBar::connectionChanged, this, [this](const QString& text) {
+            if (QLabel* pane = StatusPane(cmd::PANE_CONNECTION)) {
+                pane->setText(text);
+                pane->setEnabled(text == QLatin1String("Connected"));
+            }
+        });
+    }
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
-            makeBar(b.id, QString::fromLatin1(b.caption), b.area, new QWidget);
+            makeBar(b.id, QString::fromLatin1(b.caption), b.area,
+                    b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
+                    : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
+                                                            : new QWidget);
+    if (terminal_)
+        connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
+            host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
+        });
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();
@@ -326,6 +352,8 @@ void CMainFrame::OnClose()
     platform::saveDockLayout(*this, profile, kBarState);
     savePlacement();
     host_.StopFindInFiles();
+    if (terminal_)
+        terminal_->ClosePort();
 }
 
 // --- title and tabs ---------------------------------------------------------------------
@@ -336,6 +364,12 @@ void CMainFrame::OnUpdateFrameTitle()
     QMdiSubWindow* active = mdi_ ? mdi_->activeSubWindow() : nullptr;
     setWindowTitle(active ? app + QStringLiteral(" - [") + active->windowTitle() + QStringLiteral("]") : app);
     tabs_.Update();
+}
+
+void CMainFrame::SetButtonImage(unsigned id, const char* iconName)
+{
+    if (QAction* a = router_.action(id))
+        a->setIcon(CommandIcon(iconName));
 }
 
 // --- help items and the calculator --------------------------------------------------------
@@ -473,6 +507,10 @@ const std::vector<Item>& items()
     {cmd::DISASSEMBLY, "Disassembly", "Shows the program's disassembly", {}, "text-x-script"},
     {cmd::TERMINAL_CONNECT, "&Connect", "Connects the terminal to its port", {}, "network-connect", QStyle::SP_DialogYesButton},
     {cmd::TERMINAL_DISCONNECT, "&Disconnect", "Disconnects the terminal", {}, "network-disconnect", QStyle::SP_DialogNoButton},
+    {cmd::TERMINAL_TOGGLE_CONNECT, "&Connect", "Connects or disconnects the terminal", {}, "network-wired"},
+    {cmd::TERMINAL_START_LOGGING, "Start logging", "Writes what the terminal receives to its log file", {}, "media-record", QStyle::SP_DialogSaveButton},
+    {cmd::TERMINAL_STOP_LOGGING, "Stop logging", "Stops writing the terminal's log file", {}, "media-playback-stop", QStyle::SP_DialogCloseButton},
+    {cmd::TERMINAL_CLEAR, "Clear Terminal Window", "Empties the terminal window", {}, "edit-clear", QStyle::SP_DialogResetButton},
     {cmd::OPTIONS, "&Options...", "Edits the program's options", {}, "preferences-system"},
     {cmd::TERMINAL_PROPERTIES, "Terminal &Properties...", "Edits the terminal's settings", {}, "preferences-system"},
     {cmd::ASCII_CHART, "&ASCII Chart", "Shows the ASCII chart", {}, "accessories-character-map"},
@@ -593,7 +631,11 @@ void CMainFrame::buildMenus()
     menu("&Build", {cmd::COMPILE, cmd::BUILD, 0, cmd::DOWNLOAD, cmd::SET_MODE});
     menu("&Debug", {cmd::GO, cmd::STEP_INTO, cmd::STEP_OVER, cmd::STEP_OUT, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0,
                     cmd::TOGGLE_BREAKPOINT, cmd::DISASSEMBLY});
-    menu("&Tools", {cmd::OPTIONS, cmd::TERMINAL_PROPERTIES, cmd::ASCII_CHART, cmd::CALCULATOR, 0, cmd::ADD_TOOL});
+    QMenu* tools = menu("&Tools", {cmd::OPTIONS, cmd::TERMINAL_PROPERTIES, cmd::ASCII_CHART, cmd::CALCULATOR, 0, cmd::ADD_TOOL});
+    QMenu* terminal = new QMenu(QStringLiteral("&Terminal"), tools);
+    tools->insertMenu(router_.action(cmd::ASCII_CHART), terminal);
+    terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
+    router_.watch(terminal);
     menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
     helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, cmd::ABOUT});
     helpItemsEnd_ = helpMenu_->actions().at(1); // the separator: Help items go above it
@@ -614,7 +656,8 @@ void CMainFrame::buildToolBars()
                               cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK}},
         {cmd::TOOLBAR_DEBUG, {cmd::GO, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0, cmd::STEP_INTO, cmd::STEP_OVER,
                               cmd::STEP_OUT, 0, cmd::TOGGLE_BREAKPOINT}},
-        {cmd::TOOLBAR_TERMINAL, {cmd::TERMINAL_CONNECT, cmd::TERMINAL_DISCONNECT}},
+        {cmd::TOOLBAR_TERMINAL, {cmd::TERMINAL_CONNECT, cmd::TERMINAL_DISCONNECT, 0, cmd::TERMINAL_START_LOGGING,
+                                 cmd::TERMINAL_STOP_LOGGING, cmd::TERMINAL_CLEAR}},
     };
     for (const auto& [id, title] : bars) {
         auto* t = new QToolBar(QString::fromLatin1(title), this);

@@ -1,6 +1,7 @@
 // Fuzzes the board script's line parser, reader and writer: any script reads without a
-// crash; every variable line rewritten with any value reads back as that value; and a
-// write with every value changed keeps every other line exactly as it was.
+// crash; every variable line that may be rewritten reads back as any value written into it;
+// and a write with every value changed keeps every other line (and every line that may not
+// be rewritten) exactly as it was.
 #include "tests/fuzz/FuzzWorkFolder.h"
 
 #include "panel/CVarsMap.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (size_t i = 0; i < lines.size(); ++i) {
         ExportLine parsed;
-        if (!ParseExportLine(lines[i], parsed))
+        if (!ParseExportLine(lines[i], parsed) || !parsed.readOnlyReason.empty())
             continue;
         const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
         ExportLine again;
@@ -79,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     std::vector<bool> isVariable(lines.size(), false);
     for (size_t k = 0; k < variables.size(); ++k) {
+        if (variables[k].IsReadOnly())
+            continue;
         if (reread[k].textValue != variables[k].textValue || reread[k].scriptLine != variables[k].scriptLine)
             std::abort();
         isVariable[static_cast<size_t>(variables[k].scriptLine)] = true;
