@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -167,7 +168,7 @@ void CTextEditView::InsertAtCaret(const std::string& text, int action)
 
 void CTextEditView::OnChar(const std::string& character)
 {
-    if (character.empty() || (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)))
+    if (character.empty() || (m_heldButtons & (Qt::LeftButton | Qt::RightButton)))
         return;
     CTextBuffer* buffer = GetBuffer();
     if (character == "\r") {
@@ -252,6 +253,18 @@ void CTextEditView::keyPressEvent(QKeyEvent* e)
         }
     }
     CTextView::keyPressEvent(e);
+}
+
+void CTextEditView::mousePressEvent(QMouseEvent* e)
+{
+    m_heldButtons = e->buttons();
+    CTextView::mousePressEvent(e);
+}
+
+void CTextEditView::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_heldButtons = e->buttons();
+    CTextView::mouseReleaseEvent(e);
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* e)

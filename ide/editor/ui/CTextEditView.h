@@ -63,6 +63,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
     // The commands, also reachable through their ids.
     void OnEditDelete();
@@ -92,5 +94,6 @@ private:
     TextPoint m_ptSavedSelStart;
     TextPoint m_ptSavedSelEnd;
     bool m_bAutoIndent = true;
+    Qt::MouseButtons m_heldButtons; // pressed on this view: typing waits for their release
     std::unique_ptr<CEditDropTargetImpl> m_pDropTarget;
 };
