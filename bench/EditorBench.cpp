@@ -7,7 +7,9 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CTextEditView.h"
 #include "ide/shell/CDocManagerEx.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,6 +2,9 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CChildFrame.h"
+#include "platform/ui/DocumentFrame.h"
+
+#include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
 #include "platform/MessageBox.h"
 
@@ -16,6 +19,7 @@ IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 IdeMainWindow::~IdeMainWindow()
 {
     // The documents' windows go with the frame: the documents go first.
+    app_.GetBuildHost().SetDocuments(nullptr);
     if (CDocManagerEx* docs = app_.GetDocManager()) {
         docs->CloseAllDocuments();
         docs->SetFrameFactory({});
@@ -56,6 +60,11 @@ bool IdeMainWindow::Create()
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
     if (CDocManagerEx* docs = app_.GetDocManager()) {
+        documents_ = std::make_unique<CIdeDocuments>(*docs, [this]() -> platform::Document* {
+            auto* sub = qobject_cast<platform::DocumentFrame*>(frame_->MdiArea()->activeSubWindow());
+            return sub ? sub->GetActiveDocument() : nullptr;
+        });
+        app_.GetBuildHost().SetDocuments(documents_.get());
         docs->SetDialogParent(frame_.get());
         docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
         docs->SetLastFolderAccess([this]() -> std::string& {

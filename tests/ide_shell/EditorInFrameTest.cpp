@@ -185,6 +185,23 @@ TEST_F(EditorInFrame, EditsAreSavedAsTypedWithTheFilesOwnLineEnds)
     EXPECT_EQ(testsupport::readFile(dir.file("blinky/delay.h")), expected);
 }
 
+TEST_F(EditorInFrame, TheBuildSavesTheModifiedSourcesFirst)
+{
+    CSourceDoc* doc = Open("delay.c");
+    ASSERT_NE(doc, nullptr);
+    CSourceView* v = ViewOf(doc);
+    const int last = doc->GetTextBuffer().GetLineCount() - 1;
+    v->SetAnchor({0, last});
+    v->SetSelection({0, last}, {0, last});
+    v->SetCursorPos({0, last});
+    QTest::keyClicks(v, "/* saved by the build */");
+    ASSERT_TRUE(doc->IsModified());
+    window->Frame().Router().execute(32786); // Build
+    Settle();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(testsupport::readFile(dir.file("blinky/delay.c")).find("/* saved by the build */"), std::string::npos);
+}
+
 TEST_F(EditorInFrame, AFileRewrittenByRenameIsOfferedOnceAndReloaded)
 {
     CSourceDoc* doc = Open("blinky.c");
