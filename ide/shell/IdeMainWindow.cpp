@@ -2,6 +2,7 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CChildFrame.h"
+#include "ide/shell/CommandLineOptions.h"
 #include "platform/ui/DocumentFrame.h"
 
 #include <QMdiArea>
@@ -76,7 +77,20 @@ bool IdeMainWindow::Create()
     if (app_.GetCurrentProject()->IsNamed())
         frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
     frame_->show();
+    openCommandLineDocument();
     return true;
+}
+
+void IdeMainWindow::openCommandLineDocument()
+{
+    const std::string path = GetCommandLineFile(app_.GetCommandLine());
+    const auto dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A file other than a project opens as a document beside the default project.
+    if (!path.empty() && ext != "prj" && app_.GetDocManager())
+        app_.GetDocManager()->OpenDocumentFile(path);
 }
 
 void IdeMainWindow::openCommandLineProject()

@@ -28,6 +28,7 @@ public:
 
 private:
     void openCommandLineProject();
+    void openCommandLineDocument();
 
     CIdeApp& app_;
     platform::UiMessagePump pump_;
