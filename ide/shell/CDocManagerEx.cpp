@@ -160,9 +160,9 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         name = name.substr(0, name.find(';'));
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().front().toStdString();
+    fileName = dialog.ChosenFile().toStdString();
     if (lastFolder_) {
         const std::string folder = GetFileFolder(fileName);
         if (!folder.empty())

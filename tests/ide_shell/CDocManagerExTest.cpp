@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <filesystem>
 #include <thread>
 
@@ -129,6 +132,28 @@ TEST_F(DocManager, ReopeningAChangedFileAsksInsteadOfDroppingEdits)
     EXPECT_EQ(answers.texts().size(), 1u);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(std::string(doc->GetTextBuffer().GetLineText(0), 8), "edit old");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MultiExtFilterFileDialog, ANameTypedWithoutExtensionOpensTheFileOfTheFilter)
+{
+    QApplication& qt = testsupport::qtApp();
+    (void)qt;
+    testsupport::TempDir dir;
+    dir.write("main.c", "");
+    CMultiExtFilterFileDialog dialog(nullptr, "Open", true, true);
+    dialog.setNameFilters({"Sources (*.c *.h)", "All Files (*)"});
+    dialog.setDirectory(QString::fromStdString(dir.str()));
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("main");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenFile().toStdString(), dir.file("main.c"));
 }
 
 } // namespace
