@@ -326,6 +326,16 @@ bool CTextEditView::SelectedBlockLines(int& first, int& last) const
     return true;
 }
 
+void CTextEditView::SelectBlock(int first, int last)
+{
+    int lastLine = GetLineCount() - 1;
+    TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
+    SetAnchor({0, first});
+    SetSelection({0, first}, end);
+    SetCursorPos(end);
+    EnsureVisible(end);
+}
+
 void CTextEditView::OnEditTab()
 {
     if (!CanEdit())
@@ -340,12 +350,7 @@ void CTextEditView::OnEditTab()
             buffer->InsertText(this, line, 0, "\t", endLine, endChar, ACTION_INDENT);
         }
         HoldScrollBarUpdates(false);
-        int lastLine = GetLineCount() - 1;
-        TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
-        SetAnchor({0, first});
-        SetSelection({0, first}, end);
-        SetCursorPos(end);
-        EnsureVisible(end);
+        SelectBlock(first, last);
         buffer->CloseUndoGroup(this);
         return;
     }
@@ -390,12 +395,7 @@ void CTextEditView::OnEditUntab()
                 buffer->DeleteText(this, line, 0, line, n, ACTION_INDENT);
         }
         HoldScrollBarUpdates(false);
-        int lastLine = GetLineCount() - 1;
-        TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
-        SetAnchor({0, first});
-        SetSelection({0, first}, end);
-        SetCursorPos(end);
-        EnsureVisible(end);
+        SelectBlock(first, last);
         buffer->CloseUndoGroup(this);
         return;
     }

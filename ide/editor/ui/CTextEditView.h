@@ -83,6 +83,8 @@ private:
     // The block of lines a Tab or Shift+Tab with a selection over several lines works on:
     // false when the selection does not span lines.
     bool SelectedBlockLines(int& first, int& last) const;
+    // The block's lines selected whole, the caret at the end.
+    void SelectBlock(int first, int last);
     void SetCaretAfterEdit(TextPoint pt);
     void InsertAtCaret(const std::string& text, int action);
 
