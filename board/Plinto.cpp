@@ -65,8 +65,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Each write waits at most a second for room, so a far end that stops reading ends the
+    // program with a report instead of holding it for ever.
     const int length = static_cast<int>(std::strlen(text));
-    const int written = WriteWithTimeout(handle.fd(), text, length, 1);
+    int written = WriteWithTimeout(handle.fd(), text, length, 1);
+    while (written > 0 && written < length) {
+        const int n = WriteWithTimeout(handle.fd(), text + written, length - written, 1);
+        if (n < 0)
+            break;
+        written += n;
+    }
     if (written != length) {
         std::printf("\r\nCannot send data to port (n=%d)", written);
         return 1;

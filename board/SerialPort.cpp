@@ -59,7 +59,9 @@ speed_t BaudToSpeed(int baud)
 void BuildSerialAttributes(termios& attributes, int baud, int dataBits, int stopBits, int parity)
 {
     tcflag_t& control = attributes.c_cflag;
-    control &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    // CMSPAR turns odd and even parity into mark and space parity: a port left with it set
+    // would send mark parity when odd is asked.
+    control &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     control |= characterSize(dataBits) | CREAD | CLOCAL;
     if (stopBits == 2)
         control |= CSTOPB;
@@ -104,7 +106,15 @@ int WriteWithTimeout(int fd, const void* buffer, int length, int seconds)
 {
     if (!validArguments(fd, buffer, length) || !waitReady(fd, Direction::Write, seconds))
         return -1;
+    // A writable port may have room for only part of the buffer; a blocking write would then
+    // wait, without any limit, for a far end that may never read. Written without blocking,
+    // it takes what fits and the caller learns the count.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || ((flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0))
+        return -1;
     const ssize_t written = write(fd, buffer, static_cast<size_t>(length));
+    if ((flags & O_NONBLOCK) == 0)
+        fcntl(fd, F_SETFL, flags);
     return written > 0 ? static_cast<int>(written) : -1;
 }
 

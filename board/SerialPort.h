@@ -14,8 +14,8 @@ void BuildSerialAttributes(termios& attributes, int baud, int dataBits, int stop
 // Opens and configures a port; returns its descriptor, or a negative value with nothing open.
 int OpenSerialPort(const char* device, int baud, int dataBits, int stopBits, int parity);
 
-// Waits up to `seconds` for the port to take data, then writes once.
-// Returns the count written (1 or more), or -1.
+// Waits up to `seconds` for the port to take data, then writes once what the port has room
+// for, without waiting further. Returns the count written (1 or more), or -1.
 int WriteWithTimeout(int fd, const void* buffer, int length, int seconds);
 
 // Waits up to `seconds` for data, then reads once, at most `length` bytes. Returns the count

@@ -85,8 +85,12 @@ protected:
     ~IdeSimInterfaceDataPortCallback() = default;
 };
 
-// One simulator instance. Integer results: 0 is success unless said otherwise. Halt may be
+// One simulator instance. Integer results: 0 is success unless said otherwise.
+// Threads: Halt, SetBreakpoint, ClearBreakpoint, ClearAllBreakpoints and SerialInput may be
 // called from another thread while an execute or step operation runs; nothing else may.
+// Breakpoints: Execute and ExecuteToPC stop at them (never before their first instruction);
+// StepOver and StepOut do not, so that a caller who sets one on every line start can still
+// step over a call or out of a function. Halt, and an undefined instruction, stop them all.
 class IdeSimInterface {
 public:
     virtual void Delete(int flags) = 0; // 1: the instance frees itself
@@ -95,7 +99,8 @@ public:
     // A name holding "->" is a sub-register: its register, then one letter per bit, bit 7 first.
     virtual const char* GetRegisterName(int index) = 0;
     virtual uint32_t GetRegister(const char* name) = 0;
-    virtual void SetRegister(const char* name, uint32_t value) = 0;
+    // 0 when set; non-zero for a name the simulator does not have.
+    virtual int SetRegister(const char* name, uint32_t value) = 0;
     virtual void Reserved6() {}
     virtual void Reserved7() {}
     virtual void Reserved8() {}
@@ -113,7 +118,9 @@ public:
     virtual void Configure(const SimulatorRunSettings* settings) = 0;
     virtual void Reserved20() {}
     virtual int LoadHexFile(const char* path) = 0;
-    virtual void SerialInput(int port, const uint8_t* bytes, int length) = 0;
+    // Bytes for the simulated serial port to receive: the number it took (fewer when its
+    // input queue is full, 0 when the port is not simulated), -1 for an unknown port.
+    virtual int SerialInput(int port, const uint8_t* bytes, int length) = 0;
     virtual void Reserved23() {}
     virtual int SetBreakpoint(uint32_t address, int* id) = 0;
     virtual void Reserved25() {}
@@ -139,12 +146,16 @@ public:
     virtual void Reserved43() {}
     virtual void Reset() = 0;
     virtual int EndSession() = 0;
+    // 0. An execute or step operation that runs returns; with none running nothing happens
+    // (the halt is not kept for a later one).
     virtual int Halt() = 0;
     virtual int StepInstruction() = 0;
     // limit: instructions at most, -1 none.
     virtual int ExecuteToPC(uint32_t target, int32_t limit, uint8_t flag1, uint8_t flag2, uint8_t flag3) = 0;
     virtual int Execute(int32_t limit) = 0;
+    // One instruction; a call, or an interrupt taken after the instruction, runs until it returns.
     virtual int StepOver(int instructionLevel) = 0;
+    // Runs until the current function returns (an interrupt handler by its RETI).
     virtual int StepOut(int instructionLevel) = 0;
 
 protected:

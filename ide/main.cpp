@@ -1,5 +1,6 @@
 // Entry point of `ide`: makes the Qt application (batch builds need no display), hands the
 // arguments to the application object and runs the message loop while a main window exists.
+#include "ide/editor/html/HtmlViewEnvironment.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -10,11 +11,31 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// A batch build prints nothing but its own words: Qt's complaints about the desktop
+// session's runtime folder, which a build without windows never uses, are dropped.
+void batchQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (HasCommandLineOption(arguments, "/cmd"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (HasCommandLineOption(arguments, "/cmd")) {
+        // Whatever the environment asks for, a batch build never needs a display.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        g_qtMessages = qInstallMessageHandler(batchQtMessage);
+    }
+    PrepareHtmlViewEnvironment();
     QApplication qtApp(argc, argv);
 
     CIdeApp app;

@@ -185,6 +185,25 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine)
     return out;
 }
 
+std::string quoteCommandArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    size_t slashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++slashes;
+        } else if (c == '"') {
+            quoted.append(slashes + 1, '\\'); // the backslashes before it doubled, then \"
+            slashes = 0;
+        } else {
+            slashes = 0;
+        }
+        quoted += c;
+    }
+    quoted.append(slashes, '\\'); // backslashes before the closing quote doubled
+    return quoted + "\"";
+}
+
 std::optional<std::string> findEnvironmentValue(const std::vector<std::string>& block, const std::string& name)
 {
     for (const std::string& entry : block) {

@@ -17,6 +17,9 @@ namespace platform {
 // The program name itself ends at the next blank, or at its closing quote when quoted.
 // "cmd /c rest" (any case) is the command "rest", split the same way.
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
+// The argument in double quotes, escaped so that splitCommandLine gives it back whole
+// (blanks, quotes and backslashes included).
+std::string quoteCommandArgument(const std::string& argument);
 
 // The value of NAME in an environment block of NAME=VALUE entries.
 std::optional<std::string> findEnvironmentValue(const std::vector<std::string>& block, const std::string& name);

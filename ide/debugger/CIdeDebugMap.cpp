@@ -56,14 +56,46 @@ bool CIdeDebugMap::FindSourceLocation(uint32_t address, int& fileIndex, int& lin
 {
     if (address == kNoAddress)
         return false;
+    // Lines that made no code of their own (a function's head, a loop's "for (;;) {") share
+    // their address with the statement after them: of the file's lines at the address the
+    // last one is the statement that runs next.
+    const IDE_ADDRESS_MAPPING* found = nullptr;
     for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
-        if (mapping.fileIndex != 0 && mapping.address == address) {
-            fileIndex = mapping.fileIndex;
-            line = mapping.line;
-            return true;
-        }
+        if (mapping.fileIndex == 0 || mapping.address != address)
+            continue;
+        if (found == nullptr)
+            found = &mapping;
+        else if (mapping.fileIndex == found->fileIndex && mapping.line > found->line)
+            found = &mapping;
     }
-    return false;
+    if (found == nullptr)
+        return false;
+    fileIndex = found->fileIndex;
+    line = found->line;
+    return true;
+}
+
+bool CIdeDebugMap::FindSourceLineAt(uint32_t address, int& fileIndex, int& line) const
+{
+    if (FindSourceLocation(address, fileIndex, line))
+        return true;
+    std::string name;
+    uint32_t start = kNoAddress, end = kNoAddress;
+    if (!FindFunctionAt(address, name, start, end))
+        return false;
+    const IDE_ADDRESS_MAPPING* found = nullptr;
+    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
+        if (mapping.fileIndex == 0 || mapping.address < start || mapping.address > address)
+            continue;
+        if (found == nullptr || mapping.address > found->address
+            || (mapping.address == found->address && mapping.fileIndex == found->fileIndex && mapping.line > found->line))
+            found = &mapping;
+    }
+    if (found == nullptr)
+        return false;
+    fileIndex = found->fileIndex;
+    line = found->line;
+    return true;
 }
 
 bool CIdeDebugMap::FindListingLine(uint32_t address, int& fileIndex, int& line) const
@@ -95,15 +127,24 @@ bool CIdeDebugMap::FindListingLine(uint32_t address, int& fileIndex, int& line) 
 
 bool CIdeDebugMap::FindCodeLine(const std::string& file, int& line, uint32_t& address) const
 {
-    std::string name = GetFileNameWithExt(file);
+    // The file by its exact path first, by its name only when no path matches: two sources
+    // of one name in two folders are two files.
     std::size_t index = 0;
-    while (index < files.size() && files[index] != file
-           && (files[index].empty() || GetFileNameWithExt(files[index]) != name))
+    while (index < files.size() && files[index] != file)
         ++index;
+    if (index == files.size()) {
+        const std::string name = GetFileNameWithExt(file);
+        index = 0;
+        while (index < files.size() && (files[index].empty() || GetFileNameWithExt(files[index]) != name))
+            ++index;
+    }
     if (index == files.size())
         return false;
 
+    // The line itself wins wherever its mapping stands (a writer need not keep line order);
+    // else the nearest line below it, when the file has code above it too.
     bool smallerSeen = false;
+    const IDE_ADDRESS_MAPPING* nearest = nullptr;
     for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
         if (mapping.fileIndex != index)
             continue;
@@ -111,15 +152,16 @@ bool CIdeDebugMap::FindCodeLine(const std::string& file, int& line, uint32_t& ad
             address = mapping.address;
             return true;
         }
-        if (mapping.line < line) {
+        if (mapping.line < line)
             smallerSeen = true;
-        } else if (smallerSeen) {
-            address = mapping.address;
-            line = mapping.line;
-            return true;
-        }
+        else if (nearest == nullptr || mapping.line < nearest->line)
+            nearest = &mapping;
     }
-    return false;
+    if (nearest == nullptr || !smallerSeen)
+        return false;
+    address = nearest->address;
+    line = nearest->line;
+    return true;
 }
 
 uint32_t CIdeDebugMap::FindFunction(const std::string& name) const

@@ -34,9 +34,15 @@ public:
     // Whether any source file (index 1 and up) is listed.
     bool HasSourceFiles() const;
 
+    // The source line whose code starts at the address: of the first file that has one, the
+    // greatest line mapped there (earlier lines at the same address made no code).
     bool FindSourceLocation(uint32_t address, int& fileIndex, int& line) const;
+    // The source line whose code holds the address: a line start there, else the last line
+    // start below it within the function that holds it.
+    bool FindSourceLineAt(uint32_t address, int& fileIndex, int& line) const;
     bool FindListingLine(uint32_t address, int& fileIndex, int& line) const;
-    // The nearest line at or below the wanted one that holds code; line may move down.
+    // The wanted line when it holds code, else the nearest line below it that does (line
+    // moves down), when code lies above it too; the file by exact path before name.
     bool FindCodeLine(const std::string& file, int& line, uint32_t& address) const;
 
     // kNoAddress when no function has that name.

@@ -1,14 +1,13 @@
 #include "ide/debugger/IdeSimDebugDataPort.h"
 
-#include "platform/comms/CComms.h"
-
 void IdeSimDebugDataPort::WriteData(int, const uint8_t* bytes, int length)
 {
     if (!session || !bytes || length <= 0)
         return;
-    CComms* link = session->GetTerminalLink();
-    if (link && link->IsInitialized())
-        link->Enqueue(bytes, static_cast<uint32_t>(length));
+    session->WithTerminalLink([&](IDebugTerminalLink* link) {
+        if (link && link->IsInitialized())
+            link->Enqueue(bytes, static_cast<uint32_t>(length));
+    });
 }
 
 void IdeSimDebugDataPort::Release()

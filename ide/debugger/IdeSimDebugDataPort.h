@@ -4,12 +4,15 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
-class CComms;
+#include "ide/debugger/IDebugTerminalLink.h"
 
-// What the data port asks of its debug session: the terminal link of the moment, or null.
+#include <functional>
+
+// What the data port asks of its debug session: to use the terminal link of the moment (null
+// when none) while the terminal cannot take it away.
 class IdeSimDataPortSession {
 public:
-    virtual CComms* GetTerminalLink() const = 0;
+    virtual void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) = 0;
 
 protected:
     ~IdeSimDataPortSession() = default;

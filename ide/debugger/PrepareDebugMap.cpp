@@ -1,6 +1,7 @@
 #include "ide/debugger/PrepareDebugMap.h"
 
 #include "contracts/DebugMapLibraryApi.h"
+#include "ide/debugger/DebugTexts.h"
 #include "ide/debugger/DebugMapReader.h"
 #include "ide/debugger/IDebugMapHost.h"
 #include "ide/settings/COptions.h"
@@ -40,25 +41,13 @@ private:
     IDebugMapHost& host_;
 };
 
-std::string resourceText(unsigned id, const std::string& argument)
-{
-    std::string text = platform::loadString(id);
-    std::size_t at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
-}
-
-constexpr const char* kRebuildFailed =
-    "Error rebuilding the project.\nPlease click on Build tab to see build error details.";
-
 // The Build command after a message; false (the failure reported) when it failed.
 bool rebuild(IDebugMapHost& host, const char* why)
 {
     host.AppendDebugText(why);
     bool built = host.RunBuildCommand();
     if (!built)
-        host.AppendDebugText(kRebuildFailed);
+        host.AppendDebugText(kRebuildFailedText);
     host.ShowDebugPane();
     return built;
 }
@@ -101,8 +90,8 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
     }
 
     mapFile = DebugMapFileFor(programFile);
-    host.AppendDebugText(resourceText(IDS_EXECUTABLE_FILE_IS, programFile));
-    host.AppendDebugText(resourceText(IDS_MAP_FILE_IS, mapFile));
+    host.AppendDebugText(ResourceText(IDS_EXECUTABLE_FILE_IS, programFile));
+    host.AppendDebugText(ResourceText(IDS_MAP_FILE_IS, mapFile));
 
     std::filesystem::file_time_type programTime;
     if (!GetFileModifiedTime(programFile, programTime)
@@ -115,7 +104,7 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
 
     std::error_code ec;
     if (std::filesystem::exists(mapFile, ec) && !std::filesystem::remove(mapFile, ec)) {
-        host.AppendDebugText(resourceText(IDS_CANNOT_DELETE_FILE, mapFile));
+        host.AppendDebugText(ResourceText(IDS_CANNOT_DELETE_FILE, mapFile));
         return false;
     }
 

@@ -299,6 +299,7 @@ void COptions::Load()
     ReadComm("Terminal Settings", t);
     terminal.LogToFile = ReadInt(U, "Terminal Settings", "LogToFile", 0);
     terminal.LogFile = ReadString(U, "Terminal Settings", "LogFile", "");
+    terminal.encoding = ReadInt(U, "Terminal Settings", "Encoding", 0) == 1 ? 1 : 0;
     ReadFont("Terminal Settings\\Font", terminal.font);
 
     ReadComm("Loader Settings", loaderComm);
@@ -360,6 +361,7 @@ void COptions::Save()
     WriteComm("Terminal Settings", t);
     WriteInt(U, "Terminal Settings", "LogToFile", terminal.LogToFile);
     WriteString(U, "Terminal Settings", "LogFile", terminal.LogFile);
+    WriteInt(U, "Terminal Settings", "Encoding", terminal.encoding);
     if (terminal.fontChanged)
         WriteFont("Terminal Settings\\Font", terminal.font);
 

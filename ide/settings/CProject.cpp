@@ -175,7 +175,13 @@ int CProject::Load(const std::string& path)
     if (int rc = ReadProjectFileBytes(path, bytes))
         return rc;
 
-    fs::path full(platform::fullPath(path));
+    // The project is known by its real path, links resolved once here: opened through a
+    // link in another folder, its sources would resolve from the link's folder (and be
+    // offered for removal as missing) while saves went to the real file.
+    std::error_code ec;
+    fs::path full = fs::canonical(platform::fullPath(path), ec);
+    if (ec)
+        full = platform::fullPath(path);
     projectFilePath = full.string();
     settings.projectName = projectNameOf(full.filename().string());
     projectFolder = withTrailingSlash(full.parent_path().string());
@@ -215,9 +221,13 @@ void CProject::Close(bool closeDocuments)
 void CProject::OfferToRemoveMissingSources()
 {
     std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].enabled && !IsExistingFile(items[i].GetAbsolutePath()))
+    // Only what is not there counts as missing: a FIFO or a device under a source's name is
+    // there (the build refuses it by name), and calling it missing would offer to drop it.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::error_code ec;
+        if (items[i].enabled && !fs::exists(items[i].GetAbsolutePath(), ec))
             missing.push_back(i);
+    }
     if (missing.empty())
         return;
     std::string text = "Some of the project files do not exist:\n\n";
@@ -379,12 +389,33 @@ std::string CProject::GetItemRelativePath(std::size_t index) const
 
 std::string CProject::FindSourcePath(const std::string& text) const
 {
+    if (text.empty())
+        return {};
+    // The exact file first: a tool names a source as its command line did, relative to the
+    // project folder, and two sources may share a file name in different folders.
+    const std::string inProject = CombinePath(GetProjectDir(), text);
+    if (IsExistingFile(inProject))
+        return inProject;
     if (IsExistingFile(text))
         return text;
     for (const CProjectItem& item : items)
-        if (item.GetFileName() == text)
+        if (item.GetAbsolutePath() == inProject)
             return item.GetAbsolutePath();
-    return {};
+    // Then by file name: exact, else the one item whose name differs only in case (a tool
+    // that upper-cases names); several such items leave the choice open.
+    const std::string name = GetFileNameWithExt(text);
+    for (const CProjectItem& item : items)
+        if (item.GetFileName() == name)
+            return item.GetAbsolutePath();
+    std::string found;
+    for (const CProjectItem& item : items) {
+        if (!EqualsNoCase(item.GetFileName(), name))
+            continue;
+        if (!found.empty())
+            return {};
+        found = item.GetAbsolutePath();
+    }
+    return found;
 }
 
 void CProject::GetSourceList(std::vector<std::string>& list, bool enabledOnly) const

@@ -4,6 +4,7 @@
 // project file is open; it takes its file names and folder from the active source document.
 #pragma once
 
+#include "ide/settings/CBreakPointList.h"
 #include "ide/settings/CProjectItem.h"
 #include "ide/settings/CProjectSettings.h"
 
@@ -107,8 +108,9 @@ public:
     std::string GetItemRelativePath(std::size_t index) const;
     bool IsItemEnabled(std::size_t index) const { return items.at(index).enabled; }
     void SetItemEnabled(std::size_t index, bool enabled) { items.at(index).enabled = enabled; }
-    // The text itself when it names an existing file, else the full path of the first item
-    // of that file name, else "".
+    // The source a tool's message names: the file at that path in the project folder (or,
+    // failing that, as given), else the item at that path, else the first item of that file
+    // name, else the only item whose name differs in case alone; "" when none.
     std::string FindSourcePath(const std::string& text) const;
     // Appends the sources' full paths (unnamed: the active document's path).
     void GetSourceList(std::vector<std::string>& list, bool enabledOnly) const;
@@ -118,6 +120,7 @@ public:
     std::string projectFilePath;         // empty for the unnamed project
     CProjectSettings settings;
     std::string lastBrowseDirectory;     // folder last used in a file dialog of the project
+    CBreakPointList breakpoints;         // never stored in a file
     int hasDebugMapSupport = 0;
     std::string chipId = "8051";
     std::string manufacturerId = "Generic";

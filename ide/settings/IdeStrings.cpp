@@ -3,6 +3,7 @@
 namespace {
 
 const platform::StringEntry kStrings[] = {
+    {161, "Downloading program"},
     // Build steps (result codes 1101-1115).
     {40101, "Compiler Error."},
     {40102, "Compiler/Assembler error."},
@@ -32,8 +33,17 @@ const platform::StringEntry kStrings[] = {
     {39005, "Map file '%1' cannot be located. No mappings from address to source or ASM listing available."},
     {40121, "Cannot delete file %1."},
     {40152, "MAP file format is unkown or the file is corrupt."},
+    // Options sheet.
+    {IDS_OPTIONS_APPLIED, "The changes you make to global options apply to all the projects that you create from now on.\nTo change only the project specific settings for a project, select Project and then Settings from the main menu."},
+    {IDS_OPTIONS_CAPTION, "Options"},
+    {IDS_OPTIONS_TERMINAL, "Terminal"},
+    {IDS_OPTIONS_LOADER, "Loader"},
+    // Terminal.
+    {IDS_TERMINAL_CONNECT, "&Connect"},
+    {IDS_TERMINAL_DISCONNECT, "Dis&connect"},
     {IDS_ERROR_OPENING_PROJECT, "Error opening the project."},
     {IDS_APPLICATION_NAME, "Tessaly"},
+    {IDS_NO_LOG_FILE, "No log file selected."},
 };
 
 } // namespace

@@ -17,3 +17,10 @@ void RegisterIdeStrings();
 inline constexpr unsigned IDS_RESULT_CODE_BASE = 39000; // + result code: the code's text
 inline constexpr unsigned IDS_ERROR_OPENING_PROJECT = 41457;
 inline constexpr unsigned IDS_APPLICATION_NAME = 57344;
+inline constexpr unsigned IDS_OPTIONS_APPLIED = 40301;
+inline constexpr unsigned IDS_OPTIONS_CAPTION = 41446;
+inline constexpr unsigned IDS_OPTIONS_TERMINAL = 41452;
+inline constexpr unsigned IDS_OPTIONS_LOADER = 41453;
+inline constexpr unsigned IDS_TERMINAL_CONNECT = 41454;
+inline constexpr unsigned IDS_TERMINAL_DISCONNECT = 41455;
+inline constexpr unsigned IDS_NO_LOG_FILE = 61447;

@@ -13,4 +13,5 @@ struct TerminalSettings {
     std::string LogFile;
     LOGFONT font;
     unsigned char fontChanged = 0; // the font is written back only when this is set
+    int encoding = 0;         // characters 128-255: 0 Latin-1 bytes, 1 UTF-8
 };

@@ -71,13 +71,25 @@ int FileExceptionCauseFromErrno(int error)
     }
 }
 
+std::string FormatReportWriteError(const std::string& path, int cause)
+{
+    return "Can't write to file for output: " + path + "\nError Description: " + GetFileExceptionText(cause) + "\n";
+}
+
 CReportFile::~CReportFile() { Close(); }
 
 int CReportFile::Open(const std::string& path)
 {
     Close();
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    owned_ = fd_ >= 0;
     return fd_ < 0 ? FileExceptionCauseFromErrno(errno) : 0;
+}
+
+void CReportFile::UseStandardOutput()
+{
+    Close();
+    fd_ = STDOUT_FILENO;
 }
 
 bool CReportFile::Append(const std::string& text)
@@ -87,8 +99,11 @@ bool CReportFile::Append(const std::string& text)
         ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that takes nothing and says nothing counts as a full disk.
+            writeError_ = FileExceptionCauseFromErrno(n < 0 ? errno : ENOSPC);
             return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
@@ -96,8 +111,17 @@ bool CReportFile::Append(const std::string& text)
 
 void CReportFile::Close()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && owned_)
         ::close(fd_);
-        fd_ = -1;
-    }
+    fd_ = -1;
+    owned_ = false;
+}
+
+void CBuildPaneLog::AddText(const std::string& text, bool)
+{
+    if (text.empty())
+        return;
+    text_ += text;
+    if (text_.back() != '\n')
+        text_ += '\n';
 }

@@ -1,7 +1,9 @@
 // The report of a command-line batch build: the texts of its blocks, the report file that is
-// only ever appended to, and the texts of the file-error causes shown when it cannot be
-// opened.
+// only ever appended to (or standard output), and the texts of the file-error causes shown
+// when it cannot be opened or written.
 #pragma once
+
+#include "ide/shell/IBuildOutputSink.h"
 
 #include <string>
 
@@ -17,7 +19,11 @@ std::string GetFileExceptionText(int cause);
 // The cause for an errno of a failed open.
 int FileExceptionCauseFromErrno(int error);
 
-// The report file, opened for appending (created when absent, never truncated).
+// The message of a report that opened but could not be written, with the cause's text.
+std::string FormatReportWriteError(const std::string& path, int cause);
+
+// The report file, opened for appending (created when absent, never truncated), or the
+// program's standard output when a batch build names no report file.
 class CReportFile {
 public:
     CReportFile() = default;
@@ -27,11 +33,29 @@ public:
 
     // 0, or the file error's cause when it cannot be opened.
     int Open(const std::string& path);
+    // Writes to standard output, which stays open after Close.
+    void UseStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
-    // Appends the whole text; false when a write failed.
+    // Appends the whole text; false when a write failed, with the cause in WriteError.
     bool Append(const std::string& text);
+    // The file error's cause of the last failed Append; 0 when every write succeeded.
+    int WriteError() const { return writeError_; }
     void Close();
 
 private:
     int fd_ = -1;
+    bool owned_ = false;
+    int writeError_ = 0;
+};
+
+// The Build pane of a batch build that has no report file: its lines kept for the report
+// that goes to standard output.
+class CBuildPaneLog : public IBuildOutputSink {
+public:
+    // Each text as lines: one that does not end its last line gets a line end.
+    void AddText(const std::string& text, bool parse) override;
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
 };

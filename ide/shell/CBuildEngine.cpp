@@ -4,6 +4,7 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
+#include "ide/shell/BuildFileChecks.h"
 #include "ide/shell/BuildTexts.h"
 #include "ide/shell/CommandTemplate.h"
 #include "ide/shell/IBuildDocuments.h"
@@ -158,7 +159,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
         ReportFailure(kTextCannotCreateCommand);
         return result;
     }
-    ReplacePlaceholder(command, "{SRCBASE}", TextBeforeLastDot(objectFile));
+    ReplaceFilePlaceholder(command, "{SRCBASE}", TextBeforeLastDot(objectFile));
 
     Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
     ToolResult run = RunTool(command, folder);
@@ -166,6 +167,47 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
     Report(run.output, true, false);
     ReportSpawnFailure(run, command);
     return result;
+}
+
+bool CBuildEngine::IsBuilt(const std::string& source)
+{
+    std::string name = fileNameOf(source);
+    std::string command;
+    return name.find('.') != std::string::npos && host_.GetProject().GetCommandForExtension(extensionOf(name), command);
+}
+
+int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link)
+{
+    // The refusal stays in the Build pane (or the log) beside the code's text, not only in
+    // a box that goes away.
+    auto refuse = [this](const std::string& message, int code) {
+        if (!batch_)
+            host_.GetBuildPane().AddText(message, false);
+        ReportFailure(message);
+        return code;
+    };
+    CProject& project = host_.GetProject();
+    if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty())
+        return refuse(message, 1110);
+    std::vector<BuildProduct> products;
+    const std::string asmExtension = project.GetAsmExtension();
+    for (const std::string& source : toBuild) {
+        if (!IsBuilt(source))
+            continue;
+        const std::string object = ObjectFileFor(source);
+        products.push_back({object, source});
+        // A C compiler of the kit (sdcc) writes its assembler text beside the object.
+        if (!asmExtension.empty() && !EqualsNoCase(extensionOf(source), asmExtension))
+            products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
+    }
+    if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
+        !project.GetOutputFilePath().empty())
+        products.push_back({CombinePath(project.GetProjectDir(), project.GetOutputFilePath()), ""});
+    std::vector<std::string> sources;
+    project.GetSourceList(sources, false);
+    if (std::string message = FindProductClash(products, sources); !message.empty())
+        return refuse(message, 1113);
+    return 0;
 }
 
 std::string CBuildEngine::ObjectFileFor(const std::string& source)
@@ -180,9 +222,7 @@ int CBuildEngine::CompileAll(const std::vector<std::string>& sources, std::vecto
     std::string folder = project.GetProjectDir();
     int result = 0;
     for (const std::string& source : sources) {
-        std::string name = fileNameOf(source);
-        std::string command;
-        if (name.find('.') == std::string::npos || !project.GetCommandForExtension(extensionOf(name), command))
+        if (!IsBuilt(source))
             continue;
         std::string object = ObjectFileFor(source);
         if (CompileFile(source, object, folder) != 0)
@@ -285,12 +325,9 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
     if (command.find("{SOURCEFILE}") != std::string::npos) {
         std::vector<std::string> sources;
         project.GetSourceList(sources, true);
-        for (const std::string& source : sources) {
-            std::string compile;
-            std::string name = fileNameOf(source);
-            if (name.find('.') != std::string::npos && project.GetCommandForExtension(extensionOf(name), compile))
+        for (const std::string& source : sources)
+            if (IsBuilt(source))
                 candidates.push_back(source);
-        }
         if (candidates.size() > 1) {
             bool wiring = EqualsNoCase(project.GetToolkitName(), "arduino");
             Report(wiring ? kTextWiringOneSource : kTextMultipleSources, false, true);
@@ -327,6 +364,9 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
             host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
         return 1110;
     }
+    // Before anything runs: a step that would block, or overwrite a source, never starts.
+    if (int refused = CheckFilesBeforeBuild(sources, true))
+        return refused;
 
     int result = RunCustomBuildStep(project.GetPreBuildCommand(), true);
     if (result == 1115)
@@ -449,7 +489,8 @@ void CBuildEngine::OnCompile()
                           BuildIcon::Error);
         return;
     }
-    CompileFile(source, ObjectFileFor(source), GetFileFolder(source));
+    if (CheckFilesBeforeBuild({source}, false) == 0)
+        CompileFile(source, ObjectFileFor(source), GetFileFolder(source));
 }
 
 CommandUpdate CBuildEngine::OnUpdateBuild()

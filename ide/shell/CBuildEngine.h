@@ -114,6 +114,12 @@ private:
     // The source of the active document, checked as Build and Compile need it: 0, 1401 or 1402.
     int CheckActiveSource(std::string& path);
     std::string ObjectFileFor(const std::string& source);
+    // The source has a name with an extension that the project has a command for.
+    bool IsBuilt(const std::string& source);
+    // Refuses, with a message naming the files, sources that are no regular files (1110)
+    // and steps that would write a source or a file another step writes (1113); 0 when the
+    // build may run. With link, the project's output file counts among the products.
+    int CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link);
     bool SwitchEnabled(const std::string& projectValue, int storeValue);
 
     IBuildHost& host_;

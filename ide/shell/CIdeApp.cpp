@@ -1,10 +1,13 @@
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -99,6 +102,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    EndDebugSession();
     docManager_.reset();
     project_.reset();
     if (options_)
@@ -174,6 +178,13 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     switch (message.id) {
     case WM_IDE_OUTPUT:
         return OnIdeOutput(message.wParam, message.lParam);
+    case WM_IDE_DEBUG_DONE:
+        OnDebugCommandDone(message.wParam, message.lParam);
+        return 0;
+    case WM_COMMS_NOTIFY:
+        if (terminal_)
+            terminal_->ReceiveData(static_cast<uintptr_t>(message.wParam));
+        return 0;
     case WM_IDE_DOCS_CHANGED:
         if (docManager_)
             docManager_->CheckModifiedDocuments();
@@ -186,7 +197,9 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
 void CIdeApp::SetCurrentProject(std::unique_ptr<CProject> project)
 {
     // A project's own Open reloads the table while the old project is still current, so the
-    // table is loaded again once the new one has taken its place.
+    // table is loaded again once the new one has taken its place. A debug session runs on
+    // the old project and ends with it.
+    EndDebugSession();
     project_ = std::move(project);
     if (options_)
         options_->LoadKeywordTable();
@@ -209,6 +222,15 @@ int CIdeApp::RunBatchCommand()
             return 1;
         }
     }
+    // A report that opened but takes no text (a full disk) is said so, never ignored.
+    bool reportWritten = true;
+    auto append = [&](CReportFile& to, const std::string& where, const std::string& text) {
+        if (to.Append(text) || !reportWritten)
+            return;
+        reportWritten = false;
+        platform::messageBox(FormatReportWriteError(where, to.WriteError()), applicationName,
+                             platform::MB_OK | platform::MB_ICONERROR);
+    };
 
     std::string wholeLine;
     for (const std::string& argument : commandLine_)
@@ -241,21 +263,29 @@ int CIdeApp::RunBatchCommand()
                 const int result = BatchBuild();
                 buildEngine_->SetBatchMode(false);
                 status = result == 0 ? 0 : 1;
-                if (!report.Append(FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog())))
-                    status = 1;
+                append(report, reportPath, FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog()));
             } else {
-                status = buildEngine_->OnBuild() == 0 ? 0 : 1;
+                // The interactive Build command, its message boxes unattended; what its Build
+                // pane got is the report, on standard output.
+                CBuildPaneLog pane;
+                buildHost_->SetBuildPane(&pane, {});
+                const int result = buildEngine_->OnBuild();
+                buildHost_->SetBuildPane(nullptr, {});
+                status = result == 0 ? 0 : 1;
+                CReportFile out;
+                out.UseStandardOutput();
+                append(out, "standard output", FormatBuildReport(projectPath, result, pane.Text()));
             }
         }
     }
 
     if (!errorText.empty()) {
         if (report.IsOpen())
-            report.Append(FormatErrorBlock(errorText));
+            append(report, reportPath, FormatErrorBlock(errorText));
         else
             platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
     }
-    return status;
+    return reportWritten ? status : 1;
 }
 
 int CIdeApp::BatchBuild()

@@ -18,9 +18,18 @@
 #include "platform/comms/CComms.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CIdeDebug;
+class CIdeDebugHost;
+namespace platform {
+class CommandMap;
+}
+class IDebugSerialSession;
+class ITerminalPort;
 
 class CIdeApp : public ProjectHost {
 public:
@@ -96,14 +105,46 @@ public:
     bool IsLoaderPortSeparate() const;
     void OnDownload();
     void OnSetMode();
+    // Download: "Download <target>", enabled with a target file. Set Mode: enabled for a
+    // named project whose loader is a known "internal" one, with a target file.
+    CommandUpdate OnUpdateDownload();
+    bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
+    // Debugging (CIdeAppDebug.cpp): the session while one runs and the debug commands.
+    bool HasTargetFile();
+    bool CanDebug();
+    std::string GetDebuggerName();
+    int StartDebugger(bool run, bool restarting);
+    bool CheckSourcesModified();
+    void EndDebugSession();
+    void OnDebugCommandDone(intptr_t wParam, intptr_t lParam);
+    void OnGo();
+    void OnStepInto();
+    void OnStepOver();
+    void OnStepOut();
+    void OnBreak();
+    void OnStopDebugging();
+    void OnRestart();
+    void OnDisassembly();
+    void AddDebugCommands(platform::CommandMap& commands);
+    CIdeDebug* GetDebugSession() const { return debug_.get(); }
+    CIdeDebugHost& GetDebugHost();
+    // Opens the project settings sheet; true when the user applied it. Until the sheet
+    // exists, none opens.
+    std::function<bool()> projectSettingsSheet;
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.
     unsigned char projectOpened = 1;
     // Kept by the terminal window while it exists and is shown.
     unsigned char terminalShown = 0;
+    // The terminal window while it exists (it registers itself), and the running debug
+    // session's serial port, which the terminal connects to instead of a device.
+    ITerminalPort* GetTerminal() const { return terminal_; }
+    void SetTerminal(ITerminalPort* terminal) { terminal_ = terminal; }
+    IDebugSerialSession* GetDebugSerialSession() const { return debugSerialSession_; }
+    void SetDebugSerialSession(IDebugSerialSession* session) { debugSerialSession_ = session; }
     // The port that switches the board between program and run mode; made when first used.
     std::unique_ptr<CComms> boardPort;
     // Help menu items read from the registry.
@@ -134,4 +175,13 @@ private:
     std::unique_ptr<CIdeBuildHost> buildHost_;
     std::unique_ptr<CBuildEngine> buildEngine_;
     int exitStatus_ = 0;
+    // The session refers to the project and the host: it goes before them.
+    std::unique_ptr<CIdeDebugHost> debugHost_;
+    std::unique_ptr<CIdeDebug> debug_;
+    bool askOnModified_ = false;
+    std::string ActiveDocumentExtension();
+    // The session goes; the terminal no longer finds it.
+    void DeleteDebugSession();
+    ITerminalPort* terminal_ = nullptr;
+    IDebugSerialSession* debugSerialSession_ = nullptr;
 };

@@ -2,11 +2,17 @@
 // commands, the download itself and the board's PROGRAM/RUN switch over the board port.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
+#include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"
+#include "ide/shell/ITerminalPort.h"
+#include "ide/shell/TerminalPortRelease.h"
 #include "ide/shell/IdeMessages.h"
 #include "ide/shell/LoaderErrorText.h"
 #include "platform/MessageBox.h"
+
+#include <QApplication>
 
 #include <chrono>
 #include <fcntl.h>
@@ -39,6 +45,38 @@ bool fileHasContent(const std::string& path)
     return !ec && size > 0;
 }
 
+// The progress dialog over the main window while a download runs (only where windows exist).
+class ScopedProgressDialog {
+public:
+    ScopedProgressDialog()
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        QWidget* frame = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("MainFrame"))
+                frame = w;
+        dialog_ = std::make_unique<CProgressDlg>();
+        if (!dialog_->Create(frame)) {
+            dialog_.reset();
+            return;
+        }
+        CDownloadProgress::Current().Attach(dialog_.get());
+    }
+    ~ScopedProgressDialog()
+    {
+        if (!dialog_)
+            return;
+        CDownloadProgress::Current().Attach(nullptr);
+        dialog_->DestroyWindow();
+    }
+    ScopedProgressDialog(const ScopedProgressDialog&) = delete;
+    ScopedProgressDialog& operator=(const ScopedProgressDialog&) = delete;
+
+private:
+    std::unique_ptr<CProgressDlg> dialog_;
+};
+
 // The loader opens the port itself, so the board port gives it up for the download and is
 // opened again afterwards when it had been open.
 int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
@@ -50,6 +88,7 @@ int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
     {
         CProject* project = GetCurrentProject();
         CScopedFolder folder(app.GetFolderStack(), project ? project->GetProjectDir() : std::string());
+        ScopedProgressDialog dialog;
         CDownloadProgress::Current().Start();
         result = app.DownloadFile(path);
     }
@@ -59,6 +98,19 @@ int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
 }
 
 constexpr auto kModeSwitchPause = std::chrono::milliseconds(100);
+
+// The download file could not be had (the user declined to build it): nothing reached the
+// board, so no step that follows a download runs.
+constexpr int kNothingDownloaded = 2105;
+
+// A switch that could not even be tried is a failed switch, said as such.
+int modeSwitchNotMade(CIdeApp& app, int mode, const std::string& why)
+{
+    const int code = mode ? 2121 : 2120;
+    app.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
+                    NewOutputText(GetLoaderErrorText(code, {}, nullptr) + " " + why));
+    return code;
+}
 
 } // namespace
 
@@ -97,8 +149,10 @@ int CIdeApp::DownloadFile(const std::string& path)
     if (!fileHasContent(path)) {
         const std::string question =
             "Error opening '" + path + "' for download, file may not exist!\nDo you want to build the project?";
-        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
-            return 0;
+        if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES) {
+            toLoaderPane(GetLoaderErrorText(kNothingDownloaded, path, nullptr));
+            return kNothingDownloaded;
+        }
         GetBuildHost().ClearAndShowBuildPane();
         std::string built;
         if (int rc = GetBuildEngine().BuildAll(built))
@@ -128,20 +182,26 @@ int CIdeApp::SetBoardMode(int mode)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(GetLoaderErrorText(rc, {}, nullptr)));
         return rc;
     }
-    // The switch goes over the board port; a loader sharing the terminal's port would use
-    // the terminal's link, which this program does not hold, so there is nothing to switch.
-    if (!IsLoaderPortSeparate())
-        return 0;
-    if (!boardPort || !boardPort->IsInitialized())
-        OpenBoardPort();
-    if (!boardPort->IsInitialized())
-        return 0;
-    const int handle = boardPort->GetHandle();
-    if (handle < 0)
-        return 0;
-    const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    // A loader on the terminal's device switches over the terminal's port (opened for the
+    // loader when it was closed); one of its own over the board port. A switch that cannot
+    // be made is reported as such, never taken for done.
+    if (terminal_ && !terminal_->IsConnected())
+        terminal_->OpenPortForLoader();
+    CComms* port = nullptr;
+    if (IsLoaderPortSeparate()) {
+        if (!boardPort || !boardPort->IsInitialized())
+            OpenBoardPort();
+        if (!boardPort->IsInitialized())
+            return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
+        port = boardPort.get();
+    } else {
+        port = terminal_ ? terminal_->GetComms() : nullptr;
+        if (!port || !port->IsInitialized())
+            return modeSwitchNotMade(*this, mode, "The terminal's port cannot be opened.");
+    }
+    const int duplicate = port->GetHandle() < 0 ? -1 : ::fcntl(port->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
-        return 0;
+        return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
     const int result = loader->SetMode(mode, duplicate);
     ::close(duplicate);
     if (result != 0) {
@@ -158,10 +218,14 @@ void CIdeApp::OnDownload()
     if (path.empty())
         return;
     OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+    TerminalPortRelease terminal(IsLoaderPortSeparate() ? nullptr : terminal_, terminalShown != 0);
     const int result = downloadReleasingBoardPort(*this, path);
     if (result != 0)
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
                     NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
+    terminal.Reopen();
+    if (result == kNothingDownloaded)
+        return;
     if (GetBuildEngine().IsRunModeEnabled()) {
         std::this_thread::sleep_for(kModeSwitchPause);
         if (SetBoardMode(1) == 0)
@@ -169,6 +233,24 @@ void CIdeApp::OnDownload()
     } else if (!runMode) {
         SetBoardMode(0);
     }
+}
+
+CommandUpdate CIdeApp::OnUpdateDownload()
+{
+    CBuildEngine& engine = GetBuildEngine();
+    const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
+    if (target.empty() || engine.IsToolRunning())
+        return {"Download...", false};
+    return {"Download " + target, true};
+}
+
+bool CIdeApp::OnUpdateSetMode()
+{
+    CProject* project = GetCurrentProject();
+    LoaderOptions record;
+    return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
+           options_->FindLoader(project->GetLoaderName(), record) == 0 && EqualsNoCase(record.loaderType, "internal") &&
+           !GetBuildEngine().GetTargetFileName().empty();
 }
 
 void CIdeApp::OnSetMode()
@@ -182,6 +264,8 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
 {
     CBuildEngine& engine = GetBuildEngine();
     const bool download = engine.IsDownloadEnabled();
+    const bool touchesBoard = download || engine.IsRunModeEnabled();
+    TerminalPortRelease terminal(touchesBoard ? terminal_ : nullptr, terminalShown != 0);
     if (download) {
         OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
         if (downloadFile.empty()) {
@@ -192,6 +276,7 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
             return rc;
         CDownloadProgress::Current().SetPosition(100);
     }
+    terminal.Reopen();
     if (engine.IsRunModeEnabled()) {
         SetBoardMode(0);
         std::this_thread::sleep_for(kModeSwitchPause);

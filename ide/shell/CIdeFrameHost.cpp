@@ -1,24 +1,18 @@
 #include "ide/shell/CIdeFrameHost.h"
 
+#include "ide/settings/ui/COptionPages.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/shell/CBuildEngine.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 
-#include <algorithm>
-#include <cctype>
+#include <QApplication>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 void applyUpdate(platform::CommandUpdate& u, const CommandUpdate& state)
 {
@@ -29,8 +23,11 @@ void applyUpdate(platform::CommandUpdate& u, const CommandUpdate& state)
 
 } // namespace
 
-CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app)
+CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsHost_(app)
 {
+    commands_.on(cmd::OPTIONS, [this] { optionsHost_.OnOptions(COptionPages::kGeneralPage, QApplication::activeWindow()); });
+    commands_.on(cmd::TERMINAL_PROPERTIES,
+                 [this] { optionsHost_.OnOptions(COptionPages::kTerminalPage, QApplication::activeWindow()); });
     // The build commands need a project to stand (a default one when none is open).
     commands_.on(cmd::BUILD, [this] { app_.GetBuildEngine().OnBuild(); });
     commands_.onUpdate(cmd::BUILD, [this](platform::CommandUpdate& u) {
@@ -39,6 +36,10 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app)
         else
             u.enable(false);
     });
+    commands_.on(cmd::DOWNLOAD, [this] { app_.OnDownload(); });
+    commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.OnUpdateDownload()); });
+    commands_.on(cmd::SET_MODE, [this] { app_.OnSetMode(); });
+    commands_.onUpdate(cmd::SET_MODE, [this](platform::CommandUpdate& u) { u.enable(app_.OnUpdateSetMode()); });
     commands_.on(cmd::FILE_OPEN, [this] {
         if (CDocManagerEx* manager = app_.GetDocManager())
             manager->OnFileOpen();
@@ -62,6 +63,17 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app)
         else
             u.enable(false);
     });
+    app_.AddDebugCommands(commands_);
+}
+
+bool CIdeFrameHost::HasDebugSession()
+{
+    return app_.GetDebugSession() != nullptr;
+}
+
+bool CIdeFrameHost::CanDebug()
+{
+    return app_.CanDebug();
 }
 
 const platform::Profile& CIdeFrameHost::GetProfile()
@@ -110,22 +122,10 @@ std::string CIdeFrameHost::ToolkitName()
 
 std::string CIdeFrameHost::ResolveLocatedFile(const std::string& file)
 {
-    CProject* project = app_.GetCurrentProject();
-    std::string name = file;
-    if (project) {
-        std::error_code ec;
-        const fs::path inProject = fs::path(project->GetProjectDir()) / file;
-        if (fs::exists(inProject, ec))
-            name = inProject.filename().string();
-        if (fs::exists(name, ec))
-            return name;
-        for (std::size_t i = 0; i < project->GetItemCount(); ++i)
-            if (sameNameIgnoringCase(project->GetItemFileName(i), name))
-                return project->GetItemPath(i);
-        return {};
-    }
+    if (CProject* project = app_.GetCurrentProject())
+        return project->FindSourcePath(file);
     std::error_code ec;
-    return fs::exists(name, ec) ? name : std::string();
+    return fs::is_regular_file(file, ec) ? file : std::string();
 }
 
 void CIdeFrameHost::OpenLocatedLine(const std::string& path, int line)

@@ -3,6 +3,8 @@
 // and the documents a located output line opens through the document manager.
 #pragma once
 
+#include "ide/shell/CIdeOptionsHost.h"
+#include "ide/shell/CIdeTerminalHost.h"
 #include "ide/shell/IMainFrameHost.h"
 #include "ide/shell/IOutputHost.h"
 #include "platform/ui/CommandMap.h"
@@ -19,9 +21,8 @@ public:
     const platform::Profile& GetProfile() override;
     const platform::CommandMap* GetAppCommands() override { return &commands_; }
     IOutputHost* GetOutputHost() override { return this; }
-    // The debug session comes with the debugger.
-    bool HasDebugSession() override { return false; }
-    bool CanDebug() override { return false; }
+    bool HasDebugSession() override;
+    bool CanDebug() override;
     // Find in Files comes with its own piece; nothing runs yet.
     void StopFindInFiles() override {}
     std::vector<std::string> GetHelpItemCommands() override;
@@ -31,10 +32,11 @@ public:
     std::vector<std::string> GetCalculatorCandidates() override;
     int GetOpenDocumentMaximized() override;
     void SetOpenDocumentMaximized(int value) override;
+    ITerminalHost* GetTerminalHost() override { return &terminal_; }
 
     std::string ToolkitName() override;
-    // The project folder's file, by its name, else the project item with that file name
-    // (compared without regard to case); "" when neither.
+    // The project's resolution of a tool's file name (CProject::FindSourcePath), the one
+    // that double click, F4 and Shift+F4 all use.
     std::string ResolveLocatedFile(const std::string& file) override;
     // The path opened through the document manager; a source document marks the line as
     // its error line and shows it.
@@ -44,4 +46,6 @@ public:
 private:
     CIdeApp& app_;
     platform::CommandMap commands_;
+    CIdeTerminalHost terminal_;
+    CIdeOptionsHost optionsHost_;
 };

@@ -1,6 +1,10 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CTerminalBar.h"
+#include "ide/shell/ITerminalHost.h"
+#include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IMainFrameHost.h"
 #include "ide/shell/IdeMessages.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/DockLayout.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -54,16 +59,6 @@ constexpr BarSpec kBars[] = {
     {cmd::BAR_SPECIAL_FEATURES, BAR_SPECIAL_FEATURES, "Special Features", Qt::RightDockWidgetArea, 150, 300},
 };
 
-QIcon themed(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
-
-QIcon themed(const char* name)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name));
-}
-
 QString toQ(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -101,9 +96,13 @@ platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
     if (mdi_ && mdi_->activeSubWindow()) {
-        if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
+        auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow());
+        auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget());
+        if (!target && frame)
+            target = dynamic_cast<platform::CommandTarget*>(frame->GetActiveView());
+        if (target)
             c.push_back(target->commandMap());
-        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+        if (frame)
             if (platform::Document* doc = frame->GetActiveDocument())
                 c.push_back(doc->commandMap());
     }
@@ -145,7 +144,7 @@ int CMainFrame::OnCreate()
     workspaceTabs->setDocumentMode(true);
     workspaceTree_ = new QTreeWidget;
     workspaceTree_->setHeaderHidden(true);
-    workspaceTabs->addTab(workspaceTree_, themed("folder", QStyle::SP_DirIcon), QStringLiteral("Files"));
+    workspaceTabs->addTab(workspaceTree_, CommandIcon("folder", QStyle::SP_DirIcon), QStringLiteral("Files"));
     makeBar(cmd::BAR_WORKSPACE, QStringLiteral("Workspace"), Qt::LeftDockWidgetArea, workspaceTabs);
 
     if (output_->CreateViews(host_.GetOutputHost()) != 0) {
@@ -159,10 +158,27 @@ int CMainFrame::OnCreate()
     output_->ShowTab(1);
     output_->ShowTab(0);
 
-    // Terminal and the debugger's windows: their contents come with their subsystems.
+    // The terminal, then the debugger's windows: their contents come with their subsystem.
+    if (ITerminalHost* terminalHost = host_.GetTerminalHost()) {
+        terminal_ = new CTerminalBar(*terminalHost);
+        terminal_->AddCommands(commands_);
+        connect(terminal_, &CTerminalBar::connectionChanged, this, [this](const QString& text) {
+            if (QLabel* pane = StatusPane(cmd::PANE_CONNECTION)) {
+                pane->setText(text);
+                pane->setEnabled(text == QLatin1String("Connected"));
+            }
+        });
+    }
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
-            makeBar(b.id, QString::fromLatin1(b.caption), b.area, new QWidget);
+            makeBar(b.id, QString::fromLatin1(b.caption), b.area,
+                    b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
+                    : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
+                                                            : new QWidget);
+    if (terminal_)
+        connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
+            host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
+        });
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();
@@ -341,6 +357,8 @@ void CMainFrame::OnClose()
     platform::saveDockLayout(*this, profile, kBarState);
     savePlacement();
     host_.StopFindInFiles();
+    if (terminal_)
+        terminal_->ClosePort();
 }
 
 // --- title and tabs ---------------------------------------------------------------------
@@ -353,6 +371,12 @@ void CMainFrame::OnUpdateFrameTitle()
     tabs_.Update();
 }
 
+void CMainFrame::SetButtonImage(unsigned id, const char* iconName)
+{
+    if (QAction* a = router_.action(id))
+        a->setIcon(CommandIcon(iconName));
+}
+
 // --- help items and the calculator --------------------------------------------------------
 
 void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)
@@ -363,7 +387,7 @@ void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)
     for (size_t i = 0; i < captions.size() && cmd::HELP_ITEM_FIRST + i <= cmd::HELP_ITEM_LAST; ++i) {
         const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(i);
         QAction* a = router_.add({id, toQ(captions[i]), QStringLiteral("Opens ") + toQ(captions[i]), {},
-                                  themed("help-contents", QStyle::SP_DialogHelpButton), {}});
+                                  CommandIcon("help-contents", QStyle::SP_DialogHelpButton), {}});
         a->setText(toQ(captions[i]));
         a->setData(id);
         helpMenu_->insertAction(helpItemsEnd_, a);
@@ -456,15 +480,15 @@ const std::vector<Item>& items()
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
-    {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "go-next", QStyle::SP_ArrowDown},
-    {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "go-previous", QStyle::SP_ArrowUp},
+    {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
+    {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
     {cmd::BAR_WORKSPACE, "Project &Workspace", "Shows or hides the project workspace", {}, "view-list-tree", QStyle::SP_DirIcon},
-    {cmd::BAR_OUTPUT, "&Output", "Shows or hides the output window", {}, "utilities-terminal", QStyle::SP_FileDialogDetailedView},
-    {cmd::BAR_TERMINAL, "&Terminal", "Shows or hides the serial terminal", {}, "network-wired", QStyle::SP_ComputerIcon},
-    {cmd::BAR_MEMORY, "&Memory", "Shows or hides the memory window (while debugging)", {}, "media-flash", QStyle::SP_DriveHDIcon},
-    {cmd::BAR_VARIABLES, "&Variables", "Shows or hides the variables window (while debugging)", {}, "view-list-details", QStyle::SP_FileDialogListView},
-    {cmd::BAR_REGISTERS, "&Registers", "Shows or hides the registers window (while debugging)", {}, "view-grid", QStyle::SP_FileDialogInfoView},
-    {cmd::BAR_CALLSTACK, "&Callstack", "Shows or hides the call stack (while debugging)", {}, "view-list-text", QStyle::SP_FileDialogToParent},
+    {cmd::BAR_OUTPUT, "&Output", "Shows or hides the output window", {}, "view-list-text", QStyle::SP_FileDialogDetailedView},
+    {cmd::BAR_TERMINAL, "&Terminal", "Shows or hides the serial terminal", {}, "utilities-terminal", QStyle::SP_ComputerIcon},
+    {cmd::BAR_MEMORY, "&Memory", "Shows or hides the memory window (while debugging)", {}, "dialog-memory", QStyle::SP_DriveHDIcon},
+    {cmd::BAR_VARIABLES, "&Variables", "Shows or hides the variables window (while debugging)", {}, "code-variable", QStyle::SP_FileDialogListView},
+    {cmd::BAR_REGISTERS, "&Registers", "Shows or hides the registers window (while debugging)", {}, "table", QStyle::SP_FileDialogInfoView},
+    {cmd::BAR_CALLSTACK, "&Callstack", "Shows or hides the call stack (while debugging)", {}, "format-list-ordered", QStyle::SP_FileDialogToParent},
     {cmd::BAR_SPECIAL_FEATURES, "&Special Features", "Shows or hides the special features (while debugging)", {}, "preferences-other", QStyle::SP_FileDialogInfoView},
     {cmd::DEFAULT_BAR_POSITIONS, "&Default Bar Positions", "Puts toolbars and docking windows back in their places", {}, "view-restore", QStyle::SP_BrowserReload},
     {cmd::NEW_PROJECT, "&New Project...", "Creates a new project", {}, "folder-new", QStyle::SP_FileDialogNewFolder},
@@ -488,6 +512,10 @@ const std::vector<Item>& items()
     {cmd::DISASSEMBLY, "Disassembly", "Shows the program's disassembly", {}, "text-x-script"},
     {cmd::TERMINAL_CONNECT, "&Connect", "Connects the terminal to its port", {}, "network-connect", QStyle::SP_DialogYesButton},
     {cmd::TERMINAL_DISCONNECT, "&Disconnect", "Disconnects the terminal", {}, "network-disconnect", QStyle::SP_DialogNoButton},
+    {cmd::TERMINAL_TOGGLE_CONNECT, "&Connect", "Connects or disconnects the terminal", {}, "network-wired"},
+    {cmd::TERMINAL_START_LOGGING, "Start logging", "Writes what the terminal receives to its log file", {}, "media-record", QStyle::SP_DialogSaveButton},
+    {cmd::TERMINAL_STOP_LOGGING, "Stop logging", "Stops writing the terminal's log file", {}, "media-playback-stop", QStyle::SP_DialogCloseButton},
+    {cmd::TERMINAL_CLEAR, "Clear Terminal Window", "Empties the terminal window", {}, "edit-clear", QStyle::SP_DialogResetButton},
     {cmd::OPTIONS, "&Options...", "Edits the program's options", {}, "preferences-system"},
     {cmd::TERMINAL_PROPERTIES, "Terminal &Properties...", "Edits the terminal's settings", {}, "preferences-system"},
     {cmd::ASCII_CHART, "&ASCII Chart", "Shows the ASCII chart", {}, "accessories-character-map"},
@@ -514,7 +542,7 @@ void CMainFrame::buildCommands()
     for (const Item& item : items()) {
         QIcon icon;
         if (item.icon)
-            icon = item.fallback == QStyle::SP_CustomBase ? themed(item.icon) : themed(item.icon, item.fallback);
+            icon = CommandIcon(item.icon, item.fallback);
         QList<QKeySequence> keys;
         if (!item.key.isEmpty())
             keys << item.key;
@@ -608,7 +636,11 @@ void CMainFrame::buildMenus()
     menu("&Build", {cmd::COMPILE, cmd::BUILD, 0, cmd::DOWNLOAD, cmd::SET_MODE});
     menu("&Debug", {cmd::GO, cmd::STEP_INTO, cmd::STEP_OVER, cmd::STEP_OUT, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0,
                     cmd::TOGGLE_BREAKPOINT, cmd::DISASSEMBLY});
-    menu("&Tools", {cmd::OPTIONS, cmd::TERMINAL_PROPERTIES, cmd::ASCII_CHART, cmd::CALCULATOR, 0, cmd::ADD_TOOL});
+    QMenu* tools = menu("&Tools", {cmd::OPTIONS, cmd::TERMINAL_PROPERTIES, cmd::ASCII_CHART, cmd::CALCULATOR, 0, cmd::ADD_TOOL});
+    QMenu* terminal = new QMenu(QStringLiteral("&Terminal"), tools);
+    tools->insertMenu(router_.action(cmd::ASCII_CHART), terminal);
+    terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
+    router_.watch(terminal);
     menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
     helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, cmd::ABOUT});
     helpItemsEnd_ = helpMenu_->actions().at(1); // the separator: Help items go above it
@@ -629,7 +661,8 @@ void CMainFrame::buildToolBars()
                               cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK}},
         {cmd::TOOLBAR_DEBUG, {cmd::GO, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0, cmd::STEP_INTO, cmd::STEP_OVER,
                               cmd::STEP_OUT, 0, cmd::TOGGLE_BREAKPOINT}},
-        {cmd::TOOLBAR_TERMINAL, {cmd::TERMINAL_CONNECT, cmd::TERMINAL_DISCONNECT}},
+        {cmd::TOOLBAR_TERMINAL, {cmd::TERMINAL_CONNECT, cmd::TERMINAL_DISCONNECT, 0, cmd::TERMINAL_START_LOGGING,
+                                 cmd::TERMINAL_STOP_LOGGING, cmd::TERMINAL_CLEAR}},
     };
     for (const auto& [id, title] : bars) {
         auto* t = new QToolBar(QString::fromLatin1(title), this);

@@ -18,7 +18,9 @@
 #include <string>
 
 class CBuildOutput;
+class CCallstackBar;
 class COutputListView;
+class CTerminalBar;
 class IMainFrameHost;
 class QLabel;
 class QMdiArea;
@@ -69,13 +71,18 @@ public:
     QDockWidget* Bar(int id) const;
     QToolBar* ToolBar(int id) const;
     QMdiArea* MdiArea() const { return mdi_; }
+    // The terminal window; null when the host offers none.
+    CTerminalBar* Terminal() const { return terminal_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
+    CCallstackBar* CallStackBar() const { return callStack_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
     bool InsertFlag() const { return insertFlag_; }
 
+    // The picture of a command's button (and menu item): an icon of the theme by name.
+    void SetButtonImage(unsigned id, const char* iconName);
     // Fills the Help menu with the items 1500 + index, above its fixed items.
     void SetHelpItems(const std::vector<std::string>& captions);
     // The platform's frame title, then the tabs follow the document windows.
@@ -108,10 +115,12 @@ private:
     platform::CommandMap commands_;
     QMdiArea* mdi_ = nullptr;
     QTreeWidget* workspaceTree_ = nullptr;
+    CCallstackBar* callStack_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;
+    CTerminalBar* terminal_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<unsigned, QLabel*> panes_;
     bool insertFlag_ = false;

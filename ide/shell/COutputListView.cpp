@@ -112,10 +112,13 @@ void COutputListView::GotoItem(int index)
     if (!r)
         return;
     markCurrent(index);
-    if (!host_)
-        return;
-    const std::string path = host_->ResolveLocatedFile(r->file);
-    host_->OpenLocatedLine(path, r->line);
+    openRecord(*r);
+}
+
+void COutputListView::openRecord(const OutputLocation& record)
+{
+    if (host_)
+        host_->OpenLocatedLine(host_->ResolveLocatedFile(record.file), record.line);
 }
 
 void COutputListView::GotoNextError()
@@ -128,8 +131,7 @@ void COutputListView::GotoNextError()
     for (int row = current_ + 1; row < n; ++row) {
         if (const OutputLocation* r = model_.record(row)) {
             markCurrent(row);
-            if (host_)
-                host_->OpenLocatedLine(r->file, r->line);
+            openRecord(*r);
             return;
         }
     }
@@ -149,8 +151,7 @@ void COutputListView::GotoPrevError()
     for (int row = current_ - 1; row >= 0; --row) {
         if (const OutputLocation* r = model_.record(row)) {
             markCurrent(row);
-            if (host_)
-                host_->OpenLocatedLine(r->file, r->line);
+            openRecord(*r);
             return;
         }
     }

@@ -52,6 +52,8 @@ public:
 private:
     // Marks the row as current and brings it into view; the caller opens its file.
     void markCurrent(int row);
+    // Opens the record's file, resolved by the project, at its line.
+    void openRecord(const OutputLocation& record);
     void showNewRow();
 
     OutputLinesModel model_;

@@ -10,6 +10,15 @@
 // each inserted value, so a value holding the placeholder is inserted once per occurrence.
 void ReplacePlaceholder(std::string& text, const std::string& placeholder, const std::string& value);
 
+// Replaces every occurrence of the placeholder by the files as the command line needs them
+// to come back whole: between the template's own quotes each file is escaped (a quote, and
+// the backslashes before one) and several files are closed and reopened apart; elsewhere a
+// file is put in quotes when alwaysQuote is set or it holds a blank or a quote.
+void ReplaceFilePlaceholder(std::string& text, const std::string& placeholder, const std::vector<std::string>& files,
+                            bool alwaysQuote);
+// The same for one file; an empty name puts nothing in.
+void ReplaceFilePlaceholder(std::string& text, const std::string& placeholder, const std::string& file);
+
 // A file inside the folder relative to it: "/p/project/src/x.c" in "/p/project" is
 // "src/x.c". Only a folder boundary counts: "/p/project2/x.c" stays whole.
 std::string StripFolderPrefix(const std::string& file, const std::string& folder);

@@ -1,6 +1,7 @@
 #include "ide/shell/DownloadProgress.h"
 
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/CProgressDlg.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/Messages.h"
 
@@ -8,6 +9,52 @@ CDownloadProgress& CDownloadProgress::Current()
 {
     static CDownloadProgress progress;
     return progress;
+}
+
+void CDownloadProgress::Start()
+{
+    position_ = 0;
+    cancel_ = false;
+    if (dialog_)
+        dialog_->SetPos(0);
+}
+
+void CDownloadProgress::Step()
+{
+    if (dialog_)
+        dialog_->StepIt();
+    else
+        position_ = position_ + kStep > 100 ? 100 : position_ + kStep;
+}
+
+void CDownloadProgress::SetPosition(int position)
+{
+    if (dialog_)
+        dialog_->SetPos(position);
+    else
+        position_ = position;
+}
+
+int CDownloadProgress::Position() const
+{
+    return dialog_ ? dialog_->GetPos() : position_;
+}
+
+void CDownloadProgress::Cancel()
+{
+    if (dialog_)
+        dialog_->reject();
+    else
+        cancel_ = true;
+}
+
+bool CDownloadProgress::TakeCancel()
+{
+    if (dialog_)
+        return dialog_->CheckCancelButton();
+    const bool cancel = cancel_;
+    cancel_ = false;
+    return cancel;
 }
 
 int DownloadProgressCallback(int position, DownloadProgressRecord* record)

@@ -5,29 +5,32 @@
 
 #include "contracts/LoaderInterface.h"
 
-// The progress shown while a download runs (the progress dialog's state).
+class CProgressDlg;
+
+// The progress shown while a download runs: the progress dialog while one is shown (it
+// keeps the position and the cancel flag), else a record of its own.
 class CDownloadProgress {
 public:
     static CDownloadProgress& Current();
 
-    void Start() { position_ = 0; cancel_ = false; }
-    void Step() { position_ = position_ + kStep > 100 ? 100 : position_ + kStep; }
-    void SetPosition(int position) { position_ = position; }
-    int Position() const { return position_; }
+    // The dialog that shows the download from now on (null: none).
+    void Attach(CProgressDlg* dialog) { dialog_ = dialog; }
+    CProgressDlg* Dialog() const { return dialog_; }
+
+    void Start();
+    void Step();
+    void SetPosition(int position);
+    int Position() const;
     // The Cancel button.
-    void Cancel() { cancel_ = true; }
+    void Cancel();
     // Reads and clears the cancel request.
-    bool TakeCancel()
-    {
-        const bool cancel = cancel_;
-        cancel_ = false;
-        return cancel;
-    }
+    bool TakeCancel();
 
 private:
     static constexpr int kStep = 10;
     int position_ = 0;
     bool cancel_ = false;
+    CProgressDlg* dialog_ = nullptr;
 };
 
 int DownloadProgressCallback(int position, DownloadProgressRecord* record);

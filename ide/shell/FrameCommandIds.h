@@ -36,6 +36,8 @@ inline constexpr unsigned GO = 32865, STEP_INTO = 32866, STEP_OVER = 32880, STEP
                           TOGGLE_BREAKPOINT = 32878, DISASSEMBLY = 32944;
 // Terminal.
 inline constexpr unsigned TERMINAL_CONNECT = 32931, TERMINAL_DISCONNECT = 32930;
+inline constexpr unsigned TERMINAL_TOGGLE_CONNECT = 32795, TERMINAL_START_LOGGING = 32932,
+                          TERMINAL_STOP_LOGGING = 32933, TERMINAL_CLEAR = 32940;
 // Tools and help.
 inline constexpr unsigned OPTIONS = 32785, TERMINAL_PROPERTIES = 32934, ASCII_CHART = 32787,
                           ADD_TOOL = 32799, HELP_TOPICS = 57667, ABOUT = 57664;

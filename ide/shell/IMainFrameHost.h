@@ -7,6 +7,7 @@
 #include <vector>
 
 class IOutputHost;
+class ITerminalHost;
 
 namespace platform {
 class CommandMap;
@@ -36,4 +37,6 @@ public:
     // The settings store's OpenDocumentMaximized.
     virtual int GetOpenDocumentMaximized() = 0;
     virtual void SetOpenDocumentMaximized(int value) = 0;
+    // What the terminal window stands on; without it the frame's terminal bar stays empty.
+    virtual ITerminalHost* GetTerminalHost() { return nullptr; }
 };

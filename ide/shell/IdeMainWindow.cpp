@@ -1,12 +1,15 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "platform/ui/DocumentFrame.h"
 
 #include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/CIdeDebugHost.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -21,6 +24,8 @@ IdeMainWindow::~IdeMainWindow()
 {
     // The documents' windows go with the frame: the documents go first.
     app_.GetBuildHost().SetDocuments(nullptr);
+    app_.GetDebugHost().SetDocuments(nullptr);
+    SetSourceBreakpoints(nullptr);
     if (CDocManagerEx* docs = app_.GetDocManager()) {
         docs->CloseAllDocuments();
         docs->SetFrameFactory({});
@@ -29,6 +34,9 @@ IdeMainWindow::~IdeMainWindow()
     }
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    CIdeDebugHost& debug = app_.GetDebugHost();
+    debug.SetFrame(nullptr);
+    debug.SetCallStackWindow(nullptr);
 }
 
 bool IdeMainWindow::Create()
@@ -60,12 +68,23 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    app_.GetDebugHost().SetFrame(frame_.get());
+    app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
+    // The Set Mode button shows the mode the board was last switched to.
+    QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
+        if (shown == app_.runMode)
+            return;
+        shown = app_.runMode;
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
+    });
     if (CDocManagerEx* docs = app_.GetDocManager()) {
-        documents_ = std::make_unique<CIdeDocuments>(*docs, [this]() -> platform::Document* {
+        documents_ = std::make_unique<CIdeDocuments>(app_, *docs, [this]() -> platform::Document* {
             auto* sub = qobject_cast<platform::DocumentFrame*>(frame_->MdiArea()->activeSubWindow());
             return sub ? sub->GetActiveDocument() : nullptr;
         });
         app_.GetBuildHost().SetDocuments(documents_.get());
+        app_.GetDebugHost().SetDocuments(documents_.get());
+        SetSourceBreakpoints(documents_.get());
         docs->SetDialogParent(frame_.get());
         docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
         docs->SetLastFolderAccess([this]() -> std::string& {

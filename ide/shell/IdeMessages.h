@@ -15,6 +15,7 @@ inline constexpr unsigned WM_IDE_OUTPUT = 0x8001;           // output text (main
 inline constexpr unsigned WM_IDE_DEBUG_DONE = 0x8002;       // the debugger's worker woke up
 inline constexpr unsigned WM_IDE_DOCS_CHANGED = 0x40B;      // documents changed on disk
 inline constexpr unsigned WM_IDE_GOTO_FIRST_ERROR = 0x40B;  // at the Build pane
+inline constexpr unsigned WM_COMMS_NOTIFY = 0x407;          // received bytes wait (wParam: count), at the terminal
 
 // Operations of WM_IDE_OUTPUT (high byte of wParam).
 enum IdeOutputOperation : int {

@@ -2,6 +2,30 @@
 
 #include <bit>
 
+namespace {
+
+// Machine cycles of every opcode, a row per high nibble (0xA5, undefined, as a NOP).
+constexpr std::array<uint8_t, 256> kCycles{
+    1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 0x: NOP AJMP LJMP RR INC
+    2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 1x: JBC ACALL LCALL RRC DEC
+    2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 2x: JB AJMP RET RL ADD
+    2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 3x: JNB ACALL RETI RLC ADDC
+    2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 4x: JC AJMP ORL
+    2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 5x: JNC ACALL ANL
+    2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 6x: JZ AJMP XRL
+    2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 7x: JNZ ACALL ORL C JMP @A+DPTR MOV #data
+    2, 2, 2, 2, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, // 8x: SJMP AJMP ANL C MOVC DIV MOV dir,...
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 9x: MOV DPTR ACALL MOV bit,C MOVC SUBB
+    2, 2, 1, 2, 4, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, // Ax: ORL C,/bit AJMP MOV C,bit INC DPTR MUL MOV ...,dir
+    2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, // Bx: ANL C,/bit ACALL CPL CJNE
+    2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // Cx: PUSH AJMP CLR SWAP XCH
+    2, 2, 1, 1, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, // Dx: POP ACALL SETB DA DJNZ XCHD
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // Ex: MOVX AJMP CLR A MOV A,...
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // Fx: MOVX ACALL CPL A MOV ...,A
+};
+
+} // namespace
+
 void Cpu8051::Reset()
 {
     sfrs.fill(0);
@@ -11,6 +35,37 @@ void Cpu8051::Reset()
     SetSfr(sfr::P2, 0xFF);
     SetSfr(sfr::P3, 0xFF);
     pc = 0;
+    transmitted = false;
+    holdInterrupts = false;
+}
+
+uint8_t Cpu8051::ReadSfr(uint8_t address) const
+{
+    switch (address) {
+    case sfr::P0: return PortPins(0);
+    case sfr::P1: return PortPins(1);
+    case sfr::P2: return PortPins(2);
+    case sfr::P3: return PortPins(3);
+    default: return Sfr(address);
+    }
+}
+
+void Cpu8051::WriteDirect(uint8_t address, uint8_t value)
+{
+    if (address < 0x80) {
+        iram[address] = value;
+        return;
+    }
+    switch (address) {
+    case sfr::SBUF: // the transmit register: the receive buffer keeps its byte
+        transmitted = true;
+        transmitByte = value;
+        return;
+    case sfr::IE:
+    case sfr::IP: holdInterrupts = true; break;
+    default: break;
+    }
+    SetSfr(address, value);
 }
 
 void Cpu8051::SetFlag(uint8_t flag, bool on)
@@ -27,7 +82,13 @@ void Cpu8051::UpdateParity()
 // Bits 0x00-0x7F lie in the bytes 0x20-0x2F; bits 0x80-0xFF in the SFRs whose address ends in 0 or 8.
 bool Cpu8051::ReadBit(uint8_t bit) const
 {
-    const uint8_t byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : sfrs[(bit & 0xF8) - 0x80];
+    const uint8_t byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : ReadSfr(bit & 0xF8);
+    return byte >> (bit & 7) & 1;
+}
+
+bool Cpu8051::ReadBitLatch(uint8_t bit) const
+{
+    const uint8_t byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : Sfr(bit & 0xF8);
     return byte >> (bit & 7) & 1;
 }
 
@@ -36,20 +97,22 @@ void Cpu8051::WriteBit(uint8_t bit, bool on)
     uint8_t& byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : sfrs[(bit & 0xF8) - 0x80];
     const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
     byte = on ? (byte | mask) : (byte & ~mask);
+    if (bit >= 0xA8 && bit < 0xC0 && (bit < 0xB0 || bit >= 0xB8))
+        holdInterrupts = true; // a bit of IE or IP
 }
 
 void Cpu8051::Push(uint8_t value)
 {
     const uint8_t sp = static_cast<uint8_t>(Sfr(sfr::SP) + 1);
     SetSfr(sfr::SP, sp);
-    iram[sp] = value;
+    WriteIndirect(sp, value);
 }
 
 uint8_t Cpu8051::Pop()
 {
     const uint8_t sp = Sfr(sfr::SP);
     SetSfr(sfr::SP, static_cast<uint8_t>(sp - 1));
-    return iram[sp];
+    return ReadIndirect(sp);
 }
 
 void Cpu8051::Call(uint16_t target)
@@ -106,31 +169,37 @@ void Cpu8051::DecimalAdjust()
     Acc() = static_cast<uint8_t>(a);
 }
 
-uint8_t& Cpu8051::Operand(uint8_t opcode)
+Cpu8051::Operand Cpu8051::OperandOf(uint8_t opcode)
 {
     const uint8_t low = opcode & 0x0F;
     if (low == 5)
-        return Direct(Fetch());
+        return {false, Fetch()};
     if (low < 8)
-        return iram[R(low & 1)];
-    return R(low & 7);
+        return {true, R(low & 1)};
+    return {false, static_cast<uint8_t>((Sfr(sfr::PSW) & PSW_RS) + (low & 7))};
 }
 
 uint8_t Cpu8051::AluSource(uint8_t opcode)
 {
-    return (opcode & 0x0F) == 4 ? Fetch() : Operand(opcode);
+    return (opcode & 0x0F) == 4 ? Fetch() : Read(OperandOf(opcode));
 }
 
-Executed Cpu8051::Step()
+Executed Cpu8051::Step(bool runUndefined)
 {
     const uint16_t start = pc;
     const uint8_t opcode = code[pc];
-    if (opcode == 0xA5)
-        return {start, opcode, false};
+    transmitted = false;
+    holdInterrupts = false;
+    if (opcode == 0xA5) {
+        if (!runUndefined)
+            return {start, opcode, false, 0};
+        ++pc;
+        return {start, opcode, true, 1};
+    }
     ++pc;
     Execute(opcode);
     UpdateParity();
-    return {start, opcode, true};
+    return {start, opcode, true, kCycles[opcode]};
 }
 
 void Cpu8051::Execute(uint8_t op)
@@ -151,11 +220,11 @@ void Cpu8051::Execute(uint8_t op)
         switch (op >> 4) {
         case 0x0: // INC
             if (low == 4) ++Acc();
-            else ++Operand(op);
+            else { const Operand o = OperandOf(op); Write(o, static_cast<uint8_t>(ReadLatch(o) + 1)); }
             return;
         case 0x1: // DEC
             if (low == 4) --Acc();
-            else --Operand(op);
+            else { const Operand o = OperandOf(op); Write(o, static_cast<uint8_t>(ReadLatch(o) - 1)); }
             return;
         case 0x2: Add(AluSource(op), false); return;
         case 0x3: Add(AluSource(op), true); return;
@@ -164,7 +233,7 @@ void Cpu8051::Execute(uint8_t op)
         case 0x6: Acc() ^= AluSource(op); return;
         case 0x7: // MOV <operand>,#data
             if (low == 4) Acc() = Fetch();
-            else { uint8_t& target = Operand(op); target = Fetch(); }
+            else { const Operand o = OperandOf(op); Write(o, Fetch()); }
             return;
         case 0x8: // MOV dir,<operand>; 0x84 DIV
             if (low == 4) {
@@ -178,8 +247,8 @@ void Cpu8051::Execute(uint8_t op)
                 }
             } else {
                 // MOV dir,dir encodes the source first.
-                const uint8_t value = Operand(op);
-                Direct(Fetch()) = value;
+                const uint8_t value = Read(OperandOf(op));
+                WriteDirect(Fetch(), value);
             }
             return;
         case 0x9: Subb(AluSource(op)); return;
@@ -191,16 +260,15 @@ void Cpu8051::Execute(uint8_t op)
                 SetFlag(PSW_CY, false);
                 SetFlag(PSW_OV, product > 0xFF);
             } else {
-                const uint8_t value = Direct(Fetch());
-                if (low < 8) iram[R(low & 1)] = value;
-                else R(low & 7) = value;
+                const Operand target = OperandOf(op);
+                Write(target, ReadDirect(Fetch()));
             }
             return;
         case 0xB: { // CJNE <operand>,#data,rel; CJNE A,dir,rel
             uint8_t first, second;
             if (low == 4) { first = Acc(); second = Fetch(); }
-            else if (low == 5) { first = Acc(); second = Direct(Fetch()); }
-            else { first = Operand(op); second = Fetch(); }
+            else if (low == 5) { first = Acc(); second = ReadDirect(Fetch()); }
+            else { first = Read(OperandOf(op)); second = Fetch(); }
             const auto offset = static_cast<int8_t>(Fetch());
             SetFlag(PSW_CY, first < second);
             if (first != second) Jump(offset);
@@ -208,28 +276,30 @@ void Cpu8051::Execute(uint8_t op)
         }
         case 0xC: // XCH A,<operand>; 0xC4 SWAP A
             if (low == 4) Acc() = static_cast<uint8_t>(Acc() << 4 | Acc() >> 4);
-            else { uint8_t& other = Operand(op); const uint8_t a = Acc(); Acc() = other; other = a; }
+            else { const Operand o = OperandOf(op); const uint8_t a = Acc(); Acc() = Read(o); Write(o, a); }
             return;
         case 0xD: // DJNZ dir/Rn,rel; XCHD A,@Ri; 0xD4 DA A
             if (low == 4) DecimalAdjust();
             else if (low == 6 || low == 7) {
-                uint8_t& other = iram[R(low & 1)];
-                const uint8_t a = Acc();
+                const Operand o = OperandOf(op);
+                const uint8_t other = Read(o), a = Acc();
                 Acc() = static_cast<uint8_t>((a & 0xF0) | (other & 0x0F));
-                other = static_cast<uint8_t>((other & 0xF0) | (a & 0x0F));
+                Write(o, static_cast<uint8_t>((other & 0xF0) | (a & 0x0F)));
             } else {
-                uint8_t& counter = Operand(op);
+                const Operand o = OperandOf(op);
                 const auto offset = static_cast<int8_t>(Fetch());
-                if (--counter != 0) Jump(offset);
+                const auto counter = static_cast<uint8_t>(ReadLatch(o) - 1);
+                Write(o, counter);
+                if (counter != 0) Jump(offset);
             }
             return;
         case 0xE: // MOV A,<operand>; 0xE4 CLR A
             if (low == 4) Acc() = 0;
-            else Acc() = Operand(op);
+            else Acc() = Read(OperandOf(op));
             return;
         case 0xF: // MOV <operand>,A; 0xF4 CPL A
             if (low == 4) Acc() = static_cast<uint8_t>(~Acc());
-            else Operand(op) = Acc();
+            else { const Operand o = OperandOf(op); Write(o, Acc()); }
             return;
         }
     }
@@ -241,12 +311,19 @@ void Cpu8051::Execute(uint8_t op)
     case 0x23: Acc() = static_cast<uint8_t>(Acc() << 1 | Acc() >> 7); return; // RL
     case 0x13: { const bool c = Acc() & 1; Acc() = static_cast<uint8_t>(Acc() >> 1 | (Carry() ? 0x80 : 0)); SetFlag(PSW_CY, c); return; }
     case 0x33: { const bool c = Acc() & 0x80; Acc() = static_cast<uint8_t>(Acc() << 1 | (Carry() ? 1 : 0)); SetFlag(PSW_CY, c); return; }
-    case 0x10: case 0x20: case 0x30: { // JBC, JB, JNB bit,rel
+    case 0x10: { // JBC bit,rel: read-modify-write, so the latch
         const uint8_t bit = Fetch();
         const auto offset = static_cast<int8_t>(Fetch());
-        const bool set = ReadBit(bit);
-        if (op == 0x10 && set) WriteBit(bit, false);
-        if (set == (op != 0x30)) Jump(offset);
+        if (ReadBitLatch(bit)) {
+            WriteBit(bit, false);
+            Jump(offset);
+        }
+        return;
+    }
+    case 0x20: case 0x30: { // JB, JNB bit,rel
+        const uint8_t bit = Fetch();
+        const auto offset = static_cast<int8_t>(Fetch());
+        if (ReadBit(bit) == (op == 0x20)) Jump(offset);
         return;
     }
     case 0x40: case 0x50: case 0x60: case 0x70: case 0x80: { // JC, JNC, JZ, JNZ, SJMP
@@ -256,16 +333,24 @@ void Cpu8051::Execute(uint8_t op)
         if (jump) Jump(offset);
         return;
     }
-    case 0x22: case 0x32: { const uint8_t high = Pop(); pc = static_cast<uint16_t>(high << 8 | Pop()); return; } // RET, RETI
+    case 0x22: case 0x32: { // RET, RETI
+        const uint8_t high = Pop();
+        pc = static_cast<uint16_t>(high << 8 | Pop());
+        if (op == 0x32)
+            holdInterrupts = true;
+        return;
+    }
     case 0x42: case 0x52: case 0x62: { // ORL/ANL/XRL dir,A
-        uint8_t& target = Direct(Fetch());
-        target = op == 0x42 ? (target | Acc()) : op == 0x52 ? (target & Acc()) : (target ^ Acc());
+        const uint8_t address = Fetch();
+        const uint8_t value = ReadLatch({false, address});
+        WriteDirect(address, op == 0x42 ? (value | Acc()) : op == 0x52 ? (value & Acc()) : (value ^ Acc()));
         return;
     }
     case 0x43: case 0x53: case 0x63: { // ORL/ANL/XRL dir,#data
-        uint8_t& target = Direct(Fetch());
+        const uint8_t address = Fetch();
         const uint8_t data = Fetch();
-        target = op == 0x43 ? (target | data) : op == 0x53 ? (target & data) : (target ^ data);
+        const uint8_t value = ReadLatch({false, address});
+        WriteDirect(address, op == 0x43 ? (value | data) : op == 0x53 ? (value & data) : (value ^ data));
         return;
     }
     case 0x72: SetFlag(PSW_CY, Carry() | ReadBit(Fetch())); return;
@@ -279,15 +364,15 @@ void Cpu8051::Execute(uint8_t op)
     case 0xA3: SetDptr(static_cast<uint16_t>(Dptr() + 1)); return;
     case 0x92: WriteBit(Fetch(), Carry()); return;       // MOV bit,C
     case 0xA2: SetFlag(PSW_CY, ReadBit(Fetch())); return; // MOV C,bit
-    case 0xB2: { const uint8_t bit = Fetch(); WriteBit(bit, !ReadBit(bit)); return; }
+    case 0xB2: { const uint8_t bit = Fetch(); WriteBit(bit, !ReadBitLatch(bit)); return; }
     case 0xC2: WriteBit(Fetch(), false); return;
     case 0xD2: WriteBit(Fetch(), true); return;
     case 0xB3: SetFlag(PSW_CY, !Carry()); return;
     case 0xC3: SetFlag(PSW_CY, false); return;
     case 0xD3: SetFlag(PSW_CY, true); return;
-    case 0xC0: Push(Direct(Fetch())); return;
-    case 0xD0: { uint8_t& target = Direct(Fetch()); target = Pop(); return; }
-    // MOVX: @Ri addresses the page that P2 selects.
+    case 0xC0: Push(ReadDirect(Fetch())); return;
+    case 0xD0: { const uint8_t address = Fetch(); WriteDirect(address, Pop()); return; }
+    // MOVX: @Ri addresses the page that P2's latch selects.
     case 0xE0: Acc() = xram[Dptr()]; return;
     case 0xE2: case 0xE3: Acc() = xram[static_cast<uint16_t>(Sfr(sfr::P2) << 8 | R(op & 1))]; return;
     case 0xF0: xram[Dptr()] = Acc(); return;

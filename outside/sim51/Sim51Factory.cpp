@@ -5,8 +5,8 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kFamily = "MCS-51";
-constexpr const char* kDevice = "8051";
+constexpr const char* kFamily = "Generic";
+constexpr const char* kDevices = "8051,8052";
 } // namespace
 
 const char* Sim51Factory::GetFamilies()
@@ -16,7 +16,7 @@ const char* Sim51Factory::GetFamilies()
 
 const char* Sim51Factory::GetDevices(const char* family)
 {
-    return family && std::strcmp(family, kFamily) == 0 ? kDevice : "";
+    return family && std::strcmp(family, kFamily) == 0 ? kDevices : "";
 }
 
 IdeSimInterface* Sim51Factory::CreateSimulator(IdeSimInterfaceMessageCallback* messages,
@@ -24,8 +24,10 @@ IdeSimInterface* Sim51Factory::CreateSimulator(IdeSimInterfaceMessageCallback* m
                                                IdeSimInterfaceDataPortCallback* dataPort, const char* device,
                                                const char*)
 {
-    if (device && std::strcmp(device, kDevice) == 0)
-        return new Sim51Simulator(messages, symbols, dataPort);
+    if (device && std::strcmp(device, "8051") == 0)
+        return new Sim51Simulator(Device8051::Variant::k8051, messages, symbols, dataPort);
+    if (device && std::strcmp(device, "8052") == 0)
+        return new Sim51Simulator(Device8051::Variant::k8052, messages, symbols, dataPort);
     // The callbacks were handed over with the call: ended here when no simulator takes them.
     if (messages)
         messages->Release();

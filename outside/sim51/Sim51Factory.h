@@ -1,5 +1,5 @@
-// The stand-in simulator library's factory: one family, "MCS-51", with one generic device,
-// "8051"; and the library's export that hands it out.
+// The stand-in simulator library's factory: one family, "Generic", with the devices "8051"
+// and "8052"; and the library's export that hands it out.
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"

@@ -6,9 +6,11 @@
 namespace {
 
 // One letter per PSW bit, bit 7 first: CY, AC, F0, RS1, RS0, OV, F1, P.
-constexpr const char* kNames[] = {"A",  "B",  "PSW", "PSW->CAFRSVUP", "SP", "DPTR", "PC", "R0",
-                                  "R1", "R2", "R3",  "R4",            "R5", "R6",   "R7"};
-constexpr int kFirstR = 7;
+// P0-P3 are the port pins: read, the latch where the outside world lets it through; written,
+// what the outside world drives.
+constexpr const char* kNames[] = {"A",  "B",  "PSW", "PSW->CAFRSVUP", "SP", "DPTR", "PC", "R0", "R1", "R2",
+                                  "R3", "R4", "R5",  "R6",            "R7", "P0",   "P1", "P2", "P3"};
+constexpr int kFirstR = 7, kFirstPort = 15;
 
 int indexOf(const char* name)
 {
@@ -47,7 +49,9 @@ bool ReadSim51Register(const Cpu8051& cpu, const char* name, uint32_t& value)
     case 4: value = cpu.Sfr(sfr::SP); return true;
     case 5: value = cpu.Dptr(); return true;
     case 6: value = cpu.pc; return true;
-    default: value = bankRegister(cpu, i - kFirstR); return true;
+    default:
+        value = i >= kFirstPort ? cpu.PortPins(i - kFirstPort) : bankRegister(cpu, i - kFirstR);
+        return true;
     }
 }
 
@@ -65,7 +69,12 @@ bool WriteSim51Register(Cpu8051& cpu, const char* name, uint32_t value)
         cpu.SetSfr(sfr::DPH, static_cast<uint8_t>(value >> 8));
         break;
     case 6: cpu.pc = static_cast<uint16_t>(value); break;
-    default: cpu.R(i - kFirstR) = byte; break;
+    default:
+        if (i >= kFirstPort)
+            cpu.portInput[i - kFirstPort] = byte;
+        else
+            cpu.R(i - kFirstR) = byte;
+        break;
     }
     cpu.UpdateParity(); // P follows A whatever was written
     return true;

@@ -1,5 +1,5 @@
 // The registers the stand-in simulator shows, by name: A, B, PSW with its bits as a
-// sub-register, SP, DPTR, PC and R0-R7 of the selected bank.
+// sub-register, SP, DPTR, PC, R0-R7 of the selected bank, and the port pins P0-P3.
 #pragma once
 
 #include "outside/sim51/Cpu8051.h"

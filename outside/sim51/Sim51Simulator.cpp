@@ -10,13 +10,7 @@
 
 namespace {
 
-struct SpaceInfo {
-    const char* name;
-    uint32_t size;
-};
-// SFR is the direct address space: 0x00-0x7F the low internal RAM, 0x80-0xFF the SFRs.
-constexpr std::array<SpaceInfo, Sim51Simulator::kSpaceCount> kSpaces{
-    {{"CODE", 0x10000}, {"SFR", 0x100}, {"DATA", 0x100}, {"XDATA", 0x10000}}};
+constexpr const char* kSpaceNames[Sim51Simulator::kSpaceCount] = {"CODE", "SFR", "DATA", "XDATA"};
 
 bool isCall(uint8_t opcode, int& length)
 {
@@ -45,10 +39,14 @@ std::string hexAddress(uint32_t address)
 
 } // namespace
 
-Sim51Simulator::Sim51Simulator(IdeSimInterfaceMessageCallback* messages, IdeSimInterfaceSymbolLookupCallback* symbols,
-                               IdeSimInterfaceDataPortCallback* dataPort)
-    : messages(messages), symbols(symbols), dataPort(dataPort)
+Sim51Simulator::Sim51Simulator(Device8051::Variant variant, IdeSimInterfaceMessageCallback* messages,
+                               IdeSimInterfaceSymbolLookupCallback* symbols, IdeSimInterfaceDataPortCallback* dataPort)
+    : device(variant), messages(messages), symbols(symbols), dataPort(dataPort)
 {
+    device.transmit = [this](uint8_t byte) {
+        if (this->dataPort)
+            this->dataPort->WriteData(0, &byte, 1);
+    };
 }
 
 Sim51Simulator::~Sim51Simulator()
@@ -80,12 +78,12 @@ const char* Sim51Simulator::GetRegisterName(int index)
 uint32_t Sim51Simulator::GetRegister(const char* name)
 {
     uint32_t value = 0;
-    return ReadSim51Register(cpu, name, value) ? value : 0;
+    return ReadSim51Register(device.cpu, name, value) ? value : 0;
 }
 
-void Sim51Simulator::SetRegister(const char* name, uint32_t value)
+int Sim51Simulator::SetRegister(const char* name, uint32_t value)
 {
-    WriteSim51Register(cpu, name, value);
+    return WriteSim51Register(device.cpu, name, value) ? 0 : 1;
 }
 
 int Sim51Simulator::IsSupported(int feature)
@@ -132,26 +130,26 @@ int Sim51Simulator::LoadHexFile(const char* path)
                " lies beyond the 64 KB code memory.");
         return 1;
     }
-    cpu.code = image;
+    device.cpu.code = image;
     Reset();
     return 0;
+}
+
+int Sim51Simulator::SerialInput(int port, const uint8_t* bytes, int length)
+{
+    if (port != 0 || (!bytes && length > 0) || length < 0)
+        return -1;
+    if (!device.serialOn)
+        return 0;
+    return device.input.Add(bytes, length);
 }
 
 int Sim51Simulator::SetBreakpoint(uint32_t address, int* id)
 {
     if (address > 0xFFFF || !id)
         return 1;
-    *id = nextBreakpointId++;
-    breakpoints[*id] = static_cast<uint16_t>(address);
+    *id = breakpoints.Set(static_cast<uint16_t>(address));
     return 0;
-}
-
-bool Sim51Simulator::HasBreakpointAt(uint16_t address) const
-{
-    for (const auto& [id, at] : breakpoints)
-        if (at == address)
-            return true;
-    return false;
 }
 
 int Sim51Simulator::GetMemorySpaceInfo(int index, const char** name, uint32_t* size)
@@ -159,19 +157,21 @@ int Sim51Simulator::GetMemorySpaceInfo(int index, const char** name, uint32_t* s
     if (index < 0 || index >= kSpaceCount)
         return 0;
     if (name)
-        *name = kSpaces[index].name;
+        *name = kSpaceNames[index];
     if (size)
-        *size = kSpaces[index].size;
+        *size = index == kData ? device.cpu.InternalRamSize() : index == kSfr ? 0x100 : 0x10000;
     return 1;
 }
 
 uint8_t* Sim51Simulator::At(int space, uint32_t address)
 {
-    if (space < 0 || space >= kSpaceCount || address >= kSpaces[space].size)
+    uint32_t size = 0;
+    if (!GetMemorySpaceInfo(space, nullptr, &size) || address >= size)
         return nullptr;
+    Cpu8051& cpu = device.cpu;
     switch (space) {
     case kCode: return &cpu.code[address];
-    case kSfr: return &cpu.Direct(static_cast<uint8_t>(address));
+    case kSfr: return address < 0x80 ? &cpu.iram[address] : &cpu.sfrs[address - 0x80];
     case kData: return &cpu.iram[address];
     default: return &cpu.xram[address];
     }
@@ -203,7 +203,7 @@ int Sim51Simulator::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t
         return 1;
     for (uint32_t i = 0; i < length; ++i)
         *At(space, address + i) = bytes[i];
-    cpu.UpdateParity();
+    device.cpu.UpdateParity();
     if (written)
         *written = length;
     return 0;
@@ -213,7 +213,7 @@ int Sim51Simulator::GetPC(uint32_t* pc)
 {
     if (!pc)
         return 1;
-    *pc = cpu.pc;
+    *pc = device.cpu.pc;
     return 0;
 }
 
@@ -221,8 +221,8 @@ int Sim51Simulator::GetPCAndFrame(uint32_t* pc, uint32_t* frame)
 {
     if (!pc || !frame)
         return 1;
-    *pc = cpu.pc;
-    *frame = cpu.Sfr(sfr::SP);
+    *pc = device.cpu.pc;
+    *frame = device.cpu.Sfr(sfr::SP);
     return 0;
 }
 
@@ -241,7 +241,7 @@ int Sim51Simulator::GetCallStack(char* buffer, int capacity)
     if (!buffer || capacity <= 0)
         return 1;
     // Innermost first: where the program stands, then where each call returns to.
-    std::string text = FunctionName(cpu.pc) + " " + hexAddress(cpu.pc) + "\n";
+    std::string text = FunctionName(device.cpu.pc) + " " + hexAddress(device.cpu.pc) + "\n";
     for (auto frame = calls.rbegin(); frame != calls.rend(); ++frame)
         text += FunctionName(frame->returnAddress) + " " + hexAddress(frame->returnAddress) + "\n";
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
@@ -252,56 +252,78 @@ int Sim51Simulator::GetCallStack(char* buffer, int capacity)
 
 void Sim51Simulator::Reset()
 {
-    cpu.Reset();
+    device.Reset();
     calls.clear();
-    haltRequested = false;
 }
 
 int Sim51Simulator::EndSession()
 {
-    haltRequested = false;
     return 0;
 }
 
 int Sim51Simulator::Halt()
 {
-    haltRequested = true;
+    std::lock_guard guard(haltLock);
+    if (running)
+        haltRequested.store(true, std::memory_order_relaxed);
     return 0;
 }
 
-bool Sim51Simulator::StepOne(Executed& executed)
+void Sim51Simulator::BeginRun()
 {
-    executed = cpu.Step();
+    std::lock_guard guard(haltLock);
+    running = true;
+    haltRequested.store(false, std::memory_order_relaxed);
+}
+
+void Sim51Simulator::EndRun()
+{
+    std::lock_guard guard(haltLock);
+    running = false;
+    haltRequested.store(false, std::memory_order_relaxed);
+}
+
+bool Sim51Simulator::StepOne(Device8051::Stepped& stepped)
+{
+    stepped = device.Step();
+    const Executed& executed = stepped.executed;
     if (!executed.legal) {
         Report("Illegal instruction 0x" + hexAddress(executed.opcode).substr(4) + " at " +
                hexAddress(executed.address) + ".");
         return false;
     }
+    // The stack pointer as the instruction left it, before an interrupt's push.
+    const uint8_t spNow = device.cpu.Sfr(sfr::SP);
+    const auto sp = static_cast<uint8_t>(stepped.interrupted ? spNow - 2 : spNow);
     int length = 0;
-    const uint8_t sp = cpu.Sfr(sfr::SP);
     if (isCall(executed.opcode, length))
         calls.push_back({static_cast<uint16_t>(executed.address + length), sp});
     while (!calls.empty() && sp < calls.back().sp)
         calls.pop_back();
+    if (stepped.interrupted)
+        calls.push_back({stepped.interruptedAt, spNow});
     return true;
 }
 
-int Sim51Simulator::Run(int32_t limit, const std::function<bool(const Executed&)>& finished)
+template <typename Finished>
+int Sim51Simulator::Run(int32_t limit, bool atBreakpoints, Finished finished)
 {
+    BeginRun();
     int result = 0;
     for (int64_t n = 0; limit < 0 || n < limit; ++n) {
-        if (haltRequested.exchange(false))
+        if (haltRequested.load(std::memory_order_relaxed))
             break;
-        if (n > 0 && HasBreakpointAt(cpu.pc))
+        if (atBreakpoints && n > 0 && breakpoints.Has(device.cpu.pc))
             break;
-        Executed executed;
-        if (!StepOne(executed)) {
+        Device8051::Stepped stepped;
+        if (!StepOne(stepped)) {
             result = 1;
             break;
         }
-        if (finished && finished(executed))
+        if (finished(stepped))
             break;
     }
+    EndRun();
     ReportRegisters();
     return result;
 }
@@ -321,36 +343,51 @@ void Sim51Simulator::ReportRegisters()
 
 int Sim51Simulator::StepInstruction()
 {
-    Executed executed;
-    const int result = StepOne(executed) ? 0 : 1;
-    ReportRegisters();
-    return result;
+    return Run(1, false, [](const Device8051::Stepped&) { return true; });
 }
 
 int Sim51Simulator::ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t)
 {
-    if (cpu.pc == target)
+    if (device.cpu.pc == target)
         return 0;
-    return Run(limit, [&](const Executed&) { return cpu.pc == target; });
+    return Run(limit, true, [&](const Device8051::Stepped&) { return device.cpu.pc == target; });
 }
 
 int Sim51Simulator::Execute(int32_t limit)
 {
-    return Run(limit, nullptr);
+    return Run(limit, true, [](const Device8051::Stepped&) { return false; });
+}
+
+int Sim51Simulator::RunUntilBack(uint16_t address, uint8_t sp)
+{
+    return Run(-1, false, [&](const Device8051::Stepped&) {
+        return device.cpu.pc == address && device.cpu.Sfr(sfr::SP) == sp;
+    });
 }
 
 int Sim51Simulator::StepOver(int)
 {
+    const Cpu8051& cpu = device.cpu;
     int length = 0;
-    if (!isCall(cpu.code[cpu.pc], length))
-        return StepInstruction();
-    const uint16_t returnAddress = static_cast<uint16_t>(cpu.pc + length);
-    const uint8_t sp = cpu.Sfr(sfr::SP);
-    return Run(-1, [&](const Executed&) { return cpu.pc == returnAddress && cpu.Sfr(sfr::SP) == sp; });
+    if (isCall(cpu.code[cpu.pc], length))
+        return RunUntilBack(static_cast<uint16_t>(cpu.pc + length), cpu.Sfr(sfr::SP));
+    // One instruction; an interrupt it let in runs to its end.
+    uint8_t sp = 0;
+    uint16_t back = 0;
+    bool interrupted = false;
+    const int result = Run(1, false, [&](const Device8051::Stepped& stepped) {
+        interrupted = stepped.interrupted;
+        back = stepped.interruptedAt;
+        sp = static_cast<uint8_t>(cpu.Sfr(sfr::SP) - 2);
+        return true;
+    });
+    return result != 0 || !interrupted ? result : RunUntilBack(back, sp);
 }
 
 int Sim51Simulator::StepOut(int)
 {
-    const uint8_t sp = cpu.Sfr(sfr::SP);
-    return Run(-1, [&](const Executed& executed) { return isReturn(executed.opcode) && cpu.Sfr(sfr::SP) < sp; });
+    const uint8_t sp = device.cpu.Sfr(sfr::SP);
+    return Run(-1, false, [&](const Device8051::Stepped& stepped) {
+        return isReturn(stepped.executed.opcode) && device.cpu.Sfr(sfr::SP) < sp;
+    });
 }

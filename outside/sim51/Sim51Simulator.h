@@ -1,15 +1,16 @@
-// One simulated generic 8051 behind the simulator interface: program loading, memory
-// spaces, registers, breakpoints, and the execute and step operations with a call stack
-// kept from the calls and returns it executes. Timers, interrupts and the serial port are
-// not modelled: their switches change nothing.
+// One simulated 8051-family device behind the simulator interface: program loading, memory
+// spaces, registers, special features, breakpoints, the serial port's two directions, and
+// the execute and step operations with a call stack kept from the calls, interrupts and
+// returns it executes.
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
-#include "outside/sim51/Cpu8051.h"
+#include "outside/sim51/BreakpointTable.h"
+#include "outside/sim51/Device8051.h"
+#include "outside/sim51/Sim51Features.h"
 
 #include <atomic>
-#include <functional>
-#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ public:
     // Memory spaces, by index.
     enum Space { kCode = 0, kSfr = 1, kData = 2, kXdata = 3, kSpaceCount = 4 };
 
-    Sim51Simulator(IdeSimInterfaceMessageCallback* messages, IdeSimInterfaceSymbolLookupCallback* symbols,
-                   IdeSimInterfaceDataPortCallback* dataPort);
+    Sim51Simulator(Device8051::Variant variant, IdeSimInterfaceMessageCallback* messages,
+                   IdeSimInterfaceSymbolLookupCallback* symbols, IdeSimInterfaceDataPortCallback* dataPort);
     virtual ~Sim51Simulator(); // releases the callbacks
     Sim51Simulator(const Sim51Simulator&) = delete;
     Sim51Simulator& operator=(const Sim51Simulator&) = delete;
@@ -29,22 +30,22 @@ public:
     int GetRegisterCount() override;
     const char* GetRegisterName(int index) override;
     uint32_t GetRegister(const char* name) override; // 0 for an unknown name
-    void SetRegister(const char* name, uint32_t value) override;
-    void SimulateTimers(int) override {}
-    void SimulateInterrupts(int) override {}
-    void SimulateSerialPort(int) override {}
+    int SetRegister(const char* name, uint32_t value) override;
+    void SimulateTimers(int on) override { device.timersOn = on != 0; }
+    void SimulateInterrupts(int on) override { device.interruptsOn = on != 0; }
+    void SimulateSerialPort(int on) override { device.serialOn = on != 0; }
     void SetOptionFlag(int) override {}
     void SetOptionString(const char*) override {}
-    int GetSpecialFeatureCount() override { return 0; }
-    int GetSpecialFeature(int, spec_feature*) override { return 1; }
-    int SetSpecialFeature(int, const spec_feature*) override { return 1; }
+    int GetSpecialFeatureCount() override { return Sim51Features::kCount; }
+    int GetSpecialFeature(int index, spec_feature* feature) override { return features.Get(index, feature); }
+    int SetSpecialFeature(int index, const spec_feature* feature) override { return features.Set(index, feature); }
     int IsSupported(int feature) override;
     void Configure(const SimulatorRunSettings*) override {}
     int LoadHexFile(const char* path) override;
-    void SerialInput(int, const uint8_t*, int) override {} // no serial port to receive them
+    int SerialInput(int port, const uint8_t* bytes, int length) override;
     int SetBreakpoint(uint32_t address, int* id) override;
-    void ClearBreakpoint(int id) override { breakpoints.erase(id); }
-    void ClearAllBreakpoints() override { breakpoints.clear(); }
+    void ClearBreakpoint(int id) override { breakpoints.Clear(id); }
+    void ClearAllBreakpoints() override { breakpoints.ClearAll(); }
     int GetMemorySpaceCount() override { return kSpaceCount; }
     int GetMemorySpaceInfo(int index, const char** name, uint32_t* size) override;
     int ReadMemory(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t* read, int space) override;
@@ -59,7 +60,7 @@ public:
     int StepInstruction() override;
     int ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t) override;
     int Execute(int32_t limit) override;
-    // Both step at instruction level: a call is one step for StepOver.
+    // Both work at instruction level whatever the flag: the caller repeats them for a line.
     int StepOver(int instructionLevel) override;
     int StepOut(int instructionLevel) override;
 
@@ -69,26 +70,33 @@ private:
         uint8_t sp; // the stack pointer with the return address pushed
     };
 
-    // One instruction, keeping the call stack; false for an illegal one (reported).
-    bool StepOne(Executed& executed);
-    // Runs until finished says so after an instruction, a breakpoint (not before the first
-    // instruction), a halt or the limit; 1 when an illegal instruction stopped it.
-    int Run(int32_t limit, const std::function<bool(const Executed&)>& finished);
-    bool HasBreakpointAt(uint16_t address) const;
+    // One step of the device, keeping the call stack; false for an undefined opcode that
+    // stopped it (reported).
+    bool StepOne(Device8051::Stepped& stepped);
+    // Runs until finished says so after a step, a breakpoint when they count (not before
+    // the first instruction), a halt or the limit; 1 when an undefined opcode stopped it.
+    template <typename Finished>
+    int Run(int32_t limit, bool atBreakpoints, Finished finished);
+    // Runs until the stack pointer is back at sp with the program counter at address.
+    int RunUntilBack(uint16_t address, uint8_t sp);
+    // Halt reaches only what runs between these two.
+    void BeginRun();
+    void EndRun();
     void ReportRegisters();
     void Report(const std::string& text);
     std::string FunctionName(uint32_t address);
     // The byte at an address of a space, null outside it.
     uint8_t* At(int space, uint32_t address);
 
-    Cpu8051 cpu;
+    Device8051 device;
+    Sim51Features features{device};
     IdeSimInterfaceMessageCallback* messages;
     IdeSimInterfaceSymbolLookupCallback* symbols;
     IdeSimInterfaceDataPortCallback* dataPort;
     IPluginsDelegate* plugins = nullptr;
-    std::map<int, uint16_t> breakpoints; // id -> address
-    int nextBreakpointId = 1;
+    BreakpointTable breakpoints;
     std::vector<Frame> calls;
-    // Set by Halt from any thread; the next run, or the one in progress, stops and clears it.
+    std::mutex haltLock; // orders Halt against the start and end of a run
+    bool running = false;
     std::atomic<bool> haltRequested{false};
 };

@@ -96,6 +96,7 @@ void CComms::MarkInstalled()
     announced_ = false;
     retryOwed_ = false;
     stopping_ = false;
+    hungUp_ = false;
     open_ = true;
 }
 
@@ -235,6 +236,29 @@ int CComms::GetHandle() const
     return fd_.get();
 }
 
+bool CComms::HasHungUp() const
+{
+    std::lock_guard lock(mutex_);
+    return hungUp_;
+}
+
+void CComms::announceHangUp()
+{
+    uint32_t waiting;
+    {
+        std::lock_guard lock(mutex_);
+        hungUp_ = true;
+        if (notifyMessage == 0)
+            return;
+        announced_ = true;
+        waiting = static_cast<uint32_t>(std::min<std::size_t>(received_.size(), bufferSize_));
+    }
+    if (notifyWindow.isNull())
+        platform::postThreadMessage(creator_, notifyMessage, waiting, 0);
+    else
+        platform::postMessage(notifyWindow, notifyMessage, waiting, 0);
+}
+
 int CComms::ListCommPorts(int* numbers, int max)
 {
     if (!numbers || max <= 0)
@@ -261,8 +285,13 @@ int CComms::Write(const uint8_t* data, uint32_t count, uint32_t& written)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN)
+        if (n < 0 && errno != EAGAIN) {
+            if (errno == EIO || errno == ENXIO || errno == ENODEV) {
+                std::lock_guard lock(mutex_);
+                hungUp_ = true;
+            }
             return COMMS_ERROR_WRITE;
+        }
         pollfd p{fd_.get(), POLLOUT, 0};
         if (::poll(&p, 1, kWriteStallMs) <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
             return COMMS_ERROR_WRITE;
@@ -378,7 +407,9 @@ void CComms::readerLoop()
             if (gotAny)
                 announce();
         }
-        if (hungUp)
-            return; // the far end is gone; what was received stays readable
+        if (hungUp) {
+            announceHangUp(); // what was received stays readable
+            return;
+        }
     }
 }

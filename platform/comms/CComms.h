@@ -69,6 +69,10 @@ public:
     int Enqueue(const uint8_t* data, uint32_t count);
     // The open port's file descriptor, -1 when closed.
     int GetHandle() const;
+    // The far end went away while the port was open (an adapter unplugged, the other side
+    // of a pseudo-terminal closed). In asynchronous mode the reader then announces once
+    // more, with the count of bytes still waiting (possibly 0).
+    bool HasHungUp() const;
 
     // Fills up to max COM numbers (port plus one) of the ports whose device exists, ascending;
     // returns how many it filled.
@@ -107,6 +111,8 @@ private:
     void readerLoop();
     // Posts the announcement when bytes wait and none is out.
     void announce();
+    // Marks the far end gone and tells the program.
+    void announceHangUp();
 
     comm_settings settings_;
     bool async_ = false;
@@ -126,4 +132,5 @@ private:
     bool stopping_ = false;
     bool announced_ = false;  // an announcement is out and not yet answered by a Read
     bool retryOwed_ = false;  // the last announcement could not be posted
+    bool hungUp_ = false;
 };

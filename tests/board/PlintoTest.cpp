@@ -101,4 +101,35 @@ TEST(Plinto, ReportsATextThatDidNotGoOut)
     }
 }
 
+TEST(Plinto, SendsALongTextWholeToAFarEndThatReads)
+{
+    // Several times what the line holds at once: it goes out in many writes.
+    std::string text;
+    for (int i = 0; text.size() < 100 * 1024; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    PseudoTerminal line;
+    FakeBoard board(line, std::nullopt);
+    const auto result = runBoardProgram("Plinto", {line.path(), "115200", "8N1", text});
+    EXPECT_EQ(result.out, Banner + Sent);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(board.received(), text);
+}
+
+TEST(Plinto, ReportsALongTextThatAFarEndNeverReads)
+{
+    const std::string prefix = Banner + "\r\nCannot send data to port (n=";
+    for (size_t size : {64u * 1024, 120u * 1024}) {
+        SCOPED_TRACE(size);
+        PseudoTerminal line; // nobody reads its far end
+        const std::string text(size, 'x');
+        const auto result = runBoardProgram("Plinto", {line.path(), "9600", "8N1", text});
+        EXPECT_EQ(result.exitCode, 1) << "a program still writing is killed by the runner";
+        ASSERT_EQ(result.out.rfind(prefix, 0), 0u) << result.out;
+        ASSERT_EQ(result.out.back(), ')');
+        const int n = std::stoi(result.out.substr(prefix.size()));
+        EXPECT_GT(n, 0) << "what fitted went out";
+        EXPECT_LT(n, static_cast<int>(size));
+    }
+}
+
 } // namespace

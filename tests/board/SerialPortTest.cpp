@@ -8,6 +8,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using boardtest::PseudoTerminal;
@@ -33,7 +35,7 @@ TEST(BaudToSpeed, MapsTheSupportedBaudsAndNothingElse)
 termios usedAttributes()
 {
     termios t{};
-    t.c_cflag = CS6 | PARENB | CSTOPB | CRTSCTS | HUPCL;
+    t.c_cflag = CS6 | PARENB | CMSPAR | CSTOPB | CRTSCTS | HUPCL;
     t.c_iflag = ICRNL | IXON | IXOFF | INPCK | ISTRIP | BRKINT;
     t.c_oflag = OPOST | ONLCR;
     t.c_lflag = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
@@ -66,6 +68,7 @@ TEST(BuildSerialAttributes, SetsFramingAndRawModeWhateverThePortHadBefore)
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
         EXPECT_EQ((t.c_cflag & PARENB) != 0, c.parityOn);
         EXPECT_EQ((t.c_cflag & PARODD) != 0, c.parityOdd);
+        EXPECT_EQ(t.c_cflag & CMSPAR, 0u) << "mark or space parity left from before";
         EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), tcflag_t(CREAD | CLOCAL));
         EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
         EXPECT_NE(t.c_cflag & HUPCL, 0u) << "control flags it does not own stay";
@@ -187,6 +190,38 @@ TEST_F(PortIoTest, WriteGivesUpWhenTheLineTakesNothing)
     const char c = 'x';
     EXPECT_EQ(WriteWithTimeout(port.fd(), &c, 1, 0), -1);
     EXPECT_EQ(WriteWithTimeout(port.fd(), &c, 1, -3), -1);
+}
+
+// In a child that an alarm ends, so that a write that blocks fails the test instead of
+// holding it: the count written, or -100 - signal.
+int countWrittenInChild(int fd, const std::string& bytes)
+{
+    int result[2];
+    if (pipe(result) != 0)
+        return -200;
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        const int n = WriteWithTimeout(fd, bytes.data(), static_cast<int>(bytes.size()), 1);
+        _exit(write(result[1], &n, sizeof n) == sizeof n ? 0 : 1);
+    }
+    close(result[1]);
+    int n = -200, status = 0;
+    const bool got = read(result[0], &n, sizeof n) == sizeof n;
+    close(result[0]);
+    waitpid(child, &status, 0);
+    return got ? n : WIFSIGNALED(status) ? -100 - WTERMSIG(status) : -200;
+}
+
+TEST_F(PortIoTest, AWriteTakesWhatTheLineHasRoomForAndNeverWaitsForMore)
+{
+    // Far more than a line holds, towards a far end that never reads.
+    const std::string text(256 * 1024, 'x');
+    const int n = countWrittenInChild(port.fd(), text);
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, static_cast<int>(text.size()));
+    // The port is left as it was opened: a blocking descriptor.
+    EXPECT_EQ(fcntl(port.fd(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST_F(PortIoTest, ReadsAtMostTheGivenLength)

@@ -162,13 +162,13 @@ protected:
     std::unique_ptr<CIdeDebugMap> map;
 };
 
-TEST_F(DebugMapLookups, SourceLocationIsTheFirstExactMapping)
+TEST_F(DebugMapLookups, SourceLocationIsTheLastLineOfTheFirstFileAtTheAddress)
 {
     struct {
         uint32_t address;
         bool found;
         int file, line;
-    } cases[] = {{0x62, true, 1, 9}, {0x63, false, 0, 0}, {0xdd, true, 2, 5}, {0x60, false, 0, 0},
+    } cases[] = {{0x62, true, 1, 14}, {0x63, false, 0, 0}, {0xdd, true, 2, 5}, {0x60, false, 0, 0},
                  {CIdeDebugMap::kNoAddress, false, 0, 0}};
     for (const auto& c : cases) {
         int file = 0, line = 0;
@@ -289,3 +289,57 @@ TEST(DebugMapNamesTest, ShortNamesAndMapFileNames)
 }
 
 } // namespace
+
+// A writer may put a file's lines out of order (start-up initialisers first); two files of
+// one name may lie in two folders.
+TEST_F(DebugMapFiles, CodeLineTakesTheExactLineAnywhereThenTheNearestBelowAndThePathBeforeTheName)
+{
+    dir.write("other/a.c", "");
+    auto map = load(std::string(kHeader) + "FILE 1 : $/a.c\nFILE 2 : $/other/a.c\n"
+                                           "@90: F:1 L:30\n@10: F:1 L:5\n@20: F:1 L:12\n@30: F:1 L:9\n@40: F:1 L:20\n"
+                                           "@70: F:2 L:12\n");
+    ASSERT_TRUE(map);
+    struct {
+        const char* name;
+        std::string file;
+        int line;
+        bool found;
+        int newLine;
+        uint32_t address;
+    } cases[] = {
+        {"exact line after a greater one", dir.file("a.c"), 9, true, 9, 0x30},
+        {"exact line first in the file", dir.file("a.c"), 30, true, 30, 0x90},
+        {"nearest greater line, not the first greater one", dir.file("a.c"), 10, true, 12, 0x20},
+        {"nearest greater line above the next", dir.file("a.c"), 13, true, 20, 0x40},
+        {"below the last code line", dir.file("a.c"), 31, false, 31, 0},
+        {"above every code line", dir.file("a.c"), 4, false, 4, 0},
+        {"the second folder's file by its path", dir.file("other/a.c"), 12, true, 12, 0x70},
+        {"an unknown folder falls back to the first of the name", "/elsewhere/a.c", 12, true, 12, 0x20},
+    };
+    for (const auto& c : cases) {
+        int line = c.line;
+        uint32_t address = 0;
+        EXPECT_EQ(map->FindCodeLine(c.file, line, address), c.found) << c.name;
+        EXPECT_EQ(line, c.newLine) << c.name;
+        if (c.found)
+            EXPECT_EQ(address, c.address) << c.name;
+    }
+}
+
+TEST_F(DebugMapLookups, SourceLineAtAStopBetweenLineStartsIsTheLineHoldingIt)
+{
+    struct {
+        uint32_t address;
+        bool found;
+        int file, line;
+    } cases[] = {{0x62, true, 1, 14}, {0x63, true, 1, 14}, {0x88, true, 1, 15}, {0x8a, true, 1, 14},
+                 {0xd5, true, 2, 4},  {0x91, true, 1, 17}, {0x50, false, 0, 0}};
+    for (const auto& c : cases) {
+        int file = 0, line = 0;
+        EXPECT_EQ(map->FindSourceLineAt(c.address, file, line), c.found) << std::hex << c.address;
+        if (c.found) {
+            EXPECT_EQ(file, c.file) << std::hex << c.address;
+            EXPECT_EQ(line, c.line) << std::hex << c.address;
+        }
+    }
+}

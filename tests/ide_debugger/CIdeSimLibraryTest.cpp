@@ -37,10 +37,10 @@ TEST(CIdeSimLibrary, StandInListsItsFamilyAndDevice)
     EXPECT_TRUE(library.IsLoaded());
     Strings families{"stale"};
     library.GetFamilyList(families);
-    EXPECT_EQ(families, Strings{"MCS-51"});
+    EXPECT_EQ(families, Strings{"Generic"});
     Strings devices;
-    library.GetDeviceList("MCS-51", devices);
-    EXPECT_EQ(devices, Strings{"8051"});
+    library.GetDeviceList("Generic", devices);
+    EXPECT_EQ(devices, (Strings{"8051", "8052"}));
     library.GetDeviceList("AVR", devices);
     EXPECT_TRUE(devices.empty());
 }

@@ -127,8 +127,10 @@ const Case kCases[] = {
     {"PSW->bits name the same register", {0x00}, {{"PSW->CAFRSVUP", 0x20}}, {}, {{"PSW", 0x20}, {"PSW->CAFRSVUP", 0x20}}, {}},
 };
 
+// An 8052, so that indirect addressing reaches the upper internal RAM.
 class Sim51Instructions : public Sim51Fixture {
 protected:
+    const char* Device() const override { return "8052"; }
     void clearMachine()
     {
         sim->Reset();

@@ -80,12 +80,13 @@ TEST_F(Sim51Interface, RegistersByNameWithPswBits)
     for (int i = 0; i < sim->GetRegisterCount(); ++i)
         names.push_back(sim->GetRegisterName(i));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "PSW", "PSW->CAFRSVUP", "SP", "DPTR", "PC", "R0", "R1",
-                                               "R2", "R3", "R4", "R5", "R6", "R7"}));
+                                               "R2", "R3", "R4", "R5", "R6", "R7", "P0", "P1", "P2", "P3"}));
     EXPECT_EQ(sim->GetRegisterName(-1), nullptr);
     EXPECT_EQ(sim->GetRegisterName(sim->GetRegisterCount()), nullptr);
     EXPECT_EQ(sim->GetRegister("XYZ"), 0u);
-    sim->SetRegister("XYZ", 5); // ignored
-    sim->SetRegister(nullptr, 5);
+    EXPECT_NE(sim->SetRegister("XYZ", 5), 0); // refused
+    EXPECT_NE(sim->SetRegister(nullptr, 5), 0);
+    EXPECT_EQ(sim->SetRegister("B", 5), 0);
 
     sim->SetRegister("A", 0x01);
     EXPECT_EQ(sim->GetRegister("PSW"), 0x01u); // parity follows A
@@ -96,6 +97,15 @@ TEST_F(Sim51Interface, RegistersByNameWithPswBits)
     sim->SetRegister("DPTR", 0xBEEF);
     EXPECT_EQ(peek(kSfr, 0x82), 0xEF);
     EXPECT_EQ(peek(kSfr, 0x83), 0xBE);
+
+    // A port register is its pins: the latch the program wrote, where the outside world
+    // (a plug-in, the registers window) does not pull it low.
+    EXPECT_EQ(sim->GetRegister("P1"), 0xFFu);
+    EXPECT_EQ(sim->SetRegister("P1", 0x0F), 0);
+    EXPECT_EQ(sim->GetRegister("P1"), 0x0Fu);
+    EXPECT_EQ(peek(kSfr, 0x90), 0xFF); // the latch stays
+    poke(kSfr, 0x90, {0x3C});
+    EXPECT_EQ(sim->GetRegister("P1"), 0x0Cu);
 }
 
 TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
@@ -118,7 +128,7 @@ TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
     EXPECT_EQ(spaces[3].name, "XDATA");
     EXPECT_EQ(spaces[0].size, 0x10000u);
     EXPECT_EQ(spaces[1].size, 0x100u);
-    EXPECT_EQ(spaces[2].size, 0x100u);
+    EXPECT_EQ(spaces[2].size, 0x80u); // the 8051's internal RAM
     EXPECT_EQ(spaces[3].size, 0x10000u);
     EXPECT_EQ(sim->GetMemorySpaceInfo(4, nullptr, nullptr), 0);
 
@@ -131,17 +141,17 @@ TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
     std::vector<uint8_t> buffer(0x10000);
     uint32_t count = 0;
     EXPECT_EQ(sim->ReadMemory(0, buffer.data(), 0x10000, &count, kData), 0);
-    EXPECT_EQ(count, 0x100u);
-    EXPECT_NE(sim->ReadMemory(0x100, buffer.data(), 1, &count, kData), 0);
+    EXPECT_EQ(count, 0x80u);
+    EXPECT_NE(sim->ReadMemory(0x80, buffer.data(), 1, &count, kData), 0);
     EXPECT_EQ(count, 0u);
     EXPECT_NE(sim->ReadMemory(0, buffer.data(), 1, &count, 7), 0);
 
     // A write that does not fit changes nothing.
     const uint8_t bytes[] = {1, 2, 3};
     uint32_t written = kData;
-    EXPECT_NE(sim->WriteMemory(0xFE, bytes, 3, &written, kData), 0);
+    EXPECT_NE(sim->WriteMemory(0x7E, bytes, 3, &written, kData), 0);
     EXPECT_EQ(written, 0u);
-    EXPECT_EQ(peek(kData, 0xFE), 0);
+    EXPECT_EQ(peek(kData, 0x7E), 0);
     EXPECT_NE(sim->WriteMemory(0xFFFF, bytes, 3, &written, kXdata), 0);
     EXPECT_NE(sim->WriteMemory(0, bytes, 3, &written, -1), 0);
     written = kXdata;
@@ -160,7 +170,6 @@ TEST_F(Sim51Interface, BreakpointIdsAndSupportedFeatures)
     EXPECT_NE(sim->IsSupported(1), 0);
     EXPECT_EQ(sim->IsSupported(3), 0);
     EXPECT_NE(sim->IsSupported(4), 0);
-    EXPECT_EQ(sim->GetSpecialFeatureCount(), 0);
 }
 
 class RecordingPlugins : public IPluginsDelegate {

@@ -46,16 +46,33 @@ private:
     char text[16];
 };
 
-// A loaded stand-in library with one "8051" simulator whose messages are kept.
+// A serial port's far end: what the simulated port sends, kept.
+class RecordingDataPort final : public IdeSimInterfaceDataPortCallback {
+public:
+    explicit RecordingDataPort(std::string& sent) : sent(sent) {}
+    void WriteData(int, const uint8_t* bytes, int length) override
+    {
+        sent.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    void Release() override { delete this; }
+
+private:
+    std::string& sent;
+};
+
+// A loaded stand-in library with one simulator whose messages are kept: an "8051" unless
+// the fixture names another device.
 class Sim51Fixture : public ::testing::Test {
 protected:
+    virtual const char* Device() const { return "8051"; }
+
     void SetUp() override
     {
         library = std::make_unique<CIdeSimLibrary>("Tessaly 8051 Simulator", sim51Path());
         ASSERT_TRUE(library->Load()) << sim51Path();
         sim = library->CreateSimulator(
             new IdeSimDebugMessageCallback([this](const std::string& line) { messages.push_back(line); }),
-            new NoSymbols, new IdeSimDebugDataPort, "8051", "");
+            new NoSymbols, new RecordingDataPort(serialOut), Device(), "");
         ASSERT_NE(sim, nullptr);
     }
     void TearDown() override
@@ -88,6 +105,7 @@ protected:
     std::unique_ptr<CIdeSimLibrary> library;
     IdeSimInterface* sim = nullptr;
     std::vector<std::string> messages;
+    std::string serialOut; // what the program sent through its serial port
 };
 
 } // namespace simtest

@@ -362,7 +362,7 @@ TEST_F(COptionsRecordsTest, SaveWritesExactlyTheSavedValues)
         "Settings:postBuildAlwaysExecute", "Edit:TabWidth", "Settings:OpenDocumentMaximized", "Search:MatchCase",
         "Search:WholeWord", "Terminal Settings:Port", "Terminal Settings:Baud", "Terminal Settings:Data",
         "Terminal Settings:Echo", "Terminal Settings:Flow", "Terminal Settings:Parity", "Terminal Settings:Stop",
-        "Terminal Settings:LogToFile", "Terminal Settings:LogFile", "Loader Settings:Port", "Loader Settings:Baud",
+        "Terminal Settings:LogToFile", "Terminal Settings:LogFile", "Terminal Settings:Encoding", "Loader Settings:Port", "Loader Settings:Baud",
         "Loader Settings:Data", "Loader Settings:Echo", "Loader Settings:Flow", "Loader Settings:Parity",
         "Loader Settings:Stop", "Debugger Settings:startFromMain", "Settings:boardType", "Settings:iterpacketDelay",
     };

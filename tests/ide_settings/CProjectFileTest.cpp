@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -530,6 +531,47 @@ TEST_F(MissingFiles, YesRemovesThemAndRewritesTheFile)
     EXPECT_NE(saved.find("\r\nSOURCE=./here.c\r\n-SOURCE=./gone3.c\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("gone1"), std::string::npos);
     EXPECT_EQ(saved.find("gone2"), std::string::npos);
+}
+
+// A project opened through a symbolic link (to the file, or to a folder above it) is the
+// real project: its sources resolve from the real folder, so none is offered as missing and
+// a Yes would have nothing to remove; saves go to the real file and the link stays a link.
+TEST_F(MissingFiles, ProjectOpenedThroughALinkKeepsEverySource)
+{
+    dir.write("proj/gone1.c", "");
+    dir.write("proj/sub/gone2.c", "");
+    fs::create_directory(dir.path() / "links");
+    fs::create_symlink(path, dir.path() / "links/alias.prj");
+    fs::create_directory_symlink(dir.path() / "proj", dir.path() / "links/folder");
+    const std::string real = fs::canonical(path).string();
+    for (const std::string& through : {dir.file("links/alias.prj"), dir.file("links/folder/p.prj")}) {
+        platform::MessageBoxAnswerer messages({platform::IDYES});
+        CProject project;
+        ASSERT_EQ(project.Open(through), 0) << through;
+        EXPECT_TRUE(messages.shown().empty()) << through;
+        EXPECT_EQ(project.GetProjectFilePath(), real);
+        EXPECT_EQ(project.GetProjectName(), "p") << "the title names the real project";
+        ASSERT_EQ(project.GetItemCount(), 4u);
+        EXPECT_EQ(project.GetItemPath(0), fs::path(real).parent_path() / "gone1.c");
+        ASSERT_EQ(project.Save(), 0);
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "links/alias.prj"));
+        const std::string saved = readFile(path);
+        for (const char* source : {"SOURCE=./gone1.c", "SOURCE=./here.c", "-SOURCE=./gone3.c", "SOURCE=sub/gone2.c"})
+            EXPECT_NE(saved.find(source), std::string::npos) << source;
+    }
+}
+
+// Something that is there under a source's name, but is no regular file, is not missing:
+// the build refuses it by name instead of offering to drop it.
+TEST_F(MissingFiles, AFifoUnderASourcesNameIsNotMissing)
+{
+    ASSERT_EQ(::mkfifo(dir.file("proj/gone1.c").c_str(), 0600), 0);
+    platform::MessageBoxAnswerer messages({platform::IDNO});
+    CProject project;
+    ASSERT_EQ(project.Open(path), 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Some of the project files do not exist:\n\n" + dir.str() +
+                                            "/proj/sub/gone2.c\n\nDo you want to remove them from the project?");
 }
 
 } // namespace

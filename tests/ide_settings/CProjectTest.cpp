@@ -226,6 +226,35 @@ TEST(CProject, FindSourcePathPrefersAnExistingFile)
     EXPECT_EQ(project.FindSourcePath("io.c"), "/p/io.c");
 }
 
+// What an error line names is resolved once, for double click, F4 and Shift+F4 alike: the
+// file at that path wins over an item that merely shares its file name.
+TEST(CProject, FindSourcePathTakesTheExactPathBeforeAFileName)
+{
+    TempDir dir;
+    CProject project;
+    nameProject(project, dir.str(), "blink");
+    const std::string a = dir.write("a/main.c", ""), b = dir.write("b/main.c", ""), io = dir.write("IO.C", "");
+    for (const std::string& path : {a, b, io, dir.file("gone/util.c")})
+        ASSERT_EQ(project.AddSource(path, true), 0);
+    struct {
+        const char* text;
+        std::string found;
+    } cases[] = {
+        {"b/main.c", b},                  // relative to the project folder, as the tool was called
+        {"a/main.c", a},
+        {"main.c", a},                    // a bare name: the first item of that name
+        {"gone/util.c", dir.file("gone/util.c")}, // no file there, but an item at that path
+        {"util.c", dir.file("gone/util.c")},
+        {"io.c", io},                     // only one item differs in case alone
+        {"c/main.c", a},                  // no such path: the name decides
+        {"other.c", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(project.FindSourcePath(c.text), c.found) << c.text;
+    EXPECT_EQ(project.FindSourcePath(b), b) << "a full path stays itself";
+}
+
 TEST(CProject, CommandsAndLinkExtensions)
 {
     CProject project;

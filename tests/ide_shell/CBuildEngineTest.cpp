@@ -2,6 +2,7 @@
 // real SDCC toolkit, a broken source, the steps' conditions and names, run with small real
 // programs (cp, echo, sh) where a step's command line is what is checked.
 #include "ide/shell/CBuildEngine.h"
+#include "ide/shell/BuildFileChecks.h"
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -88,9 +90,11 @@ public:
 
 class BuildEngineTest : public ::testing::Test {
 protected:
+    // The runner keeps its own waits for a tool to end after it closed its output: a tool
+    // that has closed it may take a while to end on a loaded machine, and a shorter wait
+    // would call it still running and fail the step.
     BuildEngineTest() : engine(host, runner, folders)
     {
-        runner.SetWaitSchedule({std::chrono::milliseconds(10)});
         host.options.userToolkitNames = {"SDCC 8051", "Tools"};
         startFolder = fs::current_path();
     }
@@ -399,6 +403,137 @@ TEST_F(BuildEngineTest, CommandsAreDisabledWhileAToolRuns)
     EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"Assemble start.asm", true}));
     host.activeDocument = dir.file("notes.txt");
     EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"Compile...", false}));
+}
+
+// With the kit's SDCC commands, x.c and x.asm both build x.rel and sdcc writes its x.asm
+// beside the object: the build is refused before anything runs, naming both files, and
+// x.asm keeps its bytes. The same for the Compile command on x.c.
+TEST_F(BuildEngineTest, SourcesThatWouldBeOneFileAreRefusedBeforeAnythingRuns)
+{
+    openExample();
+    const std::string asmText = "; hand-written\n\t.area CSEG (CODE)\n";
+    ASSERT_EQ(host.project->AddSource(dir.write("x.c", "void x(void) {}\n"), true), 0);
+    ASSERT_EQ(host.project->AddSource(dir.write("x.asm", asmText), true), 0);
+    const auto before = fs::last_write_time(dir.path() / "x.asm");
+    std::string downloadFile;
+    EXPECT_EQ(engine.BuildAll(downloadFile), 1113);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("'" + dir.file("x.c") + "'"), std::string::npos) << host.messages[0];
+    EXPECT_NE(host.messages[0].find("'" + dir.file("x.asm") + "'"), std::string::npos) << host.messages[0];
+    EXPECT_EQ(testsupport::readFile(dir.file("x.asm")), asmText);
+    EXPECT_EQ(fs::last_write_time(dir.path() / "x.asm"), before);
+    for (const char* made : {"x.rel", "blinky.rel", "delay.rel", "led.rel", "blinky.hex"})
+        EXPECT_FALSE(fs::exists(dir.path() / made)) << made << " was built";
+    EXPECT_EQ(host.paneText(), host.messages[0]) << "only the refusal, no tool's line";
+
+    // Compiling x.c alone would still write x.asm: refused too, also with x.asm disabled.
+    host.project->SetItemEnabled(host.project->GetItemCount() - 1, false);
+    host.activeDocument = dir.file("x.c");
+    host.messages.clear();
+    engine.OnCompile();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Building '" + dir.file("x.c") + "' would overwrite the source '" + dir.file("x.asm") +
+                                    "'. Nothing was built.");
+    EXPECT_EQ(testsupport::readFile(dir.file("x.asm")), asmText);
+    EXPECT_FALSE(fs::exists(dir.path() / "x.rel"));
+}
+
+TEST(BuildFileChecksTest, ProductsMayNotBeSourcesOrEachOther)
+{
+    testsupport::TempDir dir;
+    const std::string p = dir.str();
+    fs::create_directory(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "alias");
+    struct Case {
+        const char* name;
+        std::vector<BuildProduct> products;
+        std::vector<std::string> sources;
+        std::string message;
+    } cases[] = {
+        {"distinct files", {{p + "/a.rel", p + "/a.c"}, {p + "/a.asm", p + "/a.c"}, {p + "/b.rel", p + "/b.asm"}},
+         {p + "/a.c", p + "/b.asm"}, ""},
+        {"two sources, one object", {{p + "/x.rel", p + "/x.c"}, {p + "/x.rel", p + "/x.asm"}}, {p + "/x.c", p + "/x.asm"},
+         "The sources '" + p + "/x.c' and '" + p + "/x.asm' would both be built into '" + p + "/x.rel'. Nothing was built."},
+        {"a product is a source", {{p + "/x.asm", p + "/x.c"}}, {p + "/x.c", p + "/x.asm"},
+         "Building '" + p + "/x.c' would overwrite the source '" + p + "/x.asm'. Nothing was built."},
+        {"the same file by a dot step", {{p + "/sub/../x.asm", p + "/x.c"}}, {p + "/x.asm"},
+         "Building '" + p + "/x.c' would overwrite the source '" + p + "/x.asm'. Nothing was built."},
+        {"the same file through a link", {{p + "/alias/m.asm", p + "/real/m.c"}}, {p + "/real/m.asm"},
+         "Building '" + p + "/real/m.c' would overwrite the source '" + p + "/real/m.asm'. Nothing was built."},
+        {"the output is a source", {{p + "/main.c", ""}}, {p + "/main.c"},
+         "Linking the project would overwrite the source '" + p + "/main.c'. Nothing was built."},
+        {"the output is an object", {{p + "/m.rel", p + "/m.c"}, {p + "/m.rel", ""}}, {p + "/m.c"},
+         "Building '" + p + "/m.c' and linking the project would both write '" + p + "/m.rel'. Nothing was built."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindProductClash(c.products, c.sources), c.message) << c.name;
+}
+
+TEST(BuildFileChecksTest, OnlyRegularFilesOrAbsentOnesAreSources)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.write("main.c", ""), fifo = dir.file("pipe.c");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(file, dir.path() / "link.c");
+    fs::create_directory(dir.path() / "folder.c");
+    auto refusal = [](const std::string& path) {
+        return "The source '" + path + "' is not a regular file (a FIFO, a device or a folder) and cannot be built. "
+               "Nothing was built.";
+    };
+    EXPECT_EQ(FindSourceThatIsNoFile({file, dir.file("link.c"), dir.file("gone.c")}), "");
+    EXPECT_EQ(FindSourceThatIsNoFile({file, fifo}), refusal(fifo));
+    EXPECT_EQ(FindSourceThatIsNoFile({"/dev/zero"}), refusal("/dev/zero"));
+    EXPECT_EQ(FindSourceThatIsNoFile({dir.file("folder.c")}), refusal(dir.file("folder.c")));
+}
+
+// A FIFO as a source blocks a compiler that opens it: the build refuses it before anything
+// runs, and returns (a build that hung would never get here).
+TEST_F(BuildEngineTest, SourceThatIsNoRegularFileIsRefusedBeforeAnythingRuns)
+{
+    makeProject({"main.c"});
+    ASSERT_EQ(::mkfifo(dir.file("pipe.c").c_str(), 0600), 0);
+    ASSERT_EQ(host.project->AddSource(dir.file("pipe.c"), true), 0);
+    ASSERT_EQ(host.project->AddSource("/dev/zero", true), 0);
+    engine.SetBatchMode(true);
+    std::string downloadFile;
+    EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
+    EXPECT_NE(engine.GetBuildLog().find("The source '" + dir.file("pipe.c") + "' is not a regular file"),
+              std::string::npos)
+        << engine.GetBuildLog();
+    EXPECT_FALSE(fs::exists(dir.path() / "main.o"));
+    host.project->RemoveSource(1);
+    engine.ClearBuildLog();
+    EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
+    EXPECT_NE(engine.GetBuildLog().find("The source '/dev/zero' is not a regular file"), std::string::npos);
+}
+
+// Short-path mode with sources in a folder whose name has a blank: every file placeholder,
+// quoted by the template or not, reaches the real SDCC tools as one argument.
+TEST_F(BuildEngineTest, ShortPathModeBuildsFromAFolderWithABlank)
+{
+    // A loaded machine may take its time to reap a tool that has closed its output.
+    runner.SetWaitSchedule(ProcessRunner::DefaultWaitSchedule());
+    testsupport::copyKitExample("blinky", dir.path());
+    fs::create_directory(dir.path() / "my src");
+    for (const char* source : {"blinky.c", "delay.c", "delay.h", "led.asm"})
+        fs::rename(dir.path() / source, dir.path() / "my src" / source);
+    std::string text = testsupport::readFile(dir.file("blinky.prj"));
+    for (const char* source : {"blinky.c", "delay.c", "led.asm"}) {
+        const std::string stored = std::string("SOURCE=./") + source;
+        text.replace(text.find(stored), stored.size(), std::string("SOURCE=my src/") + source);
+    }
+    testsupport::writeFile(dir.file("blinky.prj"), text);
+    ASSERT_EQ(host.project->Open(dir.file("blinky.prj")), 0);
+    ASSERT_EQ(host.project->GetItemCount(), 3u);
+    host.project->settings.toolkit83Path = 1; // the toolkit record asks for short paths
+    std::string downloadFile;
+    ASSERT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
+    for (const char* made : {"my src/blinky.rel", "my src/delay.rel", "my src/led.rel", "blinky.hex"})
+        EXPECT_TRUE(fs::exists(dir.path() / made)) << made;
+    EXPECT_EQ(testsupport::readFile(dir.file("blinky.hex")).rfind(":", 0), 0u);
+    // nothing split off a path: no stray "my" or "src/..." files beside the project
+    for (const char* stray : {"my", "src", "src/blinky.rel"})
+        EXPECT_FALSE(fs::exists(dir.path() / stray)) << stray;
 }
 
 TEST(CheckBascomResultTest, OnlyThePostBuildStepOfBascomIsJudged)

@@ -7,6 +7,7 @@
 #include "ide/shell/CMultiExtFilterFileDialog.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
+#include "platform/ui/Document.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -39,12 +40,15 @@ TEST_F(DocManager, EachExtensionOpensWithItsTemplate)
     const std::pair<const char*, int> cases[] = {
         {"a.c", 144}, {"a.H", 144}, {"a.cxx", 144}, {"a.txt", 146}, {"a.hex", 147}, {"a.asm", 164}, {"a.s", 164},
         {"a.lst", 184}, {"a.bas", 186}, {"a.java", 151}, {"a.sh", 206}, {"a.pde", 208}, {"README", 144},
+        {"page.htm", 175},
     };
     for (const auto& [name, id] : cases) {
-        CSourceDoc* doc = Open(name);
+        platform::Document* doc = manager.OpenDocumentFile(dir.write(name, "text\n"));
         ASSERT_NE(doc, nullptr) << name;
         EXPECT_EQ(doc->GetDocTemplate()->GetResourceId(), id) << name;
+        EXPECT_EQ(dynamic_cast<CSourceDoc*>(doc) == nullptr, id == 175) << name;
     }
+    EXPECT_EQ(manager.GetTemplates().size(), 13u);
     EXPECT_EQ(Open("a.c"), manager.OpenDocumentFile(dir.file("./a.c"))) << "the same file is one document";
 }
 

@@ -133,6 +133,12 @@ TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsThePortAsACOMNumber)
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_[0], "\"" + (bin_ / "hexload").string() + "\" 5 19200 \"" + hex_ + "\"");
+
+    // A blank and quotes in the program file's path: the template's quotes hold it whole.
+    const std::string odd = dir_.write("my \"board\" files/blinky.hex", testsupport::readFile(hex_));
+    app_->GetCurrentProject()->settings.outputFile = odd;
+    ASSERT_EQ(app_->DownloadFile(odd), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 2);
 }
 
 TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)
@@ -166,6 +172,73 @@ TEST_F(CIdeAppLoaderTest, AfterABuildTheBoardIsLoadedAndStartedThoughItsPortWasO
     EXPECT_EQ(board_->Mode(), 'R');
     EXPECT_EQ(app_->runMode, 1);
     EXPECT_TRUE(app_->GetBoardPort()->IsInitialized());
+}
+
+// Each way a download or switch does not happen is reported as what happened, and nothing
+// that follows runs as though it had.
+TEST_F(CIdeAppLoaderTest, WhatDidNotHappenIsNotReportedAsDone)
+{
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    CProject& project = *app_->GetCurrentProject();
+    project.settings.downloadEnabled = "yes";
+    project.settings.runModeEnabled = "yes";
+    platform::MessageBoxAnswerer boxes({platform::IDNO, platform::IDNO});
+
+    // The loader's port is the terminal's (both COM5): the board is loaded, not started.
+    app_->GetOptions()->terminal.comm.port = kPort;
+    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 2121);
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_NE(board_->Mode(), 'R');
+    EXPECT_EQ(app_->runMode, 0);
+    ASSERT_FALSE(loaderPane_.empty());
+    EXPECT_EQ(loaderPane_.back(),
+              "Error putting board into RUN mode. The terminal's port cannot be opened.");
+    loaderPane_.clear();
+    app_->OnSetMode();
+    EXPECT_EQ(app_->runMode, 0) << "a switch that was not made leaves the flag";
+    EXPECT_EQ(loaderPane_.back(), "Error putting board into RUN mode. The terminal's port cannot be opened.");
+    app_->GetOptions()->terminal.comm.port = 0;
+
+    // No program file and "Do you want to build the project?" answered No: nothing is
+    // downloaded and the board is not switched, after a build or by the Download command.
+    const char modeBefore = board_->Mode();
+    std::filesystem::remove(hex_);
+    loaderPane_.clear();
+    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 2105);
+    EXPECT_EQ(loaderPane_, std::vector<std::string>{"Error opening '" + hex_ + "'."});
+    loaderPane_.clear();
+    app_->OnDownload();
+    EXPECT_EQ(loaderPane_, (std::vector<std::string>{"Error opening '" + hex_ + "'.",
+                                                     "Error downloading " + hex_ + " to target board, ec=2105"}));
+    EXPECT_EQ(board_->CompletedDownloads(), 1);
+    EXPECT_EQ(board_->Mode(), modeBefore);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Error opening '" + hex_ + "' for download, file may not exist!\nDo you want to build the project?");
+}
+
+TEST_F(CIdeAppLoaderTest, DownloadAndSetModeAreEnabledAsTheProjectAllows)
+{
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    CProject& project = *app_->GetCurrentProject();
+    const std::string target = std::filesystem::path(hex_).filename().string();
+    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Download " + target, true}));
+    EXPECT_TRUE(app_->OnUpdateSetMode());
+
+    useLoader("external", "hexload");
+    EXPECT_FALSE(app_->OnUpdateSetMode()) << "a loader program cannot switch the board";
+    useLoader("internal", (bin_ / "libhexloader.so").string());
+    project.settings.loaderName = "No Such Loader";
+    EXPECT_FALSE(app_->OnUpdateSetMode());
+    project.settings.loaderName = "";
+    EXPECT_FALSE(app_->OnUpdateSetMode());
+
+    project.settings.loaderName = "HEX Loader";
+    project.settings.outputFile.clear();
+    project.settings.outputExtension.clear();
+    project.settings.projectName.clear(); // unnamed, no active document: no target
+    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Download...", false}));
+    EXPECT_FALSE(app_->OnUpdateSetMode());
 }
 
 TEST_F(CIdeAppLoaderTest, CancelIsAnsweredOnceByTheNextCallback)

@@ -94,8 +94,9 @@ TEST_F(OutputPaneTest, NextErrorWalksTheLocatedRowsAndWrapsOnce)
         EXPECT_EQ(marked(), view.CurrentIndex());
     }
     EXPECT_EQ(walk, (std::vector<int>{2, 5, 2}));
-    // Next/Prev open the record's file as it stands; no project lookup.
-    EXPECT_EQ(host.opened, (std::vector<std::pair<std::string, int>>{{"f2.c", 20}, {"f5.c", 50}, {"f2.c", 20}}));
+    // Next/Prev resolve the record's file through the project, as a double click does.
+    EXPECT_EQ(host.opened, (std::vector<std::pair<std::string, int>>{
+                               {"/project/f2.c", 20}, {"/project/f5.c", 50}, {"/project/f2.c", 20}}));
     EXPECT_TRUE(view.IsRowHighlighted(2, false));
     EXPECT_FALSE(view.IsRowHighlighted(5, true)); // a selected row without the mark is not
 }

@@ -2,6 +2,7 @@
 // folder only at a folder boundary, quoting, and short-path mode.
 #include "ide/shell/CommandTemplate.h"
 
+#include "platform/Process.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,55 @@ TEST(StripFolderPrefixTest, OnlyAtAFolderBoundary)
     };
     for (const Case& c : cases)
         EXPECT_EQ(StripFolderPrefix(c.file, c.folder), c.result) << c.file << " in " << c.folder;
+}
+
+// Whatever the file names and wherever the template puts its quotes, the command line splits
+// back into exactly the arguments meant: a placeholder already between quotes is never
+// quoted again, and a quote or backslash in a name is escaped by the splitting rules.
+TEST(ReplaceFilePlaceholderTest, EveryFileComesBackAsOneArgument)
+{
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string command;
+        std::vector<std::string> files;
+        bool alwaysQuote;
+        Args arguments; // after the program "cc"
+    } cases[] = {
+        {"plain name in quotes", "cc -o \"{F}\"", {"main.rel"}, false, {"-o", "main.rel"}},
+        {"blank in quotes", "cc -o \"{F}\"", {"my src/x.rel"}, false, {"-o", "my src/x.rel"}},
+        {"blank bare", "cc -o {F}", {"my src/x.rel"}, false, {"-o", "my src/x.rel"}},
+        {"quote in quotes", "cc -o \"{F}\"", {"a\"b.rel"}, false, {"-o", "a\"b.rel"}},
+        {"quote bare", "cc -o {F}", {"a\"b.rel"}, false, {"-o", "a\"b.rel"}},
+        {"backslashes before a quote", "cc \"{F}\"", {"a\\\"b"}, false, {"a\\\"b"}},
+        {"trailing backslash in quotes", "cc \"{F}\" next", {"dir\\"}, false, {"dir\\", "next"}},
+        {"trailing backslash quoted", "cc {F} next", {"my dir\\"}, false, {"my dir\\", "next"}},
+        {"backslash without quote", "cc {F}", {"a\\b"}, false, {"a\\b"}},
+        {"list bare, quoted always", "cc {F}", {"a.rel", "b c.rel"}, true, {"a.rel", "b c.rel"}},
+        {"list bare, as needed", "cc {F}", {"a.rel", "b c.rel"}, false, {"a.rel", "b c.rel"}},
+        {"list in quotes", "cc \"{F}\"", {"a.rel", "b c.rel", "d\"e"}, false, {"a.rel", "b c.rel", "d\"e"}},
+        {"inside a longer quoted word", "cc \"-Wl,{F}.map\"", {"my out"}, false, {"-Wl,my out.map"}},
+        {"after an escaped quote", "cc \\\"{F}", {"x y"}, false, {"\"x y"}},
+        {"twice, in and out", "cc \"{F}\" {F}", {"x y"}, false, {"x y", "x y"}},
+        {"no files", "cc {F} end", {}, true, {"end"}},
+    };
+    for (const Case& c : cases) {
+        std::string command = c.command;
+        ReplaceFilePlaceholder(command, "{F}", c.files, c.alwaysQuote);
+        Args expected{"cc"};
+        expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(platform::splitCommandLine(command), expected) << c.name << ": " << command;
+    }
+}
+
+// The placeholder between quotes keeps the bare form in the text too (what the Build pane
+// shows): no doubled quotes.
+TEST(ReplaceFilePlaceholderTest, QuotedPlaceholderIsNotQuotedAgain)
+{
+    std::string command = "sdcc -c {SOURCEFILE} -o \"{OBJFILE}\"";
+    ReplaceFilePlaceholder(command, "{SOURCEFILE}", {"my src/x.c"}, false);
+    ReplaceFilePlaceholder(command, "{OBJFILE}", "my src/x.rel");
+    EXPECT_EQ(command, "sdcc -c \"my src/x.c\" -o \"my src/x.rel\"");
 }
 
 class ExpandCommandTemplateTest : public ::testing::Test {
@@ -108,6 +158,15 @@ TEST_F(ExpandCommandTemplateTest, ShortPathsNeedExistingFiles)
     EXPECT_EQ(command, "cc " + src + " \"" + spaced + "\" -o main.rel");
     // the output file is made so that it has a short path
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "main.rel"));
+
+    // a template that quotes the output itself gets it once (the step runs in its folder)
+    testsupport::ScopedCurrentFolder inFolder(dir.path());
+    std::string spacedOutput = "my src/io.rel";
+    std::string quoting = "cc {SOURCEFILE} -o \"{OBJFILE}\" \"{TMPFILE}\"";
+    values.tempFile = "my proj.tmp";
+    ASSERT_EQ(ExpandCommandTemplate(values, "{SOURCEFILE}", "{OBJFILE}", {spaced}, spacedOutput, quoting, dir.str()),
+              0);
+    EXPECT_EQ(quoting, "cc \"my src/io.c\" -o \"my src/io.rel\" \"my proj.tmp\"");
 
     std::string missingCommand = "cc {SOURCEFILE}";
     EXPECT_EQ(ExpandCommandTemplate(values, "{SOURCEFILE}", "", {dir.file("gone.c")}, output, missingCommand, ""),

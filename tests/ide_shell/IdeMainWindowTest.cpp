@@ -6,6 +6,7 @@
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,6 +90,14 @@ TEST_F(IdeMainWindowTest, F7BuildsTheExampleProjectIntoTheBuildPane)
         EXPECT_TRUE(anyRowHas(*frame.GetBuildOutput(), "blinky.hex")) << ::testing::PrintToString(rows(*frame.GetBuildOutput()));
         EXPECT_FALSE(frame.GetBuildOutput()->HasErrors());
         EXPECT_TRUE(fs::exists(dir.path() / "blinky/blinky.hex"));
+        // Download and Set Mode have their handlers: Download names the program file; the
+        // example has no loader, so the board's mode cannot be set.
+        frame.Router().updateAll();
+        QAction* download = frame.Router().action(cmd::DOWNLOAD);
+        ASSERT_NE(download, nullptr);
+        EXPECT_TRUE(download->isEnabled());
+        EXPECT_EQ(download->text(), QStringLiteral("Download blinky.hex"));
+        EXPECT_FALSE(frame.Router().action(cmd::SET_MODE)->isEnabled());
         frame.close();
     }
     app.ExitInstance();

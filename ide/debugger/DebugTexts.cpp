@@ -1,0 +1,12 @@
+#include "ide/debugger/DebugTexts.h"
+
+#include "platform/StringTable.h"
+
+std::string ResourceText(unsigned id, const std::string& argument)
+{
+    std::string text = platform::loadString(id);
+    std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, argument);
+    return text;
+}

@@ -1,0 +1,57 @@
+// The debugger windows as the debug session fills them after every stop: memory, registers,
+// call stack, variables and special features. A window that does not exist is null; the
+// application hands the frame's windows, tests hand fakes.
+#pragma once
+
+#include "contracts/IdeSimInterfaces.h"
+
+#include <cstdint>
+#include <string>
+
+class IDebugMemoryWindow {
+public:
+    virtual ~IDebugMemoryWindow() = default;
+    virtual void SetMemorySpace(int index, const std::string& name, uint32_t size) = 0;
+    virtual void ClearAll() = 0;
+    virtual void SetSpaceData(int index, const uint8_t* bytes, uint32_t count) = 0;
+};
+
+class IDebugRegisterWindow {
+public:
+    virtual ~IDebugRegisterWindow() = default;
+    // Builds the register list from the simulator.
+    virtual void LoadRegisters(IdeSimInterface& simulator) = 0;
+    virtual void RefreshValues() = 0;
+    virtual void Repaint() = 0;
+};
+
+class IDebugCallStackWindow {
+public:
+    virtual ~IDebugCallStackWindow() = default;
+    virtual void SetText(const std::string& text) = 0;
+};
+
+class IDebugVariablesWindow {
+public:
+    virtual ~IDebugVariablesWindow() = default;
+    virtual void RefreshVariables(bool clear, bool reload) = 0;
+};
+
+class IDebugSpecialFeaturesWindow {
+public:
+    virtual ~IDebugSpecialFeaturesWindow() = default;
+    virtual void LoadFeatures(IdeSimInterface& simulator) = 0;
+    virtual void RefreshValues() = 0;
+};
+
+class IDebugWindows {
+public:
+    virtual ~IDebugWindows() = default;
+    virtual IDebugMemoryWindow* Memory() { return nullptr; }
+    virtual IDebugRegisterWindow* Registers() { return nullptr; }
+    virtual IDebugCallStackWindow* CallStack() { return nullptr; }
+    virtual IDebugVariablesWindow* Variables() { return nullptr; }
+    virtual IDebugSpecialFeaturesWindow* SpecialFeatures() { return nullptr; }
+    // The active source view's variable tool-tip follows the new values.
+    virtual void UpdateVariableTooltip() {}
+};

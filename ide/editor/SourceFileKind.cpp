@@ -1,0 +1,55 @@
+// The extension and toolkit rules of the source view's colouring and hints.
+#include "ide/editor/SourceFileKind.h"
+
+#include "ide/editor/SourceLineParsers.h"
+#include "ide/settings/TextHelpers.h"
+
+SourceFileKind SourceFileKindOf(std::string_view extension, std::string_view asmExtension)
+{
+    if (EqualsNoCase(extension, "cpp") || EqualsNoCase(extension, "h"))
+        return SOURCE_KIND_CPP;
+    if (EqualsNoCase(extension, "c"))
+        return SOURCE_KIND_C;
+    if (EqualsNoCase(extension, "bas"))
+        return SOURCE_KIND_BASIC;
+    if (EqualsNoCase(extension, "asm") || (!asmExtension.empty() && EqualsNoCase(extension, asmExtension)))
+        return SOURCE_KIND_ASM;
+    if (EqualsNoCase(extension, "sh"))
+        return SOURCE_KIND_SHELL;
+    if (EqualsNoCase(extension, "pde"))
+        return SOURCE_KIND_PDE;
+    return SOURCE_KIND_NONE;
+}
+
+CompletionDialect CompletionDialectOf(std::string_view projectName, std::string_view toolkitName)
+{
+    if (projectName.empty())
+        return COMPLETION_NONE;
+    if (toolkitName == "BASCOM 8051")
+        return COMPLETION_BASIC;
+    if (toolkitName == "Dalvin C 8051-8052")
+        return COMPLETION_C;
+    return COMPLETION_NONE;
+}
+
+uint32_t ParseSourceLine(SourceFileKind kind, uint32_t state, std::string_view line, std::vector<TEXTBLOCK>* blocks,
+                         const KeywordTable* table)
+{
+    switch (kind) {
+    case SOURCE_KIND_C:
+        return ParseLineC(state, line, blocks);
+    case SOURCE_KIND_CPP:
+        return ParseLineCpp(state, line, blocks);
+    case SOURCE_KIND_ASM:
+        return ParseLineAsm(state, line, blocks, table);
+    case SOURCE_KIND_BASIC:
+        return ParseLineBasic(state, line, blocks);
+    case SOURCE_KIND_SHELL:
+        return ParseLineShell(state, line, blocks);
+    case SOURCE_KIND_PDE:
+        return ParseLinePde(state, line, blocks);
+    case SOURCE_KIND_NONE:
+        break;
+    }
+    return 0;
+}

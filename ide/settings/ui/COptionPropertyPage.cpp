@@ -1,0 +1,15 @@
+#include "ide/settings/ui/COptionPropertyPage.h"
+
+void COptionPropertyPage::Initialize()
+{
+    if (initialized_)
+        return;
+    OnInitDialog();
+    initialized_ = true;
+}
+
+void COptionPropertyPage::showEvent(QShowEvent* event)
+{
+    Initialize();
+    QWidget::showEvent(event);
+}

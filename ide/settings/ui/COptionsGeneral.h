@@ -1,0 +1,18 @@
+// The General page of the Options sheet: whether the welcome window shows at start-up.
+#pragma once
+
+#include "ide/settings/ui/COptionPropertyPage.h"
+
+class QCheckBox;
+
+class COptionsGeneral : public COptionPropertyPage {
+    Q_OBJECT
+public:
+    explicit COptionsGeneral(QWidget* parent = nullptr);
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    QCheckBox* showStartup_;
+};

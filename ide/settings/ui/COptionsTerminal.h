@@ -1,0 +1,47 @@
+// The Terminal page of the Options sheet: the terminal's serial settings, its log file, the
+// encoding of characters above 127 and its font. Applying it hands the terminal window its
+// new settings.
+#pragma once
+
+#include "ide/settings/TerminalSettings.h"
+#include "ide/settings/ui/COptionPropertyPage.h"
+#include "ide/settings/ui/SerialGroup.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class COptionsTerminal : public COptionPropertyPage {
+    Q_OBJECT
+public:
+    explicit COptionsTerminal(QWidget* parent = nullptr);
+
+    void SetOptions(COptions* options) override;
+    void ApplyOptions() override;
+    void TakeControls() override;
+    bool OnKillActive() override;
+    void ChooseFont(const LOGFONT& font);
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void updateLogControls();
+    void onBrowse();
+
+    SerialChoice choice_;
+    int flow_ = 0;
+    std::string logPath_;
+    int logToFile_ = 0;
+    int encoding_ = 0;
+    LOGFONT font_;
+    bool fontChanged_ = false;
+
+    SerialGroup* serial_;
+    QCheckBox* log_;
+    QLineEdit* path_;
+    QPushButton* browse_;
+    QComboBox* encodingBox_;
+    QLineEdit* sample_;
+};

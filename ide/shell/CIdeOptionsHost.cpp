@@ -1,0 +1,52 @@
+#include "ide/shell/CIdeOptionsHost.h"
+
+#include "ide/settings/IdeStrings.h"
+#include "ide/settings/ui/COptionPages.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/ITerminalPort.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+void CIdeOptionsHost::ApplyTerminalSettings(const TerminalSettings& settings, bool portSettingsChanged)
+{
+    ITerminalPort* terminal = app_.GetTerminal();
+    if (!terminal)
+        return;
+    terminal->ApplySettings(settings, true);
+    if (!portSettingsChanged || !terminal->IsConnected())
+        return;
+    const bool forLoader = terminal->IsLoaderMode();
+    terminal->ClosePort();
+    if (forLoader)
+        terminal->OpenPortForLoader();
+    else
+        terminal->OpenPort();
+}
+
+void CIdeOptionsHost::RestoreBoardMode()
+{
+    app_.SetBoardMode(app_.runMode);
+}
+
+void CIdeOptionsHost::RecreateDefaultProject()
+{
+    CProject* project = app_.GetCurrentProject();
+    COptions* options = app_.GetOptions();
+    if (!project || project->IsNamed() || !options)
+        return;
+    auto fresh = std::make_unique<CProject>();
+    fresh->ApplyToolkitDefaults(options, options->buildToolkit);
+    app_.SetCurrentProject(std::move(fresh));
+}
+
+void CIdeOptionsHost::OnOptions(int firstPage, QWidget* parent)
+{
+    COptions* options = app_.GetOptions();
+    if (!options)
+        return;
+    COptionPages sheet(*options, this, parent, firstPage);
+    if (sheet.exec() != QDialog::Accepted)
+        return;
+    sheet.ApplyChanges();
+    platform::messageBox(platform::loadString(IDS_OPTIONS_APPLIED), {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+}

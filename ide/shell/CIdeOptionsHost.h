@@ -1,0 +1,24 @@
+// The application as the Options sheet sees it when its pages apply, and the commands that
+// open the sheet (Tools > Options on its first page, Terminal Properties on the terminal's).
+#pragma once
+
+#include "ide/settings/ui/IOptionsHost.h"
+
+class CIdeApp;
+class QWidget;
+
+class CIdeOptionsHost : public IOptionsHost {
+public:
+    explicit CIdeOptionsHost(CIdeApp& app) : app_(app) {}
+
+    void ApplyTerminalSettings(const TerminalSettings& settings, bool portSettingsChanged) override;
+    void RestoreBoardMode() override;
+    void ApplyEditorOptionsToDocuments() override {} // the editor's documents take them when they exist
+    void RecreateDefaultProject() override;
+
+    // Opens the sheet on a page; after OK applies it and says where the changes go.
+    void OnOptions(int firstPage, QWidget* parent);
+
+private:
+    CIdeApp& app_;
+};

@@ -1,0 +1,27 @@
+#include "ide/shell/TerminalPortRelease.h"
+
+#include "ide/shell/ITerminalPort.h"
+
+TerminalPortRelease::TerminalPortRelease(ITerminalPort* terminal, bool shown) : terminal_(terminal)
+{
+    if (!terminal_)
+        return;
+    if (shown) {
+        wasConnected_ = terminal_->IsConnected();
+        forLoader_ = terminal_->IsLoaderMode();
+        terminal_->ClosePort();
+    }
+    if (terminal_->IsConnected())
+        terminal_->ClosePort();
+}
+
+void TerminalPortRelease::Reopen()
+{
+    if (!terminal_ || !wasConnected_)
+        return;
+    wasConnected_ = false;
+    if (forLoader_)
+        terminal_->OpenPortForLoader();
+    else
+        terminal_->OpenPort();
+}

@@ -1,0 +1,25 @@
+// The device's timers between two instructions: timers 0 and 1 in their four modes (gated,
+// as timers or as counters of their pins), and an 8052's timer 2 (auto-reload, capture,
+// baud-rate generator). They count into the core's SFRs and raise its flags.
+#pragma once
+
+#include "outside/sim51/Cpu8051.h"
+
+class Timers8051 {
+public:
+    // Overflows since the last tick that clock the serial port.
+    struct Overflows {
+        unsigned timer1 = 0;
+        unsigned timer2 = 0; // only as a baud-rate generator
+    };
+
+    void Reset();
+    // Counts the machine cycles of one instruction and the pin edges it made.
+    Overflows Tick(Cpu8051& cpu, unsigned cycles, bool hasTimer2);
+
+private:
+    void TickTimer2(Cpu8051& cpu, unsigned cycles, bool pinEdge, bool exEdge, Overflows& overflows);
+
+    // The pins as they stood after the previous instruction: counters count falling edges.
+    uint8_t lastP1 = 0xFF, lastP3 = 0xFF;
+};

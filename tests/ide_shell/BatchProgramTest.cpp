@@ -1,0 +1,167 @@
+// The batch build as a script runs it: the real `ide` program started with "/cmd=BUILD" in an
+// environment that asks for the X display (QT_QPA_PLATFORM=xcb) but has none and no
+// XDG_RUNTIME_DIR. Whatever happens, the program prints its texts and ends with its own
+// status, never with a signal, and a clean run says nothing but the report's words.
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = 0; // the exit status, or -signal
+    std::string out, err;
+};
+
+struct ProgramCase {
+    const char* name;
+    // Makes the project (in the example's folder) and gives the arguments after the program.
+    std::function<std::vector<std::string>(const testsupport::TempDir&, const std::string& project)> arguments;
+    int status;
+    std::vector<std::string> inOut, inErr; // texts that must stand in each stream
+    bool errEmpty = false;
+};
+
+class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
+protected:
+    BatchProgramTest()
+    {
+        hives.useKitMachineHive();
+        testsupport::copyKitExample("blinky", dir.path() / "blinky");
+        project = dir.file("blinky/blinky.prj");
+    }
+
+    // Runs build/bin/ide with the arguments; a hang ends by the alarm (as a signal).
+    Outcome run(const std::vector<std::string>& arguments) const
+    {
+        const std::string program = (testsupport::binaryDir() / "bin/ide").string();
+        auto dropped = [](const std::string& entry) {
+            for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+                if (entry.rfind(name, 0) == 0)
+                    return true;
+            return false;
+        };
+        std::vector<std::string> env{"QT_QPA_PLATFORM=xcb"};
+        for (char** e = environ; *e; ++e)
+            if (!dropped(*e))
+                env.emplace_back(*e);
+        const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int in = ::open("/dev/null", O_RDONLY);
+            if (o < 0 || e < 0 || in < 0)
+                _exit(120);
+            ::dup2(in, 0);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            for (const std::string& v : env)
+                envp.push_back(const_cast<char*>(v.c_str()));
+            envp.push_back(nullptr);
+            ::alarm(240);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            _exit(121);
+        }
+        Outcome outcome;
+        outcome.status = testsupport::waitChild(pid);
+        outcome.out = testsupport::readFile(out);
+        outcome.err = testsupport::readFile(err);
+        return outcome;
+    }
+
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::string project;
+};
+
+void breakDelay(const testsupport::TempDir& dir)
+{
+    testsupport::writeFile(dir.file("blinky/delay.c"), "void delay_ms(unsigned int ms)\n{\n    ms--\n}\n");
+}
+
+// A project holding one extra source that is no regular file.
+std::string withOddSource(const testsupport::TempDir& dir, const std::string& project, const std::string& source)
+{
+    std::string text = testsupport::readFile(project);
+    text.replace(text.find("SOURCE=./led.asm"), 16, "SOURCE=./led.asm\r\nSOURCE=" + source);
+    testsupport::writeFile(project, text);
+    return project;
+}
+
+const std::string kRule(55, '=');
+
+const ProgramCase kCases[] = {
+    {"clean build with a report says nothing",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("report.txt")};
+     },
+     0, {}, {}, true},
+    {"clean build without a report prints it",
+     [](const testsupport::TempDir&, const std::string& p) { return std::vector<std::string>{p, "/cmd=BUILD"}; }, 0,
+     {"Building All: OK\n=====================  Build Tab  =====================\n", "Generating 'blinky.hex'...\n"},
+     {}, true},
+    {"failing build without a report prints it",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         breakDelay(d);
+         return std::vector<std::string>{p, "/cmd=BUILD"};
+     },
+     1, {">>>    Error building project.\n", "delay.c:4: syntax error: token -> '}' ; column 1\n",
+         "Compiler/Assembler error.\n" + kRule + "\n\n\n"},
+     {}},
+    {"report on a full disk is said on stderr",
+     [](const testsupport::TempDir&, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/full"};
+     },
+     1, {}, {"Can't write to file for output: /dev/full\nError Description: The disk is full.\n"}},
+    {"error block on a full disk is said on stderr",
+     [](const testsupport::TempDir& d, const std::string&) {
+         return std::vector<std::string>{d.file("x.txt"), "/cmd=BUILD", "/out=/dev/full"};
+     },
+     1, {}, {"Can't write to file for output: /dev/full\nError Description: The disk is full.\n"}},
+    {"FIFO source is refused by name",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
+         return std::vector<std::string>{withOddSource(d, p, "./pipe.c"), "/cmd=BUILD"};
+     },
+     1, {">>>    Error building project.\n", "pipe.c' is not a regular file"}, {"The source '"}},
+    {"device source is refused by name",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         return std::vector<std::string>{withOddSource(d, p, "/dev/zero"), "/cmd=BUILD", "/out=" + d.file("r.txt")};
+     },
+     1, {}, {"The source '/dev/zero' is not a regular file"}},
+};
+
+TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
+{
+    const ProgramCase& c = GetParam();
+    if (!fs::exists(testsupport::binaryDir() / "bin/ide"))
+        GTEST_SKIP() << "the ide program is not built";
+    const Outcome outcome = run(c.arguments(dir, project));
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    for (const std::string& text : c.inOut)
+        EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n--- stdout:\n" << outcome.out;
+    for (const std::string& text : c.inErr)
+        EXPECT_NE(outcome.err.find(text), std::string::npos) << text << "\n--- stderr:\n" << outcome.err;
+    if (c.errEmpty)
+        EXPECT_EQ(outcome.err, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "blinky/pipe.rel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchProgramTest, ::testing::ValuesIn(kCases), testsupport::CaseName());
+
+} // namespace

@@ -1,0 +1,99 @@
+// The terminal during a debug session: the kit's serial example, built by SDCC and run on the
+// kit's simulator, echoes what is typed in the terminal on the real frame, and after the
+// session ends typing reaches nothing.
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/CreateDebugSession.h"
+#include "ide/settings/IdeStrings.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CTermEdit.h"
+#include "ide/shell/CTerminalBar.h"
+#include "ide/shell/FrameCommandIds.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_shell/TerminalTestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+class TerminalDebugTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+            GTEST_SKIP() << missing;
+        qt_ = &testsupport::qtApp();
+        platform::reloadRegistry();
+        testsupport::copyKitExample("serial", dir_.path());
+        const std::string commands = "cd '" + dir_.str() + "' && sdcc -mmcs51 --debug -c main.c -o main.rel" +
+                                     " && sdcc -mmcs51 --debug -c serial.c -o serial.rel" +
+                                     " && sdcc -mmcs51 --debug main.rel serial.rel -o serial.tmp" +
+                                     " && sdobjcopy -I ihex -O ihex serial.tmp serial.hex >/dev/null 2>&1";
+        ASSERT_EQ(std::system(commands.c_str()), 0);
+        project_.settings.projectName = "serial";
+        project_.projectFolder = dir_.str() + "/";
+        project_.projectFilePath = dir_.file("serial.prj");
+        project_.settings.toolkitName = "SDCC 8051";
+        project_.settings.debugMapSupport = "SDCC 8051";
+        project_.settings.outputExtension = "hex";
+        project_.settings.outputFile = "serial.hex";
+        project_.settings.debugger = debugtest::kSimulatorName;
+        project_.settings.simulateInterrupts = 1;
+        project_.settings.simulateTimers = 1;
+        project_.settings.simulateComports = 1;
+        for (const char* source : {"main.c", "serial.c"})
+            project_.AddSource(dir_.file(source), true);
+        debugtest::BlinkyProject::UseKitRecords(host_.options);
+
+        app_ = std::make_unique<CIdeApp>((testsupport::binaryDir() / "bin").string());
+        ASSERT_TRUE(app_->InitInstance({}));
+        window_ = std::make_unique<IdeMainWindow>(*app_);
+        ASSERT_TRUE(window_->Create());
+        bar_ = window_->Frame().Terminal();
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        window_.reset();
+        if (app_)
+            app_->ExitInstance();
+        app_.reset();
+        platform::reloadRegistry();
+    }
+
+    QApplication* qt_ = nullptr;
+    testsupport::ScopedHives hives_;
+    testsupport::TempDir dir_;
+    CProject project_;
+    debugtest::FakeHost host_;
+    std::unique_ptr<CIdeDebug> session_;
+    std::unique_ptr<CIdeApp> app_;
+    std::unique_ptr<IdeMainWindow> window_;
+    CTerminalBar* bar_ = nullptr;
+};
+
+TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
+{
+    ASSERT_EQ(CreateDebugSession(host_, project_, session_), 0) << ::testing::PrintToString(host_.Texts());
+    app_->SetDebugSerialSession(session_.get());
+    window_->Frame().Router().execute(cmd::TERMINAL_CONNECT);
+    ASSERT_TRUE(bar_->IsConnected());
+    EXPECT_TRUE(bar_->IsDebuggerLink());
+    ASSERT_EQ(session_->Start(true), 0);
+
+    auto shown = [&] { return bar_->Edit()->toPlainText(); };
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); }))
+        << shown().toStdString();
+    QTest::keyClicks(bar_->Edit(), QStringLiteral("ping"));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("ping")); })) << shown().toStdString();
+
+    // The session goes first: it cuts the link, and the terminal is disconnected.
+    session_.reset();
+    app_->SetDebugSerialSession(nullptr);
+    EXPECT_FALSE(bar_->IsConnected());
+}
+
+} // namespace
