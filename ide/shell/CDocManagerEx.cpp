@@ -5,6 +5,8 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/shell/CIdeMultiDocTemplate.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
+#include "ide/shell/HtmlDocument.h"
+#include "ide/shell/HtmlDocumentView.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -20,11 +22,11 @@ namespace {
 struct TemplateSpec {
     int id;
     const char* docString; // "\n" docName "\n" fileNewName "\n" filterName "\n" extensions
+    bool html = false;     // a page in the browser view, else a source document in the source view
 };
 
 // The file types `ide` opens, in the order they are rated (the first of equal ratings wins).
-// Every one is a source document in the source view.
-constexpr TemplateSpec kSourceTemplates[] = {
+constexpr TemplateSpec kTemplates[] = {
     {144, "\nCFile\n\nC/C++ Files\n.c;.cpp;.cxx;.h;.hpp"},
     {148, "\nC Source\nC Source\nC Source Files\n.c"},
     {207, "\nC++ Source\nC++ Source\nC++ Source Files\n.cpp"},
@@ -33,6 +35,7 @@ constexpr TemplateSpec kSourceTemplates[] = {
     {147, "\nHEX\nHEX\nHEX Files\n.hex"},
     {164, "\nAssembler\nAssembler\nAssembler Files\n.asm;.s"},
     {184, "\nListing\nListing\nListing Files\n.lst"},
+    {175, "\nHTML\nHTML\nHTML Files\n.htm", true},
     {186, "\nBASIC\nBASIC\nBASIC Files\n.bas"},
     {151, "\nJava\nJava\nJava Files\n.java"},
     {206, "\nShell Script\nShell Script\nShell Scripts\n.sh"},
@@ -88,8 +91,14 @@ void CDocManagerEx::AddStandardTemplates(const platform::Profile* profile)
         view->SetProfile(profile);
         return view;
     };
-    for (const TemplateSpec& spec : kSourceTemplates)
-        AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
+    auto makePage = [] { return std::unique_ptr<platform::Document>(new HtmlDocument); };
+    auto makeBrowser = [](platform::Document&) -> platform::DocumentView* { return HtmlDocumentView::Create(); };
+    for (const TemplateSpec& spec : kTemplates) {
+        if (spec.html)
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makePage, makeBrowser));
+        else
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
+    }
 }
 
 void CDocManagerEx::SetFrameFactory(const platform::DocTemplate::FrameFactory& factory)
@@ -160,9 +169,9 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         name = name.substr(0, name.find(';'));
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().front().toStdString();
+    fileName = dialog.ChosenFile().toStdString();
     if (lastFolder_) {
         const std::string folder = GetFileFolder(fileName);
         if (!folder.empty())

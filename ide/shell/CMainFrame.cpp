@@ -14,6 +14,7 @@
 #include "platform/ui/DockLayout.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -95,9 +96,13 @@ platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
     if (mdi_ && mdi_->activeSubWindow()) {
-        if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
+        auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow());
+        auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget());
+        if (!target && frame)
+            target = dynamic_cast<platform::CommandTarget*>(frame->GetActiveView());
+        if (target)
             c.push_back(target->commandMap());
-        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+        if (frame)
             if (platform::Document* doc = frame->GetActiveDocument())
                 c.push_back(doc->commandMap());
     }
