@@ -7,6 +7,7 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "ide/settings/KeywordTable.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ui/CPropertiesDlg.h"
@@ -32,7 +33,9 @@ using testsupport::TempDir;
 class OptionsHost : public ProjectHost {
 public:
     COptions* GetOptions() override { return &options; }
+    CProject* GetCurrentProject() override { return project; }
     COptions options;
+    CProject* project = nullptr;
 };
 
 // Counts the lines the view colours or walks.
@@ -67,7 +70,11 @@ protected:
     template <class View = CSourceView>
     View& Open(const std::string& name, const std::string& text)
     {
-        const std::string path = dir.write(name, text);
+        return OpenPath<View>(dir.write(name, text));
+    }
+    template <class View = CSourceView>
+    View& OpenPath(const std::string& path)
+    {
         auto doc = std::make_unique<CSourceDoc>();
         EXPECT_TRUE(doc->OnOpenDocument(path));
         doc->SetPathName(path);
@@ -230,6 +237,28 @@ TEST_F(SourceViewTest, AChosenWordGoesInAfterABlankAsOneUndoStep)
     view.GetBuffer()->SetReadOnly(true);
     view.OnCompletionChosen("y");
     EXPECT_EQ(std::string(view.GetLineChars(1)), "f(");
+}
+
+TEST_F(SourceViewTest, PropertiesShowThePathAndTheProjectItemsRelativePath)
+{
+    testsupport::copyKitExample("blinky", dir.path() / "my blinky");
+    CProject project;
+    ASSERT_EQ(project.Open(dir.file("my blinky/blinky.prj")), 0);
+    host.project = &project;
+    const std::string path = dir.file("my blinky/blinky.c");
+    CSourceView& view = OpenPath(path);
+    std::string absolute, relative;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPropertiesDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        absolute = dialog->AbsolutePathEdit()->text().toStdString();
+        relative = dialog->RelativePathEdit()->text().toStdString();
+        dialog->accept();
+    });
+    view.GetContextMenu()->actions().back()->trigger();
+    EXPECT_EQ(absolute, path);
+    EXPECT_EQ(relative, "./blinky.c");
+    host.project = nullptr;
 }
 
 } // namespace
