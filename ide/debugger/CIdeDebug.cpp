@@ -667,10 +667,10 @@ void CIdeDebug::SetCommDebugger(IDebugTerminalLink* link)
     terminal = link;
 }
 
-void CIdeDebug::WithTerminalLink(const std::function<void(CComms*)>& use)
+void CIdeDebug::WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use)
 {
     std::lock_guard lock(section);
-    use(terminal ? &terminal->Port() : nullptr);
+    use(terminal);
 }
 
 std::string CIdeDebug::GetListingFileName() const

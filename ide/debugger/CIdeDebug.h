@@ -12,6 +12,7 @@
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/debugger/DebugCommandBlock.h"
 #include "ide/debugger/IDebugSerialSession.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/debugger/IdeSimDebugDataPort.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -25,9 +26,7 @@
 #include <string>
 #include <vector>
 
-class CComms;
 class CProject;
-class IDebugTerminalLink;
 class IDebugPluginBridge;
 class IDebugSessionHost;
 
@@ -91,7 +90,7 @@ public:
     // wait for it to hand them over.
     int SendSerialData(int port, const uint8_t* bytes, uint32_t length) override;
     void SetCommDebugger(IDebugTerminalLink* link) override;
-    void WithTerminalLink(const std::function<void(CComms*)>& use) override;
+    void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) override;
     std::string GetListingFileName() const;
     void AttachRegisterWindow();
     void AttachSpecialFeaturesWindow();

@@ -3,15 +3,17 @@
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CChildFrame.h"
+#include "ide/shell/CommandLineOptions.h"
+#include "platform/ui/DocumentFrame.h"
+
+#include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
-#include "platform/ui/DocumentFrame.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QMdiArea>
 #include <QStatusBar>
 
 IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
@@ -21,8 +23,9 @@ IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 IdeMainWindow::~IdeMainWindow()
 {
     // The documents' windows go with the frame: the documents go first.
-    SetSourceBreakpoints(nullptr);
+    app_.GetBuildHost().SetDocuments(nullptr);
     app_.GetDebugHost().SetDocuments(nullptr);
+    SetSourceBreakpoints(nullptr);
     if (CDocManagerEx* docs = app_.GetDocManager()) {
         docs->CloseAllDocuments();
         docs->SetFrameFactory({});
@@ -75,13 +78,13 @@ bool IdeMainWindow::Create()
         frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
     if (CDocManagerEx* docs = app_.GetDocManager()) {
-        // F9 in a source document and the debugger's marks go through the document manager.
-        debugDocuments_ = std::make_unique<CIdeDebugDocuments>(app_, *docs, [this]() -> platform::Document* {
+        documents_ = std::make_unique<CIdeDocuments>(app_, *docs, [this]() -> platform::Document* {
             auto* sub = qobject_cast<platform::DocumentFrame*>(frame_->MdiArea()->activeSubWindow());
             return sub ? sub->GetActiveDocument() : nullptr;
         });
-        app_.GetDebugHost().SetDocuments(debugDocuments_.get());
-        SetSourceBreakpoints(debugDocuments_.get());
+        app_.GetBuildHost().SetDocuments(documents_.get());
+        app_.GetDebugHost().SetDocuments(documents_.get());
+        SetSourceBreakpoints(documents_.get());
         docs->SetDialogParent(frame_.get());
         docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
         docs->SetLastFolderAccess([this]() -> std::string& {
@@ -93,7 +96,20 @@ bool IdeMainWindow::Create()
     if (app_.GetCurrentProject()->IsNamed())
         frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
     frame_->show();
+    openCommandLineDocument();
     return true;
+}
+
+void IdeMainWindow::openCommandLineDocument()
+{
+    const std::string path = GetCommandLineFile(app_.GetCommandLine());
+    const auto dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A file other than a project opens as a document beside the default project.
+    if (!path.empty() && ext != "prj" && app_.GetDocManager())
+        app_.GetDocManager()->OpenDocumentFile(path);
 }
 
 void IdeMainWindow::openCommandLineProject()

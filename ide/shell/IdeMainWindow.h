@@ -3,7 +3,7 @@
 // project named on the command line opened, and the message loop until the frame closes.
 #pragma once
 
-#include "ide/shell/CIdeDebugDocuments.h"
+#include "ide/shell/CIdeDocuments.h"
 #include "ide/shell/CIdeFrameHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "platform/ui/QtMessagePresenter.h"
@@ -28,11 +28,12 @@ public:
 
 private:
     void openCommandLineProject();
+    void openCommandLineDocument();
 
     CIdeApp& app_;
     platform::UiMessagePump pump_;
     platform::QtMessagePresenter presenter_;
     CIdeFrameHost host_;
     std::unique_ptr<CMainFrame> frame_;
-    std::unique_ptr<CIdeDebugDocuments> debugDocuments_;
+    std::unique_ptr<CIdeDocuments> documents_;
 };

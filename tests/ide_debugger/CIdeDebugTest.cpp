@@ -2,7 +2,6 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
 #include "ide/debugger/IDebugTerminalLink.h"
-#include "platform/comms/CComms.h"
 #include "ide/settings/IdeStrings.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 
@@ -223,14 +222,14 @@ TEST_F(DebugSessionTest, StopEndsThePluginsOnTheWorkerAndLeavesNoWorker)
 class FakeTerminalLink : public IDebugTerminalLink {
 public:
     explicit FakeTerminalLink(CIdeDebug& session) : session(session) {}
-    CComms& Port() override { return port; }
+    int IsInitialized() const override { return 1; }
+    int Enqueue(const uint8_t*, uint32_t count) override { return static_cast<int>(count); }
     void Detach() override
     {
         ++detaches;
         session.SetCommDebugger(nullptr);
     }
     CIdeDebug& session;
-    CComms port;
     int detaches = 0;
 };
 
@@ -244,11 +243,11 @@ TEST_F(DebugSessionTest, StopCutsTheTerminalLinkAndTakesNoMoreInput)
     ASSERT_EQ(session->Go(), 0);
     EXPECT_EQ(session->SendSerialData(0, typed, 2), 0); // kept for the worker to hand over
     bool linked = false;
-    session->WithTerminalLink([&](CComms* port) { linked = port == &link.port; });
+    session->WithTerminalLink([&](IDebugTerminalLink* held) { linked = held == &link; });
     EXPECT_TRUE(linked);
     EXPECT_EQ(session->Stop(), 0);
     EXPECT_EQ(link.detaches, 1);
-    session->WithTerminalLink([&](CComms* port) { linked = port != nullptr; });
+    session->WithTerminalLink([&](IDebugTerminalLink* held) { linked = held != nullptr; });
     EXPECT_FALSE(linked);
     EXPECT_EQ(session->SendSerialData(0, typed, 2), kDebugNoSimulator);
 }
