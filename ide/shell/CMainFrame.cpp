@@ -84,6 +84,10 @@ CMainFrame::CMainFrame(IMainFrameHost& host)
 // while it goes may reach the frame's members or the tab bar any more.
 CMainFrame::~CMainFrame()
 {
+    // The docking windows hide as the base class takes them down: their signals must not
+    // reach this frame's handlers any more.
+    for (const auto& [id, bar] : bars_)
+        disconnect(bar, nullptr, this, nullptr);
     if (mdi_) {
         disconnect(mdi_, nullptr, this, nullptr);
         disconnect(mdi_, nullptr, &tabs_, nullptr);
