@@ -3,6 +3,7 @@
 #include "ide/debugger/IDebugDocuments.h"
 #include "ide/debugger/IDebugPluginBridge.h"
 #include "ide/debugger/IDebugSessionHost.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"

@@ -27,6 +27,7 @@
 #include <vector>
 
 class CProject;
+class IDebugTerminalLink;
 class IDebugPluginBridge;
 class IDebugSessionHost;
 

@@ -11,9 +11,11 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/DocumentFrame.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMdiArea>
 #include <QStatusBar>
 
 IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)

@@ -26,11 +26,8 @@ TEST(IdeSimDebugMessageCallback, EveryMessageIsOneLineWhateverItsKind)
 }
 
 // A terminal link without a device: opened as the debugger link opens.
-class FakeLink : public CComms, public IDebugTerminalLink {
+class FakeLink : public CComms {
 public:
-    int IsInitialized() const override { return CComms::IsInitialized(); }
-    int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
-    void Detach() override {}
     int Install() override
     {
         MarkInstalled();
@@ -47,8 +44,8 @@ public:
 
 class FakeSession : public IdeSimDataPortSession {
 public:
-    void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) override { use(link); }
-    IDebugTerminalLink* link = nullptr;
+    void WithTerminalLink(const std::function<void(CComms*)>& use) override { use(link); }
+    CComms* link = nullptr;
 };
 
 TEST(IdeSimDebugDataPort, BytesReachOnlyAnOpenTerminalLink)
