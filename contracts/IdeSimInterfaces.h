@@ -146,8 +146,8 @@ public:
     virtual void Reserved43() {}
     virtual void Reset() = 0;
     virtual int EndSession() = 0;
-    // 0 when an execute or step operation was running and will return; non-zero when none
-    // ran (nothing is kept for a later one).
+    // 0. An execute or step operation that runs returns; with none running nothing happens
+    // (the halt is not kept for a later one).
     virtual int Halt() = 0;
     virtual int StepInstruction() = 0;
     // limit: instructions at most, -1 none.

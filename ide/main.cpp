@@ -1,5 +1,6 @@
 // Entry point of `ide`: makes the Qt application (batch builds need no display), hands the
 // arguments to the application object and runs the message loop while a main window exists.
+#include "ide/editor/html/HtmlViewEnvironment.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         g_qtMessages = qInstallMessageHandler(batchQtMessage);
     }
+    PrepareHtmlViewEnvironment();
     QApplication qtApp(argc, argv);
 
     CIdeApp app;

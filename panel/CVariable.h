@@ -26,6 +26,11 @@ public:
     int scriptLine = -1;
     std::string scriptText;
     std::string scriptValue;
+    // Why the board's shell does not run that line as this assignment (a commented-out line,
+    // "export" inside prose); empty for a live setting.
+    std::string inactiveReason;
+    // Why the value cannot be rewritten on that line; such a value is never written.
+    std::string readOnlyReason;
 
     // True when name equals the text without regard to case.
     bool Equals(std::string_view text) const;
@@ -39,4 +44,5 @@ public:
 
     // True when the value differs from the one read from the script line.
     bool ChangedSinceRead() const { return scriptLine >= 0 && GetValueString() != scriptValue; }
+    bool IsReadOnly() const { return !readOnlyReason.empty(); }
 };

@@ -4,7 +4,10 @@
 #include "panel/PanelHelpers.h"
 #include "panel/VarTypes.h"
 #include "panel/XmlElement.h"
-#include "platform/AtomicFile.h"
+#include "panel/ReplaceFile.h"
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -60,6 +63,41 @@ std::string DecodedTextOf(const XmlElement* element)
     return element->GetTextValue(plain);
 }
 
+// Why the bytes of a map are no text (a control character no document holds); empty when they are.
+std::string NotAText(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", c);
+            return FillText("The file is not a text: it holds the byte %s at offset %s.", {hex, std::to_string(i)});
+        }
+    }
+    return {};
+}
+
+// What keeps a parsed map from being one whole document: no element at all, or anything but
+// comments and processing instructions behind the root. Empty when nothing does.
+std::string NotAWholeDocument(std::string_view text, const XmlElement& root, std::optional<size_t> end)
+{
+    if (root.name.empty() || !end)
+        return "The file holds no element.";
+    for (size_t pos = *end; pos < text.size();) {
+        if (IsWhiteSpace(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::string_view rest = text.substr(pos);
+        const std::string_view close = rest.rfind("<!--", 0) == 0 ? "-->" : rest.rfind("<?", 0) == 0 ? "?>" : "";
+        const size_t closed = close.empty() ? std::string_view::npos : rest.find(close, 2);
+        if (closed == std::string_view::npos)
+            return FillText("Something other than a comment follows </%s>.", {root.name});
+        pos += closed + close.size();
+    }
+    return {};
+}
+
 constexpr int kIconCount = 5;
 // Loose variables of the script, which the map does not describe, go to this section.
 constexpr int kUnknownSection = 5;
@@ -86,9 +124,15 @@ MapResult CVarsMap::LoadMap(const std::string& path)
 
     XmlElement root;
     XmlParseOptions options;
-    root.Parse(text, 0, options);
-    if (options.hasError)
-        return Fail(MAP_FILE_BAD, FillText("MAP file has errors.\nError description: %s", {options.errorText}));
+    options.requireWholeText = true;
+    std::string problem = NotAText(bytes);
+    std::optional<size_t> end;
+    if (problem.empty())
+        end = root.Parse(text, 0, options);
+    if (problem.empty())
+        problem = options.hasError ? options.errorText : NotAWholeDocument(text, root, end);
+    if (!problem.empty())
+        return Fail(MAP_FILE_BAD, FillText("MAP file has errors.\nError description: %s", {problem}));
 
     const std::string wrongData = "MAP file has wrong data.";
     sections.clear();
@@ -170,10 +214,11 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
 
     std::vector<CVariable> read;
     const std::vector<std::string_view> lines = SplitLines(bytes);
+    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        ExportLine parsed;
-        if (!ParseExportLine(lines[i], parsed))
+        if (!parsedLines[i])
             continue;
+        const ExportLine& parsed = *parsedLines[i];
         CVariable variable;
         if (FindVariable(parsed.name, variable) != MAP_DONE) {
             variable.name = parsed.name;
@@ -186,6 +231,8 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
         variable.scriptLine = static_cast<int>(i);
         variable.scriptText = std::string(lines[i]);
         variable.scriptValue = variable.GetValueString();
+        variable.inactiveReason = parsed.inactiveReason;
+        variable.readOnlyReason = parsed.readOnlyReason;
         read.push_back(std::move(variable));
     }
     variables = std::move(read);
@@ -202,18 +249,20 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
 
     const std::vector<std::string_view> lines = SplitLines(bytes);
+    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
     std::vector<std::string> written(lines.begin(), lines.end());
     std::vector<bool> rewritten(lines.size(), false);
     std::vector<size_t> changed;
     for (size_t k = 0; k < variables.size(); ++k) {
         const CVariable& variable = variables[k];
-        if (!variable.ChangedSinceRead())
+        // A value that this line cannot hold on its own is never written.
+        if (!variable.ChangedSinceRead() || variable.IsReadOnly())
             continue;
         const size_t line = static_cast<size_t>(variable.scriptLine);
-        ExportLine parsed;
         // Values go back by position; if that line is no longer the one read, the file was
         // edited meanwhile and writing by position would hit the wrong line.
-        if (line >= lines.size() || lines[line] != variable.scriptText || !ParseExportLine(lines[line], parsed))
+        if (line >= lines.size() || lines[line] != variable.scriptText || !parsedLines[line] ||
+            !parsedLines[line]->readOnlyReason.empty())
             return Fail(MAP_CANNOT_OPEN,
                         FillText("The file was changed since it was read; nothing was written.\nFull Path: %s", {path}));
         const std::string value = variable.GetValueString();
@@ -224,7 +273,7 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
                                  {variable.name, path}));
         if (rewritten[line])
             continue;
-        written[line] = FormatExportLine(lines[line], parsed, value);
+        written[line] = FormatExportLine(lines[line], *parsedLines[line], value);
         rewritten[line] = true;
         changed.push_back(k);
     }
@@ -235,7 +284,7 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         out += line;
         out += '\n';
     }
-    if (out != bytes && !platform::writeFileAtomically(path, out, &error))
+    if (out != bytes && !ReplaceFileContents(path, out, &error))
         return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
 
     for (size_t k : changed) {

@@ -50,86 +50,137 @@ std::string UnescapeDoubleQuoted(std::string_view text)
     return out;
 }
 
-// Where an unquoted value stops: at a "=" or a "#" that stands outside quotes.
-size_t FindRawValueEnd(std::string_view line, size_t begin, size_t end)
+// The value as the user sees it: one pair of quotes around all of it is the shell's; any
+// other word is shown as it is written.
+void SetShownValue(std::string_view raw, ExportLine& parsed)
 {
-    for (size_t i = begin; i < end; ++i) {
-        char c = line[i];
-        if (c == '=' || c == '#')
-            return i;
-        if (c == '"' || c == '\'') {
-            size_t close = FindClosingQuote(line, i, end);
-            if (close == npos)
-                return end;
-            i = close;
-        }
+    if (raw.size() >= 2 && raw.front() == '\'' && raw.back() == '\'' && raw.find('\'', 1) == raw.size() - 1) {
+        parsed.quote = ExportQuote::Single;
+        parsed.value = std::string(raw.substr(1, raw.size() - 2));
+    } else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0, raw.size()) == raw.size() - 1) {
+        parsed.quote = ExportQuote::Double;
+        parsed.value = UnescapeDoubleQuoted(raw.substr(1, raw.size() - 2));
+    } else {
+        parsed.value = std::string(raw);
     }
-    return end;
+}
+
+// The name and value behind "export" at p, read as the shell splits words, whatever the
+// line is. False when nothing names a variable.
+bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
+{
+    const size_t n = line.size();
+    auto skipBlanks = [&](size_t at) {
+        while (at < n && IsWhiteSpace(line[at]))
+            ++at;
+        return at;
+    };
+    // "export = NAME = value" names NAME with the value, but the shell assigns nothing so.
+    bool blanksAroundEquals = false;
+    p = skipBlanks(p);
+    while (p < n && line[p] == '=') {
+        blanksAroundEquals = true;
+        p = skipBlanks(p + 1);
+    }
+    const size_t nameBegin = p;
+    while (p < n && !IsWhiteSpace(line[p]) && line[p] != '=' && !IsShellOperatorChar(line[p]))
+        ++p;
+    if (p == nameBegin)
+        return false;
+    parsed.name = std::string(line.substr(nameBegin, p - nameBegin));
+    parsed.valueBegin = parsed.valueEnd = p;
+    const size_t eq = skipBlanks(p);
+    const bool hasEquals = eq < n && line[eq] == '=';
+    if (blanksAroundEquals || (hasEquals && eq > p))
+        parsed.inactiveReason = parsed.readOnlyReason =
+            "Blanks stand around \"=\": the shell does not assign this value.";
+    if (!hasEquals)
+        return true;
+    parsed.hasEquals = true;
+    size_t v = eq + 1;
+    if (!parsed.readOnlyReason.empty()) {
+        while (v < n && (line[v] == '=' || IsWhiteSpace(line[v])))
+            ++v;
+    }
+    std::string open;
+    bool continued = false;
+    const size_t end = ScanShellWord(line, v, open, &continued);
+    parsed.valueBegin = v;
+    if (continued || !open.empty()) {
+        parsed.readOnlyReason = continued ? "The value goes on over the next line (this line ends with a backslash): "
+                                            "the panel cannot rewrite it on this line alone."
+                                          : "A quote or substitution in the value does not close on this line: the "
+                                            "panel cannot rewrite it on this line alone.";
+        parsed.value = std::string(TrimWhiteSpace(line.substr(v)));
+        parsed.valueEnd = v + parsed.value.size();
+        return true;
+    }
+    parsed.valueEnd = end;
+    SetShownValue(line.substr(v, end - v), parsed);
+    return true;
+}
+
+// Why the shell does not run the "export" at `at` as a command; empty when it does.
+std::string InactiveReason(const ShellLine& context, size_t at, bool& readOnly)
+{
+    readOnly = false;
+    if (context.start == ShellLine::Start::HereDocument) {
+        readOnly = true;
+        return "This line is the text of a here-document: the shell runs nothing on it.";
+    }
+    if (at >= context.comment)
+        return "This line is commented out: the shell does not run it.";
+    for (const ShellWord& word : context.words) {
+        if (at < word.begin || at >= word.end)
+            continue;
+        if (word.carried) {
+            readOnly = true;
+            return context.start == ShellLine::Start::Inside
+                       ? "This line lies inside quotes or a substitution begun on an earlier line: the shell does "
+                         "not run it as an assignment."
+                       : "This line goes on with a word of the line before: the shell does not run it as an "
+                         "assignment.";
+        }
+        if (word.begin != at || word.end != at + kExport.size()) {
+            // Quotes of that word may hold the value: a new one could open or close them.
+            readOnly = true;
+            return "\"export\" stands inside a longer word here: the shell runs no export.";
+        }
+        if (!word.command)
+            return "\"export\" is not a command here but a word given to another command: the shell assigns "
+                   "nothing.";
+        return {};
+    }
+    readOnly = true;
+    return "\"export\" stands inside a longer word here: the shell runs no export.";
 }
 
 } // namespace
 
-bool ParseExportLine(std::string_view line, ExportLine& parsed)
+bool ParseExportLine(std::string_view line, const ShellLine& context, ExportLine& parsed)
 {
     parsed = ExportLine{};
     const size_t at = line.find(kExport);
     if (at == npos)
         return false;
-
-    size_t p = at + kExport.size();
-    size_t end = line.size();
-    while (p < end && IsWhiteSpace(line[p]))
-        ++p;
-    while (end > p && IsWhiteSpace(line[end - 1]))
-        --end;
-    while (p < end && line[p] == '=') // empty pieces before the name count for nothing
-        ++p;
-    if (p == end)
-        return false;
-
-    size_t eq = line.substr(0, end).find('=', p);
-    size_t nameEnd = eq == npos ? end : eq;
-    while (p < nameEnd && IsWhiteSpace(line[p]))
-        ++p;
-    while (nameEnd > p && IsWhiteSpace(line[nameEnd - 1]))
-        --nameEnd;
-    if (nameEnd == p)
-        return false; // nothing names a variable
-
     ExportLine result;
-    result.name = std::string(line.substr(p, nameEnd - p));
-    result.plain = TrimWhiteSpace(line.substr(0, at)).empty() && at + kExport.size() < line.size() &&
-                   IsWhiteSpace(line[at + kExport.size()]);
-    result.valueBegin = result.valueEnd = nameEnd;
-    if (eq != npos) {
-        result.hasEquals = true;
-        size_t q = eq + 1;
-        while (q < end && line[q] == '=')
-            ++q;
-        result.valueBegin = result.valueEnd = q;
-        size_t v = q;
-        while (v < end && IsWhiteSpace(line[v]))
-            ++v;
-        size_t close = v < end && (line[v] == '"' || line[v] == '\'') ? FindClosingQuote(line, v, end) : npos;
-        // One pair of quotes around the whole value is the shell's, not part of the value.
-        if (close != npos && (close + 1 == end || IsWhiteSpace(line[close + 1]) || line[close + 1] == '#' ||
-                              line[close + 1] == '=')) {
-            std::string_view inner = line.substr(v + 1, close - v - 1);
-            result.quote = line[v] == '"' ? ExportQuote::Double : ExportQuote::Single;
-            result.value = result.quote == ExportQuote::Double ? UnescapeDoubleQuoted(inner) : std::string(inner);
-            result.valueBegin = v;
-            result.valueEnd = close + 1;
-        } else if (v < end) {
-            std::string_view raw = TrimWhiteSpace(line.substr(v, FindRawValueEnd(line, v, end) - v));
-            if (!raw.empty()) {
-                result.value = std::string(raw);
-                result.valueBegin = v;
-                result.valueEnd = v + raw.size();
-            }
-        }
+    if (!ParseAssignment(line, at + kExport.size(), result))
+        return false;
+    bool readOnly = false;
+    std::string reason = InactiveReason(context, at, readOnly);
+    if (!reason.empty()) {
+        if (readOnly)
+            result.readOnlyReason = reason;
+        result.inactiveReason = std::move(reason);
     }
     parsed = std::move(result);
     return true;
+}
+
+bool ParseExportLine(std::string_view line, ExportLine& parsed)
+{
+    ShellLineReader first;
+    return ParseExportLine(line, first.Read(line), parsed);
 }
 
 bool ParseExportLine(std::string_view line, std::string& name, std::string& value)
@@ -139,6 +190,19 @@ bool ParseExportLine(std::string_view line, std::string& name, std::string& valu
     name = std::move(parsed.name);
     value = std::move(parsed.value);
     return ok;
+}
+
+std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines)
+{
+    std::vector<std::optional<ExportLine>> parsed(lines.size());
+    ShellLineReader shell;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ShellLine context = shell.Read(lines[i]);
+        ExportLine line;
+        if (ParseExportLine(lines[i], context, line))
+            parsed[i] = std::move(line);
+    }
+    return parsed;
 }
 
 bool HasLineBreak(std::string_view value)
@@ -167,14 +231,10 @@ std::string QuoteExportValue(std::string_view value, ExportQuote quote)
 
 std::string FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value)
 {
-    std::string quoted = QuoteExportValue(value, parsed.quote);
-    if (parsed.plain)
-        return "export " + parsed.name + "=" + quoted;
     std::string out(line.substr(0, parsed.valueBegin));
     if (!parsed.hasEquals)
         out += '=';
-    // Written inside the old line, a bare empty value could run into a "=" behind it.
-    out += quoted.empty() ? std::string("\"\"") : quoted;
+    out += QuoteExportValue(value, parsed.quote);
     out += line.substr(parsed.valueEnd);
     return out;
 }

@@ -1,28 +1,44 @@
 // The line format of the board's environment script: which lines are variable lines
-// ("export NAME=value"), what name and value they hold, and how a line is rewritten with a
-// new value so that the board's shell reads exactly that value and nothing more.
+// ("export NAME=value"), what name and value they hold, whether the board's shell runs them as
+// an assignment, and how a line is rewritten with a new value so that the shell reads exactly
+// that value and every other byte of the line stays as it was.
 #pragma once
 
+#include "panel/ShellWords.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class ExportQuote { None, Single, Double };
 
 // What a variable line holds, with the places of its parts in the line.
 struct ExportLine {
     std::string name;
-    std::string value;            // the value as the board's shell sees it, without its quotes
+    // The value: without its quotes when one pair of them holds it all, else as written.
+    std::string value;
     ExportQuote quote = ExportQuote::None;
-    bool plain = false;           // the line begins (after blanks) with "export" and a blank
-    bool hasEquals = false;       // a "=" follows the name
-    size_t valueBegin = 0;        // the value as written, quotes included: [valueBegin, valueEnd)
+    bool hasEquals = false; // a "=" follows the name
+    // The value's own characters, quotes included, as the shell finds them: [valueBegin, valueEnd).
+    size_t valueBegin = 0;
     size_t valueEnd = 0;
+    // Why the shell does not run this line as the assignment of this value; empty when it does.
+    std::string inactiveReason;
+    // Why the value cannot be rewritten on this line alone; empty when it can.
+    std::string readOnlyReason;
 };
 
-// True when the line is a variable line, with its parts; parsed is left empty otherwise.
+// True when the line is a variable line, with its parts; parsed is left empty otherwise. The
+// line is read where the shell stands after the lines before it (context), or as a script's
+// first line.
+bool ParseExportLine(std::string_view line, const ShellLine& context, ExportLine& parsed);
 bool ParseExportLine(std::string_view line, ExportLine& parsed);
 // The same, giving only the name and the value (both empty for other lines).
 bool ParseExportLine(std::string_view line, std::string& name, std::string& value);
+
+// Every line of a script, read in order: the variable line it is, or nothing.
+std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines);
 
 // The value written so that a POSIX shell reads exactly it: as it is when it holds only
 // characters that mean nothing to the shell, in the quoting asked for otherwise, double
@@ -31,7 +47,6 @@ bool ParseExportLine(std::string_view line, std::string& name, std::string& valu
 std::string QuoteExportValue(std::string_view value, ExportQuote quote);
 bool HasLineBreak(std::string_view value);
 
-// The line rewritten with a new value: "export NAME=value" for a plain line; for any other
-// variable line (a commented-out one, or "export" inside a longer word) only the value is
-// replaced, so the line stays what it was.
+// The line with only the value's own characters replaced by the new value (and a "=" put
+// behind a name that had none); the rest of the line, a comment included, stays byte for byte.
 std::string FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value);

@@ -1,5 +1,6 @@
 #include "panel/PanelHelpers.h"
 
+#include "panel/ReplaceFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 
@@ -87,31 +88,23 @@ int CopyFileContents(const std::string& destination, const std::string& source)
 {
     if (destination.empty() || source.empty())
         return 0;
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenRegularFile(source, O_RDONLY, nullptr);
     if (in < 0)
         return 0;
     struct stat from {}, to {};
-    // Copying a file onto itself would empty it; its contents are already where they go.
-    if (::fstat(in, &from) == 0 && ::stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
-        from.st_ino == to.st_ino) {
-        ::close(in);
-        return 1;
-    }
-    platform::AtomicFile out(destination);
-    bool ok = out.open();
-    char buffer[1 << 14];
-    while (ok) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        ok = out.write(std::string_view(buffer, static_cast<size_t>(n)));
-    }
+    const bool exists = ::stat(destination.c_str(), &to) == 0;
+    std::string bytes;
+    const bool read = ::fstat(in, &from) == 0 && ReadDescriptor(in, bytes, nullptr);
     ::close(in);
-    return ok && out.commit() ? 1 : 0;
+    // Copying a file onto itself would empty it; its contents are already where they go.
+    if (read && exists && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+        return 1;
+    // Only a file takes the copy: never a device or a pipe in its place.
+    if (!read || (exists && !S_ISREG(to.st_mode)))
+        return 0;
+    const bool written = exists ? ReplaceFileContents(destination, bytes, nullptr)
+                                : platform::writeFileAtomically(destination, bytes);
+    return written ? 1 : 0;
 }
 
 void SplitString(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters)
@@ -242,31 +235,54 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
     return out;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error)
+int OpenRegularFile(const std::string& path, int flags, std::string* error)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (error)
             *error = SystemErrorText(errno);
-        return false;
+        return -1;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "It is not a regular file.";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadDescriptor(int fd, std::string& bytes, std::string* error)
+{
     std::string data;
     char buffer[1 << 14];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             if (error)
                 *error = SystemErrorText(errno);
-            ::close(fd);
             return false;
         }
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
+        offset += n;
     }
-    ::close(fd);
     bytes = std::move(data);
     return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY, error);
+    if (fd < 0)
+        return false;
+    const bool ok = ReadDescriptor(fd, bytes, error);
+    ::close(fd);
+    return ok;
 }

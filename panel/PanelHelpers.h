@@ -48,5 +48,11 @@ int LeadingInteger(std::string_view text);
 // The pattern with each "%s" replaced by the next of the texts, in order.
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> texts);
 
-// Reads a whole file. False with *error set to the system's text when it cannot be read.
+// Reads a whole file. False with *error set to the system's text when it cannot be read, or
+// when it is not a regular file (a pipe or a device would never end or never answer).
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error);
+// Opens a regular file (flags as for open, without O_CREAT); any other kind of file is refused
+// without waiting for it. The descriptor, or -1 with *error set.
+int OpenRegularFile(const std::string& path, int flags, std::string* error);
+// Reads what an open file holds, from its start.
+bool ReadDescriptor(int fd, std::string& bytes, std::string* error);

@@ -125,6 +125,10 @@ std::optional<size_t> XmlElement::Parse(std::string_view text, size_t pos, XmlPa
             return pos; // an end tag belongs to the caller
         if (StartsWithNoCase(text, pos, "<?")) {
             size_t end = FindTerminator(text, pos + 2, "?>", escape);
+            if (end == npos && options.requireWholeText) {
+                Fail(options, pos, XML_ERROR_CUT, "The text ends inside a processing instruction.");
+                return std::nullopt;
+            }
             pos = end == npos ? text.size() : end + 2;
             continue;
         }
@@ -143,6 +147,11 @@ std::optional<size_t> XmlElement::Parse(std::string_view text, size_t pos, XmlPa
             break;
         size_t start = pos + open.size();
         size_t end = FindTerminator(text, start, close, escape);
+        if (end == npos && options.requireWholeText) {
+            Fail(options, pos, XML_ERROR_CUT,
+                 special == Kind::Comment ? "The text ends inside a comment." : "The text ends inside a CDATA section.");
+            return std::nullopt;
+        }
         pos = end == npos ? text.size() : end + close.size();
         if (!parent)
             continue; // the top node has nowhere to keep it
@@ -185,8 +194,11 @@ std::optional<size_t> XmlElement::Parse(std::string_view text, size_t pos, XmlPa
         std::optional<size_t> next = child->Parse(text, pos, options);
         if (!child->name.empty())
             children.push_back(std::move(child));
-        if (!next)
+        if (!next) {
+            if (options.requireWholeText && !options.hasError)
+                Fail(options, pos, XML_ERROR_CUT, FillText("The text ends before </%s>.", {name}));
             return std::nullopt;
+        }
         pos = *next;
 
         if (text.compare(pos, 2, "</") == 0) {
@@ -207,6 +219,10 @@ std::optional<size_t> XmlElement::Parse(std::string_view text, size_t pos, XmlPa
         } else if (pos < text.size() && IsBlank(value) && text[pos] != '<') {
             pos = ParseText(text, pos, options);
         }
+    }
+    if (options.requireWholeText) {
+        Fail(options, pos, XML_ERROR_CUT, FillText("The text ends before </%s>.", {name}));
+        return std::nullopt;
     }
     return pos;
 }

@@ -13,6 +13,9 @@ struct XmlParseOptions {
     const XmlEntityTable* entities = &XmlEntityTable::Default();
     char escapeChar = '\\';      // makes the next character literal; '\0' for none
     bool acceptMismatchedEndTags = false;
+    // The end of the text inside an element, comment, CDATA section or processing
+    // instruction is an error rather than a plain stop: only a whole document parses.
+    bool requireWholeText = false;
 
     bool hasError = false;
     std::optional<size_t> errorPosition;
@@ -28,6 +31,7 @@ enum XmlError : int {
     XML_ERROR_ATTRIBUTE = 4,      // an attribute name that never ends
     XML_ERROR_INSIDE_TAG = 5,     // the text ends inside a start tag
     XML_ERROR_TOO_DEEP = 6,       // elements nested deeper than a map ever needs
+    XML_ERROR_CUT = 7,            // the text ends inside a construct (with requireWholeText)
 };
 
 struct XmlTextOptions {

@@ -1,9 +1,12 @@
 #include "platform/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +15,55 @@ namespace platform {
 namespace {
 constexpr size_t kBufferSize = 1 << 16;
 
+constexpr size_t kUniqueLength = 6; // the XXXXXX that mkstemp fills in
+
 std::string folderOf(const std::string& path)
 {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string temporaryPrefix(const std::string& target)
+{
+    return "." + std::filesystem::path(target).filename().string() + ".";
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether name is one of the temporary files ".<name>.XXXXXX" of a save of the target.
+bool isTemporaryOf(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kUniqueLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (char c : name.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// Removes the temporary files of earlier saves of the target that no save holds locked any
+// more: their writers were killed before the rename.
+void removeLeftovers(const std::string& target)
+{
+    DIR* dir = ::opendir(folderOf(target).c_str());
+    if (!dir)
+        return;
+    const std::string prefix = temporaryPrefix(target);
+    const int dfd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, prefix))
+            continue;
+        int fd = ::openat(dfd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat opened {}, named {};
+        // Still the file that was opened, now locked by us: nobody else can be writing it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
+            ::unlinkat(dfd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 } // namespace
 
@@ -33,13 +81,14 @@ bool AtomicFile::fail(const std::string& what, int err)
 
 void AtomicFile::discard()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    // Removed while still locked: once unlocked, the name could be another save's.
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
         temp_.clear();
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 
@@ -55,13 +104,9 @@ bool AtomicFile::open()
         if (!ec)
             target_ = real.string();
     }
-    std::filesystem::path t(target_);
-    std::string pattern = (std::filesystem::path(folderOf(target_)) / ("." + t.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return fail(pattern, errno);
-    fd_ = fd;
-    temp_ = pattern;
+    removeLeftovers(target_);
+    if (!createTemporary())
+        return false;
 
     // The new file keeps the permissions of the one it replaces; a new file gets the usual
     // ones for a user's document (what the umask leaves of rw-rw-rw-).
@@ -77,6 +122,31 @@ bool AtomicFile::open()
     if (::fchmod(fd_, mode) != 0)
         return fail(temp_, errno);
     return true;
+}
+
+bool AtomicFile::createTemporary()
+{
+    const std::string pattern =
+        (std::filesystem::path(folderOf(target_)) / (temporaryPrefix(target_) + std::string(kUniqueLength, 'X'))).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = pattern;
+        int fd = ::mkstemp(path.data());
+        if (fd < 0)
+            return fail(path, errno);
+        // Between mkstemp and the lock another save may have taken the file for a leftover
+        // and removed it: then the name no longer leads to this file, and a new one is made.
+        // Where the file system has no locks, the file goes unlocked (and nobody removes it).
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
+            fd_ = fd;
+            temp_ = path;
+            return true;
+        }
+        ::close(fd);
+    }
+    return fail(pattern, EEXIST);
 }
 
 bool AtomicFile::flushBuffer()
@@ -121,13 +191,13 @@ bool AtomicFile::commit()
         return false;
     if (::fsync(fd_) != 0)
         return fail(temp_, errno);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        return fail(temp_, errno);
+    // Renamed while still open and locked, so no other save takes it for a leftover; after a
+    // successful fsync the close has nothing left to report.
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         return fail(target_, errno);
     temp_.clear();
+    ::close(fd_);
+    fd_ = -1;
     // Make the rename itself survive a power cut.
     int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

@@ -2,6 +2,11 @@
 // either the old file or the new one, whole: the bytes go to a temporary file in the same
 // folder, which takes the target's permissions and is renamed over it only when every write,
 // the flush and the close succeeded.
+//
+// The temporary file is ".<name>.XXXXXX" beside the target, locked (flock) from the moment it
+// exists until it has been renamed. A save killed before its rename leaves it behind; the next
+// save of the same target removes every such file whose lock nobody holds, so leftovers of
+// killed saves never pile up, while a save still running in another program keeps its own.
 #pragma once
 
 #include <string>
@@ -16,7 +21,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside the target. False (with error()) when it cannot.
+    // Removes what killed saves of the target left, then creates the temporary file beside
+    // it. False (with error()) when it cannot.
     bool open();
     // Appends bytes (buffered). False once any write has failed; later calls do nothing.
     bool write(std::string_view bytes);
@@ -31,6 +37,7 @@ public:
 
 private:
     bool fail(const std::string& what, int err);
+    bool createTemporary();
     bool flushBuffer();
     void discard();
 

@@ -60,25 +60,6 @@ std::string timeSuffix()
 
 } // namespace
 
-void applyChange(RegistryTree& tree, const RegChange& change)
-{
-    switch (change.kind) {
-    case RegChange::Kind::CreateKey:
-        tree.create(change.path);
-        break;
-    case RegChange::Kind::SetValue:
-        tree.create(change.path).setValue(change.value);
-        break;
-    case RegChange::Kind::DeleteValue:
-        if (RegistryTree::Key* key = tree.find(change.path))
-            key->deleteValue(change.value.name);
-        break;
-    case RegChange::Kind::DeleteKey:
-        tree.remove(change.path);
-        break;
-    }
-}
-
 HiveFile::HiveFile(std::string path, std::string rootName) : path_(std::move(path)), root_(std::move(rootName)) {}
 
 const RegistryTree& HiveFile::tree()
@@ -138,15 +119,15 @@ std::optional<std::string> HiveFile::readDisk() const
 RegistryTree HiveFile::parse(const std::string& text)
 {
     RegFileContents contents = parseRegFile(text, root_);
-    report(contents, text);
+    report(contents.problems, text);
     return std::move(contents.tree);
 }
 
-void HiveFile::report(const RegFileContents& contents, const std::string& text)
+void HiveFile::report(const std::vector<RegFileProblem>& problems, const std::string& text)
 {
-    if (contents.problems.empty() || text == reportedText_)
+    if (problems.empty() || text == reportedText_)
         return;
-    for (const RegFileProblem& p : contents.problems)
+    for (const RegFileProblem& p : problems)
         std::fprintf(stderr, "%s:%d: %s; the line is skipped\n", path_.c_str(), p.line, p.what.c_str());
     reportedText_ = text;
 }
@@ -201,17 +182,17 @@ int HiveFile::save()
         if (!lock.held() || !text) {
             result = kRegAccessDenied;
         } else {
-            RegFileContents disk = parseRegFile(*text, root_);
-            if (!disk.problems.empty()) {
-                report(disk, *text);
+            RegFileDocument disk(*text, root_);
+            if (!disk.problems().empty()) {
+                report(disk.problems(), *text);
                 if (!keepAside())
                     result = kRegWriteFault;
             }
             if (result == kRegOk) {
                 for (const RegChange& c : changes)
-                    applyChange(disk.tree, c);
-                if (writeFileAtomically(path_, formatRegFile(disk.tree, root_))) {
-                    tree_ = std::move(disk.tree);
+                    disk.apply(c);
+                if (writeFileAtomically(path_, disk.text())) {
+                    tree_ = disk.takeTree();
                     return kRegOk;
                 }
                 result = kRegWriteFault;

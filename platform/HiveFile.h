@@ -2,6 +2,7 @@
 // last saved, which a save merges into whatever the file holds by then.
 #pragma once
 
+#include "platform/RegFileDocument.h"
 #include "platform/RegFileFormat.h"
 #include "platform/RegistryTree.h"
 
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace platform {
-
-// One change to a hive, replayed onto the file's current contents when saving.
-struct RegChange {
-    enum class Kind { CreateKey, SetValue, DeleteValue, DeleteKey };
-    Kind kind = Kind::CreateKey;
-    std::vector<std::string> path;
-    RegValue value; // SetValue: the value; DeleteValue: only its name
-};
-
-void applyChange(RegistryTree& tree, const RegChange& change);
 
 class HiveFile {
 public:
@@ -30,8 +21,9 @@ public:
     // Checks that the file may be written, applies the change in memory and keeps it for
     // the next save. kRegAccessDenied (nothing changed) when the file may not be written.
     int change(const RegChange& change);
-    // Saves the kept changes: under the lock, reads the file again, applies them, and
-    // replaces the file whole. On failure the changes are dropped from memory too.
+    // Saves the kept changes: under the lock, reads the file again, applies them to its text
+    // (the rest of the text stays as written) and replaces the file whole. On failure the
+    // changes are dropped from memory too.
     int save();
 
 private:
@@ -42,7 +34,7 @@ private:
     // Parses the text, reporting its bad lines.
     RegistryTree parse(const std::string& text);
     // Reports the bad lines of a text on standard error, once for the same text.
-    void report(const RegFileContents& contents, const std::string& text);
+    void report(const std::vector<RegFileProblem>& problems, const std::string& text);
     bool keepAside();
 
     std::string path_;

@@ -170,6 +170,7 @@ private:
         }
         key_ = &out_.tree.create(*names);
         skipping_ = false;
+        out_.places.push_back({key_, false, {}, index, index});
     }
 
     void valueLine(size_t& index, std::string_view line)
@@ -209,6 +210,7 @@ private:
         value.name = std::move(name);
         if (!readData(first, data, value))
             return;
+        out_.places.push_back({key_, true, value.name, first, index});
         key_->setValue(std::move(value));
     }
 
@@ -297,17 +299,18 @@ void appendValue(std::string& out, const RegValue& v)
         }
         break;
     }
-    out += '\n';
 }
 
 void appendKey(std::string& out, const RegistryTree::Key& key, const std::string& path, bool isRoot)
 {
-    if (!isRoot || !key.values.empty()) {
+    if (!isRoot || !key.values().empty()) {
         out += '[';
         out += path;
         out += "]\n";
-        for (const RegValue& v : key.values)
+        for (const RegValue& v : key.values()) {
             appendValue(out, v);
+            out += '\n';
+        }
         out += '\n';
     }
     for (const auto& [name, sub] : key.subKeys)
@@ -326,6 +329,25 @@ std::string formatRegFile(const RegistryTree& tree, std::string_view rootName)
     std::string out(kHeader);
     out += "\n\n";
     appendKey(out, tree.root(), std::string(rootName), true);
+    return out;
+}
+
+std::string formatRegKeyLine(std::string_view rootName, const std::vector<std::string>& names)
+{
+    std::string out = "[";
+    out += rootName;
+    for (const std::string& name : names) {
+        out += '\\';
+        out += name;
+    }
+    out += ']';
+    return out;
+}
+
+std::string formatRegValue(const RegValue& value)
+{
+    std::string out;
+    appendValue(out, value);
     return out;
 }
 

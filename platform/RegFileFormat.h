@@ -27,13 +27,28 @@ struct RegFileProblem {
     std::string what;
 };
 
+// Where a key line or a value stands in the text: lines first to last (0-based; a hex list
+// continued over several lines spans them all).
+struct RegFilePlace {
+    const RegistryTree::Key* key = nullptr;
+    bool isValue = false; // else the line opens the key
+    std::string valueName;
+    size_t first = 0;
+    size_t last = 0;
+};
+
 struct RegFileContents {
     RegistryTree tree;
     std::vector<RegFileProblem> problems; // empty when the whole text was read
+    std::vector<RegFilePlace> places;     // every key line and every value kept, in the text's order
 };
 
 // rootName is the hive's name ("HKEY_CURRENT_USER"); keys of other hives are problems.
 RegFileContents parseRegFile(std::string_view text, std::string_view rootName);
 std::string formatRegFile(const RegistryTree& tree, std::string_view rootName);
+// The lines formatRegFile writes, without their line end: a key's opening line
+// ("[HKEY_CURRENT_USER\Software\Quelmar]"; the hive's root for no names), and a value's line.
+std::string formatRegKeyLine(std::string_view rootName, const std::vector<std::string>& names);
+std::string formatRegValue(const RegValue& value);
 
 } // namespace platform

@@ -364,7 +364,7 @@ std::vector<std::string> RegKey::valueNames() const
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
     if (const RegistryTree::Key* key = s.find(hive_, names_))
-        for (const RegValue& v : key->values)
+        for (const RegValue& v : key->values())
             out.push_back(v.name);
     return out;
 }

@@ -24,8 +24,10 @@
 //   type. A text never holds a NUL: a NUL ends it.
 // - Every change is saved at once (or when the outermost RegistryBatch ends): under a lock
 //   beside the hive file, the file is read again and only this program's changes are applied
-//   to what it holds, so programs writing different values do not undo each other; the file
-//   is replaced whole through a temporary file and a rename, so it is never half written.
+//   to what it holds, so programs writing different values do not undo each other; only the
+//   lines of what changed change (comments, blank lines and order stay as a person wrote
+//   them); the file is replaced whole through a temporary file and a rename, so it is never
+//   half written.
 //   A change that cannot be saved is not kept in memory either, and its result code says so.
 // - A hive file that cannot be written (read-only, as the machine hive usually is) refuses
 //   every change with kRegAccessDenied; nothing else is disturbed.

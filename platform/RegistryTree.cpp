@@ -1,6 +1,7 @@
 #include "platform/RegistryTree.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform {
 
@@ -24,6 +25,17 @@ bool equalsNoCase(std::string_view a, std::string_view b)
            });
 }
 
+size_t CaseHash::operator()(std::string_view s) const
+{
+    // FNV-1a over the upper-cased bytes, so names equal without regard to case hash alike.
+    size_t h = 14695981039346656037ull;
+    for (char c : s) {
+        h ^= upperAscii(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 std::optional<std::vector<std::string>> splitKeyPath(std::string_view path)
 {
     std::vector<std::string> names;
@@ -44,30 +56,34 @@ std::optional<std::vector<std::string>> splitKeyPath(std::string_view path)
 
 const RegValue* RegistryTree::Key::value(std::string_view valueName) const
 {
-    for (const RegValue& v : values)
-        if (equalsNoCase(v.name, valueName))
-            return &v;
-    return nullptr;
+    auto it = positions_.find(valueName);
+    return it == positions_.end() ? nullptr : &values_[it->second];
 }
 
 void RegistryTree::Key::setValue(RegValue v)
 {
-    for (RegValue& old : values) {
-        if (equalsNoCase(old.name, v.name)) {
-            v.name = old.name;
-            old = std::move(v);
-            return;
-        }
+    auto it = positions_.find(std::string_view(v.name));
+    if (it != positions_.end()) {
+        RegValue& old = values_[it->second];
+        v.name = old.name;
+        old = std::move(v);
+        return;
     }
-    values.push_back(std::move(v));
+    positions_.emplace(v.name, values_.size());
+    values_.push_back(std::move(v));
 }
 
 bool RegistryTree::Key::deleteValue(std::string_view valueName)
 {
-    auto it = std::find_if(values.begin(), values.end(), [&](const RegValue& v) { return equalsNoCase(v.name, valueName); });
-    if (it == values.end())
+    auto it = positions_.find(valueName);
+    if (it == positions_.end())
         return false;
-    values.erase(it);
+    const size_t gone = it->second;
+    positions_.erase(it);
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(gone));
+    for (auto& [name, position] : positions_)
+        if (position > gone)
+            --position;
     return true;
 }
 

@@ -1,5 +1,6 @@
 // One registry hive in memory: a tree of keys whose names compare without regard to case,
-// each holding typed values in the order they were created. Pure data, no files, no locks.
+// each holding typed values in the order they were created and found by name in constant
+// time (a key may hold tens of thousands). Pure data, no files, no locks.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -31,6 +33,15 @@ struct CaseLess {
     bool operator()(std::string_view a, std::string_view b) const;
 };
 bool equalsNoCase(std::string_view a, std::string_view b);
+// Hashing and equality that go with CaseLess, for unordered look-ups by name.
+struct CaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const;
+};
+struct CaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
+};
 
 // A key path split into its names. Empty names (doubled, leading or trailing "\") are
 // dropped; nullopt when a name holds a character no key name may hold (line breaks, NUL).
@@ -40,15 +51,19 @@ class RegistryTree {
 public:
     struct Key {
         std::string name;
-        std::vector<RegValue> values; // creation order
         std::map<std::string, std::unique_ptr<Key>, CaseLess> subKeys;
 
+        const std::vector<RegValue>& values() const { return values_; } // creation order
         const RegValue* value(std::string_view valueName) const;
         // Replaces a value of the same name in its place (keeping the stored name), or
         // appends a new one.
         void setValue(RegValue v);
         bool deleteValue(std::string_view valueName);
         Key* subKey(std::string_view keyName) const;
+
+    private:
+        std::vector<RegValue> values_;
+        std::unordered_map<std::string, size_t, CaseHash, CaseEqual> positions_; // name -> index in values_
     };
 
     RegistryTree();

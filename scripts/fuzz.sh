@@ -12,12 +12,18 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_AREAS="platform;ide_settings;ide_editor;panel"
 targets=$(sed -n 's/^tessaly_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
-cmake --build build-fuzz -j "$(nproc)" --target $targets
+cmake --build build-fuzz -j 4 --target $targets
+# The files the targets write go to a memory file system, removed however a target ends.
+work=$(mktemp -d -p /dev/shm tessaly-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TESSALY_FUZZ_DIR="$work"
 for t in $targets; do
   corpus="build-fuzz/corpus/$t"
   mkdir -p "$corpus"
   seeds=()
   [ -d "tests/fuzz/seeds/$t" ] && seeds=("tests/fuzz/seeds/$t")
+  # The hive reader starts from the kit's own hives.
+  [ "$t" = regfile_fuzz ] && seeds+=("kit/registry")
   echo "fuzz: $t for ${seconds}s"
   "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
     "$corpus" "${seeds[@]}" 2>&1 | tail -n 3

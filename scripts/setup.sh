@@ -11,6 +11,9 @@ packages=(
   gcc-arm-none-eabi libnewlib-arm-none-eabi
   gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf qemu-user
   dash clang libclang-rt-14-dev
+  breeze-icon-theme
+  qt6-svg-dev
+  qt6-webengine-dev
 )
 
 missing=()

@@ -3,14 +3,12 @@
 #include "ide/debugger/IDebugDocuments.h"
 #include "ide/debugger/IDebugPluginBridge.h"
 #include "ide/debugger/IDebugSessionHost.h"
-#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
-#include "platform/comms/CComms.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -454,11 +452,13 @@ int CIdeDebug::Break()
         return 0;
     WaitCursor cursor(host);
     haltRequested = true;
-    const int result = simulator->Halt();
+    simulator->Halt();
     WaitForIdle(true);
     RefreshWindows(-1, false, false);
     ShowCurrentLine();
-    return result;
+    // The simulator may have been between two runs of the worker (its halt then answers that
+    // nothing ran); the worker stopped all the same.
+    return 0;
 }
 
 int CIdeDebug::Stop()
@@ -655,11 +655,11 @@ int CIdeDebug::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t leng
     return result;
 }
 
-int CIdeDebug::SendSerialData(int port, const uint8_t* bytes, int length)
+int CIdeDebug::SendSerialData(int port, const uint8_t* bytes, uint32_t length)
 {
     if (!simulator)
         return kDebugNoSimulator;
-    if (!bytes || length <= 0)
+    if (!bytes || length == 0)
         return 0;
     {
         std::lock_guard lock(section);
@@ -668,7 +668,7 @@ int CIdeDebug::SendSerialData(int port, const uint8_t* bytes, int length)
             return 0;
         }
     }
-    simulator->SerialInput(port, bytes, length);
+    simulator->SerialInput(port, bytes, static_cast<int>(length));
     return 0;
 }
 
@@ -678,10 +678,10 @@ void CIdeDebug::SetCommDebugger(IDebugTerminalLink* link)
     terminal = link;
 }
 
-void CIdeDebug::WithTerminalLink(const std::function<void(CComms*)>& use)
+void CIdeDebug::WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use)
 {
     std::lock_guard lock(section);
-    use(terminal ? &terminal->Port() : nullptr);
+    use(terminal);
 }
 
 std::string CIdeDebug::GetListingFileName() const

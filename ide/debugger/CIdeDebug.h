@@ -11,6 +11,7 @@
 #include "ide/debugger/CIdeDebugMap.h"
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/debugger/DebugCommandBlock.h"
+#include "ide/debugger/IDebugSerialLink.h"
 #include "ide/debugger/IdeSimDebugDataPort.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -27,7 +28,6 @@
 class CProject;
 class IDebugPluginBridge;
 class IDebugSessionHost;
-class IDebugTerminalLink;
 
 // The thread message the worker posts after every wake-up: wParam the serial number of the
 // last command it finished, lParam the session's serial number.
@@ -42,7 +42,7 @@ inline constexpr int kDebugMapWithoutSources = 1172;
 inline constexpr int kDebugProgramNotLoaded = 1173;
 inline constexpr int kDebugLibraryFailed = 1174;
 
-class CIdeDebug : public IdeSimDataPortSession {
+class CIdeDebug : public IdeSimDataPortSession, public IDebugSerialSession {
 public:
     // Breakpoint modes: what the session has set in the simulator.
     enum BreakpointMode { kNothingSet = 0, kUserBreakpoints = 1, kEveryLine = 2 };
@@ -67,7 +67,7 @@ public:
     int StepInto();
     int StepOver();
     int StepOut();
-    // Stops a running command and shows where the program stands: the halt's result.
+    // Stops a running command and shows where the program stands: 0 once it stopped.
     int Break();
     // Ends the run: 0, or 1163 when the simulator reported an error ending it.
     int Stop();
@@ -87,9 +87,9 @@ public:
     int WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t length, int space, int callerMask);
     // Bytes typed in the terminal for the simulated serial port; while the worker runs they
     // wait for it to hand them over.
-    int SendSerialData(int port, const uint8_t* bytes, int length);
-    void SetCommDebugger(IDebugTerminalLink* link);
-    void WithTerminalLink(const std::function<void(CComms*)>& use) override;
+    int SendSerialData(int port, const uint8_t* bytes, uint32_t length) override;
+    void SetCommDebugger(IDebugTerminalLink* link) override;
+    void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) override;
     std::string GetListingFileName() const;
     void AttachRegisterWindow();
     void AttachSpecialFeaturesWindow();

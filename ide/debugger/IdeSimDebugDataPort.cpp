@@ -1,12 +1,10 @@
 #include "ide/debugger/IdeSimDebugDataPort.h"
 
-#include "platform/comms/CComms.h"
-
 void IdeSimDebugDataPort::WriteData(int, const uint8_t* bytes, int length)
 {
     if (!session || !bytes || length <= 0)
         return;
-    session->WithTerminalLink([&](CComms* link) {
+    session->WithTerminalLink([&](IDebugTerminalLink* link) {
         if (link && link->IsInitialized())
             link->Enqueue(bytes, static_cast<uint32_t>(length));
     });

@@ -4,15 +4,15 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
-#include <functional>
+#include "ide/debugger/IDebugSerialLink.h"
 
-class CComms;
+#include <functional>
 
 // What the data port asks of its debug session: to use the terminal link of the moment (null
 // when none) while the terminal cannot take it away.
 class IdeSimDataPortSession {
 public:
-    virtual void WithTerminalLink(const std::function<void(CComms*)>& use) = 0;
+    virtual void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) = 0;
 
 protected:
     ~IdeSimDataPortSession() = default;

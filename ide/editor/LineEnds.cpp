@@ -57,3 +57,15 @@ std::vector<std::string_view> SplitInsertText(std::string_view text)
     lines.push_back(text.substr(start));
     return lines;
 }
+
+std::string InsertableText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}

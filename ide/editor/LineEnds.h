@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,3 +31,7 @@ size_t FindLineEnd(std::string_view bytes, size_t from, int style);
 // Splits text to be inserted into its lines: a CR ends a line, an LF right after a CR goes
 // with it, a lone LF is an ordinary character, and the text ends at its first NUL.
 std::vector<std::string_view> SplitInsertText(std::string_view text);
+
+// Text from outside the editor (the clipboard, a drop) as the buffer inserts it: each LF
+// that no CR precedes becomes CR LF, so text with Linux line ends goes in as lines.
+std::string InsertableText(std::string_view text);

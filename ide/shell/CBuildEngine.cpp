@@ -178,11 +178,17 @@ bool CBuildEngine::IsBuilt(const std::string& source)
 
 int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link)
 {
-    CProject& project = host_.GetProject();
-    if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty()) {
+    // The refusal stays in the Build pane (or the log) beside the code's text, not only in
+    // a box that goes away.
+    auto refuse = [this](const std::string& message, int code) {
+        if (!batch_)
+            host_.GetBuildPane().AddText(message, false);
         ReportFailure(message);
-        return 1110;
-    }
+        return code;
+    };
+    CProject& project = host_.GetProject();
+    if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty())
+        return refuse(message, 1110);
     std::vector<BuildProduct> products;
     const std::string asmExtension = project.GetAsmExtension();
     for (const std::string& source : toBuild) {
@@ -199,10 +205,8 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         products.push_back({CombinePath(project.GetProjectDir(), project.GetOutputFilePath()), ""});
     std::vector<std::string> sources;
     project.GetSourceList(sources, false);
-    if (std::string message = FindProductClash(products, sources); !message.empty()) {
-        ReportFailure(message);
-        return 1113;
-    }
+    if (std::string message = FindProductClash(products, sources); !message.empty())
+        return refuse(message, 1113);
     return 0;
 }
 

@@ -10,25 +10,41 @@
 CChildFrame::CChildFrame(CMainFrame& frame) : frame_(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Renaming a document (Save As, the modified mark) changes its tab at once.
+    connect(this, &QWidget::windowTitleChanged, &frame, [&frame] { frame.OnUpdateFrameTitle(); });
+}
+
+CChildFrame* CChildFrame::Create(CMainFrame& frame)
+{
+    QMdiArea* mdi = frame.MdiArea();
+    QMdiSubWindow* active = mdi->activeSubWindow();
+    auto* child = new CChildFrame(frame);
+    child->openMaximized_ = active ? active->isMaximized()
+                                   : mdi->subWindowList().isEmpty() && frame.Host().GetOpenDocumentMaximized();
+    mdi->addSubWindow(child);
+    child->hide();
+    return child;
 }
 
 CChildFrame* CChildFrame::Open(CMainFrame& frame, QWidget* view, const QString& title)
 {
-    QMdiArea* mdi = frame.MdiArea();
-    QMdiSubWindow* active = mdi->activeSubWindow();
-    const bool maximized = active ? active->isMaximized()
-                                  : mdi->subWindowList().isEmpty() && frame.Host().GetOpenDocumentMaximized();
-    auto* child = new CChildFrame(frame);
+    CChildFrame* child = Create(frame);
     child->setWidget(view);
     child->setWindowTitle(title);
-    mdi->addSubWindow(child);
-    if (maximized)
-        child->showMaximized();
-    else
-        child->show();
-    mdi->setActiveSubWindow(child);
-    frame.OnUpdateFrameTitle();
+    child->ActivateFrame();
     return child;
+}
+
+void CChildFrame::ActivateFrame()
+{
+    if (isHidden()) {
+        if (openMaximized_)
+            showMaximized();
+        else
+            show();
+    }
+    platform::DocumentFrame::ActivateFrame();
+    frame_.OnUpdateFrameTitle();
 }
 
 void CChildFrame::changeEvent(QEvent* event)
@@ -41,5 +57,5 @@ void CChildFrame::changeEvent(QEvent* event)
         else if ((old & Qt::WindowMaximized) && !isMaximized() && !isMinimized() && isVisible())
             frame_.Host().SetOpenDocumentMaximized(0);
     }
-    QMdiSubWindow::changeEvent(event);
+    platform::DocumentFrame::changeEvent(event);
 }

@@ -1,9 +1,11 @@
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
@@ -81,6 +83,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     options_->SetProjectToolkitSource([this] { return project_ ? project_->GetToolkitName() : std::string(); });
     options_->Load();
     CheckVersion();
+    docManager_ = std::make_unique<CDocManagerEx>();
+    docManager_->AddStandardTemplates(profile_.get());
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
@@ -98,6 +102,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    EndDebugSession();
+    docManager_.reset();
     project_.reset();
     if (options_)
         options_->Save();
@@ -172,9 +178,16 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
     switch (message.id) {
     case WM_IDE_OUTPUT:
         return OnIdeOutput(message.wParam, message.lParam);
+    case WM_IDE_DEBUG_DONE:
+        OnDebugCommandDone(message.wParam, message.lParam);
+        return 0;
     case WM_COMMS_NOTIFY:
         if (terminal_)
             terminal_->ReceiveData(static_cast<uintptr_t>(message.wParam));
+        return 0;
+    case WM_IDE_DOCS_CHANGED:
+        if (docManager_)
+            docManager_->CheckModifiedDocuments();
         return 0;
     default:
         return 0;
@@ -184,7 +197,9 @@ intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
 void CIdeApp::SetCurrentProject(std::unique_ptr<CProject> project)
 {
     // A project's own Open reloads the table while the old project is still current, so the
-    // table is loaded again once the new one has taken its place.
+    // table is loaded again once the new one has taken its place. A debug session runs on
+    // the old project and ends with it.
+    EndDebugSession();
     project_ = std::move(project);
     if (options_)
         options_->LoadKeywordTable();

@@ -9,6 +9,7 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/shell/CBuildEngine.h"
+#include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CFolderStack.h"
 #include "ide/shell/CIdeBuildHost.h"
 #include "ide/shell/ProcessRunner.h"
@@ -17,10 +18,16 @@
 #include "platform/comms/CComms.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CIdeDebug;
+class CIdeDebugHost;
+namespace platform {
+class CommandMap;
+}
 class IDebugSerialSession;
 class ITerminalPort;
 
@@ -67,6 +74,8 @@ public:
     // The keyword table follows the new project's toolkit.
     void SetCurrentProject(std::unique_ptr<CProject> project);
     const platform::Profile* GetProfile() const { return profile_.get(); }
+    // The document manager with its templates; made in start-up, in both modes.
+    CDocManagerEx* GetDocManager() { return docManager_.get(); }
     const std::vector<std::string>& GetCommandLine() const { return commandLine_; }
 
     // The main frame's window, the target of the output entry; a null handle when there is
@@ -102,6 +111,28 @@ public:
     bool OnUpdateSetMode();
     // The Build command's tail: the download and the mode switch the project asks for.
     int DownloadAfterBuild(const std::string& downloadFile);
+    // Debugging (CIdeAppDebug.cpp): the session while one runs and the debug commands.
+    bool HasTargetFile();
+    bool CanDebug();
+    std::string GetDebuggerName();
+    int StartDebugger(bool run, bool restarting);
+    bool CheckSourcesModified();
+    void EndDebugSession();
+    void OnDebugCommandDone(intptr_t wParam, intptr_t lParam);
+    void OnGo();
+    void OnStepInto();
+    void OnStepOver();
+    void OnStepOut();
+    void OnBreak();
+    void OnStopDebugging();
+    void OnRestart();
+    void OnDisassembly();
+    void AddDebugCommands(platform::CommandMap& commands);
+    CIdeDebug* GetDebugSession() const { return debug_.get(); }
+    CIdeDebugHost& GetDebugHost();
+    // Opens the project settings sheet; true when the user applied it. Until the sheet
+    // exists, none opens.
+    std::function<bool()> projectSettingsSheet;
     // The board was last switched to RUN mode (it counts as such until a switch says not).
     unsigned char runMode = 1;
     // Set at construction and whenever a project has been opened; cleared by Find in Files.
@@ -136,6 +167,7 @@ private:
     std::unique_ptr<platform::Profile> profile_;
     std::unique_ptr<COptions> options_;
     std::unique_ptr<CProject> project_;
+    std::unique_ptr<CDocManagerEx> docManager_;
     platform::WindowHandle mainWindow_;
     bool installed_ = false; // thread-message handler and project host
     ProcessRunner runner_;
@@ -143,6 +175,13 @@ private:
     std::unique_ptr<CIdeBuildHost> buildHost_;
     std::unique_ptr<CBuildEngine> buildEngine_;
     int exitStatus_ = 0;
+    // The session refers to the project and the host: it goes before them.
+    std::unique_ptr<CIdeDebugHost> debugHost_;
+    std::unique_ptr<CIdeDebug> debug_;
+    bool askOnModified_ = false;
+    std::string ActiveDocumentExtension();
+    // The session goes; the terminal no longer finds it.
+    void DeleteDebugSession();
     ITerminalPort* terminal_ = nullptr;
     IDebugSerialSession* debugSerialSession_ = nullptr;
 };

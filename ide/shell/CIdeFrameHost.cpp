@@ -1,6 +1,7 @@
 #include "ide/shell/CIdeFrameHost.h"
 
 #include "ide/settings/ui/COptionPages.h"
+#include "ide/editor/ui/CSourceDoc.h"
 #include "ide/shell/CBuildEngine.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -39,6 +40,22 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
     commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.OnUpdateDownload()); });
     commands_.on(cmd::SET_MODE, [this] { app_.OnSetMode(); });
     commands_.onUpdate(cmd::SET_MODE, [this](platform::CommandUpdate& u) { u.enable(app_.OnUpdateSetMode()); });
+    commands_.on(cmd::FILE_OPEN, [this] {
+        if (CDocManagerEx* manager = app_.GetDocManager())
+            manager->OnFileOpen();
+    });
+    commands_.on(cmd::SAVE_ALL, [this] {
+        if (CDocManagerEx* manager = app_.GetDocManager())
+            for (platform::Document* doc : manager->GetDocuments())
+                if (doc->IsModified())
+                    doc->DoFileSave();
+    });
+    commands_.on(cmd::CLOSE_ALL, [this] {
+        if (CDocManagerEx* manager = app_.GetDocManager())
+            for (platform::Document* doc : manager->GetDocuments())
+                if (doc->CanCloseFrame())
+                    doc->OnCloseDocument();
+    });
     commands_.on(cmd::COMPILE, [this] { app_.GetBuildEngine().OnCompile(); });
     commands_.onUpdate(cmd::COMPILE, [this](platform::CommandUpdate& u) {
         if (app_.GetCurrentProject())
@@ -46,6 +63,17 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
         else
             u.enable(false);
     });
+    app_.AddDebugCommands(commands_);
+}
+
+bool CIdeFrameHost::HasDebugSession()
+{
+    return app_.GetDebugSession() != nullptr;
+}
+
+bool CIdeFrameHost::CanDebug()
+{
+    return app_.CanDebug();
 }
 
 const platform::Profile& CIdeFrameHost::GetProfile()
@@ -102,6 +130,17 @@ std::string CIdeFrameHost::ResolveLocatedFile(const std::string& file)
 
 void CIdeFrameHost::OpenLocatedLine(const std::string& path, int line)
 {
-    if (opener_)
-        opener_(path, line);
+    CDocManagerEx* manager = app_.GetDocManager();
+    if (!manager || path.empty())
+        return;
+    if (auto* source = dynamic_cast<CSourceDoc*>(manager->OpenDocumentFile(path)))
+        source->SetErrorLine(line);
+}
+
+void CIdeFrameHost::ClearErrorLines()
+{
+    if (CDocManagerEx* manager = app_.GetDocManager())
+        for (platform::Document* doc : manager->GetDocuments())
+            if (auto* source = dynamic_cast<CSourceDoc*>(doc))
+                source->ClearErrorLine();
 }

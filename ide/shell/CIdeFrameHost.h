@@ -1,7 +1,6 @@
 // The application as the main frame and the output panes see it: the profile, the commands
-// the application takes (Build, Compile), the settings they read, and the documents a
-// located output line opens. Until the editor exists, opening a document is a stand-in that
-// records the request and names it in the status bar.
+// the application takes (Build, Compile, Open, Save All, Close All), the settings they read,
+// and the documents a located output line opens through the document manager.
 #pragma once
 
 #include "ide/shell/CIdeOptionsHost.h"
@@ -22,9 +21,8 @@ public:
     const platform::Profile& GetProfile() override;
     const platform::CommandMap* GetAppCommands() override { return &commands_; }
     IOutputHost* GetOutputHost() override { return this; }
-    // The debug session comes with the debugger.
-    bool HasDebugSession() override { return false; }
-    bool CanDebug() override { return false; }
+    bool HasDebugSession() override;
+    bool CanDebug() override;
     // Find in Files comes with its own piece; nothing runs yet.
     void StopFindInFiles() override {}
     std::vector<std::string> GetHelpItemCommands() override;
@@ -40,17 +38,14 @@ public:
     // The project's resolution of a tool's file name (CProject::FindSourcePath), the one
     // that double click, F4 and Shift+F4 all use.
     std::string ResolveLocatedFile(const std::string& file) override;
+    // The path opened through the document manager; a source document marks the line as
+    // its error line and shows it.
     void OpenLocatedLine(const std::string& path, int line) override;
-    void ClearErrorLines() override {}
-
-    // Where a located line goes until the editor opens documents.
-    using DocumentOpener = std::function<void(const std::string& path, int line)>;
-    void SetDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+    void ClearErrorLines() override;
 
 private:
     CIdeApp& app_;
     platform::CommandMap commands_;
-    DocumentOpener opener_;
     CIdeTerminalHost terminal_;
     CIdeOptionsHost optionsHost_;
 };

@@ -155,7 +155,7 @@ int CIdeLoader::RunExternal(DownloadProgressCallbackFn callback)
     std::string command = commandLine_;
     const CProject* project = GetCurrentProject();
     const COptions* options = GetProjectHost().GetOptions();
-    ReplacePlaceholder(command, "{OUTFILE}", project ? project->GetOutputFilePath() : std::string());
+    ReplaceFilePlaceholder(command, "{OUTFILE}", project ? project->GetOutputFilePath() : std::string());
     const comm_settings link = options ? options->loaderComm : comm_settings{};
     ReplacePlaceholder(command, "{PORT}", std::to_string(link.port + 1));
     ReplacePlaceholder(command, "{BAUD}", std::to_string(link.baud));

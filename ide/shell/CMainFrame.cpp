@@ -1,8 +1,10 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/ITerminalHost.h"
+#include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IMainFrameHost.h"
 #include "ide/shell/IdeMessages.h"
@@ -10,6 +12,8 @@
 #include "platform/Profile.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DockLayout.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentFrame.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -54,16 +58,6 @@ constexpr BarSpec kBars[] = {
     {cmd::BAR_SPECIAL_FEATURES, BAR_SPECIAL_FEATURES, "Special Features", Qt::RightDockWidgetArea, 150, 300},
 };
 
-QIcon themed(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
-
-QIcon themed(const char* name)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name));
-}
-
 QString toQ(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -100,9 +94,13 @@ CMainFrame::~CMainFrame()
 platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
-    if (mdi_ && mdi_->activeSubWindow())
+    if (mdi_ && mdi_->activeSubWindow()) {
         if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
             c.push_back(target->commandMap());
+        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+            if (platform::Document* doc = frame->GetActiveDocument())
+                c.push_back(doc->commandMap());
+    }
     c.push_back(&commands_);
     c.push_back(host_.GetAppCommands());
     return c;
@@ -141,7 +139,7 @@ int CMainFrame::OnCreate()
     workspaceTabs->setDocumentMode(true);
     workspaceTree_ = new QTreeWidget;
     workspaceTree_->setHeaderHidden(true);
-    workspaceTabs->addTab(workspaceTree_, themed("folder", QStyle::SP_DirIcon), QStringLiteral("Files"));
+    workspaceTabs->addTab(workspaceTree_, CommandIcon("folder", QStyle::SP_DirIcon), QStringLiteral("Files"));
     makeBar(cmd::BAR_WORKSPACE, QStringLiteral("Workspace"), Qt::LeftDockWidgetArea, workspaceTabs);
 
     if (output_->CreateViews(host_.GetOutputHost()) != 0) {
@@ -169,7 +167,9 @@ int CMainFrame::OnCreate()
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
             makeBar(b.id, QString::fromLatin1(b.caption), b.area,
-                    b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_) : new QWidget);
+                    b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
+                    : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
+                                                            : new QWidget);
     if (terminal_)
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
@@ -369,7 +369,7 @@ void CMainFrame::OnUpdateFrameTitle()
 void CMainFrame::SetButtonImage(unsigned id, const char* iconName)
 {
     if (QAction* a = router_.action(id))
-        a->setIcon(themed(iconName));
+        a->setIcon(CommandIcon(iconName));
 }
 
 // --- help items and the calculator --------------------------------------------------------
@@ -382,7 +382,7 @@ void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)
     for (size_t i = 0; i < captions.size() && cmd::HELP_ITEM_FIRST + i <= cmd::HELP_ITEM_LAST; ++i) {
         const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(i);
         QAction* a = router_.add({id, toQ(captions[i]), QStringLiteral("Opens ") + toQ(captions[i]), {},
-                                  themed("help-contents", QStyle::SP_DialogHelpButton), {}});
+                                  CommandIcon("help-contents", QStyle::SP_DialogHelpButton), {}});
         a->setText(toQ(captions[i]));
         a->setData(id);
         helpMenu_->insertAction(helpItemsEnd_, a);
@@ -475,15 +475,15 @@ const std::vector<Item>& items()
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
-    {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "go-next", QStyle::SP_ArrowDown},
-    {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "go-previous", QStyle::SP_ArrowUp},
+    {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
+    {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
     {cmd::BAR_WORKSPACE, "Project &Workspace", "Shows or hides the project workspace", {}, "view-list-tree", QStyle::SP_DirIcon},
-    {cmd::BAR_OUTPUT, "&Output", "Shows or hides the output window", {}, "utilities-terminal", QStyle::SP_FileDialogDetailedView},
-    {cmd::BAR_TERMINAL, "&Terminal", "Shows or hides the serial terminal", {}, "network-wired", QStyle::SP_ComputerIcon},
-    {cmd::BAR_MEMORY, "&Memory", "Shows or hides the memory window (while debugging)", {}, "media-flash", QStyle::SP_DriveHDIcon},
-    {cmd::BAR_VARIABLES, "&Variables", "Shows or hides the variables window (while debugging)", {}, "view-list-details", QStyle::SP_FileDialogListView},
-    {cmd::BAR_REGISTERS, "&Registers", "Shows or hides the registers window (while debugging)", {}, "view-grid", QStyle::SP_FileDialogInfoView},
-    {cmd::BAR_CALLSTACK, "&Callstack", "Shows or hides the call stack (while debugging)", {}, "view-list-text", QStyle::SP_FileDialogToParent},
+    {cmd::BAR_OUTPUT, "&Output", "Shows or hides the output window", {}, "view-list-text", QStyle::SP_FileDialogDetailedView},
+    {cmd::BAR_TERMINAL, "&Terminal", "Shows or hides the serial terminal", {}, "utilities-terminal", QStyle::SP_ComputerIcon},
+    {cmd::BAR_MEMORY, "&Memory", "Shows or hides the memory window (while debugging)", {}, "dialog-memory", QStyle::SP_DriveHDIcon},
+    {cmd::BAR_VARIABLES, "&Variables", "Shows or hides the variables window (while debugging)", {}, "code-variable", QStyle::SP_FileDialogListView},
+    {cmd::BAR_REGISTERS, "&Registers", "Shows or hides the registers window (while debugging)", {}, "table", QStyle::SP_FileDialogInfoView},
+    {cmd::BAR_CALLSTACK, "&Callstack", "Shows or hides the call stack (while debugging)", {}, "format-list-ordered", QStyle::SP_FileDialogToParent},
     {cmd::BAR_SPECIAL_FEATURES, "&Special Features", "Shows or hides the special features (while debugging)", {}, "preferences-other", QStyle::SP_FileDialogInfoView},
     {cmd::DEFAULT_BAR_POSITIONS, "&Default Bar Positions", "Puts toolbars and docking windows back in their places", {}, "view-restore", QStyle::SP_BrowserReload},
     {cmd::NEW_PROJECT, "&New Project...", "Creates a new project", {}, "folder-new", QStyle::SP_FileDialogNewFolder},
@@ -537,7 +537,7 @@ void CMainFrame::buildCommands()
     for (const Item& item : items()) {
         QIcon icon;
         if (item.icon)
-            icon = item.fallback == QStyle::SP_CustomBase ? themed(item.icon) : themed(item.icon, item.fallback);
+            icon = CommandIcon(item.icon, item.fallback);
         QList<QKeySequence> keys;
         if (!item.key.isEmpty())
             keys << item.key;

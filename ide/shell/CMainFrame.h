@@ -18,6 +18,7 @@
 #include <string>
 
 class CBuildOutput;
+class CCallstackBar;
 class COutputListView;
 class CTerminalBar;
 class IMainFrameHost;
@@ -74,6 +75,7 @@ public:
     CTerminalBar* Terminal() const { return terminal_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
+    CCallstackBar* CallStackBar() const { return callStack_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
@@ -113,6 +115,7 @@ private:
     platform::CommandMap commands_;
     QMdiArea* mdi_ = nullptr;
     QTreeWidget* workspaceTree_ = nullptr;
+    CCallstackBar* callStack_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;

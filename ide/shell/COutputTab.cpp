@@ -1,6 +1,7 @@
 #include "ide/shell/COutputTab.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CDebugTabListView.h"
 #include "ide/shell/CLoaderOutputListView.h"
 #include "ide/shell/IdeMessages.h"
 
@@ -23,6 +24,8 @@ int COutputTab::CreateViews(IOutputHost* host)
             view = new CBuildOutput(tabs_);
         else if (pane == IDE_PANE_LOADER)
             view = new CLoaderOutputListView(tabs_);
+        else if (pane == IDE_PANE_DEBUG)
+            view = new CDebugTabListView(tabs_);
         else
             view = new COutputListView(tabs_);
         view->SetHost(host);

@@ -1,6 +1,7 @@
 #include "ide/shell/CommandTemplate.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "platform/Process.h"
 
 #include <fstream>
 
@@ -35,27 +36,18 @@ bool isInsideQuotes(const std::string& line, size_t pos)
     return inside;
 }
 
-// A file name as text between quotes: each quote escaped, the backslashes before it doubled,
-// and trailing backslashes doubled when a quote follows, so the name reads back unchanged.
+// A file name as text between quotes: the quoting of one argument without its own quotes.
+// That quoting doubles trailing backslashes for its closing quote; they stay single unless
+// a quote follows in the template.
 std::string escapedForQuotes(const std::string& name, bool quoteFollows)
 {
-    std::string out;
-    size_t backslashes = 0;
-    for (char c : name) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            out.append(2 * backslashes + 1, '\\');
-        } else {
-            out.append(backslashes, '\\');
-        }
-        backslashes = 0;
-        out += c;
+    const std::string quoted = platform::quoteCommandArgument(name);
+    std::string inner = quoted.substr(1, quoted.size() - 2);
+    if (!quoteFollows) {
+        const size_t trailing = name.size() - (name.find_last_not_of('\\') + 1);
+        inner.resize(inner.size() - trailing);
     }
-    out.append(quoteFollows ? 2 * backslashes : backslashes, '\\');
-    return out;
+    return inner;
 }
 
 bool needsQuotes(const std::string& name)
@@ -84,7 +76,7 @@ void ReplaceFilePlaceholder(std::string& text, const std::string& placeholder, c
                 if (!last)
                     value += "\" \"";
             } else if (alwaysQuote || needsQuotes(files[i])) {
-                value += (i ? " \"" : "\"") + escapedForQuotes(files[i], true) + "\"";
+                value += (i ? " " : "") + platform::quoteCommandArgument(files[i]);
             } else {
                 value += (i ? " " : "") + files[i];
             }

@@ -1,7 +1,10 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/shell/CChildFrame.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
@@ -15,8 +18,18 @@ IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 
 IdeMainWindow::~IdeMainWindow()
 {
+    // The documents' windows go with the frame: the documents go first.
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        docs->CloseAllDocuments();
+        docs->SetFrameFactory({});
+        docs->SetDialogParent(nullptr);
+        docs->SetLastFolderAccess({});
+    }
     app_.SetMainWindow({});
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    CIdeDebugHost& debug = app_.GetDebugHost();
+    debug.SetFrame(nullptr);
+    debug.SetCallStackWindow(nullptr);
 }
 
 bool IdeMainWindow::Create()
@@ -48,17 +61,24 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    app_.GetDebugHost().SetFrame(frame_.get());
+    app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     // The Set Mode button shows the mode the board was last switched to.
     QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
         if (shown == app_.runMode)
             return;
         shown = app_.runMode;
-        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playback-pause");
+        frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
-    // Until the editor opens documents, a located line is named where the user looks.
-    host_.SetDocumentOpener([this](const std::string& path, int line) {
-        frame_->statusBar()->showMessage(QStringLiteral("%1 (%2)").arg(QString::fromStdString(path)).arg(line));
-    });
+    if (CDocManagerEx* docs = app_.GetDocManager()) {
+        docs->SetDialogParent(frame_.get());
+        docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
+        docs->SetLastFolderAccess([this]() -> std::string& {
+            static std::string none;
+            CProject* project = app_.GetCurrentProject();
+            return project ? project->lastBrowseDirectory : none;
+        });
+    }
     if (app_.GetCurrentProject()->IsNamed())
         frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
     frame_->show();

@@ -264,9 +264,8 @@ int Sim51Simulator::EndSession()
 int Sim51Simulator::Halt()
 {
     std::lock_guard guard(haltLock);
-    if (!running)
-        return 1;
-    haltRequested.store(true, std::memory_order_relaxed);
+    if (running)
+        haltRequested.store(true, std::memory_order_relaxed);
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // Fuzzes the board script's line parser, reader and writer: any script reads without a
-// crash; every variable line rewritten with any value reads back as that value; and a
-// write with every value changed keeps every other line exactly as it was.
+// crash; every variable line that may be rewritten reads back as any value written into it;
+// and a write with every value changed keeps every other line (and every line that may not
+// be rewritten) exactly as it was.
+#include "tests/fuzz/FuzzWorkFolder.h"
+
 #include "panel/CVarsMap.h"
 #include "panel/ExportLine.h"
 
@@ -8,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,12 +38,6 @@ std::vector<std::string> Lines(const std::string& bytes, bool dropCr)
     return lines;
 }
 
-std::string ScriptPath()
-{
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/panel_script_fuzz." + std::to_string(getpid()) + ".sh";
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (size_t i = 0; i < lines.size(); ++i) {
         ExportLine parsed;
-        if (!ParseExportLine(lines[i], parsed))
+        if (!ParseExportLine(lines[i], parsed) || !parsed.readOnlyReason.empty())
             continue;
         const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
         ExportLine again;
@@ -60,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    static const std::string path = ScriptPath();
+    static const std::string path = fuzz::WorkFolder() + "/script.sh";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -84,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     std::vector<bool> isVariable(lines.size(), false);
     for (size_t k = 0; k < variables.size(); ++k) {
+        if (variables[k].IsReadOnly())
+            continue;
         if (reread[k].textValue != variables[k].textValue || reread[k].scriptLine != variables[k].scriptLine)
             std::abort();
         isVariable[static_cast<size_t>(variables[k].scriptLine)] = true;

@@ -1,42 +1,21 @@
 // Fuzzes the project file reader: any file loads through CProject::Load without a crash,
 // whatever was read saves, and a saved file reads back and saves again to the same bytes
 // (saving drops line breaks inside values, so the first save may differ from the input).
+// The files live on a memory file system: every save syncs, which on a disk would take most
+// of the time.
+#include "tests/fuzz/FuzzWorkFolder.h"
+
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectFile.h"
 #include "platform/MessageBox.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// A folder of the fuzzer's own for the file under test and its saves, removed at exit.
-struct WorkFolder {
-    WorkFolder()
-    {
-        std::string pattern = "/tmp/tessaly-project-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-const std::string& workFolder()
-{
-    static const WorkFolder folder;
-    return folder.path;
-}
 
 std::string readAll(const std::string& path)
 {
@@ -56,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)silent;
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string path = workFolder() + "/fuzz.prj";
+    const std::string path = fuzz::WorkFolder() + "/fuzz.prj";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -74,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     // What was read saves; the saved file reads back and saves again to the same bytes.
-    const std::string first = workFolder() + "/first.prj";
-    const std::string second = workFolder() + "/second.prj";
+    const std::string first = fuzz::WorkFolder() + "/first.prj";
+    const std::string second = fuzz::WorkFolder() + "/second.prj";
     project.projectFilePath = first;
     if (project.Save() != 0)
         std::abort();

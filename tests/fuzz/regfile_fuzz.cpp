@@ -1,21 +1,70 @@
-// Any text read as a hive file: no crash, and what the reader kept writes back into a file
-// that reads again without a problem and formats to the same text.
+// Any text read as a hive file of each hive: no crash; what the reader kept writes back into
+// a file that reads again without a problem and formats to the same text; and the text
+// changed in place (a value rewritten, one added, a key added, a value and a key deleted)
+// reads without a problem as the tree the changes made.
+#include "platform/RegFileDocument.h"
 #include "platform/RegFileFormat.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+using platform::RegChange;
+
+// The path of the first key below the root (depth first), or the root's own.
+std::vector<std::string> firstKeyPath(const platform::RegistryTree& tree)
+{
+    std::vector<std::string> path;
+    const platform::RegistryTree::Key* key = &tree.root();
+    while (!key->subKeys.empty() && path.size() < 4) {
+        key = key->subKeys.begin()->second.get();
+        path.push_back(key->name);
+    }
+    return path;
+}
+
+void checkChangedInPlace(std::string_view text, std::string_view root)
+{
+    platform::RegFileDocument document(text, root);
+    const std::vector<std::string> path = firstKeyPath(document.tree());
+    const platform::RegistryTree::Key* key = document.tree().find(path);
+    const std::string existing = key && !key->values().empty() ? key->values().front().name : "absent";
+    std::vector<std::string> below = path;
+    below.push_back("added");
+    const RegChange changes[] = {
+        {RegChange::Kind::SetValue, path, {existing, platform::RegType::Binary, std::string("\0\n\\\"", 4), 0}},
+        {RegChange::Kind::SetValue, path, {"new \"one\"", platform::RegType::Dword, "", 7}},
+        {RegChange::Kind::SetValue, below, {"", platform::RegType::String, "line\nbreak", 0}},
+        {RegChange::Kind::DeleteValue, path, {existing, platform::RegType::String, "", 0}},
+        {RegChange::Kind::DeleteKey, path, {}},
+        {RegChange::Kind::CreateKey, below, {}},
+    };
+    for (const RegChange& change : changes) {
+        document.apply(change);
+        platform::RegFileContents back = platform::parseRegFile(document.text(), root);
+        if (!back.problems.empty() ||
+            platform::formatRegFile(back.tree, root) != platform::formatRegFile(document.tree(), root))
+            std::abort();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string_view root = "HKEY_CURRENT_USER";
-    platform::RegFileContents first = platform::parseRegFile(text, root);
-    std::string written = platform::formatRegFile(first.tree, root);
-    platform::RegFileContents second = platform::parseRegFile(written, root);
-    if (!second.problems.empty())
-        std::abort();
-    if (platform::formatRegFile(second.tree, root) != written)
-        std::abort();
+    for (std::string_view root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT"}) {
+        platform::RegFileContents first = platform::parseRegFile(text, root);
+        std::string written = platform::formatRegFile(first.tree, root);
+        platform::RegFileContents second = platform::parseRegFile(written, root);
+        if (!second.problems.empty())
+            std::abort();
+        if (platform::formatRegFile(second.tree, root) != written)
+            std::abort();
+        checkChangedInPlace(text, root);
+    }
     return 0;
 }

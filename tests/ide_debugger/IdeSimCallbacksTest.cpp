@@ -26,8 +26,11 @@ TEST(IdeSimDebugMessageCallback, EveryMessageIsOneLineWhateverItsKind)
 }
 
 // A terminal link without a device: opened as the debugger link opens.
-class FakeLink : public CComms {
+class FakeLink : public CComms, public IDebugTerminalLink {
 public:
+    int IsInitialized() const override { return CComms::IsInitialized(); }
+    int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
+    void Detach() override {}
     int Install() override
     {
         MarkInstalled();
@@ -44,8 +47,8 @@ public:
 
 class FakeSession : public IdeSimDataPortSession {
 public:
-    void WithTerminalLink(const std::function<void(CComms*)>& use) override { use(link); }
-    CComms* link = nullptr;
+    void WithTerminalLink(const std::function<void(IDebugTerminalLink*)>& use) override { use(link); }
+    IDebugTerminalLink* link = nullptr;
 };
 
 TEST(IdeSimDebugDataPort, BytesReachOnlyAnOpenTerminalLink)

@@ -2,6 +2,7 @@
 // CIdeSimLibrary: its results in RAM, breakpoints, stepping over and out of a call, the
 // call stack, a halt from another thread, and (where SDCC's own simulator s51 is
 // installed) the same final RAM and registers as s51 reaches on that program.
+#include "tests/ide_debugger/S51Reference.h"
 #include "tests/ide_debugger/SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,7 @@ const BuiltProgram& builtProgram()
             return built;
         }
         built.hexFile = dir.file("results.hex");
-        std::istringstream map(testsupport::readFile(dir.file("results.map")));
-        const std::regex symbol(R"(^C:\s+([0-9A-Fa-f]{8})\s+(_\w+)\s)");
-        std::smatch m;
-        for (std::string line; std::getline(map, line);)
-            if (std::regex_search(line, m, symbol))
-                built.functions[m[2]] = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+        built.functions = s51ref::CodeSymbols(testsupport::readFile(dir.file("results.map")));
         return built;
     }();
     return program;

@@ -46,6 +46,20 @@ private:
     char text[16];
 };
 
+// A serial port's far end: what the simulated port sends, kept.
+class RecordingDataPort final : public IdeSimInterfaceDataPortCallback {
+public:
+    explicit RecordingDataPort(std::string& sent) : sent(sent) {}
+    void WriteData(int, const uint8_t* bytes, int length) override
+    {
+        sent.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    void Release() override { delete this; }
+
+private:
+    std::string& sent;
+};
+
 // A loaded stand-in library with one simulator whose messages are kept: an "8051" unless
 // the fixture names another device.
 class Sim51Fixture : public ::testing::Test {
@@ -58,7 +72,7 @@ protected:
         ASSERT_TRUE(library->Load()) << sim51Path();
         sim = library->CreateSimulator(
             new IdeSimDebugMessageCallback([this](const std::string& line) { messages.push_back(line); }),
-            new NoSymbols, new IdeSimDebugDataPort, Device(), "");
+            new NoSymbols, new RecordingDataPort(serialOut), Device(), "");
         ASSERT_NE(sim, nullptr);
     }
     void TearDown() override
@@ -91,6 +105,7 @@ protected:
     std::unique_ptr<CIdeSimLibrary> library;
     IdeSimInterface* sim = nullptr;
     std::vector<std::string> messages;
+    std::string serialOut; // what the program sent through its serial port
 };
 
 } // namespace simtest

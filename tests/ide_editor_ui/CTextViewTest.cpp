@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSplitter>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -66,12 +67,27 @@ TEST_F(TextViewPaint, WholeLineColoursAndMarginIcons)
     EXPECT_NE(MarginIcon(4).toImage().pixelColor(8, 8), error.pixelColor(8, 8));
     EXPECT_EQ(iconPixel(0, 8, 8), view.GetColor(CLR_SELECTION_MARGIN));
 
-    // White text on the orange line: some pixel of its text is white.
-    bool whiteText = false;
+    // White text on the orange line. Whatever the font, and however its edges are smoothed,
+    // every pixel of the text is a blend of orange and white (red full, green rising with
+    // blue), and the text's strongest pixel lies nearer white than orange.
+    const QColor orange(255, 128, 0);
+    int textPixels = 0;
+    std::string notABlend; // the first pixel of another colour
+    double strongest = 0;  // 0 orange, 1 white
     for (int x = CTextView::MARGIN_WIDTH; x < CTextView::MARGIN_WIDTH + 6 * view.GetCharWidth(); ++x)
-        for (int y = lh; y < 2 * lh; ++y)
-            whiteText |= shot.pixelColor(x, y) == QColor(Qt::white);
-    EXPECT_TRUE(whiteText);
+        for (int y = lh; y < 2 * lh; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c == orange)
+                continue;
+            ++textPixels;
+            const double white = c.blue() / 255.0;
+            strongest = std::max(strongest, white);
+            if (notABlend.empty() && (c.red() < 240 || std::abs(c.green() - (128 + 127 * white)) > 16))
+                notABlend = c.name().toStdString() + " at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_GT(textPixels, 0);
+    EXPECT_EQ(notABlend, "");
+    EXPECT_GT(strongest, 0.6);
 }
 
 TEST_F(TextViewPaint, SelectionShowsWithFocusOrWhileTheFindDialogIsOpen)

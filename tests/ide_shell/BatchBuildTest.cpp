@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -202,6 +204,35 @@ TEST(BatchReportTest, ReportFileIsAppendedNeverTruncated)
     CReportFile readOnly;
     if (geteuid() != 0)
         EXPECT_EQ(readOnly.Open(path), 5);
+}
+
+TEST(BatchReportTest, AReportThatTakesNoTextSaysWhy)
+{
+    CReportFile full;
+    ASSERT_EQ(full.Open("/dev/full"), 0);
+    EXPECT_FALSE(full.Append("Project path: x.prj\n"));
+    EXPECT_EQ(full.WriteError(), 13);
+    EXPECT_EQ(FormatReportWriteError("/dev/full", full.WriteError()),
+              "Can't write to file for output: /dev/full\nError Description: The disk is full.\n");
+    EXPECT_TRUE(full.Append("")) << "nothing to write is no failure";
+
+    // Standard output stays open for the rest of the program after the report is done.
+    {
+        CReportFile out;
+        out.UseStandardOutput();
+        EXPECT_TRUE(out.IsOpen());
+    }
+    EXPECT_NE(::fcntl(STDOUT_FILENO, F_GETFD), -1);
+}
+
+TEST(BatchReportTest, BuildPaneLinesBecomeTheReportsBuildTab)
+{
+    CBuildPaneLog pane;
+    pane.AddText("Compiling x.c...\n", false);
+    pane.AddText("x.c:3: error 1: bad\nx.c:4: error 2: worse", true);
+    pane.AddText("", false);
+    pane.AddText("Compiler/Assembler error.", false);
+    EXPECT_EQ(pane.Text(), "Compiling x.c...\nx.c:3: error 1: bad\nx.c:4: error 2: worse\nCompiler/Assembler error.\n");
 }
 
 } // namespace

@@ -138,7 +138,7 @@ const ProgramCase kCases[] = {
          ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
          return std::vector<std::string>{withOddSource(d, p, "./pipe.c"), "/cmd=BUILD"};
      },
-     1, {">>>    Error building project.\n"}, {"The source '"}},
+     1, {">>>    Error building project.\n", "pipe.c' is not a regular file"}, {"The source '"}},
     {"device source is refused by name",
      [](const testsupport::TempDir& d, const std::string& p) {
          return std::vector<std::string>{withOddSource(d, p, "/dev/zero"), "/cmd=BUILD", "/out=" + d.file("r.txt")};

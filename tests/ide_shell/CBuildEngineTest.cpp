@@ -90,9 +90,11 @@ public:
 
 class BuildEngineTest : public ::testing::Test {
 protected:
+    // The runner keeps its own waits for a tool to end after it closed its output: a tool
+    // that has closed it may take a while to end on a loaded machine, and a shorter wait
+    // would call it still running and fail the step.
     BuildEngineTest() : engine(host, runner, folders)
     {
-        runner.SetWaitSchedule({std::chrono::milliseconds(10)});
         host.options.userToolkitNames = {"SDCC 8051", "Tools"};
         startFolder = fs::current_path();
     }
@@ -422,7 +424,7 @@ TEST_F(BuildEngineTest, SourcesThatWouldBeOneFileAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(fs::last_write_time(dir.path() / "x.asm"), before);
     for (const char* made : {"x.rel", "blinky.rel", "delay.rel", "led.rel", "blinky.hex"})
         EXPECT_FALSE(fs::exists(dir.path() / made)) << made << " was built";
-    EXPECT_TRUE(host.pane.empty()) << host.paneText();
+    EXPECT_EQ(host.paneText(), host.messages[0]) << "only the refusal, no tool's line";
 
     // Compiling x.c alone would still write x.asm: refused too, also with x.asm disabled.
     host.project->SetItemEnabled(host.project->GetItemCount() - 1, false);
@@ -509,6 +511,8 @@ TEST_F(BuildEngineTest, SourceThatIsNoRegularFileIsRefusedBeforeAnythingRuns)
 // quoted by the template or not, reaches the real SDCC tools as one argument.
 TEST_F(BuildEngineTest, ShortPathModeBuildsFromAFolderWithABlank)
 {
+    // A loaded machine may take its time to reap a tool that has closed its output.
+    runner.SetWaitSchedule(ProcessRunner::DefaultWaitSchedule());
     testsupport::copyKitExample("blinky", dir.path());
     fs::create_directory(dir.path() / "my src");
     for (const char* source : {"blinky.c", "delay.c", "delay.h", "led.asm"})

@@ -133,6 +133,12 @@ TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsThePortAsACOMNumber)
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_[0], "\"" + (bin_ / "hexload").string() + "\" 5 19200 \"" + hex_ + "\"");
+
+    // A blank and quotes in the program file's path: the template's quotes hold it whole.
+    const std::string odd = dir_.write("my \"board\" files/blinky.hex", testsupport::readFile(hex_));
+    app_->GetCurrentProject()->settings.outputFile = odd;
+    ASSERT_EQ(app_->DownloadFile(odd), 0);
+    EXPECT_EQ(board_->CompletedDownloads(), 2);
 }
 
 TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)

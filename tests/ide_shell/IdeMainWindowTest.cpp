@@ -1,6 +1,9 @@
 // `ide` started interactively with the example project: the frame comes up maximised on a
 // first run, F7 builds with the real SDCC toolkit into the Build pane, and a syntax error
 // becomes a located row that F4 marks; a screenshot of that window goes to the build folder.
+#include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -13,6 +16,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <filesystem>
@@ -111,9 +116,6 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         frame.resize(1280, 800);
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        std::vector<std::pair<std::string, int>> opened;
-        window.Host().SetDocumentOpener([&](const std::string& path, int line) { opened.emplace_back(path, line); });
-
         QTest::keyClick(&frame, Qt::Key_F7);
         settle();
         CBuildOutput* build = frame.GetBuildOutput();
@@ -130,9 +132,16 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         settle();
         EXPECT_TRUE(build->HasCurrentError());
         EXPECT_TRUE(build->RowRecord(build->CurrentIndex())->marked);
-        ASSERT_FALSE(opened.empty());
-        EXPECT_EQ(opened.back().first, fs::canonical(dir.path() / "blinky/delay.c").string())
-            << "F4 opens the file the error names, resolved by the project";
+        // The file opens in its window at the line, with the error mark there alone.
+        auto* sub = frame.MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* view = dynamic_cast<CSourceView*>(sub->widget());
+        ASSERT_NE(view, nullptr);
+        CSourceDoc* doc = view->GetSourceDoc();
+        EXPECT_EQ(doc->GetFileName(), "delay.c");
+        const int line = build->RowRecord(build->CurrentIndex())->line;
+        EXPECT_EQ(doc->GetTextBuffer().FindLineWithFlag(LINEFLAG_ERROR), line - 1);
+        EXPECT_EQ(view->GetCursorPos().y, line - 1);
 
         const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
         EXPECT_TRUE(frame.grab().save(shot, "PNG"));

@@ -109,8 +109,22 @@ TEST_F(LoadMapTest, FailsWithItsResultAndText)
         MapResult result;
         std::string text;
     } cases[] = {
-        {"", MAP_DONE, ""},
-        {"no element here", MAP_DONE, ""},
+        // Only a whole document is a map.
+        {"", MAP_FILE_BAD, errors + "The file holds no element."},
+        {"no element here", MAP_FILE_BAD, errors + "The file holds no element."},
+        {"<!-- only a comment -->", MAP_FILE_BAD, errors + "The file holds no element."},
+        {"\x7f" "ELF\x02\x01<\x01\x00\x00", MAP_FILE_BAD,
+         errors + "The file is not a text: it holds the byte 0x02 at offset 4."},
+        {"<m><section><name id=\"1\">A</name><iconid>0</iconid></section>", MAP_FILE_BAD,
+         errors + "The text ends before </m>."},
+        {"<m><section><name id=\"1\">A</name>", MAP_FILE_BAD, errors + "The text ends before </section>."},
+        {"<m><section><name id=\"1\">A", MAP_FILE_BAD, errors + "The text ends before </name>."},
+        {"<m><!-- <section><name id=\"1\">A</name><iconid>0</iconid></section></m>", MAP_FILE_BAD,
+         errors + "The text ends inside a comment."},
+        {"<!-- open <m></m>", MAP_FILE_BAD, errors + "The text ends inside a comment."},
+        {"<m><![CDATA[ x </m>", MAP_FILE_BAD, errors + "The text ends inside a CDATA section."},
+        {"<m></m><n></n>", MAP_FILE_BAD, errors + "Something other than a comment follows </m>."},
+        {"<m></m> <!-- end --> <?pi?>", MAP_DONE, ""},
         {"<m><section><name id=\"1\">A</name></section></m>", MAP_FILE_BAD, "MAP file has wrong data."},
         {"<m><section id=\"1\"><name>A</name><iconid>0</iconid></section></m>", MAP_FILE_BAD, "MAP file has wrong data."},
         {"<m><subsection><name>A</name></subsection></m>", MAP_FILE_BAD, "MAP file has wrong data."},

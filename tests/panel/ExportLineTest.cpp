@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
 {
     struct Case {
@@ -16,8 +19,9 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
         {"export", false, "", ""},
         {"export ===", false, "", ""},
         {"export = =", false, "", ""},
-        {"export A=b=c", true, "A", "b"},
-        {"export A==b", true, "A", "b"},
+        // A "=" inside the value is the value's, as the shell reads it.
+        {"export A=b=c", true, "A", "b=c"},
+        {"export A==b", true, "A", "=b"},
         {"export = A = b", true, "A", "b"},
         {"#export DEBUG=1", true, "DEBUG", "1"},
         {"myexportX=5", true, "X", "5"},
@@ -31,7 +35,12 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
         // Inside quotes "#" and "=" belong to the value.
         {"export BANNER='Board #1'", true, "BANNER", "Board #1"},
         {"export ARGS=\"console=ttyS0 root=/dev/sda1\" # kernel", true, "ARGS", "console=ttyS0 root=/dev/sda1"},
-        {"export MIXED=a'#'b#c", true, "MIXED", "a'#'b"},
+        {"export MIXED=a'#'b#c", true, "MIXED", "a'#'b#c"},
+        // Blanks and the shell's operators end the value.
+        {"export A=1 Z=9", true, "A", "1"},
+        {"export A=1; export Z=9", true, "A", "1"},
+        {"export A=1&&export Z=9", true, "A", "1"},
+        {"if true; then export A=1; fi", true, "A", "1"},
         // Escapes inside double quotes as the shell reads them.
         {R"(export Q="say \"hi\" \$HOME \\ \n")", true, "Q", R"(say "hi" $HOME \ \n)"},
         {R"(export S='a\b')", true, "S", R"(a\b)"},
@@ -47,19 +56,68 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
     }
 }
 
-TEST(ParseExportLine, TellsPlainLinesFromOthers)
+TEST(ParseExportLine, TellsLiveSettingsFromLinesTheShellDoesNotRunAsAssignments)
 {
+    enum Kind { Live, Inactive, InactiveReadOnly };
     struct Case {
         const char* line;
-        bool plain;
+        Kind kind;
     } cases[] = {
-        {"export A=1", true}, {"  \texport A=1", true}, {"#export A=1", false},
-        {"# export A=1", false}, {"exportA=1", false}, {"myexport A=1", false},
+        {"export A=1", Live},
+        {"  \texport A=1 # note", Live},
+        {"if true; then export A=1; fi", Live},
+        {"  dev) export A=1 ;;", Live},
+        {"[ -f x ] && export A=1", Live},
+        {"{ export A=1; }", Live},
+        {"X=2 export A=1", Live},
+        {"#export A=1", Inactive},
+        {"# export A=1", Inactive},
+        {"echo x # export A=1", Inactive},
+        {"exportA=1", InactiveReadOnly},
+        {"myexport A=1", InactiveReadOnly},
+        {"echo export A=1", Inactive},
+        {"echo 'export A=1'", InactiveReadOnly}, // its value would take the closing quote
+        {"export A = 1", InactiveReadOnly},
+        {"export = A=1", InactiveReadOnly},
     };
     for (const Case& c : cases) {
         ExportLine parsed;
         ASSERT_TRUE(ParseExportLine(c.line, parsed)) << c.line;
-        EXPECT_EQ(parsed.plain, c.plain) << c.line;
+        EXPECT_EQ(parsed.inactiveReason.empty(), c.kind == Live) << c.line << ": " << parsed.inactiveReason;
+        EXPECT_EQ(parsed.readOnlyReason.empty(), c.kind != InactiveReadOnly) << c.line << ": " << parsed.readOnlyReason;
+    }
+}
+
+// Lines read in the place the shell reads them: what the lines before leave open decides.
+TEST(ParseScriptLines, ReadsEachLineWhereTheShellStands)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> lines;
+        size_t line;        // the variable line looked at
+        const char* value;  // its value
+        bool live, readOnly;
+    } cases[] = {
+        {"value continued by a backslash", {"export H=abc\\", "pwn"}, 0, "abc\\", true, true},
+        {"quote open at the line's end", {"export B=\"x", "y\""}, 0, "\"x", true, true},
+        {"inside a quote begun before", {"MSG=\"one", "export A=1", "\""}, 1, "1", false, true},
+        {"inside a here-document", {"cat > f <<EOF", "export A=1", "EOF", "export B=2"}, 1, "1", false, true},
+        {"behind a here-document", {"cat > f <<-'EOF'", "\texport A=1", "\tEOF", "export B=2"}, 3, "2", true, false},
+        {"argument on a continued line", {"echo one \\", "export A=1"}, 1, "1", false, false},
+        {"word continued from the line before", {"echo abc\\", "export A=1"}, 1, "1", false, true},
+        {"behind a closed quote", {"MSG=\"one", "two\"", "export A=1"}, 2, "1", true, false},
+        {"after a pipe at the line's end", {"true |", "export A=1"}, 1, "1", true, false},
+        {"substitution open", {"export A=$(echo x", ")"}, 0, "$(echo x", true, true},
+        {"substitution closed", {"export A=$(echo \"a b\" | tr a c) B=2"}, 0, "$(echo \"a b\" | tr a c)", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = ParseScriptLines(c.lines);
+        ASSERT_EQ(parsed.size(), c.lines.size());
+        ASSERT_TRUE(parsed[c.line].has_value());
+        EXPECT_EQ(parsed[c.line]->value, c.value);
+        EXPECT_EQ(parsed[c.line]->inactiveReason.empty(), c.live) << parsed[c.line]->inactiveReason;
+        EXPECT_EQ(parsed[c.line]->readOnlyReason.empty(), !c.readOnly) << parsed[c.line]->readOnlyReason;
     }
 }
 
@@ -89,16 +147,24 @@ TEST(QuoteExportValue, QuotesWhatTheShellWouldReadOtherwise)
         EXPECT_EQ(QuoteExportValue(c.value, c.quote), c.written) << c.value;
 }
 
-TEST(FormatExportLine, WritesPlainLinesAfreshAndOnlyTheValueOfOthers)
+TEST(FormatExportLine, ReplacesOnlyTheValuesOwnCharacters)
 {
     struct Case {
         const char* line;
         const char* value;
         const char* written;
     } cases[] = {
-        {"  export IP=1.2.3.4   # old address", "10.0.0.1", "export IP=10.0.0.1"},
+        {"  export IP=1.2.3.4   # old address", "10.0.0.1", "  export IP=10.0.0.1   # old address"},
         {"export NAME", "v", "export NAME=v"},
-        {"export BAUD=\"9600\" # quoted", "115200", "export BAUD=\"115200\""},
+        {"export NAME # none yet", "v", "export NAME=v # none yet"},
+        {"export BAUD=\"9600\" # quoted", "115200", "export BAUD=\"115200\" # quoted"},
+        {"if true; then export A=1; fi", "2", "if true; then export A=2; fi"},
+        {"  dev) export A=1;;", "a b", "  dev) export A=\"a b\";;"},
+        {"export A=1 Z=9", "x;y", "export A=\"x;y\" Z=9"},
+        {"export A=1&&export Z=9", "", "export A=&&export Z=9"},
+        {"export A=1|tee x", "2", "export A=2|tee x"},
+        {"export A='a b'>/dev/null", "c", "export A='c'>/dev/null"},
+        {"export A=x\\ y # c", "z", "export A=z # c"},
         {"export T='old'", "new text", "export T='new text'"},
         {"export ip=1.1.1.1", "2.2.2.2", "export ip=2.2.2.2"},
         // A commented-out line stays commented out.
@@ -107,7 +173,7 @@ TEST(FormatExportLine, WritesPlainLinesAfreshAndOnlyTheValueOfOthers)
         {"#export E= # empty", "v", "#export E=v # empty"},
         // "export" inside a longer word: the line keeps meaning what it meant.
         {"myexportX=5", "6", "myexportX=6"},
-        {"#export A=1=2", "x y", "#export A=\"x y\"=2"},
+        {"#export A=1=2", "x y", "#export A=\"x y\""},
     };
     for (const Case& c : cases) {
         ExportLine parsed;
@@ -132,13 +198,15 @@ TEST(FormatExportLine, ReadsBackAsTheValueWritten)
     for (const char* line : lines) {
         ExportLine before;
         ASSERT_TRUE(ParseExportLine(line, before)) << line;
+        if (!before.readOnlyReason.empty())
+            continue; // never rewritten
         for (const char* value : values) {
             std::string written = FormatExportLine(line, before, value);
             ExportLine after;
             ASSERT_TRUE(ParseExportLine(written, after)) << written;
             EXPECT_EQ(after.name, before.name) << written;
             EXPECT_EQ(after.value, value) << written;
-            EXPECT_EQ(after.plain, before.plain) << written;
+            EXPECT_EQ(after.inactiveReason, before.inactiveReason) << written;
         }
     }
 }

@@ -150,6 +150,27 @@ TEST_F(FileSystemTest, AWriteToAFullFileSystemGivesTwoAndLeavesTheScript)
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(FileSystemTest, AWriteInPlaceToAFullFileSystemGivesTwoAndLeavesTheScript)
+{
+    int result = InChild([&](const std::string& script) {
+        // With a second name the script is written in place, after a backup copy.
+        if (::link(script.c_str(), (script + ".link").c_str()) != 0)
+            return 20;
+        int fd = ::open((script + ".filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        std::string block(4096, 'x');
+        while (WriteAll(fd, block)) {
+        }
+        ::close(fd);
+        int r = ExpectFailedWrite(script, original, "No space left on device");
+        if (r == 0 && readFile(script + ".link") != original)
+            return 21;
+        return r;
+    });
+    if (result == kSkip)
+        GTEST_SKIP() << "no tmpfs can be mounted in a private namespace here";
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(FileSystemTest, AWriteToAReadOnlyFileSystemGivesTwoAndLeavesTheScript)
 {
     std::string mnt = dir.file("mnt");

@@ -145,3 +145,78 @@ TEST_F(ScriptShellTest, EditingACommentedOutLineChangesNothingTheShellSees)
     EXPECT_TRUE(SyntaxOk(script));
     EXPECT_EQ(ExportsOf(script, dir.file("cwd")), before);
 }
+
+// Each line the shell reads otherwise than "export NAME=value" alone, edited once: the script
+// still parses, and the shell then holds the same variables but the one edited, which holds
+// the new value, or, where the line cannot hold a new value, the old one (nothing written).
+TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* name;
+        int nth;            // which line of that name
+        const char* value;
+        const char* line;   // that line as written; nullptr: the script stays byte for byte
+    } cases[] = {
+        {"inside if", "if true; then export A=1; fi\n", "A", 0, "2; reboot", "if true; then export A=\"2; reboot\"; fi"},
+        {"case arm", "MODE=dev\ncase $MODE in\n  dev) export B=2 ;;\n  *) export B=3 ;;\nesac\n", "B", 0, "x y",
+         "  dev) export B=\"x y\" ;;"},
+        {"case arm without blank", "MODE=dev\ncase $MODE in\n  dev) export B=2;;\nesac\n", "B", 0, "4", "  dev) export B=4;;"},
+        {"two on a line", "export A=1 Z=9\n", "A", 0, "5", "export A=5 Z=9"},
+        {"two commands", "export A=1; export Z=9\n", "A", 0, "a'b", "export A=\"a'b\"; export Z=9"},
+        {"and-list", "export A=1 && export Z=9\n", "A", 0, "", "export A= && export Z=9"},
+        {"or-list", "false || export A=1 || export Z=9\n", "A", 0, "6", "false || export A=6 || export Z=9"},
+        {"pipe and redirection", "export A=1 >/dev/null; export Z=9 | true\n", "A", 0, "7",
+         "export A=7 >/dev/null; export Z=9 | true"},
+        {"comment behind", "export A='x' # the 'x' stays\n", "A", 0, "y z", "export A='y z' # the 'x' stays"},
+        {"value with = and #", "export A=b=c#d # note\n", "A", 0, "e", "export A=e # note"},
+        {"quoted operators", "export A=\"a;b\"&&export Z=\"(9)\"\n", "A", 0, "c", "export A=\"c\"&&export Z=\"(9)\""},
+        {"substitution kept", "export A=1 Z=$(echo 9)\n", "A", 0, "8", "export A=8 Z=$(echo 9)"},
+        {"bare name", "A=1\nexport A; export Z=9\n", "A", 0, "2", "export A=2; export Z=9"},
+        {"quote closing on the next line", "export B=\"x\ny\"\nexport Z=9\n", "B", 0, "new", nullptr},
+        {"value continued by a backslash", "export H=abc\\\npwn=1\nexport Z=9\n", "H", 0, "new", nullptr},
+        {"single quote closing later", "export S='a\nb' Z=9\n", "S", 0, "new", nullptr},
+        {"here-document", "cat >/dev/null <<EOF\nexport A=1\nEOF\nexport Z=9\n", "A", 0, "new", nullptr},
+        {"blanks around =", "export Z=9\n(export Q =1) 2>/dev/null || true\n", "Q", 0, "new", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = dir.write("edited.sh", c.script);
+        const std::string cwd = dir.file("cwd");
+        ASSERT_TRUE(SyntaxOk(script));
+        const std::map<std::string, std::string> before = ExportsOf(script, cwd);
+
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        CVariable* edited = nullptr;
+        int seen = 0;
+        for (CVariable& v : variables)
+            if (v.name == c.name && seen++ == c.nth)
+                edited = &v;
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->IsReadOnly(), c.line == nullptr) << edited->readOnlyReason;
+        edited->SetValueFromVariant(std::string(c.value));
+        const int line = edited->scriptLine;
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+
+        const std::string written = testsupport::readFile(script);
+        EXPECT_TRUE(SyntaxOk(script)) << written;
+        std::map<std::string, std::string> expected = before;
+        if (c.line) {
+            expected[c.name] = c.value;
+            std::vector<std::string> lines;
+            for (size_t start = 0; start < written.size();) {
+                size_t end = written.find('\n', start);
+                lines.push_back(written.substr(start, end - start));
+                start = end + 1;
+            }
+            ASSERT_LT(static_cast<size_t>(line), lines.size());
+            EXPECT_EQ(lines[static_cast<size_t>(line)], c.line);
+        } else {
+            EXPECT_EQ(written, c.script) << "nothing is written for a value its line cannot hold";
+        }
+        EXPECT_EQ(ExportsOf(script, cwd), expected) << written;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("cwd/PWNED")));
+    }
+}

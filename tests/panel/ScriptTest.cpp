@@ -97,6 +97,20 @@ TEST_F(ScriptTest, ReadsTheVariablesTypedByTheMap)
     EXPECT_EQ(Named(variables, "LD_LIBRARY_PATH")->textValue, "");
 }
 
+TEST_F(ScriptTest, TheKitSampleMarksItsCommentedOutLineAndNothingElse)
+{
+    std::vector<CVariable> variables;
+    ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+    std::vector<std::string> inactive;
+    for (const CVariable& v : variables) {
+        EXPECT_NE(v.name, "NAME") << "a variable made from a comment's prose";
+        EXPECT_FALSE(v.IsReadOnly()) << v.name << ": " << v.readOnlyReason;
+        if (!v.inactiveReason.empty())
+            inactive.push_back(v.scriptText);
+    }
+    EXPECT_EQ(inactive, std::vector<std::string>{"#export GATEWAY=10.0.0.1"});
+}
+
 TEST_F(ScriptTest, WritingBackWithNothingChangedGivesTheSameBytes)
 {
     std::vector<CVariable> variables;
@@ -117,7 +131,7 @@ TEST_F(ScriptTest, ChangingOneValueChangesExactlyThatLine)
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
         if (static_cast<int>(i) == ip->scriptLine)
-            EXPECT_EQ(after[i], "export IPADDR=10.1.2.3");
+            EXPECT_EQ(after[i], "export IPADDR=10.1.2.3   # address of the board on the bench network");
         else
             EXPECT_EQ(after[i], before[i]) << i;
     }
@@ -172,8 +186,14 @@ TEST_F(ScriptTest, RewritesOnlyTheLineOfTheChangedVariable)
          "hi; reboot $(id) `id`", "export LOGIN_BANNER=\"hi; reboot \\$(id) \\`id\\`\"\n"},
         {"a LIST value goes in as its text", "export DISPLAY_OUTPUT=lcd\n", "DISPLAY_OUTPUT", 0, "lcd&hdmi",
          "export DISPLAY_OUTPUT=\"lcd&hdmi\"\n"},
-        {"a changed line loses its blanks and comment", "  export TZ=UTC   # zone\n", "TZ", 0, "CET",
-         "export TZ=CET\n"},
+        {"a changed line keeps its blanks and comment", "  export TZ=UTC   # zone\n", "TZ", 0, "CET",
+         "  export TZ=CET   # zone\n"},
+        {"a value continued on the next line is never written", "export H=abc\\\npwn\n", "H", 0, "x",
+         "export H=abc\\\npwn\n"},
+        {"a value whose quote closes on a later line is never written", "export B=\"x\ny\"\n", "B", 0, "z",
+         "export B=\"x\ny\"\n"},
+        {"a line inside a here-document is never written", "cat >f <<EOF\nexport A=1\nEOF\n", "A", 0, "2",
+         "cat >f <<EOF\nexport A=1\nEOF\n"},
         {"a value with '=' is written whole", "export A=b=c\n", "A", 0, "x=y", "export A=\"x=y\"\n"},
         {"an untouched value with '=' is not cut", "export A=b=c\nexport TZ=UTC\n", "TZ", 0, "CET",
          "export A=b=c\nexport TZ=CET\n"},

@@ -92,9 +92,9 @@ TEST_F(CMainFrameTest, AnIpAddressEditedAndSavedChangesExactlyThatLine)
     showActive(frame.get()); // the offscreen platform has no window manager to reactivate it
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(frame->view()->modified());
-    // A changed line is written as "export NAME=value"; every other line keeps its bytes.
+    // Only the value's characters change; every other byte of the script stays.
     EXPECT_EQ(changedLines(original, readFile(script)),
-              (std::map<size_t, std::string>{{8, "export IPADDR=192.168.0.20"}}));
+              (std::map<size_t, std::string>{{8, "export IPADDR=192.168.0.20   # address of the board on the bench network"}}));
 }
 
 TEST_F(CMainFrameTest, AnIncorrectAddressIsRefusedAndNothingIsSaved)

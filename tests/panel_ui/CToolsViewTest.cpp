@@ -72,10 +72,8 @@ TEST_F(CToolsViewTest, OpeningTheKitScriptShowsOneIconPerSectionInTheOrderFirstU
     EXPECT_FALSE(enabled(*view, ID_FILE_SAVE_AS));
 
     ASSERT_TRUE(view->OpenScript(script));
-    // The script's third line, a comment that quotes "export NAME=value", is a commented-out
-    // variable line the map does not know: it is the first use of "Other settings".
-    EXPECT_EQ(itemNames(*view), QStringList({"Other settings", "Network", "Serial console", "Boot", "Display"}));
-    const QList<int> ids{5, 1, 2, 3, 4};
+    EXPECT_EQ(itemNames(*view), QStringList({"Network", "Serial console", "Boot", "Display", "Other settings"}));
+    const QList<int> ids{1, 2, 3, 4, 5};
     for (int i = 0; i < view->count(); ++i) {
         EXPECT_FALSE(view->item(i)->icon().isNull());
         EXPECT_EQ(view->item(i)->data(Qt::UserRole).toInt(), ids[i]);

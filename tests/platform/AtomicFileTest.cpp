@@ -2,8 +2,10 @@
 #include "tests/common/TestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,38 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewWhole)
         std::string now = readFile(target);
         EXPECT_TRUE(now == oldText || now == newText) << "size " << now.size();
     }
+    // The next save takes away the full-size copies that the killed ones left.
+    ASSERT_TRUE(platform::writeFileAtomically(target, oldText));
+    EXPECT_EQ(filesIn(dir), 1u);
+}
+
+TEST(AtomicFile, ASaveRemovesOnlyTheUnlockedLeftoversOfItsOwnTarget)
+{
+    TempDir dir;
+    std::string target = dir.write("data.bin", "old");
+    const std::vector<std::string> leftovers = {dir.write(".data.bin.Ab12Cd", "stale"), dir.write(".data.bin.zzzzzz", "stale")};
+    // A save of another program still running holds its file locked.
+    std::string running = dir.write(".data.bin.Live99", "being written");
+    int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    // Names that only look alike, and a link named like a leftover.
+    std::vector<std::string> kept = {running};
+    for (const char* name : {".data.bin.short", ".data.bin.toolong1", ".data.bin.ab-12c", ".other.bin.Ab12Cd",
+                             "data.bin.Ab12Cd", ".data.bin2.Ab12Cd"})
+        kept.push_back(dir.write(name, "other"));
+    std::string outside = dir.write("elsewhere/file", "not ours");
+    kept.push_back(dir.file(".data.bin.Link00"));
+    std::filesystem::create_symlink(outside, kept.back());
+
+    ASSERT_TRUE(platform::writeFileAtomically(target, "new"));
+    EXPECT_EQ(readFile(target), "new");
+    for (const std::string& path : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+    EXPECT_EQ(readFile(outside), "not ours");
+    close(fd);
 }
 
 } // namespace

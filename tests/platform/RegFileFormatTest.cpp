@@ -40,10 +40,10 @@ TEST(RegFileFormat, WrittenTextReadsBackWithTypesEscapesAndOrder)
     EXPECT_EQ(formatRegFile(back.tree, kRoot), text);
     const RegistryTree::Key* read = back.tree.find({"software", "QUELMAR", "tessaly"});
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->values.size(), 6u);
-    EXPECT_EQ(read->values[0], key.values[0]);
-    EXPECT_EQ(read->values[2].bytes, std::string("\x00\x01\xff", 3));
-    EXPECT_EQ(read->values[5].name, "quote\"in\\name");
+    ASSERT_EQ(read->values().size(), 6u);
+    EXPECT_EQ(read->values()[0], key.values()[0]);
+    EXPECT_EQ(read->values()[2].bytes, std::string("\x00\x01\xff", 3));
+    EXPECT_EQ(read->values()[5].name, "quote\"in\\name");
     EXPECT_NE(back.tree.find({"Software", "Empty Key"}), nullptr);
 }
 
@@ -95,7 +95,7 @@ TEST_P(RegFileBadLine, IsReportedWithItsLineAndSkippedKeepingTheRest)
     EXPECT_EQ(valueAt(c.tree, {"Keep"}, "before")->bytes, "1");
     ASSERT_NE(valueAt(c.tree, {"Keep"}, "after"), nullptr);
     EXPECT_EQ(valueAt(c.tree, {"Keep"}, "after")->dword, 2u);
-    EXPECT_EQ(c.tree.find({"Keep"})->values.size(), 2u);
+    EXPECT_EQ(c.tree.find({"Keep"})->values().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

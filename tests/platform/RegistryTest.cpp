@@ -214,6 +214,21 @@ TEST_F(RegistryTest, ABadHiveFileIsReportedUsedAndKeptAsideBeforeItIsOverwritten
     EXPECT_EQ(asideFiles(hives.user()).size(), 1u);
 }
 
+TEST_F(RegistryTest, AValueWrittenBackKeepsWhatAPersonWroteInTheHive)
+{
+    hives.useKitMachineHive();
+    reloadRegistry();
+    const std::string before = readFile(hives.machine());
+    const std::string from = "\"DefDebugger\"=\"Tessaly 8051 Simulator\"\n";
+    ASSERT_NE(before.find(from), std::string::npos);
+    auto debuggers = RegKey::open(Hive::LocalMachine, "SOFTWARE\\Quelmar Electronics\\Tessaly\\Defaults\\Debuggers");
+    ASSERT_TRUE(debuggers);
+    ASSERT_EQ(debuggers->writeString("DefDebugger", "Other"), kRegOk);
+    std::string expected = before;
+    expected.replace(expected.find(from), from.size(), "\"DefDebugger\"=\"Other\"\n");
+    EXPECT_EQ(readFile(hives.machine()), expected);
+}
+
 TEST_F(RegistryTest, ABatchSavesOnceWhenTheOutermostEnds)
 {
     RegKey key = userKey("Software\\Batch");
@@ -263,7 +278,7 @@ TEST_F(RegistryTest, TwoProgramsWritingDifferentValuesDoNotUndoEachOther)
     ASSERT_TRUE(file.problems.empty());
     const RegistryTree::Key* shared = file.tree.find({"Software", "Shared"});
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared->values.size(), 2u + 2 * kPerChild);
+    EXPECT_EQ(shared->values().size(), 2u + 2 * kPerChild);
     for (int i = 0; i < kPerChild; ++i) {
         EXPECT_NE(shared->value("a" + std::to_string(i)), nullptr) << i;
         EXPECT_NE(shared->value("b" + std::to_string(i)), nullptr) << i;
@@ -312,7 +327,7 @@ TEST_F(RegistryTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole)
         ASSERT_TRUE(file.problems.empty()) << "round " << round;
         const RegistryTree::Key* big = file.tree.find({"Software", "Big"});
         ASSERT_NE(big, nullptr);
-        ASSERT_EQ(big->values.size(), kFiller + 1u) << "round " << round;
+        ASSERT_EQ(big->values().size(), kFiller + 1u) << "round " << round;
         ASSERT_NE(big->value("generation"), nullptr);
     }
 }

@@ -4,6 +4,7 @@
 #include "ide/editor/CUpdateContext.h"
 #include "ide/editor/LineEnds.h"
 #include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/LineMarks.h"
 #include "ide/editor/ui/MarginIcons.h"
 #include "ide/editor/ui/PageSetupMargins.h"
@@ -12,6 +13,7 @@
 #include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/editor/ui/TextViewKeys.h"
 #include "ide/editor/ui/TextViewStrings.h"
+#include "ide/editor/ui/Utf8Chars.h"
 #include "ide/editor/ui/WordBoundaries.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/IdeStrings.h"
@@ -39,9 +41,6 @@
 #include <limits>
 
 namespace {
-
-// Segments this long are not drawn: no screen shows them, and measuring them is slow.
-constexpr int kMaxDrawnSegment = 8192;
 
 LOGFONT DefaultFont()
 {
@@ -73,14 +72,6 @@ QColor ToQColor(Rgb rgb)
 int FloorDiv(int a, int b)
 {
     return static_cast<int>(std::floor(static_cast<double>(a) / b));
-}
-
-std::string ReplaceFirst(std::string format, std::string_view placeholder, const std::string& value)
-{
-    size_t pos = format.find(placeholder);
-    if (pos != std::string::npos)
-        format.replace(pos, placeholder.size(), value);
-    return format;
 }
 
 } // namespace
@@ -332,25 +323,37 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
     if (from >= to)
         return;
     std::string_view chars = GetLineChars(line);
-    int endColumn = ExpandedColumn(chars.substr(0, static_cast<size_t>(to)), to, m_nTabSize);
-    int cw = GetCharWidth();
-    int visibleFirst = m_nOffsetChar, visibleEnd = m_nOffsetChar + GetScreenChars() + 1;
-    if (endColumn - column < kMaxDrawnSegment && endColumn > visibleFirst && column < visibleEnd) {
-        int x = rect.left() + (column - m_nOffsetChar) * cw;
-        QRect cells(x, rect.top(), (endColumn - column) * cw, rect.height());
-        dc.fillRect(cells.intersected(rect), background);
-        // Only the cells that can be seen are turned into text.
-        std::string expanded = ExpandTabs(chars, from, to, column, m_nTabSize);
-        int skip = std::max(0, visibleFirst - column);
-        int take = std::min(static_cast<int>(expanded.size()) - skip, visibleEnd - column - skip);
-        if (take > 0) {
-            dc.setPen(text);
-            dc.setFont(GetFont(GetItalic(colorIndex), GetBold(colorIndex)));
-            dc.drawText(QPoint(x + skip * cw, rect.top() + QFontMetrics(GetFont()).ascent()),
-                        QString::fromUtf8(expanded.data() + skip, take));
+    const int cw = GetCharWidth();
+    const int visibleFirst = m_nOffsetChar, visibleEnd = m_nOffsetChar + GetScreenChars() + 1;
+    // One walk over the characters: the cells that can be seen become text, the others are
+    // only counted, so a line of any length paints in the time of a screen's width.
+    std::string shown;
+    int shownColumn = -1;
+    const int startColumn = column;
+    for (int i = from; i < to;) {
+        const int next = NextCharBoundary(chars, i);
+        const char c = chars[static_cast<size_t>(i)];
+        const int nextColumn = c == '\t' ? column + m_nTabSize - column % m_nTabSize : column + 1;
+        if (nextColumn > visibleFirst && column < visibleEnd) {
+            if (shownColumn < 0)
+                shownColumn = column;
+            shown += ExpandTabs(chars, i, next, column, m_nTabSize);
         }
+        column = nextColumn;
+        i = next;
     }
-    column = endColumn;
+    const int first = std::max(startColumn, visibleFirst - 1), last = std::min(column, visibleEnd);
+    if (last <= first)
+        return;
+    dc.fillRect(QRect(rect.left() + (first - m_nOffsetChar) * cw, rect.top(), (last - first) * cw, rect.height())
+                    .intersected(rect),
+                background);
+    if (shown.empty())
+        return;
+    dc.setPen(text);
+    dc.setFont(GetFont(GetItalic(colorIndex), GetBold(colorIndex)));
+    dc.drawText(QPoint(rect.left() + (shownColumn - m_nOffsetChar) * cw, rect.top() + QFontMetrics(GetFont()).ascent()),
+                QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
@@ -418,7 +421,10 @@ CTextBuffer* CTextView::LocateTextBuffer()
 void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, uint32_t flags, int line)
 {
     if (flags & UPD_RESET) {
+        // A new text in the same view keeps the tab size the view was given.
+        const int tabSize = m_nTabSize;
         ResetView();
+        m_nTabSize = tabSize;
         UpdateScrollBars();
         viewport()->update();
         return;
@@ -465,7 +471,14 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
 
     if (flags & UPD_WIDTH)
         m_nMaxLineLength = -1;
-    if (flags & (UPD_LINES | UPD_WIDTH))
+    if ((flags & (UPD_LINES | UPD_WIDTH)) && !m_bHoldScrollBars)
+        UpdateScrollBars();
+}
+
+void CTextView::HoldScrollBarUpdates(bool hold)
+{
+    m_bHoldScrollBars = hold;
+    if (!hold)
         UpdateScrollBars();
 }
 
@@ -571,10 +584,12 @@ int CTextView::GetMaxLineLength()
 
 uint32_t CTextView::GetParseState(int line)
 {
-    if (line < 0)
-        return 0;
+    // The cache has an entry per line whichever line is asked for: painting line 0 stores
+    // its state after asking for the state before it.
     if (m_pdwParseCookies.size() != static_cast<size_t>(GetLineCount()))
         m_pdwParseCookies.assign(static_cast<size_t>(GetLineCount()), -1);
+    if (line < 0)
+        return 0;
     int known = line;
     while (known >= 0 && m_pdwParseCookies[static_cast<size_t>(known)] == -1)
         --known;
@@ -1068,16 +1083,28 @@ void CTextView::UpdateCursorShape(QPoint pos)
 void CTextView::StartDrag()
 {
     m_bPreparingToDrag = false;
-    std::unique_ptr<QMimeData> data = PrepareDragData();
+    std::unique_ptr<QMimeData> data = BeginDrag();
     if (!data)
         return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    EndDrag(drag->exec(GetDropEffect()));
+}
+
+std::unique_ptr<QMimeData> CTextView::BeginDrag()
+{
+    std::unique_ptr<QMimeData> data = PrepareDragData();
+    if (!data || !m_pTextBuffer)
+        return nullptr;
     m_bDraggingText = true;
     // A move within the document is one undo step: the drop's insert and the source's
     // delete go into one group.
     m_pTextBuffer->StartUndoGroup(false);
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data.release());
-    Qt::DropAction effect = drag->exec(GetDropEffect());
+    return data;
+}
+
+void CTextView::EndDrag(Qt::DropAction effect)
+{
     if (effect != Qt::IgnoreAction)
         OnDropSource(effect);
     if (m_pTextBuffer)
@@ -1141,6 +1168,8 @@ void CTextView::RegisterCommands()
     m_commands.on(ID_EDIT_COPY, [this] { Copy(); });
     m_commands.onUpdate(ID_EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
     m_commands.on(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
+    m_commands.on(ID_EDIT_FIND, [this] { OnEditFind(); });
+    m_commands.onUpdate(ID_EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(m_pTextBuffer != nullptr); });
     m_commands.on(ID_EDIT_REPEAT, [this] { FindNext(false); });
     m_commands.on(ID_EDIT_FIND_PREVIOUS, [this] { FindNext(true); });
     auto findUpdate = [this](platform::CommandUpdate& u) { u.enable(m_pOptions && !m_pOptions->findNotStarted); };
@@ -1180,7 +1209,7 @@ void CTextView::MoveLeft(bool extend)
     if (!extend && HasSelection()) {
         m_ptCursorPos = OrderedSelection().start;
     } else if (m_ptCursorPos.x > 0) {
-        --m_ptCursorPos.x;
+        m_ptCursorPos.x = PrevCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
     } else if (m_ptCursorPos.y > 0) {
         --m_ptCursorPos.y;
         m_ptCursorPos.x = GetLineLength(m_ptCursorPos.y);
@@ -1193,7 +1222,7 @@ void CTextView::MoveRight(bool extend)
     if (!extend && HasSelection()) {
         m_ptCursorPos = OrderedSelection().end;
     } else if (m_ptCursorPos.x < GetLineLength(m_ptCursorPos.y)) {
-        ++m_ptCursorPos.x;
+        m_ptCursorPos.x = NextCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
     } else if (m_ptCursorPos.y < GetLineCount() - 1) {
         ++m_ptCursorPos.y;
         m_ptCursorPos.x = 0;
@@ -1455,8 +1484,23 @@ void CTextView::FindNext(bool reverse)
         SelectFoundText(found, static_cast<int>(text.size()));
         return;
     }
-    platform::messageBox(ReplaceFirst(platform::loadString(IDS_CANNOT_FIND_STRING), "%s", text),
-                         platform::loadString(IDS_APPLICATION_NAME), platform::MB_OK);
+    platform::messageBox(CannotFindStringText(text), platform::loadString(IDS_APPLICATION_NAME), platform::MB_OK);
+}
+
+void CTextView::OnEditFind()
+{
+    if (!m_pTextBuffer)
+        return;
+    CFindTextDlg dlg(this);
+    TextRange sel = OrderedSelection();
+    if (!sel.IsEmpty() && sel.start.y == sel.end.y)
+        GetText(sel.start, sel.end, dlg.m_sText);
+    dlg.m_ptCurrentPos = m_ptCursorPos;
+    SetFindDialogOpen(true);
+    dlg.exec();
+    SetFindDialogOpen(false);
+    if (m_pOptions)
+        m_pOptions->findNotStarted = 0;
 }
 
 // --- Page setup and printing -----------------------------------------------------------------

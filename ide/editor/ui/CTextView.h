@@ -11,6 +11,7 @@
 #include "ide/editor/ui/TextRange.h"
 #include "ide/settings/LOGFONT.h"
 #include "platform/ui/CommandMap.h"
+#include "platform/ui/CommandTarget.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -33,7 +34,7 @@ namespace platform {
 class Profile;
 }
 
-class CTextView : public QAbstractScrollArea, public ITextBufferView {
+class CTextView : public QAbstractScrollArea, public ITextBufferView, public platform::CommandTarget {
     Q_OBJECT
 public:
     static constexpr int MARGIN_WIDTH = 20;
@@ -134,10 +135,23 @@ public:
     void SetPrintFooter(bool on) { m_bPrintFooter = on; }
 
     // Commands by id, with their update handlers.
-    const platform::CommandMap& commandMap() const { return m_commands; }
+    const platform::CommandMap* commandMap() const override { return &m_commands; }
     bool ExecuteCommand(unsigned id);
     platform::CommandUpdate UpdateCommand(unsigned id) const;
     bool HasUnnamedBookmarks() const { return m_bBookmarkExist; }
+
+    // Dragging the selection out of the view, in three steps (StartDrag runs them around
+    // the platform's drag): the data offered, with the buffer's next edits one undo group;
+    // then, after the drop, the source's part (a move deletes the dragged text).
+    std::unique_ptr<QMimeData> BeginDrag();
+    void EndDrag(Qt::DropAction effect);
+    bool IsDraggingText() const { return m_bDraggingText; }
+    // The range being dragged, kept on its text while the drop edits the buffer.
+    TextRange DraggedRange() const { return m_draggedRange; }
+    COptions* GetOptions() const { return m_pOptions; }
+    const platform::Profile* GetProfile() const { return m_pProfile; }
+    // Find: the Find dialog for this view, from the caret.
+    void OnEditFind();
 
 protected:
     bool event(QEvent* e) override;
@@ -159,6 +173,8 @@ protected:
     platform::CommandMap& Commands() { return m_commands; }
     void UpdateCaret();
     void UpdateScrollBars();
+    // While held, edits do not recompute the scroll bars; the release does it once.
+    void HoldScrollBarUpdates(bool hold);
     void InvalidateLines(int first, int last); // last -1: to the bottom
     uint32_t GetParseState(int line);
     int GetMaxLineLength();
@@ -263,4 +279,5 @@ private:
 
     platform::CommandMap m_commands;
     bool m_bSyncingScrollBars = false;
+    bool m_bHoldScrollBars = false;
 };

@@ -1,5 +1,7 @@
 #include "ide/editor/ui/TextLayout.h"
 
+#include "ide/editor/ui/Utf8Chars.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,16 +22,16 @@ int ExpandedColumn(std::string_view line, int charIndex, int tabSize)
 {
     int end = std::clamp(charIndex, 0, static_cast<int>(line.size()));
     int column = 0;
-    for (int i = 0; i < end; ++i)
-        column = Advance(line[i], column, tabSize);
+    for (int i = 0; i < end; i = NextCharBoundary(line, i))
+        column = Advance(line[static_cast<size_t>(i)], column, tabSize);
     return column;
 }
 
 int CharIndexAtColumn(std::string_view line, int column, int tabSize)
 {
     int current = 0;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        current = Advance(line[i], current, tabSize);
+    for (int i = 0; i < static_cast<int>(line.size()); i = NextCharBoundary(line, i)) {
+        current = Advance(line[static_cast<size_t>(i)], current, tabSize);
         if (current > column)
             return i;
     }
@@ -39,10 +41,10 @@ int CharIndexAtColumn(std::string_view line, int column, int tabSize)
 int NearestCharIndexAtColumn(std::string_view line, int column, int tabSize)
 {
     int current = 0;
-    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-        int next = Advance(line[i], current, tabSize);
+    for (int i = 0; i < static_cast<int>(line.size()); i = NextCharBoundary(line, i)) {
+        int next = Advance(line[static_cast<size_t>(i)], current, tabSize);
         if (next > column)
-            return column - current <= next - column ? i : i + 1;
+            return column - current <= next - column ? i : NextCharBoundary(line, i);
         current = next;
     }
     return static_cast<int>(line.size());
@@ -52,13 +54,17 @@ std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int s
 {
     std::string out;
     int column = startColumn;
-    for (int i = charIndex; i < endIndex; ++i) {
-        int next = Advance(line[i], column, tabSize);
-        if (line[i] == '\t')
-            out.append(static_cast<size_t>(next - column), ' ');
+    for (int i = charIndex; i < endIndex;) {
+        int next = NextCharBoundary(line, i);
+        int nextColumn = Advance(line[static_cast<size_t>(i)], column, tabSize);
+        if (line[static_cast<size_t>(i)] == '\t')
+            out.append(static_cast<size_t>(nextColumn - column), ' ');
+        else if (next - i == 1 && static_cast<unsigned char>(line[static_cast<size_t>(i)]) >= 0x80)
+            out += "\xEF\xBF\xBD"; // a byte that is no character of its own shows as one replacement sign
         else
-            out += line[i];
-        column = next;
+            out.append(line.substr(static_cast<size_t>(i), static_cast<size_t>(next - i)));
+        column = nextColumn;
+        i = next;
     }
     return out;
 }

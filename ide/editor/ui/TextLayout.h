@@ -1,4 +1,5 @@
-// How a line of text is laid out in character cells: tabs advance to the next multiple of
+// How a line of text is laid out in character cells: each character (a UTF-8 sequence, or a
+// byte that is none) takes one cell, and tabs advance to the next multiple of
 // the tab size, counted from the line start. Conversions between character indexes and
 // expanded (display) columns, for painting, the caret, clicks and vertical moves.
 #pragma once

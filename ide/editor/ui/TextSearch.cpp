@@ -55,7 +55,8 @@ bool SearchDown(const SearchLines& lines, std::string_view what, TextPoint from,
         int pos = FindInLine(lines.line(y), what, y == from.y ? from.x : 0, flags);
         if (pos < 0)
             continue;
-        if (y == end.y && pos >= end.x)
+        // A match must lie wholly inside the range: one that runs past its end is not taken.
+        if (y == end.y && pos + static_cast<int>(what.size()) > end.x)
             return false;
         found = {pos, y};
         return true;

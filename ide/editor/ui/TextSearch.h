@@ -22,7 +22,7 @@ struct SearchLines {
     std::function<std::string_view(int)> line;
 };
 
-// Searches from start within [rangeStart, rangeEnd] (down), or from start upwards to the
+// Searches from start within [rangeStart, rangeEnd] (down; a match must end by the range end), or from start upwards to the
 // first line (FIND_DIRECTION_UP; the range end plays no part there). With wrap a second
 // pass covers the range (down) or every line from the last one upwards (up).
 bool FindTextInRange(const SearchLines& lines, std::string_view what, TextPoint start, TextPoint rangeStart,

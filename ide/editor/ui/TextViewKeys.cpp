@@ -1,5 +1,6 @@
 #include "ide/editor/ui/TextViewKeys.h"
 
+#include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/editor/ui/TextViewCommandIds.h"
 
 #include <vector>
@@ -34,7 +35,7 @@ std::vector<KeyEntry> BuildTable()
         {Qt::Key_F2, shift, ID_EDIT_GOTO_PREV_BOOKMARK},  {Qt::Key_F2, ctrl | shift, ID_EDIT_CLEAR_ALL_BOOKMARKS},
         {Qt::Key_C, ctrl, ID_EDIT_COPY},                  {Qt::Key_Insert, ctrl, ID_EDIT_COPY},
         {Qt::Key_A, ctrl, ID_EDIT_SELECT_ALL},            {Qt::Key_F3, none, ID_EDIT_REPEAT},
-        {Qt::Key_F3, shift, ID_EDIT_FIND_PREVIOUS},
+        {Qt::Key_F3, shift, ID_EDIT_FIND_PREVIOUS},     {Qt::Key_F, ctrl, ID_EDIT_FIND},
     };
     for (int n = 0; n <= 9; ++n) {
         t.push_back({Qt::Key_0 + n, ctrl, ID_EDIT_TOGGLE_BOOKMARK0 + static_cast<unsigned>(n)});
@@ -43,15 +44,42 @@ std::vector<KeyEntry> BuildTable()
     return t;
 }
 
-} // namespace
-
-unsigned TextViewCommandForKey(int key, Qt::KeyboardModifiers modifiers)
+std::vector<KeyEntry> BuildEditTable()
 {
-    static const std::vector<KeyEntry> table = BuildTable();
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+                                alt = Qt::AltModifier;
+    return {
+        {Qt::Key_Delete, none, ID_EDIT_DELETE},      {Qt::Key_Backspace, none, ID_EDIT_DELETE_BACK},
+        {Qt::Key_Backspace, shift, ID_EDIT_DELETE_BACK},
+        {Qt::Key_Tab, none, ID_EDIT_TAB},            {Qt::Key_Backtab, shift, ID_EDIT_UNTAB},
+        {Qt::Key_Tab, shift, ID_EDIT_UNTAB},         {Qt::Key_Insert, none, ID_EDIT_SWITCH_OVRMODE},
+        {Qt::Key_X, ctrl, ID_EDIT_CUT},              {Qt::Key_Delete, shift, ID_EDIT_CUT},
+        {Qt::Key_V, ctrl, ID_EDIT_PASTE},            {Qt::Key_Insert, shift, ID_EDIT_PASTE},
+        {Qt::Key_Z, ctrl, ID_EDIT_UNDO},             {Qt::Key_Backspace, alt, ID_EDIT_UNDO},
+        {Qt::Key_Y, ctrl, ID_EDIT_REDO},             {Qt::Key_H, ctrl, ID_EDIT_REPLACE},
+    };
+}
+
+unsigned Lookup(const std::vector<KeyEntry>& table, int key, Qt::KeyboardModifiers modifiers)
+{
     modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     for (const KeyEntry& e : table) {
         if (e.key == key && e.modifiers == modifiers)
             return e.id;
     }
     return 0;
+}
+
+} // namespace
+
+unsigned TextViewCommandForKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    static const std::vector<KeyEntry> table = BuildTable();
+    return Lookup(table, key, modifiers);
+}
+
+unsigned TextEditCommandForKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    static const std::vector<KeyEntry> table = BuildEditTable();
+    return Lookup(table, key, modifiers);
 }

@@ -4,6 +4,16 @@
 
 #include <mutex>
 
+std::string CannotFindStringText(const std::string& text)
+{
+    RegisterTextViewStrings();
+    std::string format = platform::loadString(IDS_CANNOT_FIND_STRING);
+    size_t pos = format.find("%s");
+    if (pos != std::string::npos)
+        format.replace(pos, 2, text);
+    return format;
+}
+
 void RegisterTextViewStrings()
 {
     static std::once_flag once;

@@ -1,0 +1,166 @@
+// Simulated machine cycles per host second on an SDCC-built loop run to a breakpoint, with
+// 1, 100 and 1,000 breakpoints set (the others on code the loop never reaches, as a
+// line-stepping session sets one on every line start), for each runner against SDCC's
+// simulator s51 on the same program (its own "Host usage" figure for the run). A runner is
+// one row of the table: add one to measure another way of running the program.
+#include "bench/BenchTiming.h"
+#include "contracts/IdeSimInterfaces.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLoop = "volatile unsigned char sink;\n"
+                          "unsigned int i, j;\n"
+                          "void stop(void) { for (;;) ; }\n"
+                          "void main(void)\n"
+                          "{\n"
+                          "    for (j = 0; j < 400; j++)\n"
+                          "        for (i = 0; i < 1000; i++)\n"
+                          "            sink += (unsigned char)(i ^ j);\n"
+                          "    stop();\n"
+                          "}\n";
+
+struct Program {
+    std::string ihx;
+    uint32_t stop = 0;
+};
+
+// One measured run: machine cycles simulated and host seconds taken.
+struct Measure {
+    double cycles = 0, seconds = 0;
+    double Rate() const { return seconds > 0 ? cycles / seconds : 0; }
+};
+
+// The addresses of the extra breakpoints: past the program, never reached.
+uint32_t ExtraBreakpoint(int n)
+{
+    return 0x4000 + static_cast<uint32_t>(n);
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Build(const fs::path& folder, Program& program)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / "loop.c") << kLoop;
+    const std::string command = "cd '" + folder.string() + "' && sdcc -mmcs51 loop.c >sdcc.log 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    program.ihx = (folder / "loop.ihx").string();
+    std::smatch m;
+    const std::string map = ReadAll(folder / "loop.map");
+    if (!std::regex_search(map, m, std::regex(R"(C:\s+([0-9A-Fa-f]{8})\s+_stop\s)")))
+        return false;
+    program.stop = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+    return true;
+}
+
+Measure RunS51(const fs::path& folder, const Program& program, int breakpoints)
+{
+    std::string commands = "file \"" + program.ihx + "\"\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "break 0x%04x\n", program.stop);
+    commands += line;
+    for (int n = 1; n < breakpoints; ++n) {
+        std::snprintf(line, sizeof line, "break 0x%04x\n", ExtraBreakpoint(n));
+        commands += line;
+    }
+    commands += "run\nquit\n";
+    std::ofstream(folder / "s51.cmd") << commands;
+    const std::string command = "s51 -t 8052 -C '" + (folder / "s51.cmd").string() + "' </dev/null >'" +
+                                (folder / "s51.out").string() + "' 2>&1";
+    Measure measure;
+    if (std::system(command.c_str()) != 0)
+        return measure;
+    const std::string out = ReadAll(folder / "s51.out");
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex(R"(Simulated (\d+) ticks)")))
+        measure.cycles = std::stod(m[1]) / 12; // twelve oscillator periods a machine cycle
+    if (std::regex_search(out, m, std::regex(R"(Host usage: ([0-9.]+) sec)")))
+        measure.seconds = std::stod(m[1]);
+    return measure;
+}
+
+// The kit's simulator library alone: load, set the breakpoints, Execute to the stop.
+Measure RunSimulator(const Program& program, int breakpoints)
+{
+    Measure measure;
+    void* library = dlopen(TESSALY_SIM51_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto* factoryFunction =
+        library ? reinterpret_cast<GetSimFactoryInterfaceFunction*>(dlsym(library, "GetSimFactoryInterface")) : nullptr;
+    IdeSimInterface* sim =
+        factoryFunction ? factoryFunction()->CreateSimulator(nullptr, nullptr, nullptr, "8052", "") : nullptr;
+    if (sim && sim->LoadHexFile(program.ihx.c_str()) == 0) {
+        int id = 0;
+        sim->SetBreakpoint(program.stop, &id);
+        for (int n = 1; n < breakpoints; ++n)
+            sim->SetBreakpoint(ExtraBreakpoint(n), &id);
+        measure.seconds = bench::Seconds([&] { sim->Execute(-1); });
+        spec_feature cycles{};
+        sim->GetSpecialFeature(3, &cycles); // machine cycles since reset
+        measure.cycles = static_cast<double>(static_cast<uint32_t>(cycles.value));
+        uint32_t pc = 0;
+        if (sim->GetPC(&pc) != 0 || pc != program.stop)
+            std::fprintf(stderr, "the simulator stopped at 0x%04X, not at the breakpoint\n", pc);
+    }
+    if (sim)
+        sim->Delete(1);
+    if (library)
+        dlclose(library);
+    return measure;
+}
+
+struct Runner {
+    const char* name;
+    std::function<Measure(const Program&, int breakpoints)> run;
+};
+
+} // namespace
+
+int main()
+{
+    const fs::path folder = fs::temp_directory_path() / "tessaly-sim51-bench";
+    Program program;
+    if (!Build(folder, program)) {
+        std::fprintf(stderr, "the loop could not be built with SDCC in %s\n", folder.c_str());
+        return 1;
+    }
+    const std::vector<Runner> runners = {{"simulator alone", RunSimulator}};
+    std::printf("%-18s %12s %16s %16s %10s\n", "runner", "breakpoints", "cycles/s", "s51 cycles/s", "x s51");
+    for (int breakpoints : {1, 100, 1000}) {
+        std::vector<double> s51Rates;
+        for (int i = 0; i < 3; ++i)
+            s51Rates.push_back(RunS51(folder, program, breakpoints).Rate());
+        const double s51 = bench::Median(s51Rates);
+        for (const Runner& runner : runners) {
+            std::vector<double> rates;
+            for (int i = 0; i < 3; ++i)
+                rates.push_back(runner.run(program, breakpoints).Rate());
+            const double rate = bench::Median(rates);
+            std::printf("%-18s %12d %16.0f %16.0f %9.1fx\n", runner.name, breakpoints, rate, s51,
+                        s51 > 0 ? rate / s51 : 0);
+        }
+    }
+    fs::remove_all(folder);
+    return 0;
+}

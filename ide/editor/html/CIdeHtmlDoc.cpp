@@ -1,0 +1,13 @@
+#include "ide/editor/html/CIdeHtmlDoc.h"
+
+bool CIdeHtmlDoc::OnOpenDocument(const std::string& path)
+{
+    m_strPath = path;
+    return true;
+}
+
+void CIdeHtmlDoc::OnCloseDocument()
+{
+    if (m_onClose)
+        m_onClose(m_strPath);
+}

@@ -1,0 +1,76 @@
+#include "ide/editor/html/CIdeHtmlView.h"
+
+#include "ide/editor/html/CIdeHtmlDoc.h"
+#include "ide/editor/ui/TextViewCommandIds.h"
+
+#include <QEventLoop>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUrl>
+#include <QWebEnginePage>
+
+namespace {
+
+constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
+
+} // namespace
+
+CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
+{
+    m_commands.on(ID_FILE_PRINT, [this] { PrintWithDialog(); });
+    m_commands.on(ID_FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
+    m_commands.on(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    // A page that asks to be printed (window.print()) gets the same dialog.
+    connect(page(), &QWebEnginePage::printRequested, this, [this] { PrintWithDialog(); });
+}
+
+void CIdeHtmlView::OnInitialUpdate(const CIdeHtmlDoc& document)
+{
+    Navigate(document.GetPathName());
+}
+
+void CIdeHtmlView::Navigate(const std::string& path)
+{
+    const QString text = QString::fromStdString(path);
+    if (text.startsWith("http:", Qt::CaseInsensitive) || text.startsWith("https:", Qt::CaseInsensitive))
+        load(QUrl(text));
+    else
+        load(QUrl::fromLocalFile(text));
+}
+
+bool CIdeHtmlView::PrintTo(QPrinter& printer)
+{
+    // The browser prints in the background; the preview and the callers need the pages now.
+    if (m_bPrinting)
+        return false;
+    m_bPrinting = true;
+    bool success = false;
+    QEventLoop loop;
+    const auto done = connect(this, &QWebEngineView::printFinished, &loop, [&](bool ok) {
+        success = ok;
+        loop.quit();
+    });
+    print(&printer);
+    loop.exec();
+    disconnect(done);
+    m_bPrinting = false;
+    return success;
+}
+
+void CIdeHtmlView::PrintWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(printer);
+}
+
+void CIdeHtmlView::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
+    preview.exec();
+}

@@ -1,0 +1,36 @@
+// The read-only view of an HTML file: a browser view (Qt WebEngine) that shows the page its
+// document names, with printing and print preview.
+#pragma once
+
+#include "platform/ui/CommandMap.h"
+
+#include <QWebEngineView>
+
+#include <string>
+
+class CIdeHtmlDoc;
+class QPrinter;
+
+class CIdeHtmlView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit CIdeHtmlView(QWidget* parent = nullptr);
+
+    // Goes to the document's page.
+    void OnInitialUpdate(const CIdeHtmlDoc& document);
+    // Loads a file by its path, or a page by its address ("http:" or "https:").
+    void Navigate(const std::string& path);
+
+    // Prints the page on the printer and returns when it is done; false when it failed.
+    bool PrintTo(QPrinter& printer);
+
+    const platform::CommandMap& commandMap() const { return m_commands; }
+    bool ExecuteCommand(unsigned id) { return m_commands.execute(id); }
+
+private:
+    void PrintWithDialog();
+    void PrintPreview();
+
+    platform::CommandMap m_commands;
+    bool m_bPrinting = false;
+};

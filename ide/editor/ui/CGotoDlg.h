@@ -1,0 +1,27 @@
+// The Go to Line dialog of the source view: one number-only field, OK and Cancel.
+#pragma once
+
+#include <QDialog>
+
+#include <string_view>
+
+class QLineEdit;
+
+class CGotoDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CGotoDlg(QWidget* parent = nullptr);
+
+    // The number typed, kept on OK: 0 for an empty text.
+    int GetLineNumber() const { return m_nLineNumber; }
+    QLineEdit* LineEdit() const { return m_edit; }
+
+    // The leading decimal number of a text; 0 when it has none.
+    static int LeadingNumber(std::string_view text);
+
+    void accept() override;
+
+private:
+    QLineEdit* m_edit;
+    int m_nLineNumber = 0;
+};

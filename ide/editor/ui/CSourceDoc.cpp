@@ -1,0 +1,303 @@
+#include "ide/editor/ui/CSourceDoc.h"
+
+#include "ide/editor/ISourceBreakpoints.h"
+#include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CSourceView.h"
+#include "ide/settings/PathHelpers.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/DocTemplate.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace {
+
+constexpr unsigned ID_EDIT_READ_ONLY = 37007;
+constexpr unsigned ID_DEBUG_TOGGLE_BREAKPOINT = 32878;
+
+std::string LowerCase(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string ExtensionAfterLastDot(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+} // namespace
+
+void CSourceDoc::CIdeTextBuffer::SetModified(bool modified)
+{
+    m_doc.SetModifiedFlag(modified);
+}
+
+CSourceDoc::CSourceDoc() : m_xTextBuffer(*this)
+{
+    Commands().on(ID_EDIT_READ_ONLY, [this] { OnReadOnly(); });
+    Commands().onUpdate(ID_EDIT_READ_ONLY, [this](platform::CommandUpdate& u) {
+        u.enable(true);
+        u.setCheck(m_xTextBuffer.IsReadOnly());
+    });
+    Commands().on(ID_DEBUG_TOGGLE_BREAKPOINT, [this] { OnToggleBreakpoint(); });
+}
+
+CSourceDoc::~CSourceDoc() = default;
+
+void CSourceDoc::SetPathName(const std::string& path)
+{
+    const bool modified = IsModified();
+    platform::Document::SetPathName(path);
+    m_strFileName = GetFileNameWithExt(path);
+    m_strBaseName = GetFileBaseName(path);
+    m_strExtension = ExtensionAfterLastDot(m_strFileName);
+    if (modified)
+        SetTitle(GetTitle() + "*");
+}
+
+void CSourceDoc::SetModifiedFlag(bool modified)
+{
+    if (modified == IsModified())
+        return;
+    platform::Document::SetModifiedFlag(modified);
+    const std::string& title = GetTitle();
+    if (modified && !title.ends_with('*'))
+        SetTitle(title + "*");
+    else if (!modified && title.ends_with('*'))
+        SetTitle(title.substr(0, title.size() - 1));
+}
+
+void CSourceDoc::DeleteContents()
+{
+    m_xTextBuffer.FreeContents();
+}
+
+bool CSourceDoc::OnNewDocument()
+{
+    if (!platform::Document::OnNewDocument())
+        return false;
+    m_xTextBuffer.ResetNew(LINE_END_DOS);
+    return true;
+}
+
+bool CSourceDoc::OnOpenDocument(const std::string& path)
+{
+    if (!platform::Document::OnOpenDocument(path))
+        return false;
+    if (!m_xTextBuffer.LoadFromFile(path, -1))
+        return false;
+    if (!GetFileModifiedTime(path, m_fileTime))
+        return false;
+    RestoreBreakpoints(path);
+    return true;
+}
+
+bool CSourceDoc::OnSaveDocument(const std::string& path)
+{
+    const std::string ext = LowerCase(ExtensionAfterLastDot(path));
+    const int style = (ext == "sh" || ext == "pde") ? LINE_END_UNIX : -1;
+    const bool saved = m_xTextBuffer.SaveToFile(path, style, true);
+    if (saved)
+        GetFileModifiedTime(path, m_fileTime);
+    return saved;
+}
+
+void CSourceDoc::OnCloseDocument()
+{
+    m_pView = nullptr;
+    platform::Document::OnCloseDocument();
+}
+
+bool CSourceDoc::IsFileUnchanged() const
+{
+    std::filesystem::file_time_type now;
+    return GetFileModifiedTime(GetPathName(), now) && now <= m_fileTime;
+}
+
+void CSourceDoc::KeepCurrentFileTime()
+{
+    std::filesystem::file_time_type now;
+    if (GetFileModifiedTime(GetPathName(), now))
+        m_fileTime = now;
+}
+
+int CSourceDoc::ClampLine(int line) const
+{
+    return std::clamp(line, 1, std::max(1, m_xTextBuffer.GetLineCount()));
+}
+
+void CSourceDoc::ShowLine(int line, bool focus)
+{
+    if (!m_pView)
+        return;
+    if (focus)
+        m_pView->setFocus();
+    m_pView->GoToLine(line - 1);
+}
+
+void CSourceDoc::SetErrorLine(int line)
+{
+    if (m_xTextBuffer.GetLineCount() == 0)
+        return;
+    line = ClampLine(line);
+    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_ERROR, true, true);
+    ShowLine(line, true);
+}
+
+void CSourceDoc::ClearErrorLine()
+{
+    if (m_xTextBuffer.GetLineCount() > 0)
+        m_xTextBuffer.SetLineFlag(-1, LINEFLAG_ERROR, false, false);
+}
+
+void CSourceDoc::SetExecutionLine(int line)
+{
+    if (m_xTextBuffer.GetLineCount() == 0)
+        return;
+    line = ClampLine(line);
+    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_EXECUTION, true, true);
+    ShowLine(line, false);
+}
+
+void CSourceDoc::ClearExecutionLine()
+{
+    if (m_xTextBuffer.GetLineCount() > 0)
+        m_xTextBuffer.SetLineFlag(-1, LINEFLAG_EXECUTION, false, false);
+}
+
+void CSourceDoc::SetBreakpointLine(int line, bool set)
+{
+    if (m_xTextBuffer.GetLineCount() == 0)
+        return;
+    line = ClampLine(line);
+    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, set, false);
+    ShowLine(line, true);
+}
+
+void CSourceDoc::RestoreBreakpoints(const std::string& path)
+{
+    ISourceBreakpoints* breakpoints = GetSourceBreakpoints();
+    if (!breakpoints)
+        return;
+    const std::string name = GetFileNameWithExt(path);
+    for (const auto& [file, line] : breakpoints->GetBreakpoints()) {
+        if (file != path && GetFileNameWithExt(file) != name)
+            continue;
+        if (line >= 1 && line <= m_xTextBuffer.GetLineCount())
+            m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, true, false);
+    }
+}
+
+bool CSourceDoc::ReloadIfChanged()
+{
+    if (IsFileUnchanged())
+        return true;
+    return Reload();
+}
+
+bool CSourceDoc::Reload()
+{
+    const std::string path = GetPathName();
+    if (path.empty())
+        return false;
+    std::filesystem::file_time_type time;
+    if (!GetFileModifiedTime(path, time))
+        return false;
+    if (IsModified()) {
+        // The file's text comes in as one edit of the document: Undo brings the user's
+        // text back, and the document stays modified.
+        CTextBuffer disk;
+        if (!disk.LoadFromFile(path, -1))
+            return false;
+        std::string text;
+        int lastLine = disk.GetLineCount() - 1;
+        disk.GetText(0, 0, lastLine, disk.GetLineLength(lastLine), text);
+        int ownLast = m_xTextBuffer.GetLineCount() - 1;
+        int endLine = 0, endChar = 0;
+        m_xTextBuffer.StartUndoGroup(false);
+        bool done = m_xTextBuffer.DeleteText(nullptr, 0, 0, ownLast, m_xTextBuffer.GetLineLength(ownLast), ACTION_REPLACE) &&
+                    m_xTextBuffer.InsertText(nullptr, 0, 0, text, endLine, endChar, ACTION_REPLACE);
+        m_xTextBuffer.CloseUndoGroup();
+        if (!done)
+            return false;
+    } else {
+        // The buffer keeps what it held when the file cannot be read whole.
+        if (!m_xTextBuffer.LoadFromFile(path, -1))
+            return false;
+        SetModifiedFlag(false);
+    }
+    m_fileTime = time;
+    UpdateAllViews(nullptr);
+    RestoreBreakpoints(path);
+    return true;
+}
+
+bool CSourceDoc::Save()
+{
+    return DoFileSave();
+}
+
+void CSourceDoc::GetFileNameParts(std::string& baseName, std::string& extension) const
+{
+    baseName = m_strBaseName;
+    extension = m_strExtension;
+}
+
+void CSourceDoc::ApplyOptionsToViews()
+{
+    for (platform::DocumentView* view : GetViews())
+        if (auto* source = dynamic_cast<CSourceView*>(view))
+            source->ApplyOptions();
+}
+
+void CSourceDoc::OnReadOnly()
+{
+    if (m_xTextBuffer.IsReadOnly()) {
+        m_xTextBuffer.SetReadOnly(false);
+        return;
+    }
+    m_xTextBuffer.SetReadOnly(true);
+    platform::messageBox("Document now read-only!", QApplication::applicationName().toStdString(), platform::MB_OK);
+}
+
+void CSourceDoc::OnToggleBreakpoint()
+{
+    ISourceBreakpoints* breakpoints = GetSourceBreakpoints();
+    if (!m_pView || !breakpoints)
+        return;
+    const int caretLine = m_pView->GetCursorPos().y;
+    if (caretLine < 0 || caretLine >= m_xTextBuffer.GetLineCount())
+        return;
+    const std::string path = GetPathName();
+    int line = caretLine + 1;
+    if (breakpoints->CheckBreakpointLine(path, line) != 0)
+        return;
+    if (breakpoints->ToggleBreakpoint(path, line) != 0)
+        return;
+    if (line < 1 || line > m_xTextBuffer.GetLineCount())
+        return;
+    // The mark follows the list, whatever the line showed before.
+    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, breakpoints->HasBreakpoint(path, line), false);
+}
+
+std::string CSourceDoc::ProposedFileName() const
+{
+    std::string name = GetTitle();
+    if (name.ends_with('*'))
+        name.pop_back();
+    size_t cut = name.find_first_of(" #%;/\\");
+    if (cut != std::string::npos)
+        name.resize(cut);
+    std::string extensions;
+    if (GetDocTemplate() && GetDocTemplate()->GetDocString(extensions, platform::DocTemplate::filterExt) && !name.empty())
+        name += extensions.substr(0, extensions.find(';'));
+    return name;
+}

@@ -1,0 +1,50 @@
+#include "ide/shell/CIdeDebugHost.h"
+
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMessages.h"
+
+#include <QApplication>
+#include <QCursor>
+
+void CIdeDebugHost::AppendDebugText(const std::string& text)
+{
+    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_DEBUG), NewOutputText(text));
+}
+
+void CIdeDebugHost::ShowDebugPane()
+{
+    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_DEBUG), 0);
+}
+
+bool CIdeDebugHost::RunBuildCommand()
+{
+    return app_.GetBuildEngine().OnBuild() == 0;
+}
+
+void CIdeDebugHost::PushDirectory(const std::string& folder)
+{
+    app_.GetFolderStack().PushDirectory(folder);
+}
+
+void CIdeDebugHost::PopDirectory()
+{
+    app_.GetFolderStack().PopDirectory();
+}
+
+COptions& CIdeDebugHost::GetOptions()
+{
+    return *app_.GetOptions();
+}
+
+void CIdeDebugHost::SetWaitCursor(bool on)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (on) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        ++waitCursors_;
+    } else if (waitCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitCursors_;
+    }
+}

@@ -1,0 +1,23 @@
+// The file dialog of `ide`: in an open dialog, a name typed without an extension is
+// completed with the patterns of the selected filter ("main" with "*.c;*.h" opens main.c
+// when it exists, else main.h), before the dialog's own check that the file exists.
+#pragma once
+
+#include <QFileDialog>
+
+class CMultiExtFilterFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    // open: an open dialog (the file must exist when mustExist); else a save dialog.
+    CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist);
+
+    void accept() override;
+
+    // The completed name of a typed one: the name itself when it exists or has an
+    // extension, else the first name + pattern extension that exists, else empty.
+    static QString CompleteName(const QString& name, const QString& filter);
+
+private:
+    bool m_bOpen;
+    bool m_bMustExist;
+};

@@ -1,0 +1,214 @@
+// How the stand-in simulator's runs stop: a Halt reaches only a run in progress, step over
+// and step out pass the breakpoints a source-level stepper sets on every line, breakpoints
+// may be toggled from another thread while a run goes on, the serial port takes input and
+// the special features and device sizes act as the device does.
+#include "tests/ide_debugger/SimTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using namespace simtest;
+
+// 0x0000 LCALL 0x0010; 0x0003 SJMP $; 0x0010 MOV R7,#3; 0x0012 DJNZ R7,$; 0x0014 INC A;
+// 0x0015 RET.
+const std::vector<uint8_t> kCallProgram = {0x12, 0x00, 0x10, 0x80, 0xFE};
+const std::vector<uint8_t> kCalled = {0x7F, 0x03, 0xDF, 0xFE, 0x04, 0x22};
+
+class Sim51RunControl : public Sim51Fixture {
+protected:
+    void SetUp() override
+    {
+        Sim51Fixture::SetUp();
+        poke(kCode, 0, kCallProgram);
+        poke(kCode, 0x10, kCalled);
+    }
+    // A breakpoint on every instruction start, as a line-stepping session sets them.
+    void breakEverywhere()
+    {
+        int id = 0;
+        for (uint32_t a : {0x00u, 0x03u, 0x10u, 0x12u, 0x14u, 0x15u})
+            ASSERT_EQ(sim->SetBreakpoint(a, &id), 0);
+    }
+};
+
+TEST_F(Sim51RunControl, AHaltWithNothingRunningIsNotKeptForTheNextRun)
+{
+    EXPECT_EQ(sim->Halt(), 0);
+    ASSERT_EQ(sim->Execute(4), 0);
+    EXPECT_EQ(pc(), 0x12u); // the run went on: LCALL, MOV, DJNZ, DJNZ
+    EXPECT_EQ(sim->GetRegister("R7"), 1u);
+}
+
+TEST_F(Sim51RunControl, StepOverAndStepOutPassLineBreakpoints)
+{
+    breakEverywhere();
+    // Over the call: back at its return address with the called function done.
+    ASSERT_EQ(sim->StepOver(0), 0);
+    EXPECT_EQ(pc(), 0x03u);
+    EXPECT_EQ(sim->GetRegister("A"), 1u);
+    EXPECT_EQ(sim->GetRegister("SP"), 7u);
+
+    sim->Reset();
+    ASSERT_EQ(sim->StepInstruction(), 0); // into the call
+    ASSERT_EQ(pc(), 0x10u);
+    ASSERT_EQ(sim->StepOut(0), 0);
+    EXPECT_EQ(pc(), 0x03u);
+    EXPECT_EQ(sim->GetRegister("A"), 1u);
+
+    // A run stops at them, each one after the first instruction.
+    sim->Reset();
+    ASSERT_EQ(sim->Execute(-1), 0);
+    EXPECT_EQ(pc(), 0x10u);
+    ASSERT_EQ(sim->Execute(-1), 0);
+    EXPECT_EQ(pc(), 0x12u);
+}
+
+TEST_F(Sim51RunControl, StepOverRunsAnInterruptTakenAfterTheInstruction)
+{
+    // Timer 0's handler at 0x000B: INC B; RETI. The flag is raised before the step.
+    poke(kCode, 0x0B, {0x05, 0xF0, 0x32});
+    poke(kCode, 0x20, {0x00, 0x00}); // NOP; NOP
+    sim->SetRegister("PC", 0x20);
+    poke(kSfr, 0xA8, {0x82}); // EA, ET0
+    poke(kSfr, 0x88, {0x20}); // TF0
+    ASSERT_EQ(sim->StepOver(1), 0);
+    EXPECT_EQ(pc(), 0x21u);
+    EXPECT_EQ(sim->GetRegister("B"), 1u);
+    EXPECT_EQ(peek(kSfr, 0x88), 0x00); // taking it cleared TF0
+}
+
+TEST_F(Sim51RunControl, BreakpointsToggledWhileARunGoesOn)
+{
+    poke(kCode, 0x03, {0x04, 0x80, 0xFD}); // INC A; SJMP back to it: endless
+    std::atomic<bool> toggling{true};
+    std::thread other([&] {
+        int id = 0;
+        for (int i = 0; toggling; ++i) {
+            sim->SetBreakpoint(0x1000 + (i % 512), &id);
+            sim->ClearBreakpoint(id);
+            if (i % 64 == 0)
+                sim->ClearAllBreakpoints();
+        }
+    });
+    ASSERT_EQ(sim->Execute(200000), 0); // none of them lies on the loop
+    toggling = false;
+    other.join();
+    EXPECT_EQ(pc() == 0x03 || pc() == 0x04, true);
+    int id = 0;
+    ASSERT_EQ(sim->SetBreakpoint(0x04, &id), 0);
+    ASSERT_EQ(sim->Execute(-1), 0);
+    EXPECT_EQ(pc(), 0x04u);
+    sim->ClearBreakpoint(id);
+    // Halts until the run has stopped: the ones before it began change nothing.
+    std::atomic<bool> stopped{false};
+    std::thread halter([&] {
+        while (!stopped) {
+            sim->Halt();
+            std::this_thread::yield();
+        }
+    });
+    EXPECT_EQ(sim->Execute(-1), 0);
+    stopped = true;
+    halter.join();
+}
+
+TEST_F(Sim51RunControl, SerialInputReachesSbufAndTheDataPortGetsWhatIsSent)
+{
+    // Mode 1 from timer 1 (mode 2, reload 0xFF: one overflow a cycle), receiver on:
+    // 0x0030 JNB RI,$; MOV A,SBUF; CLR RI; MOV SBUF,A; JNB TI,$; CLR TI; SJMP 0x0030.
+    poke(kCode, 0x30, {0x30, 0x98, 0xFD, 0xE5, 0x99, 0xC2, 0x98, 0xF5, 0x99, 0x30, 0x99, 0xFD, 0xC2, 0x99, 0x80,
+                       0xF0});
+    sim->SetRegister("PC", 0x30);
+    poke(kSfr, 0x98, {0x50});
+    poke(kSfr, 0x89, {0x20});
+    poke(kSfr, 0x8D, {0xFF});
+    poke(kSfr, 0x88, {0x40});
+    const uint8_t typed[] = {'o', 'k', '!'};
+    EXPECT_EQ(sim->SerialInput(1, typed, 3), -1); // only port 0
+    EXPECT_EQ(sim->SerialInput(0, typed, 3), 3);
+    ASSERT_EQ(sim->Execute(20000), 0);
+    EXPECT_EQ(serialOut, "ok!");
+    // Not simulated, the port takes nothing.
+    sim->SimulateSerialPort(0);
+    EXPECT_EQ(sim->SerialInput(0, typed, 3), 0);
+}
+
+TEST_F(Sim51RunControl, SpecialFeatures)
+{
+    ASSERT_EQ(sim->GetSpecialFeatureCount(), 4);
+    spec_feature f{};
+    ASSERT_EQ(sim->GetSpecialFeature(0, &f), 0);
+    EXPECT_EQ(f.kind, 3);
+    EXPECT_STREQ(f.name, "Oscillator (Hz)");
+    EXPECT_EQ(f.value, 11059200);
+    f.value = 12000000;
+    EXPECT_EQ(sim->SetSpecialFeature(0, &f), 0);
+    f.value = 0;
+    EXPECT_NE(sim->SetSpecialFeature(0, &f), 0); // refused, kept
+    // One LCALL: two machine cycles, 2 us at 12 MHz.
+    ASSERT_EQ(sim->StepInstruction(), 0);
+    ASSERT_EQ(sim->GetSpecialFeature(0, &f), 0);
+    EXPECT_EQ(f.value, 12000000);
+    EXPECT_STREQ(f.action, "0.000002 s since reset");
+    ASSERT_EQ(sim->GetSpecialFeature(3, &f), 0);
+    EXPECT_STREQ(f.name, "Machine cycles");
+    EXPECT_EQ(f.value, 2);
+
+    // The device: a choice of two; the 8052 reaches the upper internal RAM.
+    ASSERT_EQ(sim->GetSpecialFeature(1, &f), 0);
+    ASSERT_EQ(f.kind, 2);
+    const auto* choices = reinterpret_cast<const SpecFeatureChoices*>(f.value);
+    ASSERT_EQ(choices->count, 2);
+    EXPECT_STREQ(choices->items[0], "8051");
+    EXPECT_STREQ(choices->items[1], "8052");
+    EXPECT_EQ(choices->current, 0);
+    f.value = 1;
+    ASSERT_EQ(sim->SetSpecialFeature(1, &f), 0);
+    uint32_t size = 0;
+    ASSERT_EQ(sim->GetMemorySpaceInfo(kData, nullptr, &size), 1);
+    EXPECT_EQ(size, 0x100u);
+
+    // The undefined opcode: stops a run while the switch is on, a one-cycle NOP when off.
+    poke(kCode, 0x10, {0xA5, 0x04});
+    ASSERT_EQ(sim->GetSpecialFeature(2, &f), 0);
+    EXPECT_EQ(f.kind, 1);
+    EXPECT_EQ(f.value, 1);
+    EXPECT_NE(sim->StepInstruction(), 0);
+    f.value = 0;
+    ASSERT_EQ(sim->SetSpecialFeature(2, &f), 0);
+    ASSERT_EQ(sim->Execute(2), 0);
+    EXPECT_EQ(pc(), 0x12u);
+    EXPECT_NE(sim->GetSpecialFeature(4, &f), 0);
+}
+
+// Pushes past 0x7F: on the 8051 the bytes are lost (and read back as 0xFF); the 8052 keeps them.
+TEST_F(Sim51RunControl, StackPastTheInternalRamOfEachDevice)
+{
+    struct Case {
+        int variant;
+        uint8_t poppedSecond;
+    };
+    for (const Case c : {Case{0, 0xFF}, Case{1, 0x22}}) {
+        SCOPED_TRACE(c.variant);
+        spec_feature f{};
+        ASSERT_EQ(sim->GetSpecialFeature(1, &f), 0);
+        f.value = c.variant;
+        ASSERT_EQ(sim->SetSpecialFeature(1, &f), 0);
+        sim->Reset();
+        // MOV SP,#0x7E; PUSH 0x30; PUSH 0x31; POP 0x32; POP 0x33
+        poke(kCode, 0, {0x75, 0x81, 0x7E, 0xC0, 0x30, 0xC0, 0x31, 0xD0, 0x32, 0xD0, 0x33});
+        poke(kData, 0x30, {0x11, 0x22, 0x00, 0x00});
+        ASSERT_EQ(sim->Execute(5), 0);
+        EXPECT_EQ(peek(kData, 0x7F), 0x11);
+        EXPECT_EQ(peek(kData, 0x32), c.poppedSecond);
+        EXPECT_EQ(peek(kData, 0x33), 0x11);
+        EXPECT_EQ(sim->GetRegister("SP"), 0x7Eu);
+    }
+}
+
+} // namespace

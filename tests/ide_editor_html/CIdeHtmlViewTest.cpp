@@ -1,0 +1,135 @@
+// The HTML view on the real browser (Qt WebEngine, offscreen, as root in CI): an opened page
+// loads and its title reads back, and it prints to a PDF file; and the start-up settings the
+// browser needs to run there at all.
+#include "ide/editor/html/CIdeHtmlDoc.h"
+#include "ide/editor/html/CIdeHtmlView.h"
+#include "ide/editor/html/HtmlViewEnvironment.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QSignalSpy>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::ScopedEnv;
+
+constexpr const char* kPage = "<html><head><title>Blinky notes</title></head>"
+                              "<body><h1>Blinky</h1><p>The LED on P1.0 blinks.</p></body></html>";
+
+class HtmlViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareHtmlViewEnvironment();
+        testsupport::qtApp();
+        view = std::make_unique<CIdeHtmlView>();
+        view->resize(400, 300);
+        view->show();
+    }
+    void TearDown() override { view.reset(); }
+
+    // Opens the page through its document, as the document template does, and waits until
+    // the browser has loaded it.
+    bool Open(const std::string& path)
+    {
+        QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+        document.OnOpenDocument(path);
+        view->OnInitialUpdate(document);
+        if (!loaded.wait(60000))
+            return false;
+        return loaded.first().first().toBool();
+    }
+
+    testsupport::TempDir dir;
+    CIdeHtmlDoc document;
+    std::unique_ptr<CIdeHtmlView> view;
+};
+
+TEST_F(HtmlViewTest, OpensThePageOfItsDocument)
+{
+    const std::string path = dir.write("help dir/notes.htm", kPage);
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(view->title().toStdString(), "Blinky notes");
+    EXPECT_EQ(view->url().toLocalFile().toStdString(), path);
+}
+
+TEST_F(HtmlViewTest, PrintsToPdf)
+{
+    ASSERT_TRUE(Open(dir.write("notes.htm", kPage)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = dir.file("notes.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(view->PrintTo(printer));
+    const std::string bytes = testsupport::readFile(pdf);
+    ASSERT_GT(bytes.size(), 5u);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+}
+
+TEST(HtmlDocument, TellsItsTemplateThePathWhenItCloses)
+{
+    CIdeHtmlDoc document;
+    std::string closed;
+    document.SetCloseHandler([&](const std::string& path) { closed = path; });
+    EXPECT_TRUE(document.OnOpenDocument("/nowhere/page.htm")); // the file is not read
+    document.OnCloseDocument();
+    EXPECT_EQ(closed, "/nowhere/page.htm");
+}
+
+struct EnvironmentCase {
+    const char* name;
+    const char* platform;      // QT_QPA_PLATFORM
+    const char* display;       // DISPLAY
+    const char* presetSandbox; // QTWEBENGINE_DISABLE_SANDBOX before
+    const char* presetFlags;   // QTWEBENGINE_CHROMIUM_FLAGS before
+    const char* sandbox;       // after; null: unset
+    const char* flags;         // after; null: unset
+};
+
+class HtmlViewEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
+
+std::optional<std::string> Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::optional<std::string> Opt(const char* value)
+{
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+TEST_P(HtmlViewEnvironment, SwitchesOffWhatCannotWorkHere)
+{
+    const EnvironmentCase& c = GetParam();
+    ScopedEnv platform("QT_QPA_PLATFORM", Opt(c.platform));
+    ScopedEnv display("DISPLAY", Opt(c.display));
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv sandbox("QTWEBENGINE_DISABLE_SANDBOX", Opt(c.presetSandbox));
+    ScopedEnv flags("QTWEBENGINE_CHROMIUM_FLAGS", Opt(c.presetFlags));
+    PrepareHtmlViewEnvironment();
+    EXPECT_EQ(Env("QTWEBENGINE_DISABLE_SANDBOX"), Opt(c.sandbox));
+    EXPECT_EQ(Env("QTWEBENGINE_CHROMIUM_FLAGS"), Opt(c.flags));
+}
+
+// The tests run as root in CI, so the sandbox is off even with a display.
+const EnvironmentCase kEnvironments[] = {
+    {"offscreen", "offscreen", nullptr, nullptr, nullptr, "1", "--disable-gpu"},
+    {"no_display", nullptr, nullptr, nullptr, nullptr, "1", "--disable-gpu"},
+    {"offscreen_keeps_user_flags", "offscreen", nullptr, nullptr, "--lang=de", "1", "--lang=de --disable-gpu"},
+    {"gpu_already_off", "offscreen", nullptr, nullptr, "--disable-gpu --x", "1", "--disable-gpu --x"},
+    {"user_sandbox_choice_stays", "offscreen", nullptr, "0", nullptr, "0", "--disable-gpu"},
+    {"display_keeps_gpu", "xcb", ":15", nullptr, nullptr, geteuid() == 0 ? "1" : nullptr, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, HtmlViewEnvironment, ::testing::ValuesIn(kEnvironments), testsupport::CaseName{});
+
+} // namespace

@@ -1,0 +1,178 @@
+// `ide` debugging the example project on the real frame: F7 builds blinky with the real SDCC
+// toolkit, F5 runs it on the kit's simulator to a breakpoint in its second source file, F10
+// steps, the call stack window names both functions, Break stops the endless loop, Restart
+// and Shift+F5 leave no session behind. The documents are a stand-in until the editor's.
+#include "ide/debugger/BreakpointCommands.h"
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CDebugTabListView.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CIdeDebugHost.h"
+#include "ide/shell/FrameCommandIds.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "platform/Registry.h"
+#include "platform/ui/UiMessagePump.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DebugCommandsTest : public ::testing::Test {
+protected:
+    DebugCommandsTest() : startFolder(fs::current_path())
+    {
+        hives.useKitMachineHive();
+        platform::reloadRegistry();
+        testsupport::copyKitExample("blinky", dir.path() / "blinky");
+        project = dir.file("blinky/blinky.prj");
+    }
+    ~DebugCommandsTest() override
+    {
+        fs::current_path(startFolder);
+        platform::reloadRegistry();
+    }
+    void SetUp() override
+    {
+        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+            GTEST_SKIP() << missing;
+    }
+    // The worker is idle and its done message handled.
+    static bool settle(CIdeApp& app)
+    {
+        auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
+        platform::UiMessagePump::pumpUntil(idle, 60000);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            platform::MessageQueue::current().processPending();
+        }
+        return idle();
+    }
+    std::pair<std::string, int> execution() const
+    {
+        auto [path, line] = documents.Execution();
+        return {fs::path(path).filename().string(), line};
+    }
+    // A key as the user presses it, the commands' states brought up to date first (the idle
+    // updates do that between two presses of a person).
+    static void press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        frame.Router().updateAll();
+        QTest::keyClick(&frame, key, modifiers);
+    }
+    bool enabled(CMainFrame& frame, unsigned id)
+    {
+        frame.Router().updateAll();
+        return frame.Router().action(id)->isEnabled();
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    fs::path startFolder;
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::string project;
+    debugtest::FakeDocuments documents;
+};
+
+TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreakFollow)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions()); // the libraries of the build tree
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        app.GetDebugHost().SetDocuments(&documents);
+        frame.showNormal();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        const std::string delay = dir.file("blinky/delay.c");
+        documents.OpenDocument(dir.file("blinky/blinky.c"), false);
+
+        press(frame, Qt::Key_F7);
+        ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
+        EXPECT_TRUE(enabled(frame, cmd::GO));
+        EXPECT_FALSE(enabled(frame, cmd::BREAK));
+        EXPECT_FALSE(enabled(frame, cmd::STOP_DEBUGGING));
+        EXPECT_FALSE(enabled(frame, cmd::BAR_CALLSTACK));
+
+        // F9 on line 8 of delay.c, as the source document does it.
+        documents.OpenDocument(delay, false);
+        int line = 8;
+        ASSERT_EQ(CheckBreakpointLine(app.GetDebugSession(), delay, line), 0);
+        ASSERT_EQ(ToggleBreakpoint(app.GetDebugSession(), app.GetCurrentProject()->breakpoints, delay, line), 0);
+        documents.SetBreakpointLine(delay, line, true);
+
+        press(frame, Qt::Key_F5);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        ASSERT_TRUE(settle(app));
+        EXPECT_EQ(execution(), std::make_pair(std::string("delay.c"), 8));
+        EXPECT_FALSE(frame.Bar(cmd::BAR_OUTPUT)->isHidden());
+        EXPECT_TRUE(enabled(frame, cmd::STOP_DEBUGGING));
+        EXPECT_TRUE(enabled(frame, cmd::STEP_OUT));
+        frame.Bar(cmd::BAR_CALLSTACK)->show();
+        const QString stack = frame.CallStackBar()->toPlainText();
+        EXPECT_TRUE(stack.contains(QStringLiteral("delay_ms"))) << stack.toStdString();
+        EXPECT_TRUE(stack.contains(QStringLiteral("main"))) << stack.toStdString();
+
+        press(frame, Qt::Key_F10);
+        ASSERT_TRUE(settle(app));
+        EXPECT_EQ(execution(), std::make_pair(std::string("delay.c"), 7));
+        press(frame, Qt::Key_F11, Qt::ShiftModifier);
+        ASSERT_TRUE(settle(app));
+        EXPECT_EQ(execution(), std::make_pair(std::string("blinky.c"), 9));
+
+        // Without the breakpoint the loop runs on until Break.
+        ASSERT_EQ(ToggleBreakpoint(app.GetDebugSession(), app.GetCurrentProject()->breakpoints, delay, 8), 0);
+        documents.SetBreakpointLine(delay, 8, false);
+        press(frame, Qt::Key_F5);
+        EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+        EXPECT_TRUE(enabled(frame, cmd::BREAK));
+        EXPECT_FALSE(enabled(frame, cmd::GO));
+        frame.Router().execute(cmd::BREAK);
+        EXPECT_FALSE(app.GetDebugSession()->IsBusy());
+        EXPECT_NE(execution().second, 0);
+
+        // Restart while running runs again; Shift+F5 ends it all.
+        press(frame, Qt::Key_F5);
+        press(frame, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+        press(frame, Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(app.GetDebugSession(), nullptr);
+        EXPECT_EQ(documents.MarkedDocuments(), 0);
+        EXPECT_TRUE(frame.CallStackBar()->toPlainText().isEmpty());
+        app.GetDebugHost().SetDocuments(nullptr);
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+TEST_F(DebugCommandsTest, TheDebugPaneSplitsTextsIntoLines)
+{
+    struct {
+        const char* text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Breakpoint is moved from a.c:3 to line 4\n", {"Breakpoint is moved from a.c:3 to line 4"}},
+        {"one\r\ntwo\r\n", {"one\r", "two\r"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitDebugText(c.text), c.rows) << c.text;
+}
+
+} // namespace
