@@ -3,8 +3,7 @@
 // announcement, what the simulated program writes. Port number 99 stands for it.
 #pragma once
 
-#include "ide/debugger/IDebugSerialSession.h"
-#include "ide/debugger/IDebugTerminalLink.h"
+#include "ide/debugger/IDebugSerialLink.h"
 #include "platform/Messages.h"
 #include "platform/comms/CComms.h"
 
@@ -25,8 +24,8 @@ public:
     virtual int IsAttached() const;
     virtual int IsConnected() const; // answers as IsAttached
 
-    // The session puts what the simulated program writes into this port's receive queue.
-    CComms& Port() override { return *this; }
+    int IsInitialized() const override { return CComms::IsInitialized(); }
+    int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
 
 private:
     IDebugSerialSession* available_;

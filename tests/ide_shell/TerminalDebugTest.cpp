@@ -5,7 +5,6 @@
 #include "ide/debugger/CreateDebugSession.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/CIdeDebugSerialSession.h"
 #include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -79,8 +78,7 @@ protected:
 TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
 {
     ASSERT_EQ(CreateDebugSession(host_, project_, session_), 0) << ::testing::PrintToString(host_.Texts());
-    CIdeDebugSerialSession serialPort(*session_);
-    app_->SetDebugSerialSession(&serialPort);
+    app_->SetDebugSerialSession(session_.get());
     window_->Frame().Router().execute(cmd::TERMINAL_CONNECT);
     ASSERT_TRUE(bar_->IsConnected());
     EXPECT_TRUE(bar_->IsDebuggerLink());

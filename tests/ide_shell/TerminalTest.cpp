@@ -280,7 +280,7 @@ TEST_F(TerminalTest, DuringADebugSessionTheTerminalTalksToTheSimulatedPort)
     QTest::keyClicks(bar_->Edit(), QStringLiteral("go"));
     EXPECT_EQ(session.typed, "go");
     // The program's answer comes from the worker thread.
-    std::thread worker([&] { session.link->Port().Enqueue(reinterpret_cast<const uint8_t*>("OK\r\n"), 4); });
+    std::thread worker([&] { session.link->Enqueue(reinterpret_cast<const uint8_t*>("OK\r\n"), 4); });
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return shows(QStringLiteral("OK\n")); })) << shown().toStdString();
 
