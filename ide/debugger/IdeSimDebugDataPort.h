@@ -4,7 +4,7 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
-#include "ide/debugger/IDebugSerialLink.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 
 #include <functional>
 

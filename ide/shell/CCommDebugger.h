@@ -3,7 +3,8 @@
 // announcement, what the simulated program writes. Port number 99 stands for it.
 #pragma once
 
-#include "ide/debugger/IDebugSerialLink.h"
+#include "ide/debugger/IDebugSerialSession.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "platform/Messages.h"
 #include "platform/comms/CComms.h"
 
@@ -24,6 +25,7 @@ public:
     virtual int IsAttached() const;
     virtual int IsConnected() const; // answers as IsAttached
 
+    // What the simulated program writes goes into this port's receive queue.
     int IsInitialized() const override { return CComms::IsInitialized(); }
     int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
 
