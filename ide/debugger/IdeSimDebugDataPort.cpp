@@ -1,5 +1,7 @@
 #include "ide/debugger/IdeSimDebugDataPort.h"
 
+
+
 void IdeSimDebugDataPort::WriteData(int, const uint8_t* bytes, int length)
 {
     if (!session || !bytes || length <= 0)

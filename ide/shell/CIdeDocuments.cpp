@@ -86,8 +86,10 @@ bool CIdeDocuments::IsOpen(const std::string& path)
 
 bool CIdeDocuments::OpenDocument(const std::string& path, bool readOnly)
 {
+    // A document the user already has open stays as editable as it was.
+    const bool wasOpen = Find(path) != nullptr;
     auto* doc = dynamic_cast<CSourceDoc*>(manager_.OpenDocumentFile(path));
-    if (doc && readOnly)
+    if (doc && readOnly && !wasOpen)
         doc->GetTextBuffer().SetReadOnly(true);
     return doc != nullptr;
 }

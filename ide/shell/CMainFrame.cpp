@@ -94,6 +94,11 @@ CMainFrame::~CMainFrame()
         for (QMdiSubWindow* w : mdi_->subWindowList())
             disconnect(w, nullptr, &tabs_, nullptr);
     }
+    // The terminal's dock hides while the windows go: nothing of that reaches the frame.
+    if (terminal_) {
+        disconnect(Bar(cmd::BAR_TERMINAL), nullptr, this, nullptr);
+        disconnect(terminal_, nullptr, this, nullptr);
+    }
 }
 
 platform::CommandChain CMainFrame::chain() const
