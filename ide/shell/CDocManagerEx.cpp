@@ -1,12 +1,12 @@
 #include "ide/shell/CDocManagerEx.h"
 
+#include "ide/editor/html/CIdeHtmlDoc.h"
+#include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/shell/CIdeMultiDocTemplate.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
-#include "ide/shell/HtmlDocument.h"
-#include "ide/shell/HtmlDocumentView.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -22,11 +22,12 @@ namespace {
 struct TemplateSpec {
     int id;
     const char* docString; // "\n" docName "\n" fileNewName "\n" filterName "\n" extensions
-    bool html = false;     // a page in the browser view, else a source document in the source view
+    bool html = false;     // an HTML page in the browser view
 };
 
 // The file types `ide` opens, in the order they are rated (the first of equal ratings wins).
-constexpr TemplateSpec kTemplates[] = {
+// All but the HTML pages are source documents in the source view.
+constexpr TemplateSpec kSourceTemplates[] = {
     {144, "\nCFile\n\nC/C++ Files\n.c;.cpp;.cxx;.h;.hpp"},
     {148, "\nC Source\nC Source\nC Source Files\n.c"},
     {207, "\nC++ Source\nC++ Source\nC++ Source Files\n.cpp"},
@@ -35,7 +36,7 @@ constexpr TemplateSpec kTemplates[] = {
     {147, "\nHEX\nHEX\nHEX Files\n.hex"},
     {164, "\nAssembler\nAssembler\nAssembler Files\n.asm;.s"},
     {184, "\nListing\nListing\nListing Files\n.lst"},
-    {175, "\nHTML\nHTML\nHTML Files\n.htm", true},
+    {175, "\nHTML\nHTML\nHTML Files\n.htm;.html", true},
     {186, "\nBASIC\nBASIC\nBASIC Files\n.bas"},
     {151, "\nJava\nJava\nJava Files\n.java"},
     {206, "\nShell Script\nShell Script\nShell Scripts\n.sh"},
@@ -91,11 +92,11 @@ void CDocManagerEx::AddStandardTemplates(const platform::Profile* profile)
         view->SetProfile(profile);
         return view;
     };
-    auto makePage = [] { return std::unique_ptr<platform::Document>(new HtmlDocument); };
-    auto makeBrowser = [](platform::Document&) -> platform::DocumentView* { return HtmlDocumentView::Create(); };
-    for (const TemplateSpec& spec : kTemplates) {
+    auto makeHtmlDoc = [] { return std::unique_ptr<platform::Document>(new CIdeHtmlDoc); };
+    auto makeHtmlView = [](platform::Document&) -> platform::DocumentView* { return new CIdeHtmlView; };
+    for (const TemplateSpec& spec : kSourceTemplates) {
         if (spec.html)
-            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makePage, makeBrowser));
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeHtmlDoc, makeHtmlView));
         else
             AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
     }

@@ -484,6 +484,7 @@ const std::vector<Item>& items()
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
+    {cmd::EDIT_GOTO_LINE, "&Goto...", "Moves to a line of the active document", QKeySequence(Qt::CTRL | Qt::Key_G), "go-jump"},
     {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
     {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
     {cmd::BAR_WORKSPACE, "Project &Workspace", "Shows or hides the project workspace", {}, "view-list-tree", QStyle::SP_DirIcon},
@@ -621,7 +622,8 @@ void CMainFrame::buildMenus()
     menu("&File", {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::CLOSE_ALL, 0, cmd::FILE_SAVE, cmd::FILE_SAVE_AS,
                    cmd::SAVE_ALL, 0, cmd::FILE_PRINT, 0, cmd::APP_EXIT});
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
-                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, 0, cmd::GOTO_NEXT_ERROR, cmd::GOTO_PREV_ERROR});
+                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
+                   cmd::GOTO_PREV_ERROR});
     viewMenu_ = bar->addMenu(QStringLiteral("&View"));
     QMenu* toolbars = viewMenu_->addMenu(QStringLiteral("&Toolbars"));
     for (unsigned id : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL})

@@ -7,7 +7,7 @@
 
 #include "ide/editor/ITextBufferView.h"
 #include "ide/editor/TextPoint.h"
-#include "ide/editor/ui/TextBlock.h"
+#include "ide/editor/TextBlock.h"
 #include "ide/editor/ui/TextRange.h"
 #include "ide/settings/LOGFONT.h"
 #include "platform/ui/CommandMap.h"
