@@ -351,6 +351,10 @@ void CMainFrame::savePlacement() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (created_ && !host_.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
     OnClose();
     event->accept();
 }

@@ -202,6 +202,23 @@ TEST_F(EditorInFrame, TheBuildSavesTheModifiedSourcesFirst)
     EXPECT_NE(testsupport::readFile(dir.file("blinky/delay.c")).find("/* saved by the build */"), std::string::npos);
 }
 
+TEST_F(EditorInFrame, ClosingTheWindowAsksAboutUnsavedEditsAndCancelKeepsItOpen)
+{
+    CSourceDoc* doc = Open("delay.c");
+    ASSERT_NE(doc, nullptr);
+    QTest::keyClicks(ViewOf(doc), "x");
+    {
+        platform::MessageBoxAnswerer cancel({platform::IDCANCEL});
+        EXPECT_FALSE(window->Frame().close());
+        ASSERT_EQ(cancel.texts().size(), 1u);
+        EXPECT_EQ(cancel.texts()[0], "Save changes to delay.c?");
+        EXPECT_TRUE(doc->IsModified());
+    }
+    platform::MessageBoxAnswerer yes({platform::IDYES});
+    EXPECT_TRUE(window->Frame().close());
+    EXPECT_EQ(testsupport::readFile(dir.file("blinky/delay.c")).front(), 'x');
+}
+
 TEST_F(EditorInFrame, AFileRewrittenByRenameIsOfferedOnceAndReloaded)
 {
     CSourceDoc* doc = Open("blinky.c");
