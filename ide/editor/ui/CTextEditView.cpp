@@ -528,25 +528,22 @@ void CTextEditView::RegisterEditCommands()
     map.on(ID_EDIT_PASTE, [this] { OnEditPaste(); });
     map.onUpdate(ID_EDIT_PASTE, [this](platform::CommandUpdate& u) { u.enable(IsClipboardTextAvailable()); });
     map.on(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    map.onUpdate(ID_EDIT_UNDO, [this](platform::CommandUpdate& u) {
-        CTextBuffer* buffer = GetBuffer();
-        std::string description;
-        bool can = buffer && buffer->CanUndo();
-        if (can)
-            buffer->GetUndoDescription(description);
-        u.enable(can);
-        u.setText(FormatMenuText(IDS_MENU_UNDO_FORMAT, IDS_MENU_UNDO_DEFAULT, can, description));
-    });
+    // Undo and Redo name the action they would take back or do again.
+    auto historyUpdate = [this](bool redo) {
+        return [this, redo](platform::CommandUpdate& u) {
+            CTextBuffer* buffer = GetBuffer();
+            std::string description;
+            const bool can = buffer && (redo ? buffer->CanRedo() : buffer->CanUndo());
+            if (can)
+                redo ? buffer->GetRedoDescription(description) : buffer->GetUndoDescription(description);
+            u.enable(can);
+            u.setText(redo ? FormatMenuText(IDS_MENU_REDO_FORMAT, IDS_MENU_REDO_DEFAULT, can, description)
+                           : FormatMenuText(IDS_MENU_UNDO_FORMAT, IDS_MENU_UNDO_DEFAULT, can, description));
+        };
+    };
+    map.onUpdate(ID_EDIT_UNDO, historyUpdate(false));
     map.on(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    map.onUpdate(ID_EDIT_REDO, [this](platform::CommandUpdate& u) {
-        CTextBuffer* buffer = GetBuffer();
-        std::string description;
-        bool can = buffer && buffer->CanRedo();
-        if (can)
-            buffer->GetRedoDescription(description);
-        u.enable(can);
-        u.setText(FormatMenuText(IDS_MENU_REDO_FORMAT, IDS_MENU_REDO_DEFAULT, can, description));
-    });
+    map.onUpdate(ID_EDIT_REDO, historyUpdate(true));
     map.on(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
     map.onUpdate(ID_EDIT_REPLACE, [this](platform::CommandUpdate& u) { u.enable(CanEdit()); });
 }
