@@ -13,7 +13,7 @@ packages=(
   dash clang libclang-rt-14-dev
   breeze-icon-theme
   qt6-svg-dev
-  qt6-webengine-dev
+  qt6-webengine-dev libqt6webenginecore6-bin
 )
 
 missing=()
