@@ -4,7 +4,8 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
-#include "ide/debugger/IDebugSerialLink.h"
+#include "ide/debugger/IDebugSerialSession.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 
 #include <functional>
 

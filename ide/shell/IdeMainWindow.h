@@ -1,8 +1,9 @@
 // The interactive side of `ide` after start-up: the message pump and the message boxes of
 // the user-interface thread, the main frame made and shown (maximised on a first run), the
-// project named on the command line opened, and the message loop until the frame closes.
+// command line's project or file opened, and the message loop until the frame closes.
 #pragma once
 
+#include "ide/shell/CIdeBuildDocuments.h"
 #include "ide/shell/CIdeFrameHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "platform/ui/QtMessagePresenter.h"
@@ -26,11 +27,10 @@ public:
     CIdeFrameHost& Host() { return host_; }
 
 private:
-    void openCommandLineProject();
-
     CIdeApp& app_;
     platform::UiMessagePump pump_;
     platform::QtMessagePresenter presenter_;
     CIdeFrameHost host_;
+    CIdeBuildDocuments buildDocuments_;
     std::unique_ptr<CMainFrame> frame_;
 };
