@@ -1,8 +1,10 @@
 // Measures the build driver and the output capture and prints the ratios:
 // - a generated project of 50 C sources built by `ide /cmd=BUILD` with the real SDCC
 //   toolkit, against a shell script that runs the same expanded commands in the same order;
-// - a child writing 100 MB through the process runner, against `cat` of the same bytes into
-//   /dev/null, with the memory the capture took against the size of the output.
+// - a child writing 100 MB through the process runner, against the same bytes through a pipe
+//   (`cat file | cat > /dev/null`) and against Python's subprocess capture, with the memory
+//   the capture took against the size of the output. "capture" as the only argument runs
+//   this part alone.
 #include "bench/BenchTiming.h"
 #include "ide/shell/ProcessRunner.h"
 
@@ -24,9 +26,6 @@ using bench::Median;
 using bench::Seconds;
 
 namespace {
-
-
-
 
 void Write(const fs::path& path, const std::string& text)
 {
@@ -95,6 +94,24 @@ void Clean(const fs::path& folder)
     }
 }
 
+// Python's own capture of the same output (subprocess.run with stdout on a pipe), timed
+// inside Python so that the interpreter's start does not count.
+double PythonCaptureSeconds(const std::string& file)
+{
+    const std::string command = "python3 -c 'import subprocess, sys, time\n"
+                                "t = time.monotonic()\n"
+                                "r = subprocess.run([\"cat\", sys.argv[1]], stdout=subprocess.PIPE)\n"
+                                "print(time.monotonic() - t)' \"" +
+                                file + "\"";
+    double seconds = -1;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        if (std::fscanf(p, "%lf", &seconds) != 1)
+            seconds = -1;
+        pclose(p);
+    }
+    return seconds;
+}
+
 long PeakResidentKiB()
 {
     rusage usage{};
@@ -102,14 +119,10 @@ long PeakResidentKiB()
     return usage.ru_maxrss;
 }
 
-} // namespace
-
-int main()
+// The build of 50 sources by `ide /cmd=BUILD` against the shell script of its commands.
+void BenchBuild(const fs::path& root, const fs::path& project)
 {
-    fs::path root = fs::temp_directory_path() / ("tessaly-buildbench-" + std::to_string(getpid()));
-    fs::path project = root / "project";
     MakeProject(project, 50);
-
     std::vector<double> ideTimes, scriptTimes;
     const std::string ide = std::string(TESSALY_IDE_PROGRAM) + " \"" + (project / "gen.prj").string() +
                             "\" /cmd=BUILD \"/out=" + (root / "report.txt").string() + "\" 2>/dev/null";
@@ -125,6 +138,17 @@ int main()
     double ideTime = Median(ideTimes), scriptTime = Median(scriptTimes);
     std::printf("build of 50 sources: ide %.3f s, shell script %.3f s, ratio %.3f (target <= 1.05)\n", ideTime,
                 scriptTime, ideTime / scriptTime);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path root = fs::temp_directory_path() / ("tessaly-buildbench-" + std::to_string(getpid()));
+    fs::path project = root / "project";
+    fs::create_directories(root);
+    if (argc < 2 || std::string(argv[1]) != "capture")
+        BenchBuild(root, project);
 
     const size_t size = 100u * 1024 * 1024;
     fs::path big = root / "big.bin";
@@ -138,22 +162,26 @@ int main()
             out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     }
     ProcessRunner runner;
-    std::vector<double> runnerTimes, catTimes;
+    std::vector<double> runnerTimes, pipeTimes, pythonTimes;
     long peakBefore = PeakResidentKiB();
     size_t captured = 0;
-    for (int run = 0; run < 3; ++run) {
+    const std::string quoted = "\"" + big.string() + "\"";
+    for (int run = 0; run < 5; ++run) {
         runnerTimes.push_back(Seconds([&] {
             std::string output;
             int exitCode = 0;
-            runner.RunProcess("cat \"" + big.string() + "\"", "", output, exitCode, 0);
+            runner.RunProcess("cat " + quoted, "", output, exitCode, 0);
             captured = output.size();
         }));
-        catTimes.push_back(Seconds([&] { Run("cat \"" + big.string() + "\" > /dev/null"); }));
+        pipeTimes.push_back(Seconds([&] { Run("cat " + quoted + " | cat > /dev/null"); }));
+        pythonTimes.push_back(PythonCaptureSeconds(big.string()));
     }
     double memoryRatio = double(PeakResidentKiB() - peakBefore) * 1024.0 / double(size);
-    std::printf("capture of 100 MB (%zu bytes kept): runner %.3f s, cat %.3f s, ratio %.2f (target <= 3); "
-                "memory %.2f x the output (target <= 2)\n",
-                captured, Median(runnerTimes), Median(catTimes), Median(runnerTimes) / Median(catTimes), memoryRatio);
+    const double runnerTime = Median(runnerTimes), pipeTime = Median(pipeTimes), pythonTime = Median(pythonTimes);
+    std::printf("capture of 100 MB (%zu bytes kept): runner %.3f s, cat | cat %.3f s, Python subprocess %.3f s; "
+                "runner against the pipe %.2f (goal <= 1.5), against Python %.2f; memory %.2f x the output "
+                "(goal <= 2)\n",
+                captured, runnerTime, pipeTime, pythonTime, runnerTime / pipeTime, runnerTime / pythonTime, memoryRatio);
 
     fs::remove_all(root);
     return 0;

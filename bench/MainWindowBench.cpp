@@ -28,9 +28,6 @@ using bench::Seconds;
 
 namespace {
 
-
-
-
 void ShowAndSettle(QWidget& window)
 {
     window.show();

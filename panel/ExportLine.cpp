@@ -71,7 +71,7 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
 {
     const size_t n = line.size();
     auto skipBlanks = [&](size_t at) {
-        while (at < n && IsWhiteSpace(line[at]))
+        while (at < n && IsShellBlank(line[at]))
             ++at;
         return at;
     };
@@ -83,7 +83,7 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
         p = skipBlanks(p + 1);
     }
     const size_t nameBegin = p;
-    while (p < n && !IsWhiteSpace(line[p]) && line[p] != '=' && !IsShellOperatorChar(line[p]))
+    while (p < n && !IsShellBlank(line[p]) && line[p] != '=' && !IsShellOperatorChar(line[p]))
         ++p;
     if (p == nameBegin)
         return false;
@@ -99,7 +99,7 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
     parsed.hasEquals = true;
     size_t v = eq + 1;
     if (!parsed.readOnlyReason.empty()) {
-        while (v < n && (line[v] == '=' || IsWhiteSpace(line[v])))
+        while (v < n && (line[v] == '=' || IsShellBlank(line[v])))
             ++v;
     }
     std::string open;

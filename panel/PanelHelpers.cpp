@@ -84,26 +84,40 @@ bool FileExists(const std::string& path)
     return found;
 }
 
-int CopyFileContents(const std::string& destination, const std::string& source)
+int CopyFileContents(const std::string& destination, const std::string& source, std::string* error)
 {
     if (destination.empty() || source.empty())
         return 0;
-    const int in = OpenRegularFile(source, O_RDONLY, nullptr);
-    if (in < 0)
+    std::string why;
+    const int in = OpenRegularFile(source, O_RDONLY, &why);
+    if (in < 0) {
+        if (error)
+            *error = source + ": " + why;
         return 0;
+    }
     struct stat from {}, to {};
     const bool exists = ::stat(destination.c_str(), &to) == 0;
     std::string bytes;
-    const bool read = ::fstat(in, &from) == 0 && ReadDescriptor(in, bytes, nullptr);
+    const bool read = ::fstat(in, &from) == 0 && ReadDescriptor(in, bytes, &why);
     ::close(in);
+    if (!read) {
+        if (error)
+            *error = source + ": " + why;
+        return 0;
+    }
     // Copying a file onto itself would empty it; its contents are already where they go.
-    if (read && exists && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+    if (exists && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
         return 1;
     // Only a file takes the copy: never a device or a pipe in its place.
-    if (!read || (exists && !S_ISREG(to.st_mode)))
+    if (exists && !S_ISREG(to.st_mode)) {
+        if (error)
+            *error = destination + ": It is not a regular file.";
         return 0;
-    const bool written = exists ? ReplaceFileContents(destination, bytes, nullptr)
-                                : platform::writeFileAtomically(destination, bytes);
+    }
+    const bool written = exists ? ReplaceFileContents(destination, bytes, &why)
+                                : platform::writeFileAtomically(destination, bytes, &why);
+    if (!written && error)
+        *error = exists ? destination + ": " + why : why; // the atomic writer names the file itself
     return written ? 1 : 0;
 }
 

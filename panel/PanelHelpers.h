@@ -17,10 +17,10 @@ std::string GetProgramDir();
 // last part of the path match any name in that folder, as a file search does.
 bool FileExists(const std::string& path);
 
-// Copies the bytes of source to destination; 1 when the copy was made, 0 when not. The
-// destination is either the old file or the whole copy, never a part of it. Two paths to
-// one file count as a copy already made.
-int CopyFileContents(const std::string& destination, const std::string& source);
+// Copies the bytes of source to destination; 1 when the copy was made, 0 when not (with
+// *error, when given, saying why). The destination is either the old file or the whole copy,
+// never a part of it, and only a regular file. Two paths to one file count as a copy already made.
+int CopyFileContents(const std::string& destination, const std::string& source, std::string* error = nullptr);
 
 // Appends to pieces every non-empty piece of text between characters of delimiters.
 void SplitString(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters);

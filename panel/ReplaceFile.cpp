@@ -1,12 +1,14 @@
 #include "panel/ReplaceFile.h"
 
 #include "panel/PanelHelpers.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,15 +27,20 @@ public:
         if (!path.empty())
             ::unlink(path.c_str());
     }
-    // Makes a hidden file beside target, named after it.
+    // Makes a hidden file beside target, named after it and locked while it lives, so that
+    // a later save can tell the copy of a killed save (unlocked) from one being written.
     bool Create(const std::string& target, const char* kind)
     {
         const std::filesystem::path t(target);
         path = (t.parent_path() / ("." + t.filename().string() + kind + "XXXXXX")).string();
         fd = ::mkstemp(path.data());
-        if (fd < 0)
+        if (fd < 0) {
             path.clear();
-        return fd >= 0;
+            return false;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        return true;
     }
     bool Close()
     {
@@ -87,6 +94,7 @@ void SyncFolderOf(const std::string& path)
 bool ReplaceByRename(const std::string& path, const struct stat& old, std::string_view bytes, std::string* error,
                      bool* ownerRefused)
 {
+    platform::removeSaveLeftovers(path);
     TempFile copy;
     if (!copy.Create(path, "."))
         return Fail(error, errno);
@@ -94,9 +102,8 @@ bool ReplaceByRename(const std::string& path, const struct stat& old, std::strin
         *ownerRefused = true;
         return Fail(error, errno);
     }
+    // The copy stays open, and so locked, until it has taken the file's place.
     if (::fchmod(copy.fd, old.st_mode & 07777) != 0 || !WriteWhole(copy.fd, bytes))
-        return Fail(error, errno);
-    if (!copy.Close())
         return Fail(error, errno);
     if (::renameat2(AT_FDCWD, copy.path.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)

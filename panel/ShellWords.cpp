@@ -7,11 +7,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool IsBlankChar(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 // Words after which the shell still expects the name of a command.
 bool KeepsCommandPosition(std::string_view word)
 {
@@ -56,6 +51,11 @@ size_t OperatorLength(std::string_view line, size_t pos)
 }
 
 } // namespace
+
+bool IsShellBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 bool IsShellOperatorChar(char c)
 {
@@ -106,7 +106,7 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
         } else if (top == '}') {
             if (c == '}')
                 open.pop_back();
-        } else if (IsBlankChar(c) || IsShellOperatorChar(c)) {
+        } else if (IsShellBlank(c) || IsShellOperatorChar(c)) {
             return pos;
         }
         ++pos;
@@ -164,7 +164,7 @@ ShellLine ShellLineReader::Read(std::string_view line)
     }
 
     for (;;) {
-        while (pos < n && IsBlankChar(line[pos]))
+        while (pos < n && IsShellBlank(line[pos]))
             ++pos;
         if (pos >= n)
             break;

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// The characters that end a word outside quotes, besides blanks.
+// The characters that end a word outside quotes: blanks (the shell's, not every kind of
+// white space) and operators.
+bool IsShellBlank(char c);
 bool IsShellOperatorChar(char c);
 
 // Scans a word from pos. `open` holds the constructs still open (quotes, substitutions; each

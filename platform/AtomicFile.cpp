@@ -41,9 +41,11 @@ bool isTemporaryOf(std::string_view name, std::string_view prefix)
     return true;
 }
 
+} // namespace
+
 // Removes the temporary files of earlier saves of the target that no save holds locked any
 // more: their writers were killed before the rename.
-void removeLeftovers(const std::string& target)
+void removeSaveLeftovers(const std::string& target)
 {
     DIR* dir = ::opendir(folderOf(target).c_str());
     if (!dir)
@@ -65,7 +67,6 @@ void removeLeftovers(const std::string& target)
     }
     ::closedir(dir);
 }
-} // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
@@ -104,7 +105,7 @@ bool AtomicFile::open()
         if (!ec)
             target_ = real.string();
     }
-    removeLeftovers(target_);
+    removeSaveLeftovers(target_);
     if (!createTemporary())
         return false;
 

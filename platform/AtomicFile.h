@@ -48,6 +48,10 @@ private:
     int fd_ = -1;
 };
 
+// Removes the temporary files ".<name>.XXXXXX" that killed saves of the target left beside it
+// (those no running save holds locked). For writers that make such files themselves.
+void removeSaveLeftovers(const std::string& target);
+
 // Writes bytes to target through an AtomicFile. False with *error set on failure.
 bool writeFileAtomically(const std::string& target, std::string_view bytes, std::string* error = nullptr);
 

@@ -162,7 +162,7 @@ RegFileDocument::Span& RegFileDocument::addSection(const RegistryTree::Key& key,
         last = lines_[last].prev;
     if (last != kNone && !isBlank(lines_[last].text))
         insertAfter(tail_, lineEnd_);
-    const size_t at = insertAfter(tail_, formatRegKeyLine(root_, storedNames(path)) + lineEnd_);
+    const size_t at = insertAfter(tail_, formatRegKeyLine(root_, tree_.storedNames(path)) + lineEnd_);
     Place& place = places_[&key];
     place.sections.push_back({at, at});
     return place.sections.back();
@@ -212,17 +212,6 @@ std::string RegFileDocument::lineEndOf(size_t line) const
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         return "\r\n";
     return !text.empty() && text.back() == '\n' ? "\n" : "";
-}
-
-std::vector<std::string> RegFileDocument::storedNames(const std::vector<std::string>& path) const
-{
-    std::vector<std::string> names;
-    const RegistryTree::Key* key = &tree_.root();
-    for (const std::string& name : path) {
-        key = key ? key->subKey(name) : nullptr;
-        names.push_back(key ? key->name : name);
-    }
-    return names;
 }
 
 std::string RegFileDocument::text() const

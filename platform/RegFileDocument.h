@@ -67,7 +67,6 @@ private:
     void clear(Span span);
     size_t insertAfter(size_t line, std::string text);
     std::string lineEndOf(size_t line) const;
-    std::vector<std::string> storedNames(const std::vector<std::string>& path) const;
 
     std::string root_;
     RegistryTree tree_;

@@ -91,17 +91,6 @@ std::optional<std::vector<std::string>> joined(const std::vector<std::string>& b
     return all;
 }
 
-std::vector<std::string> storedNames(const RegistryTree& tree, const std::vector<std::string>& names)
-{
-    std::vector<std::string> stored;
-    const RegistryTree::Key* key = &tree.root();
-    for (const std::string& name : names) {
-        key = key ? key->subKey(name) : nullptr;
-        stored.push_back(key ? key->name : name);
-    }
-    return stored;
-}
-
 const RegValue* findValue(Hive hive, const std::vector<std::string>& names, std::string_view name, RegistryState& s)
 {
     const RegistryTree::Key* key = s.find(hive, names);
@@ -160,7 +149,7 @@ std::optional<RegKey> RegKey::open(Hive hive, std::string_view path)
     const RegistryTree& tree = s.hive(hive).tree();
     if (!tree.find(*names))
         return std::nullopt;
-    return RegKey(hive, storedNames(tree, *names));
+    return RegKey(hive, tree.storedNames(*names));
 }
 
 std::optional<RegKey> RegKey::create(Hive hive, std::string_view path, int* result)
@@ -187,7 +176,7 @@ std::optional<RegKey> RegKey::create(Hive hive, std::string_view path, int* resu
         }
     }
     setResult(kRegOk);
-    return RegKey(hive, storedNames(s.hive(hive).tree(), *names));
+    return RegKey(hive, s.hive(hive).tree().storedNames(*names));
 }
 
 int RegKey::deleteKey(Hive hive, std::string_view path)
@@ -233,7 +222,7 @@ std::optional<RegKey> RegKey::openSubKey(std::string_view path) const
     const RegistryTree& tree = s.hive(hive_).tree();
     if (!tree.find(*names))
         return std::nullopt;
-    return RegKey(hive_, storedNames(tree, *names));
+    return RegKey(hive_, tree.storedNames(*names));
 }
 
 std::optional<RegKey> RegKey::createSubKey(std::string_view path, int* result) const

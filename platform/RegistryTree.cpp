@@ -137,4 +137,15 @@ bool RegistryTree::remove(const std::vector<std::string>& path)
     return true;
 }
 
+std::vector<std::string> RegistryTree::storedNames(const std::vector<std::string>& path) const
+{
+    std::vector<std::string> stored;
+    const Key* key = root_.get();
+    for (const std::string& name : path) {
+        key = key ? key->subKey(name) : nullptr;
+        stored.push_back(key ? key->name : name);
+    }
+    return stored;
+}
+
 } // namespace platform

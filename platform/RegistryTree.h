@@ -77,6 +77,9 @@ public:
     Key& create(const std::vector<std::string>& path);
     // Removes the key with all its sub-keys; false when it did not exist. The root stays.
     bool remove(const std::vector<std::string>& path);
+    // The path with each name in the case its key was created with; names of keys that do
+    // not exist stay as given.
+    std::vector<std::string> storedNames(const std::vector<std::string>& path) const;
 
 private:
     std::unique_ptr<Key> root_;

@@ -3,6 +3,7 @@
 #include "ide/debugger/IDebugDocuments.h"
 #include "ide/debugger/IDebugPluginBridge.h"
 #include "ide/debugger/IDebugSessionHost.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
@@ -41,17 +42,6 @@ bool isReadable(const std::string& path)
     return file.good();
 }
 
-class WaitCursor {
-public:
-    explicit WaitCursor(IDebugSessionHost& host) : host_(host) { host_.SetWaitCursor(true); }
-    ~WaitCursor() { host_.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    IDebugSessionHost& host_;
-};
-
 // The user's commands never run to an address: target -1, both limits -1, flags 0, 0, 1.
 DebugCommandBlock userCommand(int mode, bool instructionLevel)
 {
@@ -86,10 +76,7 @@ CIdeDebug::~CIdeDebug()
     if (link)
         link->Detach();
     if (worker) {
-        if (IsBusy()) {
-            haltRequested = true;
-            WaitForIdle(true);
-        }
+        HaltWorker();
         EndWorker();
     }
     // The simulator goes first: its symbol look-up holds the map, and its code lives in the
@@ -130,6 +117,15 @@ void CIdeDebug::WaitForIdle(bool halting)
             simulator->Halt();
         platform::waitWithPump(idle, kHaltRepeat);
     }
+}
+
+void CIdeDebug::HaltWorker()
+{
+    if (!IsBusy())
+        return;
+    haltRequested = true;
+    simulator->Halt();
+    WaitForIdle(true);
 }
 
 void CIdeDebug::HandOver(const DebugCommandBlock& command)
@@ -399,7 +395,7 @@ int CIdeDebug::Go()
 {
     if (!simulator)
         return kDebugNoSimulator;
-    WaitCursor cursor(host);
+    ScopedWaitCursor cursor(host);
     WaitForIdle(false);
     bool invalid = false, moved = false;
     VerifyBreakpoints(invalid, moved);
@@ -450,7 +446,7 @@ int CIdeDebug::Break()
     // A halt with nothing running would stop the next command before it starts.
     if (!IsBusy())
         return 0;
-    WaitCursor cursor(host);
+    ScopedWaitCursor cursor(host);
     haltRequested = true;
     simulator->Halt();
     WaitForIdle(true);
@@ -465,12 +461,8 @@ int CIdeDebug::Stop()
 {
     if (!simulator)
         return kDebugNoSimulator;
-    WaitCursor cursor(host);
-    if (IsBusy()) {
-        haltRequested = true;
-        simulator->Halt();
-        WaitForIdle(true);
-    }
+    ScopedWaitCursor cursor(host);
+    HaltWorker();
     const int ended = simulator->EndSession();
     EndWorker();
     breakpointMode = kNothingSet;
@@ -498,11 +490,7 @@ void CIdeDebug::EndSession()
 {
     if (!simulator)
         return;
-    if (IsBusy()) {
-        haltRequested = true;
-        simulator->Halt();
-        WaitForIdle(true);
-    }
+    HaltWorker();
     simulator->EndSession();
     EndWorker();
     breakpointMode = kNothingSet;
@@ -657,7 +645,8 @@ int CIdeDebug::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t leng
 
 int CIdeDebug::SendSerialData(int port, const uint8_t* bytes, uint32_t length)
 {
-    if (!simulator)
+    // An ended session (no worker) takes nothing more.
+    if (!simulator || !worker)
         return kDebugNoSimulator;
     if (!bytes || length == 0)
         return 0;

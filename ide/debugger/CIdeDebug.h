@@ -125,6 +125,8 @@ private:
     // Waits until the worker is idle; while it runs, the simulator is asked to halt now and
     // then (a halt that came between two of its operations would be lost).
     void WaitForIdle(bool halting);
+    // Stops a command in progress and waits for the worker to be idle.
+    void HaltWorker();
     // Asks the worker to end and waits for it; the plug-ins end on its side.
     void EndWorker();
 

@@ -25,17 +25,6 @@ namespace {
 
 inline constexpr unsigned IDS_MAP_CANNOT_BE_LOCATED = 39005;
 
-class WaitCursor {
-public:
-    explicit WaitCursor(IDebugSessionHost& host) : host_(host) { host_.SetWaitCursor(true); }
-    ~WaitCursor() { host_.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    IDebugSessionHost& host_;
-};
-
 // The time of a file in seconds; nullopt when it cannot be read.
 std::optional<std::int64_t> fileSeconds(const std::string& path)
 {
@@ -77,7 +66,7 @@ bool offerRebuild(IDebugSessionHost& host, const CProject& project, const std::s
 
 int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_ptr<CIdeDebug>& session)
 {
-    WaitCursor cursor(host);
+    ScopedWaitCursor cursor(host);
     session.reset();
     const std::string programFile = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());
     if (!offerRebuild(host, project, programFile))

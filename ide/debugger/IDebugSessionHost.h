@@ -24,3 +24,15 @@ public:
     // Null when the plug-ins cannot be reached.
     virtual std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface& simulator) = 0;
 };
+
+// The wait cursor for as long as the object lives.
+class ScopedWaitCursor {
+public:
+    explicit ScopedWaitCursor(IDebugSessionHost& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~ScopedWaitCursor() { host_.SetWaitCursor(false); }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+private:
+    IDebugSessionHost& host_;
+};

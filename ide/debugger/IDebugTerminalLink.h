@@ -1,14 +1,17 @@
-// The terminal's link to a debug session's simulated serial port, as the session holds it:
-// the port object whose receive queue takes what the simulated program sends, and the cut
-// the session makes before it goes.
+// The terminal's end of the link between the serial terminal and a debug session's simulated
+// serial port, as the session sees it: it receives what the simulated program writes and is
+// detached when the session goes.
 #pragma once
 
-class CComms;
+#include <cstdint>
 
 class IDebugTerminalLink {
 public:
     virtual ~IDebugTerminalLink() = default;
-    virtual CComms& Port() = 0;
-    // The link forgets the session (and tells it so through CIdeDebug::SetCommDebugger).
+    // Non-zero while the terminal is connected through this link.
+    virtual int IsInitialized() const = 0;
+    // Bytes the simulated program wrote, shown as if received; any thread.
+    virtual int Enqueue(const uint8_t* data, uint32_t count) = 0;
+    // Cuts the link: the session is told to forget it (SetCommDebugger with null).
     virtual void Detach() = 0;
 };

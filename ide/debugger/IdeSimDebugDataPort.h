@@ -4,7 +4,6 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
-#include "ide/debugger/IDebugSerialSession.h"
 #include "ide/debugger/IDebugTerminalLink.h"
 
 #include <functional>

@@ -25,8 +25,9 @@ public:
     virtual int IsAttached() const;
     virtual int IsConnected() const; // answers as IsAttached
 
-    // The session puts what the simulated program writes into this port's receive queue.
-    CComms& Port() override { return *this; }
+    // What the simulated program writes goes into this port's receive queue.
+    int IsInitialized() const override { return CComms::IsInitialized(); }
+    int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
 
 private:
     IDebugSerialSession* available_;

@@ -1,5 +1,7 @@
 #include "ide/shell/CDocManagerEx.h"
 
+#include "ide/editor/html/CIdeHtmlDoc.h"
+#include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
@@ -20,10 +22,11 @@ namespace {
 struct TemplateSpec {
     int id;
     const char* docString; // "\n" docName "\n" fileNewName "\n" filterName "\n" extensions
+    bool html = false;     // an HTML page in the browser view
 };
 
 // The file types `ide` opens, in the order they are rated (the first of equal ratings wins).
-// Every one is a source document in the source view.
+// All but the HTML pages are source documents in the source view.
 constexpr TemplateSpec kSourceTemplates[] = {
     {144, "\nCFile\n\nC/C++ Files\n.c;.cpp;.cxx;.h;.hpp"},
     {148, "\nC Source\nC Source\nC Source Files\n.c"},
@@ -33,6 +36,7 @@ constexpr TemplateSpec kSourceTemplates[] = {
     {147, "\nHEX\nHEX\nHEX Files\n.hex"},
     {164, "\nAssembler\nAssembler\nAssembler Files\n.asm;.s"},
     {184, "\nListing\nListing\nListing Files\n.lst"},
+    {175, "\nHTML\nHTML\nHTML Files\n.htm;.html", true},
     {186, "\nBASIC\nBASIC\nBASIC Files\n.bas"},
     {151, "\nJava\nJava\nJava Files\n.java"},
     {206, "\nShell Script\nShell Script\nShell Scripts\n.sh"},
@@ -88,8 +92,14 @@ void CDocManagerEx::AddStandardTemplates(const platform::Profile* profile)
         view->SetProfile(profile);
         return view;
     };
-    for (const TemplateSpec& spec : kSourceTemplates)
-        AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
+    auto makeHtmlDoc = [] { return std::unique_ptr<platform::Document>(new CIdeHtmlDoc); };
+    auto makeHtmlView = [](platform::Document&) -> platform::DocumentView* { return new CIdeHtmlView; };
+    for (const TemplateSpec& spec : kSourceTemplates) {
+        if (spec.html)
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeHtmlDoc, makeHtmlView));
+        else
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
+    }
 }
 
 void CDocManagerEx::SetFrameFactory(const platform::DocTemplate::FrameFactory& factory)
@@ -160,9 +170,9 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         name = name.substr(0, name.find(';'));
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().front().toStdString();
+    fileName = dialog.ChosenFile().toStdString();
     if (lastFolder_) {
         const std::string folder = GetFileFolder(fileName);
         if (!folder.empty())

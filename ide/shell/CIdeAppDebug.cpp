@@ -256,7 +256,7 @@ void CIdeApp::AddDebugCommands(platform::CommandMap& commands)
     // A source document takes Toggle Breakpoint itself; here it does nothing.
     commands.on(cmd::TOGGLE_BREAKPOINT, [] {});
     commands.onUpdate(cmd::TOGGLE_BREAKPOINT, [this](CommandUpdate& u) {
-        u.enable(GetBuildHost().GetDocuments().GetActiveSourceDocumentPath().has_value());
+        u.enable(!GetDebugHost().GetDocuments().GetActiveSourcePath().empty());
     });
     commands.on(cmd::DISASSEMBLY, [this] { OnDisassembly(); });
     commands.onUpdate(cmd::DISASSEMBLY, [this](CommandUpdate& u) {

@@ -202,7 +202,10 @@ int CIdeApp::SetBoardMode(int mode)
     const int duplicate = port->GetHandle() < 0 ? -1 : ::fcntl(port->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
         return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
+    // The terminal's own reader would take the board's answers from the loader.
+    port->PauseReading();
     const int result = loader->SetMode(mode, duplicate);
+    port->ResumeReading();
     ::close(duplicate);
     if (result != 0) {
         const std::string text = GetLoaderErrorText(result, {}, loader.get());

@@ -92,6 +92,12 @@ std::vector<std::string> CIdeFrameHost::GetCalculatorCandidates()
     return {"/usr/bin/" + name, "/usr/local/bin/" + name};
 }
 
+bool CIdeFrameHost::SaveAllModified()
+{
+    CDocManagerEx* manager = app_.GetDocManager();
+    return !manager || manager->SaveAllModified();
+}
+
 int CIdeFrameHost::GetOpenDocumentMaximized()
 {
     return app_.GetOptions() ? app_.GetOptions()->OpenDocumentMaximized : 1;

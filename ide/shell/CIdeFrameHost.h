@@ -31,6 +31,7 @@ public:
     // default), looked for in /usr/bin, then /usr/local/bin.
     std::vector<std::string> GetCalculatorCandidates() override;
     int GetOpenDocumentMaximized() override;
+    bool SaveAllModified() override;
     void SetOpenDocumentMaximized(int value) override;
     ITerminalHost* GetTerminalHost() override { return &terminal_; }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionFocusRect>
 
 namespace {
@@ -60,8 +61,16 @@ int CListViewEx::visibleRows() const
 
 void CListViewEx::updateScrollBars()
 {
-    verticalScrollBar()->setPageStep(visibleRows());
-    verticalScrollBar()->setRange(0, std::max(0, ItemCount() - visibleRows()));
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(visibleRows());
+    // Each range change queues a call that shows or hides the bar: a row appended would queue
+    // one (and wake the event loop) while a tool pours rows out. Only a change between "every
+    // row fits" and "they do not" can show or hide the bar, and a growing range leaves the
+    // value alone, so such a change goes without the signal.
+    const int maximum = std::max(0, ItemCount() - visibleRows());
+    const bool quiet = maximum >= bar->maximum() && (maximum > 0) == (bar->maximum() > 0);
+    const QSignalBlocker blocker(quiet ? bar : nullptr);
+    bar->setRange(0, maximum);
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, kColumnWidth - viewport()->width()));
 }

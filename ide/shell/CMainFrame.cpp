@@ -15,6 +15,7 @@
 #include "platform/ui/DockLayout.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
 #include "platform/ui/ShellOpen.h"
 
 #include <QAction>
@@ -84,11 +85,20 @@ CMainFrame::CMainFrame(IMainFrameHost& host)
 // while it goes may reach the frame's members or the tab bar any more.
 CMainFrame::~CMainFrame()
 {
+    // The docking windows hide as the base class takes them down: their signals must not
+    // reach this frame's handlers any more.
+    for (const auto& [id, bar] : bars_)
+        disconnect(bar, nullptr, this, nullptr);
     if (mdi_) {
         disconnect(mdi_, nullptr, this, nullptr);
         disconnect(mdi_, nullptr, &tabs_, nullptr);
         for (QMdiSubWindow* w : mdi_->subWindowList())
             disconnect(w, nullptr, &tabs_, nullptr);
+    }
+    // The terminal's dock hides while the windows go: nothing of that reaches the frame.
+    if (terminal_) {
+        disconnect(Bar(cmd::BAR_TERMINAL), nullptr, this, nullptr);
+        disconnect(terminal_, nullptr, this, nullptr);
     }
 }
 
@@ -96,9 +106,13 @@ platform::CommandChain CMainFrame::chain() const
 {
     platform::CommandChain c;
     if (mdi_ && mdi_->activeSubWindow()) {
-        if (auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget()))
+        auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow());
+        auto* target = dynamic_cast<platform::CommandTarget*>(mdi_->activeSubWindow()->widget());
+        if (!target && frame)
+            target = dynamic_cast<platform::CommandTarget*>(frame->GetActiveView());
+        if (target)
             c.push_back(target->commandMap());
-        if (auto* frame = qobject_cast<platform::DocumentFrame*>(mdi_->activeSubWindow()))
+        if (frame)
             if (platform::Document* doc = frame->GetActiveDocument())
                 c.push_back(doc->commandMap());
     }
@@ -337,6 +351,10 @@ void CMainFrame::savePlacement() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (created_ && !host_.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
     OnClose();
     event->accept();
 }
@@ -475,6 +493,7 @@ const std::vector<Item>& items()
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
+    {cmd::EDIT_GOTO_LINE, "&Goto...", "Moves to a line of the active document", QKeySequence(Qt::CTRL | Qt::Key_G), "go-jump"},
     {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
     {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
     {cmd::BAR_WORKSPACE, "Project &Workspace", "Shows or hides the project workspace", {}, "view-list-tree", QStyle::SP_DirIcon},
@@ -633,7 +652,8 @@ void CMainFrame::buildMenus()
         }
     });
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
-                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, 0, cmd::GOTO_NEXT_ERROR, cmd::GOTO_PREV_ERROR});
+                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
+                   cmd::GOTO_PREV_ERROR});
     viewMenu_ = bar->addMenu(QStringLiteral("&View"));
     QMenu* toolbars = viewMenu_->addMenu(QStringLiteral("&Toolbars"));
     for (unsigned id : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL})

@@ -34,6 +34,7 @@ QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QStri
 
 void CMultiExtFilterFileDialog::accept()
 {
+    m_completed.clear();
     const QStringList files = selectedFiles();
     if (!m_bOpen || files.size() != 1 || !defaultSuffix().isEmpty()) {
         QFileDialog::accept();
@@ -47,7 +48,19 @@ void CMultiExtFilterFileDialog::accept()
         setFileMode(QFileDialog::AnyFile);
         return;
     }
-    if (completed != files.front())
-        selectFile(completed);
+    if (completed != files.front()) {
+        // The completed file exists: the dialog ends with it, whatever its own view shows.
+        m_completed = completed;
+        QDialog::accept();
+        return;
+    }
     QFileDialog::accept();
+}
+
+QString CMultiExtFilterFileDialog::ChosenFile() const
+{
+    if (!m_completed.isEmpty())
+        return m_completed;
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
 }

@@ -12,6 +12,8 @@ public:
     CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist);
 
     void accept() override;
+    // The file chosen: the completed name, or the dialog's own selection.
+    QString ChosenFile() const;
 
     // The completed name of a typed one: the name itself when it exists or has an
     // extension, else the first name + pattern extension that exists, else empty.
@@ -20,4 +22,5 @@ public:
 private:
     bool m_bOpen;
     bool m_bMustExist;
+    QString m_completed;
 };

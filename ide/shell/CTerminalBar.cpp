@@ -82,7 +82,8 @@ CTerminalBar::~CTerminalBar()
 
 void CTerminalBar::ApplySettings(const TerminalSettings& settings, bool applyPort)
 {
-    if (comms_ && applyPort)
+    // A port the user closed stays closed (setting a port's values opens it).
+    if (comms_ && applyPort && comms_->IsInitialized())
         comms_->SetCommPort(&settings.comm);
     edit_->SetLocalEcho(settings.comm.echo != 0);
     edit_->SetEncoding(settings.encoding == 1 ? TerminalEncoding::Utf8 : TerminalEncoding::Latin1);
@@ -107,7 +108,10 @@ void CTerminalBar::prepare(bool forLoader)
     } else {
         comms_ = std::make_unique<CComms>();
     }
-    ApplySettings(settings, true);
+    // The new object takes the link's values (setting them opens the port), then opens
+    // again in the terminal's mode below.
+    comms_->SetCommPort(&settings.comm);
+    ApplySettings(settings, false);
     lastOpenResult_ = comms_->Deinstall();
     if (!forLoader)
         comms_->SetAsyncMode(true);

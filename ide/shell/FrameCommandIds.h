@@ -26,6 +26,7 @@ inline constexpr unsigned FILE_NEW = 57600, FILE_OPEN = 57601, FILE_CLOSE = 5760
 inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 57637, EDIT_UNDO = 57643,
                           EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
                           EDIT_SELECT_ALL = 57642;
+inline constexpr unsigned EDIT_GOTO_LINE = 32796;
 // Project and build.
 inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,
                           CLOSE_PROJECT = 32822, PROJECT_SETTINGS = 32853, ADD_FILES = 32823;

@@ -39,4 +39,7 @@ public:
     virtual void SetOpenDocumentMaximized(int value) = 0;
     // What the terminal window stands on; without it the frame's terminal bar stays empty.
     virtual ITerminalHost* GetTerminalHost() { return nullptr; }
+    // Before the frame closes: every modified document asks whether to save it; false when
+    // the user cancelled (the frame stays open).
+    virtual bool SaveAllModified() { return true; }
 };

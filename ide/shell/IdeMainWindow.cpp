@@ -4,24 +4,30 @@
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
+#include "ide/shell/CommandLineOptions.h"
+#include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
+
+#include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
-#include "platform/ui/DocumentFrame.h"
-#include "platform/ui/DocumentView.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QStatusBar>
 
-IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app), buildDocuments_(app)
+IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 {
 }
 
 IdeMainWindow::~IdeMainWindow()
 {
     // The documents' windows go with the frame: the documents go first.
+    app_.GetBuildHost().SetDocuments(nullptr);
+    app_.GetDebugHost().SetDocuments(nullptr);
+    SetSourceBreakpoints(nullptr);
     if (CDocManagerEx* docs = app_.GetDocManager()) {
         docs->CloseAllDocuments();
         docs->SetFrameFactory({});
@@ -30,7 +36,6 @@ IdeMainWindow::~IdeMainWindow()
     }
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
-    app_.GetBuildHost().SetDocuments(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
@@ -72,6 +77,13 @@ bool IdeMainWindow::Create()
         frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
     if (CDocManagerEx* docs = app_.GetDocManager()) {
+        documents_ = std::make_unique<CIdeDocuments>(app_, *docs, [this]() -> platform::Document* {
+            auto* sub = qobject_cast<platform::DocumentFrame*>(frame_->MdiArea()->activeSubWindow());
+            return sub ? sub->GetActiveDocument() : nullptr;
+        });
+        app_.GetBuildHost().SetDocuments(documents_.get());
+        app_.GetDebugHost().SetDocuments(documents_.get());
+        SetSourceBreakpoints(documents_.get());
         docs->SetDialogParent(frame_.get());
         docs->SetFrameFactory([this](platform::Document&) -> platform::DocumentFrame* { return CChildFrame::Create(*frame_); });
         docs->SetLastFolderAccess([this]() -> std::string& {
@@ -81,7 +93,6 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
-    app_.GetBuildHost().SetDocuments(&buildDocuments_);
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())

@@ -3,7 +3,7 @@
 // command line's project or file opened, and the message loop until the frame closes.
 #pragma once
 
-#include "ide/shell/CIdeBuildDocuments.h"
+#include "ide/shell/CIdeDocuments.h"
 #include "ide/shell/CIdeFrameHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "platform/ui/QtMessagePresenter.h"
@@ -31,6 +31,6 @@ private:
     platform::UiMessagePump pump_;
     platform::QtMessagePresenter presenter_;
     CIdeFrameHost host_;
-    CIdeBuildDocuments buildDocuments_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CIdeDocuments> documents_;
 };

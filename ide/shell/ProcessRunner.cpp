@@ -2,15 +2,16 @@
 
 #include "ide/shell/EnvironmentBlock.h"
 #include "ide/shell/IBuildOutputSink.h"
-#include "platform/GrowingText.h"
+#include "platform/GrowingBuffer.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// Large pieces keep a 100 MB output cheap; reads still return whatever has arrived.
-constexpr size_t kPieceSize = 64 * 1024;
+// As much as the pipe holds (1 MB), read straight into the growing buffer; reads still
+// return whatever has arrived.
+constexpr size_t kPieceSize = 1 << 20;
 // How long one wait for output lasts before pending messages are let through again.
 constexpr int kPumpIntervalMs = 50;
 
@@ -54,13 +55,21 @@ bool ProcessRunner::StartRedirectedProcess(const std::string& commandLine, const
 bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& output, int& exitCode, int /*timeLimit*/)
 {
     RunningGuard guard(running_);
-    std::string piece(kPieceSize, '\0');
+    // The output collects apart from the caller's text, in memory that grows without copies,
+    // and joins it once at the end: a tool writing 100 MB then costs little more than a pipe.
+    platform::GrowingBuffer captured;
     bool readError = false;
     int readErrno = 0;
     while (true) {
         if (pump_)
             pump_();
-        long got = process.readOutput(piece.data(), piece.size(), kPumpIntervalMs);
+        char* room = captured.room(kPieceSize);
+        if (!room) {
+            readError = true;
+            readErrno = ENOMEM;
+            break;
+        }
+        long got = process.readOutput(room, kPieceSize, kPumpIntervalMs);
         if (got == -2)
             continue;
         if (got < 0) {
@@ -70,8 +79,9 @@ bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& o
         }
         if (got == 0)
             break;
-        platform::appendGrowing(output, std::string_view(piece.data(), static_cast<size_t>(got)));
+        captured.grow(static_cast<size_t>(got));
     }
+    captured.moveTo(output);
     if (readError) {
         Show("Error in read:" + std::to_string(readErrno) + " (" + std::strerror(readErrno) + ")");
         Show(output);

@@ -51,10 +51,10 @@ void addLinkerRecord(CdbFile& file, std::string_view record)
         return;
     std::string_view id = record.substr(0, colon);
     std::vector<std::string_view> parts = split(id, '$');
-    if (parts[0] == "C" && parts.size() >= 3) {
+    if ((parts[0] == "C" || parts[0] == "A") && parts.size() >= 3) {
         int line = 0;
         if (parseNumber(parts[2], line, 10))
-            file.lines.push_back({std::string(parts[1]), line, address});
+            (parts[0] == "C" ? file.lines : file.assemblerLines).push_back({std::string(parts[1]), line, address});
         return;
     }
     if (parts.size() < 4)
@@ -64,7 +64,8 @@ void addLinkerRecord(CdbFile& file, std::string_view record)
     bool end = !parts[0].empty() && parts[0][0] == 'X';
     std::string_view scope = end ? parts[0].substr(1) : parts[0];
     if ((scope == "G" || (!scope.empty() && scope[0] == 'F')) && parts[2] == "0" && parts[3] == "0") {
-        (end ? file.functionEnds : file.functionStarts)[std::string(parts[1])] = address;
+        const std::string key = scope == "G" ? std::string(parts[1]) : std::string(scope) + "$" + std::string(parts[1]);
+        (end ? file.functionEnds : file.functionStarts)[key] = address;
         return;
     }
     if (!end)
@@ -114,8 +115,55 @@ std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction
         return std::nullopt;
     symbol.space = fields[1][0];
     symbol.onStack = fields[2] == "1";
+    if (symbol.onStack && !parseNumber(fields[3], symbol.stackOffset, 10))
+        return std::nullopt;
+    // A function's fields go on: interrupt flag, interrupt number, register bank.
+    if (isFunction && fields.size() >= 7)
+        parseNumber(fields[6], symbol.registerBank, 10);
     return symbol;
 }
+
+std::string FunctionKey(const CdbSymbol& function)
+{
+    return function.scope == 'F' ? "F" + function.module + "$" + function.name : function.name;
+}
+
+namespace {
+
+// "T:F<module>$<name>[({<offset>}<member record>)...]".
+void addStructure(CdbFile& file, std::string_view record)
+{
+    const std::size_t dollar = record.find('$'), open = record.find('[');
+    if (dollar == std::string_view::npos || open == std::string_view::npos || open < dollar)
+        return;
+    CdbStructure structure;
+    structure.name = std::string(record.substr(dollar + 1, open - dollar - 1));
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = open + 1; i < record.size(); ++i) {
+        if (record[i] == '(' && depth++ == 0)
+            start = i + 1;
+        else if (record[i] == ')' && --depth == 0) {
+            // "{<offset>}S:S$<name>$0_0$0(...),Z,0,0"
+            std::string_view member = record.substr(start, i - start);
+            const std::size_t close = member.find('}');
+            unsigned offset = 0;
+            if (member.empty() || member[0] != '{' || close == std::string_view::npos
+                || !parseNumber(member.substr(1, close - 1), offset, 10) || member.substr(close + 1, 2) != "S:")
+                return;
+            std::string_view text = member.substr(close + 3);
+            // The member's scope is "S": read it as a global for its name and type.
+            std::string global = "G" + std::string(text.substr(1));
+            std::optional<CdbSymbol> symbol = ParseCdbSymbol(global, false);
+            if (!symbol)
+                return;
+            structure.members.emplace_back(offset, std::move(*symbol));
+        }
+    }
+    file.structures[structure.name] = std::move(structure);
+}
+
+} // namespace
 
 void AddCdbLine(CdbFile& file, std::string_view line)
 {
@@ -137,6 +185,9 @@ void AddCdbLine(CdbFile& file, std::string_view line)
         break;
     case 'L':
         addLinkerRecord(file, record);
+        break;
+    case 'T':
+        addStructure(file, record);
         break;
     default:
         break;

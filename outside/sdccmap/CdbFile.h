@@ -24,11 +24,25 @@ struct CdbSymbol {
     bool isUnsigned = false;
     char space = 'Z';
     bool onStack = false;
+    int stackOffset = 0;                // a local on the stack: its offset there
     std::vector<std::string> registers; // "r7" for a value kept in registers
     bool isFunction = false;            // an "F:" record
+    int registerBank = 0;               // a function's register bank (its "using")
 };
 
-// A linker record "L:C$<file>$<line>$<level>$<block>:<addr>".
+// The key a function goes by: its name when global, "F<module>$<name>" when static, so
+// static functions of one name in two modules stay apart.
+std::string FunctionKey(const CdbSymbol& function);
+
+// A structure type ("T:" record): its name and its members, each a symbol whose address
+// is its offset in the structure.
+struct CdbStructure {
+    std::string name;
+    std::vector<std::pair<unsigned, CdbSymbol>> members; // offset, member
+};
+
+// A linker record "L:C$<file>$<line>$<level>$<block>:<addr>", or of an assembler line
+// "L:A$<module>$<line>:<addr>" (then file holds the module).
 struct CdbLineRecord {
     std::string file;
     int line = 0;
@@ -39,8 +53,10 @@ struct CdbFile {
     std::vector<std::string> modules;
     std::vector<CdbSymbol> symbols;
     std::vector<CdbLineRecord> lines;
+    std::vector<CdbLineRecord> assemblerLines;
+    std::map<std::string, CdbStructure> structures; // by name
     // Symbol and function addresses by record id: "G$counter$0_0$0" -> 8, and function
-    // starts and ends by name ("main").
+    // starts and ends by their key ("main", "Fdelay$wait").
     std::map<std::string, uint32_t> addresses;
     std::map<std::string, uint32_t> functionStarts;
     std::map<std::string, uint32_t> functionEnds;

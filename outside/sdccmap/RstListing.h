@@ -14,6 +14,27 @@ namespace sdccmap {
 // Labels, equates, comments and continuation lines hold none.
 std::optional<uint32_t> RstCodeAddress(std::string_view line);
 
+// What one module's listing tells of its assembler source: the source line of every line
+// that holds code, and the labels it defines with the kind of area they lie in.
+struct RstModule {
+    struct Line {
+        int line = 0; // 1-based, in the module's source
+        uint32_t address = 0;
+    };
+    struct Label {
+        std::string name; // as written, "_led_toggle"
+        bool global = false; // written "name::" or named by ".globl"
+        bool code = false; // in a code area (else data, or bits when bit is set)
+        bool bit = false;
+        uint32_t address = 0;
+    };
+    std::vector<Line> lines;
+    std::vector<Label> labels;
+    uint32_t lastCode = 0; // the address of the module's last code byte
+};
+
+RstModule ScanRstModule(std::string_view listing);
+
 struct ListingLine {
     uint32_t address = 0;
     int line = 0; // 1-based, in the joined listing

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <tuple>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -17,8 +19,8 @@ namespace sdccmap {
 namespace {
 
 // Type flags of the map.
-constexpr uint32_t kFunction = 0x30, kAggregate = 0x20, kArray = 0x8, kOneByte = 0x80, kUnsigned = 0x100,
-                   kLocal = 0x8000, kFloat = 0x10000;
+constexpr uint32_t kFunction = 0x30, kAggregate = 0x20, kMember = 0x10, kArray = 0x8, kOneByte = 0x80,
+                   kUnsigned = 0x100, kLocal = 0x8000, kStackLocal = 0x2000 | 0x8000, kFloat = 0x10000;
 
 // The simulator's memory spaces: 0 code, 1 SFRs, 2 internal RAM (registers and the
 // bit-addressable area included), 3 external RAM (paged external RAM is its first page).
@@ -114,57 +116,142 @@ struct SymbolText {
     std::vector<int> dims;
 };
 
-std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb)
+// What a module's listing told: where it came from and what it defines.
+struct ModuleListing {
+    std::string module; // the object's name without extension
+    fs::path object;
+    RstModule scan;
+};
+
+// The flags and sizes of a value: one byte (0x80), two (none), or 4 and 8 bytes written as
+// the variables window reads longer values: the array bit with the one-byte bit, the size in
+// value 2 and no dimension. Floats add their bit.
+void setScalar(SymbolText& text, const std::string& base, unsigned size, bool isUnsigned)
 {
-    if (symbol.onStack || symbol.chain.empty())
+    if (base == "SF")
+        text.type |= kFloat;
+    if (isUnsigned)
+        text.type |= kUnsigned;
+    if (size == 1 || base == "SC" || base.rfind("SB", 0) == 0)
+        text.type |= kOneByte;
+    else if (size > 2) {
+        text.type |= kArray | kOneByte;
+        text.value2 = size;
+    }
+}
+
+// The address a value in registers has: its registers in order in one bank (r6, r7 is the
+// two bytes from r6 on); none when they do not follow each other.
+std::optional<uint32_t> registerAddress(const std::vector<std::string>& registers, int bank)
+{
+    int first = -1;
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const std::string& reg = registers[i];
+        if (reg.size() != 2 || reg[0] != 'r' || !std::isdigit(static_cast<unsigned char>(reg[1])))
+            return std::nullopt;
+        const int n = reg[1] - '0';
+        if (i == 0)
+            first = n;
+        else if (n != first + static_cast<int>(i))
+            return std::nullopt;
+    }
+    if (first < 0)
         return std::nullopt;
-    std::optional<uint32_t> space = memorySpace(symbol.space);
-    if (!space)
+    return static_cast<uint32_t>(bank * 8 + first);
+}
+
+// A variable as the map writes it; none for what the variables window cannot show: a value
+// whose registers are not consecutive, an array of elements longer than two bytes (its
+// elements would be read with the wrong size) and function pointers' code.
+// Arrays of several dimensions are written as one dimension of all their elements.
+std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb, int bank,
+                                     const std::map<std::string, uint32_t>& bits)
+{
+    if (symbol.chain.empty())
         return std::nullopt;
     SymbolText text;
     text.name = symbol.name;
-    text.value1 = *space;
-    if (!symbol.registers.empty()) {
-        // A value in registers lives in register bank 0 of the internal RAM.
-        const std::string& reg = symbol.registers.front();
-        if (reg.size() != 2 || reg[0] != 'r' || !std::isdigit(static_cast<unsigned char>(reg[1])))
-            return std::nullopt;
-        text.address = static_cast<uint32_t>(reg[1] - '0');
-        text.value1 = 2;
-    } else {
-        auto found = cdb.addresses.find(symbol.id);
-        if (found == cdb.addresses.end())
-            return std::nullopt;
-        text.address = found->second;
-    }
     std::size_t element = 0;
+    int elements = 1;
     while (element < symbol.chain.size() && symbol.chain[element].rfind("DA", 0) == 0) {
-        text.dims.push_back(std::atoi(symbol.chain[element].c_str() + 2));
+        elements *= std::max(1, std::atoi(symbol.chain[element].c_str() + 2));
         ++element;
     }
-    if (!text.dims.empty()) {
-        text.type |= kArray;
-        text.value2 = static_cast<uint32_t>(text.dims.size());
-    }
-    if (element == symbol.chain.size())
+    if (element == symbol.chain.size() || symbol.chain[element] == "DF")
         return std::nullopt;
     const std::string& base = symbol.chain[element];
-    if (base == "DF")
-        return std::nullopt;
+    const bool isArray = element > 0;
+
+    if (symbol.onStack) {
+        // On the stack: its offset in the frame, flagged as a stack local.
+        text.type |= kStackLocal;
+        text.address = static_cast<uint32_t>(symbol.stackOffset);
+        text.value1 = 2;
+    } else if (!symbol.registers.empty()) {
+        std::optional<uint32_t> address = registerAddress(symbol.registers, bank);
+        if (!address)
+            return std::nullopt;
+        text.address = *address;
+        text.value1 = 2;
+    } else if (base.rfind("SB", 0) == 0) {
+        // A bit: the byte of the bit-addressable RAM that holds it.
+        auto found = bits.find(symbol.module + "$_" + symbol.name);
+        if (found == bits.end())
+            return std::nullopt;
+        text.address = 0x20 + found->second / 8;
+        text.value1 = 2;
+    } else {
+        std::optional<uint32_t> space = memorySpace(symbol.space);
+        auto found = cdb.addresses.find(symbol.id);
+        if (!space || found == cdb.addresses.end())
+            return std::nullopt;
+        text.value1 = *space;
+        text.address = found->second;
+    }
+
     if (base.rfind("ST", 0) == 0) {
         text.type |= kAggregate;
-    } else {
-        unsigned elementSize = text.dims.empty() ? symbol.size : 0;
-        if (base == "SC" || elementSize == 1)
+        if (isArray)
+            return std::nullopt;
+    } else if (isArray) {
+        const unsigned elementSize = symbol.size / static_cast<unsigned>(elements);
+        if (elementSize > 2)
+            return std::nullopt;
+        text.type |= kArray;
+        text.dims.push_back(elements);
+        text.value2 = 1;
+        if (elementSize == 1)
             text.type |= kOneByte;
-        if (base == "SF")
-            text.type |= kFloat;
         if (symbol.isUnsigned)
             text.type |= kUnsigned;
+    } else {
+        setScalar(text, base, symbol.size, symbol.isUnsigned);
     }
     if (symbol.scope == 'L')
         text.type |= kLocal;
     return text;
+}
+
+// The members of a local structure, after it: offsets from it, in its space.
+void appendMembers(const CdbSymbol& symbol, const SymbolText& structure, const CdbFile& cdb,
+                   std::vector<SymbolText>& symbols)
+{
+    const std::string& base = symbol.chain.back();
+    auto found = cdb.structures.find(base.substr(2));
+    if (found == cdb.structures.end())
+        return;
+    for (const auto& [offset, member] : found->second.members) {
+        if (member.chain.empty() || member.chain[0].rfind("DA", 0) == 0 || member.chain[0].rfind("ST", 0) == 0)
+            continue; // nested aggregates show with their structure only
+        SymbolText text;
+        text.name = member.name;
+        text.type = kMember | kLocal;
+        text.address = offset;
+        text.value1 = structure.value1;
+        text.file = structure.file;
+        setScalar(text, member.chain[0], member.size, member.isUnsigned);
+        symbols.push_back(text);
+    }
 }
 
 } // namespace
@@ -197,6 +284,8 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
     std::vector<ListingLine> code;
     std::map<std::string, std::string> sourcePaths;
     std::vector<fs::path> objectFolders;
+    std::vector<ModuleListing> modules;
+    std::map<std::string, uint32_t> bits; // "<module>$<label>" -> bit address
     bool modelSeen = false;
     int nextLine = 1;
     for (const fs::path& object : linkedObjects(*lkText, folder)) {
@@ -212,6 +301,11 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         collectSourcePaths(*text, sourcePaths);
         objectFolders.push_back(object.parent_path());
         nextLine += AppendListing(*text, nextLine, listing, code);
+        ModuleListing module{object.stem().string(), object, ScanRstModule(*text)};
+        for (const RstModule::Label& label : module.scan.labels)
+            if (label.bit)
+                bits[module.module + "$" + label.name] = label.address;
+        modules.push_back(std::move(module));
     }
     std::string listingFile = ListingFileFor(programFile);
     if (std::ofstream out(listingFile, std::ios::binary); !(out << listing)) {
@@ -245,14 +339,6 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         sourceIndex[record.file] = index;
     }
 
-    auto fileOfRange = [&](uint32_t start, uint32_t end) {
-        for (const CdbLineRecord& record : cdb.lines) {
-            if (record.address >= start && record.address <= end)
-                return sourceIndex[record.file];
-        }
-        return 0;
-    };
-
     // A module's variables belong to the source file named after it.
     auto fileOfModule = [&](const std::string& module) {
         for (const auto& [name, index] : sourceIndex) {
@@ -262,20 +348,85 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         return 0;
     };
 
-    // Variables of file scope first; then every function, its locals right after it.
+    // Assembler modules (no C lines of their own): their source beside the object, their
+    // lines from the assembler's debug records or else from their listing.
+    struct Line {
+        int file, line;
+        uint32_t address;
+    };
+    std::vector<Line> lines;
+    std::vector<SymbolText> assemblerFunctions;
+    for (const ModuleListing& module : modules) {
+        if (fileOfModule(module.module) != 0)
+            continue;
+        std::optional<fs::path> source;
+        std::error_code ec;
+        for (const char* extension : {".asm", ".a51", ".s"}) {
+            fs::path candidate = module.object;
+            candidate.replace_extension(extension);
+            if (fs::is_regular_file(candidate, ec)) {
+                source = candidate;
+                break;
+            }
+        }
+        if (!source)
+            continue;
+        sources.push_back(fs::absolute(*source, ec).lexically_normal().string());
+        const int index = static_cast<int>(sources.size());
+        sourceIndex[module.module + source->extension().string()] = index;
+        bool recorded = false;
+        for (const CdbLineRecord& record : cdb.assemblerLines)
+            if (record.file == module.module) {
+                lines.push_back({index, record.line, record.address});
+                recorded = true;
+            }
+        if (!recorded)
+            for (const RstModule::Line& line : module.scan.lines)
+                lines.push_back({index, line.line, line.address});
+        // Its global code labels are its functions, each up to the next one.
+        std::vector<const RstModule::Label*> entries;
+        for (const RstModule::Label& label : module.scan.labels)
+            if (label.code && label.global)
+                entries.push_back(&label);
+        std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->address < b->address; });
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            SymbolText text;
+            text.name = entries[i]->name.size() > 1 && entries[i]->name[0] == '_' ? entries[i]->name.substr(1)
+                                                                                   : entries[i]->name;
+            text.type = kFunction;
+            text.address = entries[i]->address;
+            text.value2 = i + 1 < entries.size() ? entries[i + 1]->address - 1
+                                                 : std::max(module.scan.lastCode, entries[i]->address);
+            text.file = index;
+            assemblerFunctions.push_back(text);
+        }
+    }
+
+    auto fileOfRange = [&](uint32_t start, uint32_t end) {
+        for (const CdbLineRecord& record : cdb.lines) {
+            if (record.address >= start && record.address <= end)
+                return sourceIndex[record.file];
+        }
+        return 0;
+    };
+
+    // Variables of file scope first; then every function once, its locals right after it.
     std::vector<SymbolText> symbols;
     for (const CdbSymbol& symbol : cdb.symbols) {
         if (symbol.isFunction || symbol.scope == 'L')
             continue;
-        if (std::optional<SymbolText> text = variableOf(symbol, cdb)) {
+        if (std::optional<SymbolText> text = variableOf(symbol, cdb, 0, bits)) {
             text->file = fileOfModule(symbol.module);
             symbols.push_back(*text);
         }
     }
+    std::set<std::string> written;
     for (const CdbSymbol& function : cdb.symbols) {
-        auto start = cdb.functionStarts.find(function.name);
-        auto end = cdb.functionEnds.find(function.name);
-        if (!function.isFunction || start == cdb.functionStarts.end() || end == cdb.functionEnds.end())
+        const std::string key = FunctionKey(function);
+        auto start = cdb.functionStarts.find(key);
+        auto end = cdb.functionEnds.find(key);
+        if (!function.isFunction || start == cdb.functionStarts.end() || end == cdb.functionEnds.end()
+            || !written.insert(key).second)
             continue;
         SymbolText text;
         text.name = function.name;
@@ -284,15 +435,22 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         text.value2 = end->second;
         text.file = fileOfRange(start->second, end->second);
         symbols.push_back(text);
+        std::set<std::string> locals;
         for (const CdbSymbol& local : cdb.symbols) {
-            if (local.scope != 'L' || local.function != function.name || local.isFunction)
+            if (local.scope != 'L' || local.isFunction || local.module != function.module
+                || local.function != function.name || !locals.insert(local.id).second)
                 continue;
-            if (std::optional<SymbolText> localText = variableOf(local, cdb)) {
+            if (std::optional<SymbolText> localText = variableOf(local, cdb, function.registerBank, bits)) {
                 localText->file = text.file;
                 symbols.push_back(*localText);
+                if (localText->type & kAggregate)
+                    appendMembers(local, *localText, cdb, symbols);
             }
         }
     }
+    for (const SymbolText& function : assemblerFunctions)
+        if (written.insert(function.name).second)
+            symbols.push_back(function);
 
     std::ostringstream map;
     map << "# MAPIDE ASCII Map file, Version:1.1.\n";
@@ -310,22 +468,21 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
             map << " " << (d < s.dims.size() ? s.dims[d] : 0);
         map << "\n";
     }
-    // Source lines by address; of the lines at one address the first of the file.
-    std::vector<CdbLineRecord> lines;
-    for (const CdbLineRecord& record : cdb.lines) {
+    // Each file's lines in ascending line order, so that the first line with code at or
+    // after a line is the next one in the file, not a start-up initialiser's.
+    for (const CdbLineRecord& record : cdb.lines)
         if (sourceIndex[record.file] != 0)
-            lines.push_back(record);
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const CdbLineRecord& a, const CdbLineRecord& b) {
-        return a.address != b.address ? a.address < b.address : a.line < b.line;
+            lines.push_back({sourceIndex[record.file], record.line, record.address});
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.file, a.line, a.address) < std::tie(b.file, b.line, b.address);
     });
     lines.erase(std::unique(lines.begin(), lines.end(),
-                            [](const CdbLineRecord& a, const CdbLineRecord& b) {
-                                return a.address == b.address && a.line == b.line && a.file == b.file;
+                            [](const Line& a, const Line& b) {
+                                return a.file == b.file && a.line == b.line && a.address == b.address;
                             }),
                 lines.end());
-    for (const CdbLineRecord& record : lines) {
-        std::snprintf(buffer, sizeof buffer, "@%x: F:%d L:%d\n", record.address, sourceIndex[record.file], record.line);
+    for (const Line& line : lines) {
+        std::snprintf(buffer, sizeof buffer, "@%x: F:%d L:%d\n", line.address, line.file, line.line);
         map << buffer;
     }
     std::stable_sort(code.begin(), code.end(),

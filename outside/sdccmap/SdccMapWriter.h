@@ -1,6 +1,20 @@
 // Turns the SDCC 8051 toolkit's debug output beside a program file (the ".cdb" and ".lk" of
 // the link, the modules' ".rst" listings) into the debugger's map file, and joins the
 // listings into one listing of the whole program, the map's file 0.
+//
+// Sources: the C files the compiler's line records name, then every assembler module (one
+// without C lines) whose source lies beside its object, with its lines from the assembler's
+// debug records (sdas8051 -y) or else from its listing, and its global code labels as
+// functions. Each file's lines are written in ascending line order.
+// Variables, as the variables window reads them: one- and two-byte values; 4- and 8-byte
+// values with the array bit, the one-byte bit and their size in value 2; floats with their
+// bit; a bit variable as the byte of the bit-addressable RAM that holds it; a value in
+// registers at its register in the function's bank; a local on the stack with the stack
+// flags (0xA000) and its frame offset; a local structure followed by its members (offsets
+// from it). Not shown: members of global structures (the structure is one row), arrays of
+// structures or of elements longer than two bytes, values in registers that do not follow
+// each other. An array of several dimensions is written as one dimension of all its
+// elements (grid[3][4] as twelve).
 #pragma once
 
 #include <functional>

@@ -2,9 +2,11 @@
 // numbers for the file and view commands, the panel's own for the looks).
 #pragma once
 
+inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
+inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616; // the recent files, 57616-57619
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_APP_EXIT = 57665;
 inline constexpr unsigned ID_VIEW_STATUS_BAR = 59393;

@@ -51,6 +51,19 @@ GridValue GridValueOf(const CVariable& v)
     }
 }
 
+// Why a row is not a live setting, or cannot be edited, as the description area says it.
+QString NoteOf(const CVariable& v)
+{
+    QStringList parts;
+    if (!v.inactiveReason.empty())
+        parts << QStringLiteral("Not used by the board: %1").arg(Q(v.inactiveReason));
+    if (v.IsReadOnly() && v.readOnlyReason != v.inactiveReason)
+        parts << QStringLiteral("Read-only: %1").arg(Q(v.readOnlyReason));
+    else if (v.IsReadOnly())
+        parts << QStringLiteral("Read-only.");
+    return parts.join(QLatin1Char(' '));
+}
+
 PropertyValue ToPropertyValue(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Int)
@@ -115,7 +128,10 @@ void CDlgProperties::OnInitDialog()
         for (size_t i : g.members) {
             const CVariable& v = (*variables_)[i];
             const GridValue gv = GridValueOf(v);
-            grid_->addProperty(group, Q(v.description), Q(v.name), gv.value, gv.editor, gv.options, static_cast<int>(i));
+            QTreeWidgetItem* property =
+                grid_->addProperty(group, Q(v.description), Q(v.name), gv.value, gv.editor, gv.options, static_cast<int>(i));
+            if (!v.inactiveReason.empty() || v.IsReadOnly())
+                grid_->setPropertyNote(property, NoteOf(v), !v.inactiveReason.empty(), v.IsReadOnly());
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -26,14 +27,20 @@ constexpr const char* kApplicationLook = "ApplicationLook";
 CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* parent)
     : QMainWindow(parent), profile_(std::move(profile)),
       look_(static_cast<unsigned>(profile_.getInt(kWorkspace, kApplicationLook, ID_VIEW_APPLOOK_VS_2005))),
-      view_(new CToolsView(std::move(mapPath), this)), router_(new platform::CommandRouter(this))
+      view_(new CToolsView(std::move(mapPath), this)), router_(new platform::CommandRouter(this)), recent_(profile_)
 {
+    recent_.Read();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromLatin1(ProgramName));
     setCentralWidget(view_);
     view_->setFocus();
     resize(640, 480);
     connect(view_, &CToolsView::titleChanged, this, &CMainFrame::SetTitle);
+    connect(view_, &CToolsView::scriptOpened, this, [this](const QString& path) {
+        recent_.Add(path.toStdString());
+        recent_.Write();
+        UpdateRecentFileMenu();
+    });
 
     commands_.on(ID_APP_EXIT, [this] { close(); });
     commands_.on(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -55,12 +62,15 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
 void CMainFrame::CreateToolBar()
 {
     using platform::CommandInfo;
+    router_->add(CommandInfo{ID_FILE_NEW, tr("&New\tCtrl+N"), tr("Close the script and start with none"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_N)}, style()->standardIcon(QStyle::SP_FileIcon), {}});
     router_->add(CommandInfo{ID_FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
                              {QKeySequence(Qt::CTRL | Qt::Key_O)}, style()->standardIcon(QStyle::SP_DialogOpenButton), {}});
     router_->add(CommandInfo{ID_FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, style()->standardIcon(QStyle::SP_DialogSaveButton), {}});
     router_->add(CommandInfo{ID_FILE_SAVE_AS, tr("Save &As..."), tr("Save the script under a new name"), {}, {}, {}});
-    router_->add(CommandInfo{ID_APP_EXIT, tr("E&xit"), tr("Quit the application; asks to save the changes"), {}, {}, {}});
+    router_->add(CommandInfo{ID_APP_EXIT, tr("E&xit\tCtrl+Q"), tr("Quit the application; asks to save the changes"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {}, {}});
     router_->add(CommandInfo{ID_APP_ABOUT, tr("&About Brevik..."), tr("Program information and version"), {},
                              style()->standardIcon(QStyle::SP_MessageBoxQuestion), {}});
     router_->add(CommandInfo{ID_VIEW_STATUS_BAR, tr("&Status Bar"), tr("Show or hide the status bar"), {}, {}, {}});
@@ -76,9 +86,16 @@ void CMainFrame::CreateToolBar()
 void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(router_->action(ID_FILE_NEW));
     file->addAction(router_->action(ID_FILE_OPEN));
     file->addAction(router_->action(ID_FILE_SAVE));
     file->addAction(router_->action(ID_FILE_SAVE_AS));
+    file->addSeparator();
+    for (size_t i = 0; i < recentActions_.size(); ++i) {
+        recentActions_[i] = file->addAction(QString());
+        connect(recentActions_[i], &QAction::triggered, this, [this, i] { OnOpenRecentFile(i); });
+    }
+    UpdateRecentFileMenu();
     file->addSeparator();
     file->addAction(router_->action(ID_APP_EXIT));
 
@@ -100,6 +117,37 @@ void CMainFrame::CreateMenus()
 
     for (QMenu* menu : {file, viewMenu, looks, help})
         router_->watch(menu);
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    const std::vector<std::string>& files = recent_.files();
+    for (size_t i = 0; i < recentActions_.size(); ++i) {
+        QAction* action = recentActions_[i];
+        if (i < files.size()) {
+            const QString path = QString::fromStdString(files[i]);
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            action->setStatusTip(path);
+            action->setToolTip(path);
+        } else {
+            action->setText(tr("Recent File"));
+            action->setStatusTip({});
+        }
+        action->setVisible(i < files.size() || i == 0);
+        action->setEnabled(i < files.size());
+    }
+}
+
+void CMainFrame::OnOpenRecentFile(size_t index)
+{
+    if (index >= recent_.files().size() || !view_->SaveModified())
+        return;
+    const std::string path = recent_.files()[index];
+    if (!view_->OpenScript(path)) {
+        recent_.Remove(path);
+        recent_.Write();
+        UpdateRecentFileMenu();
+    }
 }
 
 void CMainFrame::OnApplicationLook(unsigned command)

@@ -3,14 +3,17 @@
 // question about unsaved changes when the window closes.
 #pragma once
 
+#include "panel/RecentFileList.h"
 #include "platform/Profile.h"
 #include "platform/ui/CommandMap.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <string>
 
 class CToolsView;
+class QAction;
 class QToolBar;
 
 namespace platform {
@@ -30,6 +33,13 @@ public:
     void OnApplicationLook(unsigned command);
     void SetTitle(const QString& text);
 
+    const RecentFileList& recentFiles() const { return recent_; }
+    // The File menu's entries of the recent-file list (the first stands, greyed, for an empty list).
+    const std::array<QAction*, RecentFileList::kSize>& recentFileActions() const { return recentActions_; }
+    // Opens the recent file of that place, after the question about unsaved changes; a file
+    // that cannot be read leaves the list.
+    void OnOpenRecentFile(size_t index);
+
 protected:
     void closeEvent(QCloseEvent* event) override; // OnClose
 
@@ -37,11 +47,14 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void OnAppAbout();
+    void UpdateRecentFileMenu();
 
     platform::Profile profile_;
     unsigned look_;
     CToolsView* view_;
     platform::CommandRouter* router_;
     QToolBar* toolBar_ = nullptr;
+    RecentFileList recent_;
+    std::array<QAction*, RecentFileList::kSize> recentActions_{};
     platform::CommandMap commands_;
 };

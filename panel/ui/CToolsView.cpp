@@ -54,6 +54,7 @@ CToolsView::CToolsView(std::string mapPath, QWidget* parent) : QListWidget(paren
     setWordWrap(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &CToolsView::OnItemDblClk);
 
+    commands_.on(ID_FILE_NEW, [this] { OnFileNew(); });
     commands_.on(ID_FILE_OPEN, [this] { OnFileOpen(); });
     commands_.on(ID_FILE_SAVE, [this] { OnFileSave(); });
     commands_.on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
@@ -137,11 +138,29 @@ std::string CToolsView::SaveAsDialogFolder()
     return GetInstallPath(kFerroliteKey, kRootFolder);
 }
 
+void CToolsView::OnFileNew()
+{
+    if (!SaveModified())
+        return;
+    clear();
+    variables_.clear();
+    path_.clear();
+    fileName_.clear();
+    modified_ = false;
+    UpdateTitle();
+}
+
+std::string CToolsView::OpenFolder() const
+{
+    // Next to the script being edited, where its neighbours are.
+    return path_.empty() ? OpenDialogFolder() : std::filesystem::path(path_).parent_path().string();
+}
+
 void CToolsView::OnFileOpen()
 {
     if (!SaveModified())
         return;
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(OpenDialogFolder()),
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(OpenFolder()),
                                                         QString::fromLatin1(kShellFilter));
     if (!chosen.isEmpty())
         OpenScript(chosen.toStdString());
@@ -163,6 +182,7 @@ bool CToolsView::OpenScript(const std::string& chosenPath)
     modified_ = false;
     FillList();
     UpdateTitle();
+    emit scriptOpened(QString::fromStdString(full));
     return true;
 }
 
@@ -174,7 +194,9 @@ void CToolsView::OnFileSave()
         modified_ = false;
         return;
     }
-    platform::messageBox(FillText("Cannot save changes to file\n%s", {path_}), ProgramName, platform::MB_OK);
+    // The writer's own words say what went wrong and what became of the file.
+    platform::messageBox(FillText("Cannot save changes to file\n%s\n\n%s", {path_, map_.errorText}), ProgramName,
+                         platform::MB_OK);
 }
 
 void CToolsView::OnFileSaveAs()
@@ -191,8 +213,9 @@ void CToolsView::OnFileSaveAs()
 void CToolsView::SaveAs(const std::string& chosenPath)
 {
     const std::string full = FullPath(chosenPath);
-    if (full != path_ && CopyFileContents(full, path_) != 1) {
-        platform::messageBox(FillText("Cannot save changes to file\n%s", {full}), ProgramName, platform::MB_OK);
+    std::string why;
+    if (full != path_ && CopyFileContents(full, path_, &why) != 1) {
+        platform::messageBox(FillText("Cannot save changes to file\n%s\n\n%s", {full, why}), ProgramName, platform::MB_OK);
         return;
     }
     path_ = full;

@@ -22,6 +22,7 @@ public:
     // One-time set-up: the section icons and the map. The title is sent every time.
     void OnInitialUpdate();
 
+    void OnFileNew();    // after the question about unsaved changes: no script, as at start
     void OnFileOpen();   // asks for a script, then OpenScript
     void OnFileSave();   // writes the changes back when there are any
     void OnFileSaveAs(); // asks for another file, then SaveAs
@@ -37,7 +38,9 @@ public:
     // The variables dialog of the item's section.
     void OnItemDblClk(QListWidgetItem* item);
 
-    // The folders the Open and Save As dialogs start in.
+    // The folder the Open dialog starts in: the opened script's, else OpenDialogFolder.
+    std::string OpenFolder() const;
+    // The folders the Open and Save As dialogs start in when no script is open.
     static std::string OpenDialogFolder();
     static std::string SaveAsDialogFolder();
 
@@ -54,6 +57,8 @@ public:
 signals:
     // The main frame's title.
     void titleChanged(const QString& title);
+    // A script was read, by whatever way it was chosen (full path).
+    void scriptOpened(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,7 +3,11 @@
 #include "panel/ui/PropertyGridDelegate.h"
 
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,11 +28,13 @@ PropertyGrid::PropertyGrid(QWidget* parent)
 {
     tree_->setColumnCount(2);
     tree_->setHeaderLabels({tr("Property"), tr("Value")});
-    tree_->setHeaderHidden(true);
+    // The header stays so that the label column can be widened by dragging its edge.
+    tree_->header()->setSectionResizeMode(kLabelColumn, QHeaderView::Interactive);
+    tree_->header()->setSectionsMovable(false);
     tree_->setRootIsDecorated(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+    tree_->setEditTriggers(QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     tree_->setItemDelegate(new PropertyGridDelegate(tree_));
     tree_->header()->setStretchLastSection(true);
@@ -51,10 +57,26 @@ PropertyGrid::PropertyGrid(QWidget* parent)
             tree_->setCurrentItem(current, kValueColumn);
         showDescription(current);
     });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (IsProperty(item))
+    // Clicks are the grid's own: the view's handling would try to edit the clicked column,
+    // which has no editor when it is the label, and an editor it already opens.
+    tree_->viewport()->installEventFilter(this);
+}
+
+bool PropertyGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (watched == tree_->viewport() && (doubleClick || event->type() == QEvent::MouseButtonPress)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        QTreeWidgetItem* item = tree_->itemAt(at);
+        // A click on a value edits it at once, as in a property grid; a double click on the label too.
+        if (mouse->button() == Qt::LeftButton && IsProperty(item) && (item->flags() & Qt::ItemIsEditable) &&
+            (doubleClick || tree_->columnAt(at.x()) == kValueColumn)) {
             editValue(item);
-    });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QTreeWidgetItem* PropertyGrid::addGroup(const QString& name)
@@ -114,6 +136,30 @@ QTreeWidgetItem* PropertyGrid::findProperty(const QString& label) const
     return nullptr;
 }
 
+void PropertyGrid::setPropertyNote(QTreeWidgetItem* property, const QString& note, bool inactive, bool readOnly)
+{
+    const QSignalBlocker quiet(tree_);
+    property->setData(kValueColumn, PropertyGridDelegate::NoteRole, note);
+    property->setData(kValueColumn, PropertyGridDelegate::InactiveRole, inactive);
+    if (readOnly)
+        property->setFlags(property->flags() & ~Qt::ItemIsEditable);
+    const QBrush grey = tree_->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int column : {kLabelColumn, kValueColumn}) {
+        if (inactive || (readOnly && column == kValueColumn))
+            property->setForeground(column, grey);
+        if (inactive) {
+            QFont font = property->font(column);
+            font.setItalic(true);
+            property->setFont(column, font);
+        }
+    }
+}
+
+bool PropertyGrid::isInactive(const QTreeWidgetItem* property)
+{
+    return property->data(kValueColumn, PropertyGridDelegate::InactiveRole).toBool();
+}
+
 QVariant PropertyGrid::value(const QTreeWidgetItem* property)
 {
     return property->data(kValueColumn, Qt::EditRole);
@@ -160,9 +206,14 @@ void PropertyGrid::showEvent(QShowEvent* event)
     if (widthsSet_)
         return;
     widthsSet_ = true;
-    // label = share * value and label + value = the whole width.
+    // label = share * value and label + value = the whole width, unless a label needs more.
     const int width = tree_->viewport()->width();
-    tree_->setColumnWidth(kLabelColumn, width * labelShare_ / (100 + labelShare_));
+    int needed = 0;
+    for (QTreeWidgetItem* group : groups())
+        for (QTreeWidgetItem* property : properties(group))
+            needed = std::max(needed, QFontMetrics(property->font(kLabelColumn)).horizontalAdvance(property->text(kLabelColumn)));
+    needed += 2 * tree_->indentation() + tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2 + 8;
+    tree_->setColumnWidth(kLabelColumn, std::clamp(needed, width * labelShare_ / (100 + labelShare_), width * 2 / 3));
 }
 
 void PropertyGrid::onItemChanged(QTreeWidgetItem* item, int column)
@@ -188,7 +239,11 @@ void PropertyGrid::showDescription(QTreeWidgetItem* current)
         description_->clear();
         return;
     }
-    description_->setText(QStringLiteral("<b>%1</b><br>%2")
-                              .arg(current->text(kLabelColumn).toHtmlEscaped(),
-                                   current->data(kLabelColumn, Qt::UserRole).toString().toHtmlEscaped()));
+    QString text = QStringLiteral("<b>%1</b><br>%2")
+                       .arg(current->text(kLabelColumn).toHtmlEscaped(),
+                            current->data(kLabelColumn, Qt::UserRole).toString().toHtmlEscaped());
+    const QString note = current->data(kValueColumn, PropertyGridDelegate::NoteRole).toString();
+    if (!note.isEmpty())
+        text += QStringLiteral("<br><i>%1</i>").arg(note.toHtmlEscaped());
+    description_->setText(text);
 }

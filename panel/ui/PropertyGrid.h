@@ -32,6 +32,11 @@ public:
     // The property with that label, the first one when several have it; null when none does.
     QTreeWidgetItem* findProperty(const QString& label) const;
 
+    // Marks a property that is not a live setting (shown in grey italics) or whose value
+    // cannot be edited; the note says why, in the description area.
+    void setPropertyNote(QTreeWidgetItem* property, const QString& note, bool inactive, bool readOnly);
+    static bool isInactive(const QTreeWidgetItem* property);
+
     static QVariant value(const QTreeWidgetItem* property);
     static int itemData(const QTreeWidgetItem* property);
     // True while the value differs from the one the property was made with.
@@ -47,7 +52,8 @@ public:
     QTreeWidget* tree() const { return tree_; }
     QLabel* descriptionArea() const { return description_; }
 
-    // The width of the label column as a share of the value column's.
+    // The width the label column starts with, as a share of the value column's (wider when a
+    // label needs it, up to two thirds of the grid); the user can widen it by its header.
     void setLabelColumnShare(int percent) { labelShare_ = percent; }
 
 signals:
@@ -56,6 +62,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onItemChanged(QTreeWidgetItem* item, int column);

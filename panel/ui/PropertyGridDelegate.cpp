@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,8 @@ QWidget* PropertyGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
+    // A line edit cuts its text at 32,767 characters unless told otherwise.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 
@@ -66,8 +69,8 @@ void PropertyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         value = spin->value();
     else if (auto* combo = qobject_cast<QComboBox*>(editor))
         value = combo->currentText();
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        value = edit->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && edit->isModified())
+        value = edit->text(); // only what the user typed replaces the value
     if (!value.isValid() || value == index.data(Qt::EditRole))
         return;
     model->setData(index, value, Qt::EditRole);

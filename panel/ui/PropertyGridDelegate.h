@@ -14,6 +14,8 @@ public:
         OptionsRole,                   // QStringList of a choice
         OriginalRole,                  // the value the property was made with
         ItemDataRole,                  // the caller's number for the property
+        NoteRole,                      // why the property is inactive or read-only
+        InactiveRole,                  // bool: not a live setting
     };
 
     using QStyledItemDelegate::QStyledItemDelegate;

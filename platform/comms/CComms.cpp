@@ -324,14 +324,49 @@ int CComms::WriteAsync(const uint8_t* data, uint32_t count)
 
 // --- the background reader ----------------------------------------------------------------
 
+void CComms::PauseReading()
+{
+    if (!reader_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = true;
+    }
+    space_.notify_all();
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [this] { return parked_ || readerDone_; });
+}
+
+void CComms::ResumeReading()
+{
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = false;
+    }
+    space_.notify_all();
+}
+
 bool CComms::startReader()
 {
     // Without its wake-up descriptor the reader could never be stopped.
     wake_.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake_)
         return false;
+    {
+        std::lock_guard lock(mutex_);
+        readerDone_ = false;
+        paused_ = false;
+        parked_ = false;
+    }
     try {
-        reader_ = std::thread([this] { readerLoop(); });
+        reader_ = std::thread([this] {
+            readerLoop();
+            std::lock_guard lock(mutex_);
+            readerDone_ = true;
+            space_.notify_all();
+        });
     } catch (const std::system_error&) {
         wake_.reset();
         return false;
@@ -361,9 +396,17 @@ void CComms::readerLoop()
         bool retry;
         {
             std::unique_lock lock(mutex_);
-            space_.wait(lock, [this] { return stopping_ || received_.size() < bufferSize_; });
+            if (paused_ && !stopping_) {
+                parked_ = true;
+                space_.notify_all();
+                space_.wait(lock, [this] { return stopping_ || !paused_; });
+                parked_ = false;
+            }
+            space_.wait(lock, [this] { return stopping_ || paused_ || received_.size() < bufferSize_; });
             if (stopping_)
                 return;
+            if (paused_)
+                continue;
             retry = retryOwed_;
             retryOwed_ = false;
         }
@@ -374,8 +417,12 @@ void CComms::readerLoop()
         const int ready = ::poll(p.data(), p.size(), retry ? kAnnounceRetryMs : -1);
         if (ready < 0 && errno != EINTR)
             return;
-        if (p[1].revents)
-            return;
+        if (p[1].revents) {
+            // A stop, or a pause: the loop's top tells which.
+            uint64_t count;
+            [[maybe_unused]] ssize_t drained = ::read(wake_.get(), &count, sizeof count);
+            continue;
+        }
         if (ready <= 0)
             continue;
 

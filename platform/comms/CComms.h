@@ -61,6 +61,11 @@ public:
     int ResetRTS();
     // Drops what the device and the receive queue hold.
     int PurgeRcvBuffer();
+    // In asynchronous mode: the background reader stops taking bytes from the device until
+    // ResumeReading, so that another user of the handle (a loader's mode switch) gets the
+    // device's answers. Returns once the reader has stopped reading.
+    void PauseReading();
+    void ResumeReading();
 
     // Copies up to count waiting bytes (received ones first, then, outside asynchronous mode,
     // what the device has); never waits.
@@ -133,4 +138,7 @@ private:
     bool announced_ = false;  // an announcement is out and not yet answered by a Read
     bool retryOwed_ = false;  // the last announcement could not be posted
     bool hungUp_ = false;
+    bool paused_ = false;      // PauseReading asked the reader to leave the device alone
+    bool parked_ = false;      // the reader is waiting for ResumeReading
+    bool readerDone_ = false;  // the reader has ended (stopped or the far end gone)
 };

@@ -113,7 +113,7 @@ TEST_F(OpenPortTest, AppliesSpeedStopBitsAndRawModeOverWhatThePortHad)
         EXPECT_EQ(cfgetispeed(&t), c.speed);
         EXPECT_EQ(cfgetospeed(&t), c.speed);
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
-        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CRTSCTS), 0u);
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR | CRTSCTS), 0u);
         EXPECT_EQ(t.c_iflag, tcflag_t(IGNBRK));
         EXPECT_EQ(t.c_oflag, 0u);
         EXPECT_EQ(t.c_lflag, 0u);

@@ -1,6 +1,7 @@
 #include "ide/debugger/BreakpointCommands.h"
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
+#include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/settings/IdeStrings.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 
@@ -215,6 +216,40 @@ TEST_F(DebugSessionTest, StopEndsThePluginsOnTheWorkerAndLeavesNoWorker)
     ASSERT_EQ(log.threads.size(), 1u);
     EXPECT_NE(*log.threads.begin(), std::this_thread::get_id());
     session.reset();
+}
+
+// The terminal's end of the link to the simulated serial port, as the terminal holds it.
+class FakeTerminalLink : public IDebugTerminalLink {
+public:
+    explicit FakeTerminalLink(CIdeDebug& session) : session(session) {}
+    int IsInitialized() const override { return 1; }
+    int Enqueue(const uint8_t*, uint32_t count) override { return static_cast<int>(count); }
+    void Detach() override
+    {
+        ++detaches;
+        session.SetCommDebugger(nullptr);
+    }
+    CIdeDebug& session;
+    int detaches = 0;
+};
+
+TEST_F(DebugSessionTest, StopCutsTheTerminalLinkAndTakesNoMoreInput)
+{
+    start(false);
+    FakeTerminalLink link(*session);
+    session->SetCommDebugger(&link);
+    const uint8_t typed[] = {'a', 'b'};
+    EXPECT_EQ(session->SendSerialData(0, typed, 2), 0);
+    ASSERT_EQ(session->Go(), 0);
+    EXPECT_EQ(session->SendSerialData(0, typed, 2), 0); // kept for the worker to hand over
+    bool linked = false;
+    session->WithTerminalLink([&](IDebugTerminalLink* held) { linked = held == &link; });
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(session->Stop(), 0);
+    EXPECT_EQ(link.detaches, 1);
+    session->WithTerminalLink([&](IDebugTerminalLink* held) { linked = held != nullptr; });
+    EXPECT_FALSE(linked);
+    EXPECT_EQ(session->SendSerialData(0, typed, 2), kDebugNoSimulator);
 }
 
 TEST_F(DebugSessionTest, DoneMessagesOfOtherSessionsAndEarlierCommandsAreIgnored)

@@ -28,7 +28,8 @@ TEST(IdeSimDebugMessageCallback, EveryMessageIsOneLineWhateverItsKind)
 // A terminal link without a device: opened as the debugger link opens.
 class FakeLink : public CComms, public IDebugTerminalLink {
 public:
-    CComms& Port() override { return *this; }
+    int IsInitialized() const override { return CComms::IsInitialized(); }
+    int Enqueue(const uint8_t* data, uint32_t count) override { return CComms::Enqueue(data, count); }
     void Detach() override {}
     int Install() override
     {

@@ -74,10 +74,31 @@ INSTANTIATE_TEST_SUITE_P(Programs, Sim51AgainstS51,
                              // nested, int0Count and toggles; loop registers; TL1 at the stop.
                              DeviceCase{"timers", "8051", false, {0x08, 0x0A, 0x0C, 0x0D, 0x0F, 0x32, 0x33, 0x3A, 0x8B}},
                              DeviceCase{"timers", "8052", false, {0x08, 0x0A, 0x0C, 0x0D, 0x0F, 0x32, 0x33, 0x3A, 0x8B}},
+                             // Stale stack bytes: where each interrupt was taken.
+                             DeviceCase{"priorities", "8051", false, {0x21, 0x24, 0x30}},
                              // TL2 where the baud-rate generator stopped.
                              DeviceCase{"timer2", "8052", true, {0xCC}}),
                          [](const ::testing::TestParamInfo<DeviceCase>& info) {
                              return std::string(info.param.program) + "_" + info.param.device;
                          });
+
+// Interrupt flags are levels the device polls after every instruction: raised while EA is
+// off, they are all taken once it is on, in priority and polling order (the same program is
+// compared with s51 above; this states the order itself).
+TEST_F(Sim51Fixture, InterruptPrioritiesAndPollingOrder)
+{
+    const s51ref::Program program = s51ref::BuildProgram("priorities");
+    if (!program.error.empty())
+        GTEST_SKIP() << program.error;
+    ASSERT_EQ(sim->LoadHexFile(program.ihx.c_str()), 0);
+    ASSERT_EQ(sim->ExecuteToPC(program.symbols.at("_stop"), 100000, 0, 0, 0), 0);
+    ASSERT_EQ(pc(), program.symbols.at("_stop"));
+    std::vector<uint8_t> order(8);
+    uint32_t read = 0;
+    ASSERT_EQ(sim->ReadMemory(0x70, order.data(), 8, &read, kData), 0);
+    // Timer 1 (high) first; then INT0, timer 0 (interrupted by timer 1 raised inside it),
+    // INT1 (its INT0 waits for its RETI), INT0.
+    EXPECT_EQ(order, (std::vector<uint8_t>{3, 0, 1, 3, 0x11, 2, 0x12, 0}));
+}
 
 } // namespace

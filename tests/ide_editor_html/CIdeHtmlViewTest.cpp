@@ -34,7 +34,11 @@ protected:
         view->resize(400, 300);
         view->show();
     }
-    void TearDown() override { view.reset(); }
+    void TearDown() override
+    {
+        document.RemoveView(view.get());
+        view.reset();
+    }
 
     // Opens the page through its document, as the document template does, and waits until
     // the browser has loaded it.
@@ -42,7 +46,8 @@ protected:
     {
         QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
         document.OnOpenDocument(path);
-        view->OnInitialUpdate(document);
+        document.AddView(view.get());
+        view->OnInitialUpdate();
         if (!loaded.wait(60000))
             return false;
         return loaded.first().first().toBool();
@@ -74,14 +79,11 @@ TEST_F(HtmlViewTest, PrintsToPdf)
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
 }
 
-TEST(HtmlDocument, TellsItsTemplateThePathWhenItCloses)
+TEST(HtmlDocument, OpensWithoutReadingTheFile)
 {
     CIdeHtmlDoc document;
-    std::string closed;
-    document.SetCloseHandler([&](const std::string& path) { closed = path; });
-    EXPECT_TRUE(document.OnOpenDocument("/nowhere/page.htm")); // the file is not read
-    document.OnCloseDocument();
-    EXPECT_EQ(closed, "/nowhere/page.htm");
+    EXPECT_TRUE(document.OnOpenDocument("/nowhere/page.htm"));
+    EXPECT_EQ(document.GetOpenedPath(), "/nowhere/page.htm");
 }
 
 struct EnvironmentCase {

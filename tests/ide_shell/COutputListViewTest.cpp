@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -180,6 +181,24 @@ TEST_F(OutputPaneTest, LoaderPaneSplitsLinesAndTheRecordGoesWithTheFirst)
     ASSERT_NE(loader.RowRecord(0), nullptr);
     EXPECT_EQ(loader.RowRecord(1), nullptr);
     EXPECT_EQ(loader.RowRecord(2), nullptr);
+}
+
+TEST_F(OutputPaneTest, TheScrollBarComesWithTheRowsThatDoNotFitFollowsTheLastAndGoesWithThem)
+{
+    QScrollBar* bar = view.verticalScrollBar();
+    view.AddLine("one", nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    for (int i = 0; i < 200; ++i)
+        view.AddLine("row " + std::to_string(i), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), view.RowCount());
+    EXPECT_EQ(bar->value(), bar->maximum()); // the last row is in view
+    view.ClearAll();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 0);
 }
 
 TEST(CListViewExTest, TextsThatDoNotFitEndInDotsAndOverlongOnesAreCut)

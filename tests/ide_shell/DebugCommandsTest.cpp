@@ -1,10 +1,13 @@
 // `ide` debugging the example project on the real frame: F7 builds blinky with the real SDCC
 // toolkit, F5 runs it on the kit's simulator to a breakpoint in its second source file, F10
 // steps, the call stack window names both functions, Break stops the endless loop, Restart
-// and Shift+F5 leave no session behind. The documents are a stand-in until the editor's.
-#include "ide/debugger/BreakpointCommands.h"
+// and Shift+F5 leave no session behind. F9 and the execution mark go through the editor's
+// source documents.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CDebugTabListView.h"
 #include "ide/shell/CIdeApp.h"
@@ -59,10 +62,30 @@ protected:
         }
         return idle();
     }
-    std::pair<std::string, int> execution() const
+    // Where the execution mark stands among the open source documents: (file name, line),
+    // or ("", 0); every marked document counts in marks.
+    static std::pair<std::string, int> execution(CIdeApp& app, int* marks = nullptr)
     {
-        auto [path, line] = documents.Execution();
-        return {fs::path(path).filename().string(), line};
+        std::pair<std::string, int> found{"", 0};
+        int count = 0;
+        for (platform::Document* doc : app.GetDocManager()->GetDocuments()) {
+            auto* source = dynamic_cast<CSourceDoc*>(doc);
+            if (!source)
+                continue;
+            const CTextBuffer& buffer = source->GetTextBuffer();
+            for (int line = 0; line < buffer.GetLineCount(); ++line)
+                if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION) {
+                    found = {fs::path(source->GetPathName()).filename().string(), line + 1};
+                    ++count;
+                }
+        }
+        if (marks)
+            *marks = count;
+        return found;
+    }
+    static CSourceDoc* open(CIdeApp& app, const std::string& path)
+    {
+        return dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(path));
     }
     // A key as the user presses it, the commands' states brought up to date first (the idle
     // updates do that between two presses of a person).
@@ -82,7 +105,6 @@ protected:
     testsupport::ScopedHives hives;
     testsupport::TempDir dir;
     std::string project;
-    debugtest::FakeDocuments documents;
 };
 
 TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreakFollow)
@@ -94,12 +116,11 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
         IdeMainWindow window(app);
         ASSERT_TRUE(window.Create());
         CMainFrame& frame = window.Frame();
-        app.GetDebugHost().SetDocuments(&documents);
         frame.showNormal();
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         const std::string delay = dir.file("blinky/delay.c");
-        documents.OpenDocument(dir.file("blinky/blinky.c"), false);
+        ASSERT_NE(open(app, dir.file("blinky/blinky.c")), nullptr);
 
         press(frame, Qt::Key_F7);
         ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
@@ -108,17 +129,19 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
         EXPECT_FALSE(enabled(frame, cmd::STOP_DEBUGGING));
         EXPECT_FALSE(enabled(frame, cmd::BAR_CALLSTACK));
 
-        // F9 on line 8 of delay.c, as the source document does it.
-        documents.OpenDocument(delay, false);
-        int line = 8;
-        ASSERT_EQ(CheckBreakpointLine(app.GetDebugSession(), delay, line), 0);
-        ASSERT_EQ(ToggleBreakpoint(app.GetDebugSession(), app.GetCurrentProject()->breakpoints, delay, line), 0);
-        documents.SetBreakpointLine(delay, line, true);
+        // F9 on line 8 of delay.c, the second source file.
+        CSourceDoc* delayDoc = open(app, delay);
+        ASSERT_NE(delayDoc, nullptr);
+        ASSERT_NE(delayDoc->GetView(), nullptr);
+        delayDoc->GetView()->SetCursorPos({0, 7});
+        press(frame, Qt::Key_F9);
+        EXPECT_TRUE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
+        EXPECT_EQ(app.GetCurrentProject()->breakpoints.Contains(delay, 8), 1);
 
         press(frame, Qt::Key_F5);
         ASSERT_NE(app.GetDebugSession(), nullptr);
         ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(), std::make_pair(std::string("delay.c"), 8));
+        EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
         EXPECT_FALSE(frame.Bar(cmd::BAR_OUTPUT)->isHidden());
         EXPECT_TRUE(enabled(frame, cmd::STOP_DEBUGGING));
         EXPECT_TRUE(enabled(frame, cmd::STEP_OUT));
@@ -129,21 +152,23 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
 
         press(frame, Qt::Key_F10);
         ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(), std::make_pair(std::string("delay.c"), 7));
+        EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
         press(frame, Qt::Key_F11, Qt::ShiftModifier);
         ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(), std::make_pair(std::string("blinky.c"), 9));
+        EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
 
-        // Without the breakpoint the loop runs on until Break.
-        ASSERT_EQ(ToggleBreakpoint(app.GetDebugSession(), app.GetCurrentProject()->breakpoints, delay, 8), 0);
-        documents.SetBreakpointLine(delay, 8, false);
+        // F9 in delay.c again clears it; the loop runs on until Break.
+        delayDoc = open(app, delay);
+        delayDoc->GetView()->SetCursorPos({0, 7});
+        press(frame, Qt::Key_F9);
+        EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
         press(frame, Qt::Key_F5);
         EXPECT_TRUE(app.GetDebugSession()->IsBusy());
         EXPECT_TRUE(enabled(frame, cmd::BREAK));
         EXPECT_FALSE(enabled(frame, cmd::GO));
         frame.Router().execute(cmd::BREAK);
         EXPECT_FALSE(app.GetDebugSession()->IsBusy());
-        EXPECT_NE(execution().second, 0);
+        EXPECT_NE(execution(app).second, 0);
 
         // Restart while running runs again; Shift+F5 ends it all.
         press(frame, Qt::Key_F5);
@@ -152,9 +177,10 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
         EXPECT_TRUE(app.GetDebugSession()->IsBusy());
         press(frame, Qt::Key_F5, Qt::ShiftModifier);
         EXPECT_EQ(app.GetDebugSession(), nullptr);
-        EXPECT_EQ(documents.MarkedDocuments(), 0);
+        int marks = -1;
+        execution(app, &marks);
+        EXPECT_EQ(marks, 0);
         EXPECT_TRUE(frame.CallStackBar()->toPlainText().isEmpty());
-        app.GetDebugHost().SetDocuments(nullptr);
         frame.close();
     }
     app.ExitInstance();

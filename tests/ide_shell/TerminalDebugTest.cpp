@@ -5,7 +5,6 @@
 #include "ide/debugger/CreateDebugSession.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/CIdeDebugSerialSession.h"
 #include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -79,8 +78,7 @@ protected:
 TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
 {
     ASSERT_EQ(CreateDebugSession(host_, project_, session_), 0) << ::testing::PrintToString(host_.Texts());
-    CIdeDebugSerialSession serialPort(*session_);
-    app_->SetDebugSerialSession(&serialPort);
+    app_->SetDebugSerialSession(session_.get());
     window_->Frame().Router().execute(cmd::TERMINAL_CONNECT);
     ASSERT_TRUE(bar_->IsConnected());
     EXPECT_TRUE(bar_->IsDebuggerLink());
@@ -96,6 +94,71 @@ TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
     session_.reset();
     app_->SetDebugSerialSession(nullptr);
     EXPECT_FALSE(bar_->IsConnected());
+}
+
+} // namespace
+
+namespace {
+
+// The whole way a user goes: the serial example opened in `ide`, built (Build), debugged on
+// the simulator (Go), which connects the terminal to the simulated port; Stop Debugging ends
+// the link.
+TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt)
+{
+    if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    QApplication& qt = testsupport::qtApp();
+    (void)qt;
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    testsupport::ScopedHives hives;
+    hives.useKitMachineHive();
+    platform::reloadRegistry();
+    testsupport::TempDir dir;
+    testsupport::copyKitExample("serial", dir.path() / "serial");
+    const std::string projectPath = dir.file("serial/serial.prj");
+    std::string text = testsupport::readFile(projectPath);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"DEBUGGER=\r", "DEBUGGER=" + std::string(debugtest::kSimulatorName) + "\r"},
+             {"SIMULATE_INTERRUPTS=NO", "SIMULATE_INTERRUPTS=YES"},
+             {"SIMULATE_TIMERS=NO", "SIMULATE_TIMERS=YES"},
+             {"SIMULATE_COMPORTS=NO", "SIMULATE_COMPORTS=YES"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    testsupport::writeFile(projectPath, text);
+    {
+        CIdeApp app((testsupport::binaryDir() / "bin").string());
+        ASSERT_TRUE(app.InitInstance({projectPath}));
+        debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        CTerminalBar* bar = frame.Terminal();
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::BUILD);
+        ASSERT_TRUE(std::filesystem::exists(dir.file("serial/serial.hex")));
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::GO);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        EXPECT_TRUE(bar->IsConnected());
+        EXPECT_TRUE(bar->IsDebuggerLink());
+
+        auto shown = [&] { return bar->Edit()->toPlainText(); };
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); }))
+            << shown().toStdString();
+        QTest::keyClicks(bar->Edit(), QStringLiteral("echo me"));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("echo me")); }))
+            << shown().toStdString();
+
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::STOP_DEBUGGING);
+        EXPECT_EQ(app.GetDebugSession(), nullptr);
+        EXPECT_FALSE(bar->IsConnected() && bar->IsDebuggerLink());
+        app.ExitInstance();
+    }
+    std::filesystem::current_path(startFolder);
+    platform::reloadRegistry();
 }
 
 } // namespace

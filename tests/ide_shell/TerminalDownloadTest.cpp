@@ -5,6 +5,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/COutputListView.h"
 #include "ide/shell/CProgressDlg.h"
+#include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -180,6 +181,40 @@ TEST_F(TerminalDownloadTest, CancelInTheProgressDialogStopsTheDownload)
     EXPECT_EQ(pane[pane.size() - 2], "Error downloading '" + hex_ + "'.");
     EXPECT_EQ(pane.back(), "Error downloading " + hex_ + " to target board, ec=2143");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error downloading '" + hex_ + "'."});
+    EXPECT_TRUE(bar_->IsConnected());
+}
+
+TEST_F(TerminalDownloadTest, SetModeGoesOverTheConnectedTerminalsPort)
+{
+    platform::MessageBoxAnswerer boxes;
+    ASSERT_EQ(app_->runMode, 1);
+    for (int i = 0; i < 5; ++i) {
+        window_->Frame().Router().execute(cmd::SET_MODE);
+        EXPECT_EQ(emulator_->Mode(), i % 2 == 0 ? 'P' : 'R') << i;
+        EXPECT_EQ(app_->runMode, i % 2 == 0 ? 0 : 1) << i;
+    }
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+    EXPECT_TRUE(bar_->IsConnected());
+    // What the board sends afterwards still reaches the terminal.
+    board_->Send("after\r");
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return bar_->Edit()->toPlainText() == QStringLiteral("after\n"); }))
+        << bar_->Edit()->toPlainText().toStdString();
+}
+
+TEST_F(TerminalDownloadTest, TheDownloadAfterABuildConnectsTheTerminalAgain)
+{
+    CProject& project = *app_->GetCurrentProject();
+    project.settings.downloadEnabled = "yes";
+    project.settings.runModeEnabled = "yes";
+    ProgressWatch w;
+    watch(w);
+    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 0);
+    w.timer.stop();
+    EXPECT_EQ(emulator_->CompletedDownloads(), 1);
+    EXPECT_EQ(w.highest, 100);
+    EXPECT_FALSE(w.terminalConnectedMeanwhile);
+    EXPECT_EQ(emulator_->Mode(), 'R');
+    EXPECT_EQ(app_->runMode, 1);
     EXPECT_TRUE(bar_->IsConnected());
 }
 

@@ -1,5 +1,7 @@
 // The serial terminal on the real frame, over a pseudo-terminal pair mapped in the user hive
 // as COM5: a fake board on the master side sends and reads bytes.
+#include "ide/settings/ui/COptionPages.h"
+#include "ide/settings/ui/COptionPropertyPage.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CCommDebugger.h"
 #include "ide/shell/CIdeApp.h"
@@ -18,10 +20,14 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
+#include <termios.h>
 #include <thread>
 
 namespace {
@@ -206,6 +212,9 @@ TEST_F(TerminalTest, ThePortIsNeverLeftLockedAndAGoneDeviceDisconnects)
     window_->Frame().Router().execute(cmd::TERMINAL_DISCONNECT);
     EXPECT_FALSE(bar_->IsConnected());
     EXPECT_EQ(connectionPane(), "Disconnected");
+    // New settings leave the closed port closed.
+    bar_->ApplySettings(app_->GetOptions()->terminal, true);
+    EXPECT_FALSE(bar_->IsConnected());
     // Another program can take the port now.
     CComms other;
     comm_settings link;
@@ -220,6 +229,31 @@ TEST_F(TerminalTest, ThePortIsNeverLeftLockedAndAGoneDeviceDisconnects)
     ASSERT_TRUE(pumpUntil([&] { return !bar_->IsConnected(); }));
     EXPECT_EQ(connectionPane(), "Disconnected");
     EXPECT_NE(buildPane().find("Terminal disconnected: COM5"), std::string::npos) << buildPane();
+}
+
+TEST_F(TerminalTest, TerminalPropertiesWithNewPortSettingsReopensTheConnectedTerminal)
+{
+    connect();
+    platform::MessageBoxAnswerer boxes;
+    bool onTerminalPage = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<COptionPages*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        onTerminalPage = sheet->Tabs()->currentIndex() == COptionPages::kTerminalPage;
+        sheet->Page(COptionPages::kTerminalPage)->findChild<QComboBox*>(QStringLiteral("1059"))->setCurrentIndex(8);
+        sheet->accept();
+    });
+    window_->Frame().Router().execute(cmd::TERMINAL_PROPERTIES);
+    EXPECT_TRUE(onTerminalPage);
+    EXPECT_EQ(app_->GetOptions()->terminal.comm.baud, 57600);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("The changes you make to global options apply", 0), 0u);
+    EXPECT_TRUE(bar_->IsConnected());
+    termios line{};
+    ASSERT_EQ(tcgetattr(bar_->GetComms()->GetHandle(), &line), 0);
+    EXPECT_EQ(cfgetospeed(&line), B57600); // opened again with the new rate
+    board_->Send("still here\r");
+    EXPECT_TRUE(pumpUntil([&] { return shows(QStringLiteral("still here\n")); })) << shown().toStdString();
 }
 
 // A debug session's serial port: records what is typed and can answer.
@@ -246,7 +280,7 @@ TEST_F(TerminalTest, DuringADebugSessionTheTerminalTalksToTheSimulatedPort)
     QTest::keyClicks(bar_->Edit(), QStringLiteral("go"));
     EXPECT_EQ(session.typed, "go");
     // The program's answer comes from the worker thread.
-    std::thread worker([&] { session.link->Port().Enqueue(reinterpret_cast<const uint8_t*>("OK\r\n"), 4); });
+    std::thread worker([&] { session.link->Enqueue(reinterpret_cast<const uint8_t*>("OK\r\n"), 4); });
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return shows(QStringLiteral("OK\n")); })) << shown().toStdString();
 

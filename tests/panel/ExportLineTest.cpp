@@ -189,7 +189,7 @@ TEST(FormatExportLine, ReadsBackAsTheValueWritten)
         "export A=1",       "export A=\"1\"",   "export A='1'",      "  export A=1 # c", "export A",
         "#export A=1",      "#export A",        "#export A='x' # c", "xexportA=1=2",     "export A B=1",
         "export A=#c",      "#export A=#c",     "export A= =b",
-        "export = A=1",     "export = \"a\\\"b\" x  export F = 1",
+        "export = A=1",     "export = \"a\\\"b\" x  export F = 1", "export D\vexport F=1",
     };
     const char* values[] = {
         "", "plain", "two words", "a;b&c|d", "$(reboot)", "`id`", "\"", "'", "\\", "x\\", "#", "=", "a=b#c",

@@ -54,6 +54,8 @@ TEST_F(ScriptFileTest, ASaveKeepsOwnerGroupAndPermissions)
     // Another owner and group, as a script of the board's own user (only root can hand it over).
     const bool otherOwner = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 8765) == 0;
     const struct stat before = StatOf(path);
+    // What a save killed before its rename left: the next save removes it.
+    dir.write(".board-env.sh.k1ll3d", kEdited);
 
     ASSERT_EQ(SetZone(path), MAP_DONE) << map.errorText;
     EXPECT_EQ(readFile(path), kEdited);
@@ -65,6 +67,37 @@ TEST_F(ScriptFileTest, ASaveKeepsOwnerGroupAndPermissions)
         EXPECT_EQ(after.st_uid, 4321u);
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ScriptFileTest, AScriptOfAnotherOwnerThatWeMayWriteKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the script to another user";
+    // A shared folder and a script anybody may write, owned by root; the save runs as nobody,
+    // who cannot give a new copy root's name: the script is written in place.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string path = dir.write("board-env.sh", kScript);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const struct stat before = StatOf(path);
+    const pid_t child = testsupport::forkChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 10;
+        CVarsMap m;
+        std::vector<CVariable> variables;
+        if (m.ReadScript(path, variables) != MAP_DONE)
+            return 11;
+        for (CVariable& v : variables)
+            if (v.name == "TZ")
+                v.SetValueFromVariant(std::string("CET"));
+        return m.WriteScript(path, variables) == MAP_DONE ? 0 : 12;
+    });
+    ASSERT_EQ(testsupport::waitChild(child), 0);
+    EXPECT_EQ(readFile(path), kEdited);
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no copy left";
 }
 
 TEST_F(ScriptFileTest, AScriptWithSeveralNamesIsWrittenInPlace)

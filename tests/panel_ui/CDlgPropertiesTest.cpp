@@ -245,3 +245,54 @@ TEST_F(CDlgPropertiesTest, OkWithAnIncorrectAddressStillInItsEditorStoresNothing
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CDlgPropertiesTest, RowsTheBoardDoesNotUseOrThatCannotBeRewrittenAreMarked)
+{
+    CDlgProperties kit(kNetwork, QIcon(), &map, &variables);
+    QList<QTreeWidgetItem*> gateways;
+    for (QTreeWidgetItem* p : kit.grid()->properties(kit.grid()->groups()[1]))
+        if (p->text(0) == "Default gateway")
+            gateways << p;
+    ASSERT_EQ(gateways.size(), 2);
+    EXPECT_TRUE(PropertyGrid::isInactive(gateways[0])) << "the commented-out line";
+    EXPECT_FALSE(PropertyGrid::isInactive(gateways[1])) << "the line the board uses";
+    kit.grid()->tree()->setCurrentItem(gateways[0]);
+    EXPECT_TRUE(kit.grid()->descriptionArea()->text().contains("commented out"))
+        << kit.grid()->descriptionArea()->text().toStdString();
+
+    // A value whose quote closes on the next line is shown, but cannot be edited.
+    const std::string other = dir.write("other.sh", "export HOSTNAME=\"two\nlines\"\nexport TELNETD=ON\n");
+    ASSERT_EQ(map.ReadScript(other, variables), MAP_DONE);
+    CDlgProperties dialog(kNetwork, QIcon(), &map, &variables);
+    showActive(&dialog);
+    QTreeWidgetItem* host = dialog.grid()->findProperty("Host name");
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(PropertyGrid::isInactive(host));
+    dialog.grid()->tree()->setCurrentItem(host);
+    EXPECT_TRUE(dialog.grid()->descriptionArea()->text().contains("Read-only"));
+    dialog.grid()->editValue(host);
+    QTest::keyClicks(dialog.grid()->tree(), "x");
+    QTest::mouseClick(dialog.buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(dialog.changed());
+}
+
+TEST_F(CDlgPropertiesTest, ALongTextThatIsOnlyLookedAtStaysWhole)
+{
+    const std::string banner(40000, 'b');
+    const std::string path = dir.write("long.sh", "export LOGIN_BANNER='" + banner + "'\n");
+    ASSERT_EQ(map.ReadScript(path, variables), MAP_DONE);
+    CDlgProperties dialog(kSerial, QIcon(), &map, &variables);
+    showActive(&dialog);
+    QWidget* editor = openEditor(dialog.grid(), "Greeting shown before the login prompt");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dialog.buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_FALSE(dialog.changed());
+    EXPECT_EQ(variables[0].textValue, banner);
+}
+
+} // namespace

@@ -150,7 +150,9 @@ TEST_F(CMainFrameTest, ClosingWithUnsavedChangesAsks)
             EXPECT_EQ(boxes->shown()[0].caption, "Brevik");
             EXPECT_EQ(boxes->shown()[0].style, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
             if (k.boxes > 1) {
-                EXPECT_EQ(boxes->shown()[1].text, "Cannot save changes to file\n" + script);
+                // The writer's reason comes under the message.
+                EXPECT_EQ(boxes->shown()[1].text.rfind("Cannot save changes to file\n" + script + "\n\nDestination file", 0), 0u)
+                    << boxes->shown()[1].text;
             }
         }
         EXPECT_EQ(frame->view()->modified(), !k.written);
@@ -206,10 +208,11 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
         QKeySequence shortcut;
     };
     const Case cases[] = {
+        {ID_FILE_NEW, "&New\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {ID_FILE_OPEN, "&Open...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {ID_FILE_SAVE, "&Save\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {ID_FILE_SAVE_AS, "Save &As...", QKeySequence()},
-        {ID_APP_EXIT, "E&xit", QKeySequence()},
+        {ID_APP_EXIT, "E&xit\tCtrl+Q", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {ID_VIEW_STATUS_BAR, "&Status Bar", QKeySequence()},
         {ID_APP_ABOUT, "&About Brevik...", QKeySequence()},
         {215, "&Blue Style", QKeySequence()},
@@ -223,6 +226,74 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
     frame->router()->action(ID_VIEW_STATUS_BAR)->trigger();
     EXPECT_TRUE(frame->statusBar()->isHidden());
     EXPECT_FALSE(frame->router()->action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(CMainFrameTest, CtrlNStartsAfreshAndCtrlQQuitsBothAfterTheQuestion)
+{
+    auto frame = makeFrame();
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    editThroughDialog(*frame, "Network", "IP address", "192.168.0.20");
+    ASSERT_TRUE(frame->view()->modified());
+    showActive(frame.get());
+    {
+        platform::MessageBoxAnswerer boxes({platform::IDCANCEL});
+        QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Do you want save the changes?"});
+        EXPECT_EQ(frame->view()->count(), 5) << "a cancel keeps the script";
+    }
+    {
+        platform::MessageBoxAnswerer boxes({platform::IDNO});
+        QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(frame->view()->count(), 0);
+        EXPECT_TRUE(frame->view()->path().empty());
+        EXPECT_FALSE(frame->view()->modified());
+        EXPECT_EQ(frame->windowTitle(), "Brevik");
+        frame->router()->updateAll();
+        EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
+        EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+        EXPECT_EQ(readFile(script), original) << "No writes nothing";
+    }
+    QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)
+{
+    std::vector<std::string> scripts;
+    for (int i = 0; i < 5; ++i)
+        scripts.push_back(dir.write("s" + std::to_string(i) + ".sh", original));
+    {
+        auto frame = makeFrame();
+        // Empty, the list is one greyed entry.
+        EXPECT_TRUE(frame->recentFileActions()[0]->isVisible());
+        EXPECT_FALSE(frame->recentFileActions()[0]->isEnabled());
+        EXPECT_EQ(frame->recentFileActions()[0]->text(), "Recent File");
+        EXPECT_FALSE(frame->recentFileActions()[1]->isVisible());
+        for (const std::string& path : scripts)
+            ASSERT_TRUE(frame->view()->OpenScript(path));
+        ASSERT_TRUE(frame->view()->OpenScript(scripts[2])); // again: it moves to the top
+        EXPECT_EQ(frame->recentFiles().files(),
+                  (std::vector<std::string>{scripts[2], scripts[4], scripts[3], scripts[1]}));
+        EXPECT_EQ(frame->recentFileActions()[1]->text(), "&2 s4.sh");
+    }
+    // Kept in the profile for the next start; an entry opens its script.
+    auto frame = makeFrame();
+    ASSERT_EQ(frame->recentFiles().files().size(), 4u);
+    EXPECT_EQ(kProfile.getString("Recent File List", "File1"), scripts[2]);
+    EXPECT_TRUE(frame->recentFileActions()[3]->isEnabled());
+    frame->recentFileActions()[3]->trigger();
+    EXPECT_EQ(frame->view()->path(), scripts[1]);
+    EXPECT_EQ(frame->recentFiles().files().front(), scripts[1]);
+    EXPECT_EQ(frame->view()->OpenFolder(), dir.path().string()) << "Open starts beside the script";
+
+    // One that can no longer be read says why and leaves the list.
+    std::filesystem::remove(scripts[4]);
+    platform::MessageBoxAnswerer boxes;
+    frame->recentFileActions()[2]->trigger();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Source file doesn't exists.\nFull Path: " + scripts[4]});
+    EXPECT_EQ(frame->recentFiles().files(), (std::vector<std::string>{scripts[1], scripts[2], scripts[3]}));
+    EXPECT_FALSE(frame->recentFileActions()[3]->isVisible());
+    EXPECT_EQ(frame->view()->path(), scripts[1]);
 }
 
 TEST_F(CMainFrameTest, TheAboutBoxNamesTheProgramVersionAndReleaseDate)

@@ -167,12 +167,15 @@ TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
         const char* what;
         std::function<void()> spoil;
         std::function<void()> mend;
+        std::string reason; // what the writer said, under the message
     };
     const std::string edited = original + "export EXTRA=1\n";
     const Case cases[] = {
-        {"gone", [&] { std::filesystem::remove(script); }, [&] { testsupport::writeFile(script, original); }},
+        {"gone", [&] { std::filesystem::remove(script); }, [&] { testsupport::writeFile(script, original); },
+         "Destination file doesn't exists.\nFull Path: " + script},
         {"edited elsewhere", [&] { testsupport::writeFile(script, "export HOSTNAME=x\n" + original); },
-         [&] { testsupport::writeFile(script, original); }},
+         [&] { testsupport::writeFile(script, original); },
+         "The file was changed since it was read; nothing was written.\nFull Path: " + script},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -180,7 +183,7 @@ TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
         k.spoil();
         const std::string onDisk = std::filesystem::exists(script) ? readFile(script) : "";
         view->OnFileSave();
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot save changes to file\n" + script});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot save changes to file\n" + script + "\n\n" + k.reason});
         EXPECT_TRUE(view->modified());
         if (std::filesystem::exists(script)) {
             EXPECT_EQ(readFile(script), onDisk);
@@ -221,7 +224,10 @@ TEST_F(CToolsViewTest, SaveAsWhereNoCopyCanBeMadeChangesNothing)
     const std::string target = dir.file("no/such/folder/board.sh");
 
     view->SaveAs(target);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot save changes to file\n" + target});
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    // The message, then the copier's reason.
+    EXPECT_EQ(boxes.texts()[0].rfind("Cannot save changes to file\n" + target + "\n\n", 0), 0u) << boxes.texts()[0];
+    EXPECT_NE(boxes.texts()[0].find("No such file or directory"), std::string::npos) << boxes.texts()[0];
     EXPECT_EQ(view->path(), script);
     EXPECT_EQ(view->title(), "Brevik: Editing board-env.sh");
     EXPECT_TRUE(view->modified());

@@ -478,3 +478,47 @@ TEST(PortMappingTest, UnmappedPortsNameTheDefaultDevices)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CCommsTest, APausedReaderLeavesTheDevicesAnswersToAnotherUserOfTheHandle)
+{
+    CComms comms;
+    openAsync(comms);
+    comms.PauseReading();
+    pty.send("ack");
+    // The mode switch reads the answer itself, from the handle.
+    std::string answer;
+    char buffer[16];
+    for (int tries = 0; answer.size() < 3 && tries < 500; ++tries) {
+        pollfd p{comms.GetHandle(), POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0) {
+            const ssize_t n = ::read(comms.GetHandle(), buffer, sizeof buffer);
+            if (n > 0)
+                answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    EXPECT_EQ(answer, "ack");
+    EXPECT_EQ(readAll(comms, 16), "");
+    comms.ResumeReading();
+    pty.send("more");
+    EXPECT_EQ(nextNotify().wParam, 4);
+    EXPECT_EQ(readAll(comms, 4), "more");
+}
+
+TEST_F(CCommsTest, AFarEndThatHangsUpIsAnnouncedOnceMore)
+{
+    CComms comms;
+    openAsync(comms);
+    EXPECT_FALSE(comms.HasHungUp());
+    pty.closeMaster();
+    const Message m = nextNotify();
+    EXPECT_EQ(m.id, kNotify);
+    EXPECT_EQ(m.wParam, 0);
+    EXPECT_TRUE(comms.HasHungUp());
+    // A pause after the reader ended does not wait for it.
+    comms.PauseReading();
+    comms.ResumeReading();
+}
+
+} // namespace

@@ -330,6 +330,11 @@ TEST_F(RegistryTest, AWriterKilledWhileSavingLeavesTheOldOrTheNewFileWhole)
         ASSERT_EQ(big->values().size(), kFiller + 1u) << "round " << round;
         ASSERT_NE(big->value("generation"), nullptr);
     }
+    // The next save takes away the copies the killed saves left beside the hive.
+    reloadRegistry();
+    ASSERT_EQ(RegKey::open(Hive::CurrentUser, "Software\\Big")->writeDword("generation", 0), kRegOk);
+    for (const auto& e : std::filesystem::directory_iterator(hives.dir().path()))
+        EXPECT_NE(e.path().filename().string().rfind(".user.reg.", 0), 0u) << e.path();
 }
 
 TEST(RegistryPaths, EnvironmentNamesTheHivesElseTheyFollowTheInstallAndXdgRules)

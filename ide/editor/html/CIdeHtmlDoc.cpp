@@ -5,9 +5,3 @@ bool CIdeHtmlDoc::OnOpenDocument(const std::string& path)
     m_strPath = path;
     return true;
 }
-
-void CIdeHtmlDoc::OnCloseDocument()
-{
-    if (m_onClose)
-        m_onClose(m_strPath);
-}

@@ -1,23 +1,19 @@
-// The document of an HTML file: it only remembers the file's path; its view loads the page.
+// The document of an HTML file: it only remembers the path it was opened with; its view
+// loads the page.
 #pragma once
 
-#include <functional>
+#include "platform/ui/Document.h"
+
 #include <string>
 
-class CIdeHtmlDoc {
+class CIdeHtmlDoc : public platform::Document {
 public:
-    using CloseHandler = std::function<void(const std::string& path)>;
+    // Stores the path; the file is not read here (the view's navigation loads it), so the
+    // open never fails.
+    bool OnOpenDocument(const std::string& path) override;
 
-    bool OnNewDocument() { return true; }
-    // Stores the path; the file is not read here (the view's navigation loads it).
-    bool OnOpenDocument(const std::string& path);
-    // Tells the close handler (the document's template) the path of the closing document.
-    void OnCloseDocument();
-
-    const std::string& GetPathName() const { return m_strPath; }
-    void SetCloseHandler(CloseHandler handler) { m_onClose = std::move(handler); }
+    const std::string& GetOpenedPath() const { return m_strPath; }
 
 private:
     std::string m_strPath;
-    CloseHandler m_onClose;
 };

@@ -25,9 +25,10 @@ CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
     connect(page(), &QWebEnginePage::printRequested, this, [this] { PrintWithDialog(); });
 }
 
-void CIdeHtmlView::OnInitialUpdate(const CIdeHtmlDoc& document)
+void CIdeHtmlView::OnInitialUpdate()
 {
-    Navigate(document.GetPathName());
+    if (auto* document = dynamic_cast<CIdeHtmlDoc*>(GetDocument()))
+        Navigate(document->GetOpenedPath());
 }
 
 void CIdeHtmlView::Navigate(const std::string& path)

@@ -3,28 +3,30 @@
 #pragma once
 
 #include "platform/ui/CommandMap.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/DocumentView.h"
 
 #include <QWebEngineView>
 
 #include <string>
 
-class CIdeHtmlDoc;
 class QPrinter;
 
-class CIdeHtmlView : public QWebEngineView {
+class CIdeHtmlView : public QWebEngineView, public platform::DocumentView, public platform::CommandTarget {
     Q_OBJECT
 public:
     explicit CIdeHtmlView(QWidget* parent = nullptr);
 
-    // Goes to the document's page.
-    void OnInitialUpdate(const CIdeHtmlDoc& document);
+    QWidget* Widget() override { return this; }
+    // Goes to the page its document was opened with.
+    void OnInitialUpdate() override;
     // Loads a file by its path, or a page by its address ("http:" or "https:").
     void Navigate(const std::string& path);
 
     // Prints the page on the printer and returns when it is done; false when it failed.
     bool PrintTo(QPrinter& printer);
 
-    const platform::CommandMap& commandMap() const { return m_commands; }
+    const platform::CommandMap* commandMap() const override { return &m_commands; }
     bool ExecuteCommand(unsigned id) { return m_commands.execute(id); }
 
 private:

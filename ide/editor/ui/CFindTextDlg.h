@@ -35,8 +35,10 @@ public:
     QComboBox* TextBox() const { return m_pText; }
     QPushButton* FindNextButton() const { return m_pFindNext; }
 
-private:
+    // The controls from the fields and the settings store (as the dialog opens).
     void Load();
+
+private:
     void ReadControls();
     void UpdateFindNext();
 

@@ -1,12 +1,45 @@
 #include "ide/editor/ui/CSourceView.h"
 
+#include "ide/editor/CTextBuffer.h"
+#include "ide/editor/ui/CGotoDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/TextEditCommandIds.h"
+#include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
+#include "ide/settings/ui/CPropertiesDlg.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
+
 constexpr unsigned ID_PANE_LINE_COLUMN = 109;
-}
+constexpr unsigned ID_SOURCE_PROPERTIES = 112;
+constexpr unsigned ID_EDIT_GOTO_LINE = 32796;
+constexpr unsigned ID_TOGGLE_BREAKPOINT = 32878;
+
+struct MenuEntry {
+    unsigned id; // 0: a separator
+    const char* text;
+};
+
+constexpr MenuEntry kContextMenu[] = {
+    {ID_EDIT_CUT, "Cut"},
+    {ID_EDIT_COPY, "Copy"},
+    {ID_EDIT_PASTE, "Paste"},
+    {ID_EDIT_SELECT_ALL, "Select All"},
+    {0, nullptr},
+    {ID_TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
+    {ID_SOURCE_PROPERTIES, "Properties"},
+};
+
+} // namespace
 
 CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
 {
@@ -17,6 +50,9 @@ CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
         u.setText("Ln " + std::to_string(caret.y + 1) + ", Col " +
                   std::to_string(CalculateActualOffset(caret.y, caret.x) + 1));
     });
+    Commands().on(ID_EDIT_GOTO_LINE, [this] { OnGotoLine(); });
+    Commands().on(ID_SOURCE_PROPERTIES, [this] { OnProperties(); });
+    BuildContextMenu();
 }
 
 CSourceView::~CSourceView()
@@ -34,6 +70,24 @@ CTextBuffer* CSourceView::LocateTextBuffer()
 {
     CSourceDoc* doc = GetSourceDoc();
     return doc ? &doc->GetTextBuffer() : nullptr;
+}
+
+uint32_t CSourceView::ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks)
+{
+    CSourceDoc* doc = GetSourceDoc();
+    if (!m_nFileKind && doc) {
+        std::string extension;
+        doc->GetFileExtension(extension);
+        const CProject* project = GetCurrentProject();
+        m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
+        m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName())
+                             : COMPLETION_NONE;
+    }
+    if (!m_nFileKind)
+        return 0;
+    const COptions* options = GetOptions();
+    return ParseSourceLine(*m_nFileKind, state, GetLineChars(line), blocks,
+                           options ? options->GetKeywordTable() : nullptr);
 }
 
 void CSourceView::OnInitialUpdate()
@@ -70,4 +124,128 @@ void CSourceView::GoToLine(int line)
     SetSelection({0, line}, {0, line});
     SetCursorPos({0, line});
     EnsureVisible({0, line});
+}
+
+void CSourceView::OnCompletionChosen(const std::string& text)
+{
+    CTextBuffer* buffer = GetBuffer();
+    if (!CanEdit() || !buffer)
+        return;
+    buffer->StartUndoGroup(false);
+    const TextPoint caret = GetCursorPos();
+    std::string insert = text;
+    if (caret.x > 0) {
+        const char before = GetLineChars(caret.y)[static_cast<size_t>(caret.x - 1)];
+        if (before != ' ' && before != '\t' && before != '(')
+            insert.insert(0, " ");
+    }
+    int endLine = caret.y, endChar = caret.x;
+    buffer->InsertText(this, caret.y, caret.x, insert, endLine, endChar, ACTION_PASTE);
+    const TextPoint end{endChar, endLine};
+    SetAnchor(end);
+    SetSelection(end, end);
+    SetCursorPos(end);
+    EnsureVisible(end);
+    buffer->CloseUndoGroup(this);
+}
+
+void CSourceView::UpdateVariableTooltip()
+{
+    // The value shown for the variable under m_ptLastMouse comes with the variables window
+    // of a debug session; without one there is nothing to show.
+}
+
+void CSourceView::OnGotoLine()
+{
+    CGotoDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int number = dialog.GetLineNumber();
+    if (number <= 0 || !GetBuffer())
+        return;
+    GoToLine(std::min(number, GetLineCount()) - 1);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CSourceView::OnProperties()
+{
+    CSourceDoc* doc = GetSourceDoc();
+    if (!doc)
+        return;
+    CPropertiesDlg dialog(this);
+    const std::string& path = doc->GetPathName();
+    dialog.SetAbsolutePath(path);
+    if (const CProject* project = GetCurrentProject()) {
+        for (std::size_t i = 0; i < project->GetItemCount(); ++i) {
+            if (project->GetItemPath(i) == path) {
+                dialog.SetRelativePath(project->GetItemRelativePath(i));
+                break;
+            }
+        }
+    }
+    dialog.exec();
+}
+
+bool CSourceView::RouteCommand(unsigned id)
+{
+    const platform::Document* doc = GetDocument();
+    return platform::routeCommand({commandMap(), doc ? doc->commandMap() : nullptr}, id);
+}
+
+void CSourceView::BuildContextMenu()
+{
+    m_pContextMenu = new QMenu(this);
+    for (const MenuEntry& entry : kContextMenu) {
+        if (entry.id == 0) {
+            m_pContextMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_pContextMenu->addAction(QString::fromUtf8(entry.text));
+        action->setData(entry.id);
+        const unsigned id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    }
+}
+
+void CSourceView::UpdateContextMenu()
+{
+    const platform::Document* doc = GetDocument();
+    const platform::CommandChain chain{commandMap(), doc ? doc->commandMap() : nullptr};
+    for (QAction* action : m_pContextMenu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const platform::CommandUpdate update = platform::routeUpdate(chain, action->data().toUInt());
+        action->setEnabled(update.enabled.value_or(false));
+    }
+}
+
+void CSourceView::keyPressEvent(QKeyEvent* e)
+{
+    // Tab as blanks up to the next tab stop, when the options ask for it.
+    const COptions* options = GetOptions();
+    if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier) && !HasSelection() && options &&
+        options->ReplaceTabsWithSpaces && CanEdit()) {
+        const int tab = GetTabSize();
+        const int blanks = tab - GetCursorPos().x % tab;
+        for (int i = 0; i < blanks; ++i)
+            OnChar(" ");
+        e->accept();
+        return;
+    }
+    CTextEditView::keyPressEvent(e);
+}
+
+void CSourceView::mouseMoveEvent(QMouseEvent* e)
+{
+    CTextEditView::mouseMoveEvent(e);
+    m_ptLastMouse = e->position().toPoint();
+    if (!(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
+        UpdateVariableTooltip();
+}
+
+void CSourceView::contextMenuEvent(QContextMenuEvent* e)
+{
+    UpdateContextMenu();
+    m_pContextMenu->exec(e->globalPos());
+    e->accept();
 }

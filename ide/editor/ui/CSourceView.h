@@ -1,12 +1,18 @@
-// The view of `ide` on a source document: the editing view on the document's buffer, with
-// the editor options applied, the caret sent to a line for the marks, and the line and
-// column of the caret in the status bar.
+// The view of `ide` on a source document: the editing view on the document's buffer with
+// the syntax colouring its file's extension chooses, the context menu, the Go to Line and
+// Properties commands, blanks for Tab when the options ask for them, the caret sent to a
+// line for the marks, and the line and column of the caret in the status bar.
 #pragma once
 
+#include "ide/editor/SourceFileKind.h"
 #include "ide/editor/ui/CTextEditView.h"
 #include "platform/ui/DocumentView.h"
 
+#include <optional>
+#include <string>
+
 class CSourceDoc;
+class QMenu;
 
 class CSourceView : public CTextEditView, public platform::DocumentView {
     Q_OBJECT
@@ -19,9 +25,45 @@ public:
     void OnInitialUpdate() override;
     void OnDetachFromDocument() override;
     CTextBuffer* LocateTextBuffer() override;
+    // Colours the line with the parser of the file's kind. The kind and the hint dialect
+    // are decided on the first call and kept for the life of the view.
+    uint32_t ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks) override;
 
     // The settings store's tab width and font.
     virtual void ApplyOptions();
     // Caret to the start of the 0-based line, selection empty, line shown.
     void GoToLine(int line);
+
+    // Unset until the first line has been coloured.
+    std::optional<SourceFileKind> GetFileKind() const { return m_nFileKind; }
+    std::optional<CompletionDialect> GetCompletionDialect() const { return m_nDialect; }
+
+    // A word chosen from the follow-up list goes in at the caret, after a blank when the
+    // character before the caret is neither a blank nor "(": one undo group.
+    void OnCompletionChosen(const std::string& text);
+    // The debugger calls it after each step, the view on mouse moves without a button held:
+    // the place under the mouse is kept for the tool-tip of the variable there.
+    void UpdateVariableTooltip();
+    QPoint GetLastMousePoint() const { return m_ptLastMouse; }
+
+    void OnGotoLine();
+    void OnProperties();
+    // The context menu: Cut, Copy, Paste, Select All, Toggle Breakpoint, Properties.
+    QMenu* GetContextMenu() const { return m_pContextMenu; }
+    // Runs a command of the context menu: this view's, else its document's.
+    bool RouteCommand(unsigned id);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void BuildContextMenu();
+    void UpdateContextMenu();
+
+    QMenu* m_pContextMenu = nullptr;
+    std::optional<SourceFileKind> m_nFileKind;
+    std::optional<CompletionDialect> m_nDialect;
+    QPoint m_ptLastMouse;
 };

@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -167,7 +168,7 @@ void CTextEditView::InsertAtCaret(const std::string& text, int action)
 
 void CTextEditView::OnChar(const std::string& character)
 {
-    if (character.empty() || (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)))
+    if (character.empty() || (m_heldButtons & (Qt::LeftButton | Qt::RightButton)))
         return;
     CTextBuffer* buffer = GetBuffer();
     if (character == "\r") {
@@ -254,6 +255,18 @@ void CTextEditView::keyPressEvent(QKeyEvent* e)
     CTextView::keyPressEvent(e);
 }
 
+void CTextEditView::mousePressEvent(QMouseEvent* e)
+{
+    m_heldButtons = e->buttons();
+    CTextView::mousePressEvent(e);
+}
+
+void CTextEditView::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_heldButtons = e->buttons();
+    CTextView::mouseReleaseEvent(e);
+}
+
 void CTextEditView::inputMethodEvent(QInputMethodEvent* e)
 {
     for (const std::string& c : TypedCharacters(e->commitString()))
@@ -313,6 +326,16 @@ bool CTextEditView::SelectedBlockLines(int& first, int& last) const
     return true;
 }
 
+void CTextEditView::SelectBlock(int first, int last)
+{
+    int lastLine = GetLineCount() - 1;
+    TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
+    SetAnchor({0, first});
+    SetSelection({0, first}, end);
+    SetCursorPos(end);
+    EnsureVisible(end);
+}
+
 void CTextEditView::OnEditTab()
 {
     if (!CanEdit())
@@ -327,12 +350,7 @@ void CTextEditView::OnEditTab()
             buffer->InsertText(this, line, 0, "\t", endLine, endChar, ACTION_INDENT);
         }
         HoldScrollBarUpdates(false);
-        int lastLine = GetLineCount() - 1;
-        TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
-        SetAnchor({0, first});
-        SetSelection({0, first}, end);
-        SetCursorPos(end);
-        EnsureVisible(end);
+        SelectBlock(first, last);
         buffer->CloseUndoGroup(this);
         return;
     }
@@ -377,12 +395,7 @@ void CTextEditView::OnEditUntab()
                 buffer->DeleteText(this, line, 0, line, n, ACTION_INDENT);
         }
         HoldScrollBarUpdates(false);
-        int lastLine = GetLineCount() - 1;
-        TextPoint end = last < lastLine ? TextPoint{0, last + 1} : TextPoint{GetLineLength(lastLine), lastLine};
-        SetAnchor({0, first});
-        SetSelection({0, first}, end);
-        SetCursorPos(end);
-        EnsureVisible(end);
+        SelectBlock(first, last);
         buffer->CloseUndoGroup(this);
         return;
     }

@@ -63,6 +63,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
     // The commands, also reachable through their ids.
     void OnEditDelete();
@@ -81,6 +83,8 @@ private:
     // The block of lines a Tab or Shift+Tab with a selection over several lines works on:
     // false when the selection does not span lines.
     bool SelectedBlockLines(int& first, int& last) const;
+    // The block's lines selected whole, the caret at the end.
+    void SelectBlock(int first, int last);
     void SetCaretAfterEdit(TextPoint pt);
     void InsertAtCaret(const std::string& text, int action);
 
@@ -92,5 +96,6 @@ private:
     TextPoint m_ptSavedSelStart;
     TextPoint m_ptSavedSelEnd;
     bool m_bAutoIndent = true;
+    Qt::MouseButtons m_heldButtons; // pressed on this view: typing waits for their release
     std::unique_ptr<CEditDropTargetImpl> m_pDropTarget;
 };

@@ -318,7 +318,7 @@ void CTextView::DrawMargin(QPainter& dc, const QRect& rect, int line)
 }
 
 void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, int to, int& column,
-                          const QColor& text, const QColor& background, int colorIndex)
+                          const QColor& text, const QColor& background, int colorIndex, bool textPass)
 {
     if (from >= to)
         return;
@@ -345,9 +345,12 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
     const int first = std::max(startColumn, visibleFirst - 1), last = std::min(column, visibleEnd);
     if (last <= first)
         return;
-    dc.fillRect(QRect(rect.left() + (first - m_nOffsetChar) * cw, rect.top(), (last - first) * cw, rect.height())
-                    .intersected(rect),
-                background);
+    if (!textPass) {
+        dc.fillRect(QRect(rect.left() + (first - m_nOffsetChar) * cw, rect.top(), (last - first) * cw, rect.height())
+                        .intersected(rect),
+                    background);
+        return;
+    }
     if (shown.empty())
         return;
     dc.setPen(text);
@@ -384,28 +387,41 @@ void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
         m_pdwParseCookies[static_cast<size_t>(line)] = static_cast<int32_t>(state);
         if (blocks.empty() || blocks.front().m_nCharPos > 0)
             blocks.insert(blocks.begin(), TEXTBLOCK{0, CLR_TEXT});
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            int from = std::clamp(blocks[i].m_nCharPos, 0, length);
-            int to = i + 1 < blocks.size() ? std::clamp(blocks[i + 1].m_nCharPos, from, length) : length;
-            int index = blocks[i].m_nColorIndex;
-            QColor text = wholeLine ? lineText : GetColor(index);
-            // Before, inside and after the selection.
-            int a = std::clamp(selFrom, from, to), b = std::clamp(selTo, from, to);
-            DrawChars(dc, rect, line, from, a, column, text, background, index);
-            DrawChars(dc, rect, line, a, b, column, GetColor(CLR_SELECTED_TEXT), GetColor(CLR_SELECTION_BACKGROUND),
-                      index);
-            DrawChars(dc, rect, line, b, to, column, text, background, index);
+        // Every cell's background first, then the text over it: a glyph that reaches past its
+        // cell is never cut by the next cell's fill.
+        for (bool textPass : {false, true}) {
+            column = 0;
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                int from = std::clamp(blocks[i].m_nCharPos, 0, length);
+                int to = i + 1 < blocks.size() ? std::clamp(blocks[i + 1].m_nCharPos, from, length) : length;
+                int index = blocks[i].m_nColorIndex;
+                QColor text = wholeLine ? lineText : GetColor(index);
+                // Before, inside and after the selection.
+                int a = std::clamp(selFrom, from, to), b = std::clamp(selTo, from, to);
+                DrawChars(dc, rect, line, from, a, column, text, background, index, textPass);
+                DrawChars(dc, rect, line, a, b, column, GetColor(CLR_SELECTED_TEXT),
+                          GetColor(CLR_SELECTION_BACKGROUND), index, textPass);
+                DrawChars(dc, rect, line, b, to, column, text, background, index, textPass);
+            }
+            if (!textPass)
+                FillLineEnd(dc, rect, column, length, selFrom, selTo, wholeLine ? lineBackground : GetColor(CLR_BACKGROUND_END));
         }
+    } else {
+        FillLineEnd(dc, rect, column, length, selFrom, selTo, wholeLine ? lineBackground : GetColor(CLR_BACKGROUND_END));
     }
+    dc.restore();
+}
+
+void CTextView::FillLineEnd(QPainter& dc, const QRect& rect, int column, int length, int selFrom, int selTo,
+                            const QColor& fill)
+{
     int x = rect.left() + (column - m_nOffsetChar) * GetCharWidth();
     if (selTo > length && selFrom <= length) {
         dc.fillRect(QRect(x, rect.top(), GetCharWidth(), rect.height()), GetColor(CLR_SELECTION_BACKGROUND));
         x += GetCharWidth();
     }
     x = std::max(x, rect.left());
-    dc.fillRect(QRect(x, rect.top(), rect.right() + 1 - x, rect.height()),
-                wholeLine ? lineBackground : GetColor(CLR_BACKGROUND_END));
-    dc.restore();
+    dc.fillRect(QRect(x, rect.top(), rect.right() + 1 - x, rect.height()), fill);
 }
 
 uint32_t CTextView::ParseLine(uint32_t, int, std::vector<TEXTBLOCK>*)
@@ -431,12 +447,22 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
     }
     size_t count = static_cast<size_t>(GetLineCount());
     size_t from = static_cast<size_t>(std::max(line, 0));
+    // An edit within a line that was not the longest changes the longest length only when
+    // the line grows past it: no walk over every line for a keystroke.
+    bool longestKnown = false;
     if (flags & UPD_ONE_LINE) {
         if (!(flags & UPD_FLAGS_ONLY)) {
             if (from < m_pdwParseCookies.size())
                 std::fill(m_pdwParseCookies.begin() + static_cast<std::ptrdiff_t>(from), m_pdwParseCookies.end(), -1);
-            if (from < m_pnActualLineLength.size())
+            if (from < m_pnActualLineLength.size()) {
+                const int32_t before = m_pnActualLineLength[from];
                 m_pnActualLineLength[from] = -1;
+                if (m_nMaxLineLength >= 0 && before >= 0 && before < m_nMaxLineLength && line >= 0 &&
+                    line < GetLineCount()) {
+                    m_nMaxLineLength = std::max(m_nMaxLineLength, GetLineDisplayLength(line));
+                    longestKnown = true;
+                }
+            }
         }
     } else {
         for (auto* cache : {&m_pdwParseCookies, &m_pnActualLineLength}) {
@@ -469,7 +495,7 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
     m_nTopLine = std::clamp(m_nTopLine, 0, GetLineCount() - 1);
     UpdateCaret();
 
-    if (flags & UPD_WIDTH)
+    if ((flags & UPD_WIDTH) && !longestKnown)
         m_nMaxLineLength = -1;
     if ((flags & (UPD_LINES | UPD_WIDTH)) && !m_bHoldScrollBars)
         UpdateScrollBars();

@@ -7,7 +7,7 @@
 
 #include "ide/editor/ITextBufferView.h"
 #include "ide/editor/TextPoint.h"
-#include "ide/editor/ui/TextBlock.h"
+#include "ide/editor/TextBlock.h"
 #include "ide/editor/ui/TextRange.h"
 #include "ide/settings/LOGFONT.h"
 #include "platform/ui/CommandMap.h"
@@ -211,8 +211,12 @@ private:
     void ToggleUnnamedBookmark();
     void GoUnnamedBookmark(bool next);
     void ClearUnnamedBookmarks();
+    // One run of a line's characters: its cells' background (first pass) or its text.
     void DrawChars(QPainter& dc, const QRect& rect, int line, int from, int to, int& column, const QColor& text,
-                   const QColor& background, int colorIndex);
+                   const QColor& background, int colorIndex, bool textPass);
+    // The rest of a line after its text (with the selection's cell past the line end).
+    void FillLineEnd(QPainter& dc, const QRect& rect, int column, int length, int selFrom, int selTo,
+                     const QColor& fill);
     TextPoint PointFromMouse(QPoint pos);
     TextPoint WordStartAt(TextPoint pt) const;
     TextPoint WordEndAt(TextPoint pt) const;

@@ -1,0 +1,133 @@
+// The Find and Replace dialogs on a real view: Find Next with the history, the message for a
+// text that does not occur, and Replace All in the whole file and in a selection scope.
+#include "ide/editor/CTextBuffer.h"
+#include "ide/editor/ui/CEditReplaceDlg.h"
+#include "ide/editor/ui/CFindTextDlg.h"
+#include "ide/editor/ui/CTextEditView.h"
+#include "ide/settings/COptions.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+class FindReplace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.SetOptions(&options);
+        view.resize(400, 300);
+        view.show();
+        view.AttachToBuffer(&buffer);
+    }
+    void Load(const std::string& text) { ASSERT_TRUE(buffer.LoadFromFile(dir.write("t.txt", text))); }
+    std::string Text() const
+    {
+        std::string t;
+        int last = buffer.GetLineCount() - 1;
+        buffer.GetText(0, 0, last, buffer.GetLineLength(last), t);
+        return t;
+    }
+
+    QApplication& app = testsupport::qtApp();
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    COptions options{""};
+    CTextBuffer buffer;
+    CTextEditView view;
+};
+
+TEST_F(FindReplace, FindNextSelectsAndKeepsTheTextInTheHistory)
+{
+    Load("alpha beta\r\nbeta gamma");
+    CFindTextDlg dlg(&view);
+    dlg.m_ptCurrentPos = {6, 0};
+    dlg.Load(); // empty history, nothing proposed
+    EXPECT_FALSE(dlg.FindNextButton()->isEnabled());
+    dlg.TextBox()->setEditText("beta");
+    EXPECT_TRUE(dlg.FindNextButton()->isEnabled());
+    dlg.m_ptCurrentPos = {7, 0};
+    ASSERT_TRUE(dlg.OnFindNext());
+    TextPoint s, e;
+    view.GetSelection(s, e);
+    EXPECT_EQ(s, (TextPoint{0, 1}));
+    EXPECT_EQ(e, (TextPoint{4, 1}));
+    EXPECT_EQ(options.GetLastSearchText(), "beta");
+}
+
+TEST_F(FindReplace, ATextNotFoundIsReportedAndTheNextTryStartsAtTheTop)
+{
+    Load("abc");
+    platform::MessageBoxAnswerer answers;
+    CFindTextDlg dlg(&view);
+    dlg.m_ptCurrentPos = {1, 0};
+    dlg.show();
+    dlg.TextBox()->setEditText("zz");
+    EXPECT_FALSE(dlg.OnFindNext());
+    EXPECT_EQ(answers.texts(), (std::vector<std::string>{"Cannot find string\"zz\""}));
+    EXPECT_EQ(dlg.m_ptCurrentPos, (TextPoint{0, 0}));
+}
+
+struct ReplaceCase {
+    const char* name;
+    const char* text;
+    const char* find;
+    const char* with;
+    bool selection;
+    TextPoint from, to;
+    const char* expected;
+    int count;
+};
+
+class ReplaceAll : public FindReplace, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceAll, ReplacesEachMatchOnceAndOnlyInItsScope)
+{
+    const ReplaceCase& c = GetParam();
+    Load(c.text);
+    platform::MessageBoxAnswerer answers;
+    CEditReplaceDlg dlg(&view);
+    if (c.selection) {
+        view.SaveReplaceSelection({c.from, c.to});
+        dlg.m_bEnableScopeSelection = true;
+        dlg.m_nScope = CEditReplaceDlg::SCOPE_SELECTION;
+    }
+    dlg.m_sText = c.find;
+    dlg.m_sNewText = c.with;
+    dlg.Load();
+    EXPECT_EQ(dlg.OnReplaceAll(), c.count);
+    EXPECT_EQ(Text(), c.expected);
+    // One Undo takes back every replacement.
+    TextPoint pt;
+    if (c.count > 0) {
+        buffer.Undo(pt);
+        EXPECT_EQ(Text(), c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAll, ::testing::Values(
+    ReplaceCase{"growing text is not searched again", "a a", "a", "aa", false, {}, {}, "aa aa", 2},
+    ReplaceCase{"a match before the caret is replaced too", "xy\r\nxy", "xy", "z", false, {}, {}, "z\r\nz", 2},
+    ReplaceCase{"the selection scope keeps the rest", "a a a a", "a", "bb", true, {2, 0}, {5, 0}, "a bb bb a", 2},
+    ReplaceCase{"a match running past the scope is not taken", "abab", "ab", "X", true, {0, 0}, {3, 0}, "Xab", 1},
+    ReplaceCase{"an empty find text is refused", "aaa", "", "b", false, {}, {}, "aaa", 0}),
+    testsupport::CaseName());
+
+TEST_F(FindReplace, FindNextAfterAMatchFindsOverlappingOnes)
+{
+    Load("aaa");
+    CEditReplaceDlg dlg(&view);
+    dlg.m_sText = "aa";
+    dlg.Load();
+    dlg.OnFindNext();
+    EXPECT_EQ(dlg.FoundAt(), (TextPoint{0, 0}));
+    dlg.OnFindNext();
+    EXPECT_EQ(dlg.FoundAt(), (TextPoint{1, 0}));
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The document manager without a window: the thirteen file types' templates, the file
+// dialog's filters, a typed name completed by the selected filter, the folders watched while
+// documents are open there, the project type in the classes hive, and a document changed on
+// disk while its change question is still on screen.
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/shell/CDocManagerEx.h"
+#include "ide/shell/CMultiExtFilterFileDialog.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/Registry.h"
+#include "platform/ui/Document.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+class DocManager : public ::testing::Test {
+protected:
+    DocManager() { manager.AddStandardTemplates(); }
+    CSourceDoc* Open(const std::string& name, const std::string& bytes = "text\n")
+    {
+        return dynamic_cast<CSourceDoc*>(manager.OpenDocumentFile(dir.write(name, bytes)));
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    CDocManagerEx manager;
+};
+
+TEST_F(DocManager, EachExtensionOpensWithItsTemplate)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"a.c", 144}, {"a.H", 144}, {"a.cxx", 144}, {"a.txt", 146}, {"a.hex", 147}, {"a.asm", 164}, {"a.s", 164},
+        {"a.lst", 184}, {"a.bas", 186}, {"a.java", 151}, {"a.sh", 206}, {"a.pde", 208}, {"README", 144},
+        {"page.htm", 175},
+    };
+    for (const auto& [name, id] : cases) {
+        platform::Document* doc = manager.OpenDocumentFile(dir.write(name, "text\n"));
+        ASSERT_NE(doc, nullptr) << name;
+        EXPECT_EQ(doc->GetDocTemplate()->GetResourceId(), id) << name;
+        EXPECT_EQ(dynamic_cast<CSourceDoc*>(doc) == nullptr, id == 175) << name;
+    }
+    EXPECT_EQ(manager.GetTemplates().size(), 13u);
+    EXPECT_EQ(Open("a.c"), manager.OpenDocumentFile(dir.file("./a.c"))) << "the same file is one document";
+}
+
+TEST_F(DocManager, TheFiltersNameEveryTemplateAndTheFirstIsChosen)
+{
+    std::vector<platform::DocTemplate*> templates;
+    for (const auto& t : manager.GetTemplates())
+        templates.push_back(t.get());
+    QString selected, defaultExtension;
+    QStringList filters = CDocManagerEx::FilterList(templates, selected, defaultExtension);
+    EXPECT_EQ(filters.front(), "C/C++ Files (*.c *.cpp *.cxx *.h *.hpp)");
+    EXPECT_EQ(filters.back(), "All Files (*)");
+    EXPECT_EQ(selected, filters.front());
+    EXPECT_TRUE(filters.contains("Assembler Files (*.asm *.s)"));
+}
+
+TEST_F(DocManager, ATypedNameIsCompletedByTheSelectedFilter)
+{
+    const std::string base = dir.file("main");
+    const QString filter = QStringLiteral("Sources (*.c *.h)");
+    EXPECT_EQ(CMultiExtFilterFileDialog::CompleteName(QString::fromStdString(base), filter), QString());
+    dir.write("main.h", "");
+    EXPECT_EQ(CMultiExtFilterFileDialog::CompleteName(QString::fromStdString(base), filter).toStdString(), base + ".h");
+    dir.write("main.c", "");
+    EXPECT_EQ(CMultiExtFilterFileDialog::CompleteName(QString::fromStdString(base), filter).toStdString(), base + ".c");
+    EXPECT_EQ(CMultiExtFilterFileDialog::CompleteName(QString::fromStdString(base + ".x"), filter).toStdString(),
+              base + ".x")
+        << "a name with an extension stays as typed";
+}
+
+TEST_F(DocManager, AFolderIsWatchedUntilItsLastDocumentCloses)
+{
+    CSourceDoc* a = Open("one/a.c");
+    CSourceDoc* b = Open("one/b.c");
+    Open("two/c.c");
+    manager.Watcher().WaitUntilWatching();
+    EXPECT_EQ(manager.Watcher().WatchedFolders().size(), 2u);
+    a->OnCloseDocument();
+    EXPECT_EQ(manager.GetWatchedFolders().size(), 2u);
+    b->OnCloseDocument();
+    manager.Watcher().WaitUntilWatching();
+    EXPECT_EQ(manager.Watcher().WatchedFolders(), (std::vector<std::string>{dir.file("two/")}));
+}
+
+TEST_F(DocManager, TheProjectTypeIsRegisteredInTheClassesHive)
+{
+    ASSERT_TRUE(manager.RegisterShellFileTypes("/opt/tessaly/bin/ide"));
+    using platform::Hive;
+    EXPECT_EQ(platform::RegKey::open(Hive::ClassesRoot, ".prj")->readString(""), "Tessaly project");
+    EXPECT_EQ(platform::RegKey::open(Hive::ClassesRoot, "Tessaly project\\DefaultIcon")->readString(""),
+              "/opt/tessaly/bin/ide,0");
+    EXPECT_EQ(platform::RegKey::open(Hive::ClassesRoot, "Tessaly project\\shell\\open\\command")->readString(""),
+              "/opt/tessaly/bin/ide %1");
+}
+
+TEST_F(DocManager, OneChangeIsAskedAboutOnceEvenWhenItIsReportedAgainMeanwhile)
+{
+    CSourceDoc* doc = Open("w.c", "old\n");
+    ASSERT_NE(doc, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::writeFile(doc->GetPathName(), "new\n");
+    int asked = 0;
+    // While the question is on screen, the watcher reports the change again.
+    platform::setMessagePresenter([&](const platform::MessageBoxRequest&) {
+        ++asked;
+        manager.CheckModifiedDocuments();
+        return platform::IDNO;
+    });
+    manager.CheckModifiedDocuments();
+    manager.CheckModifiedDocuments(); // the same change, answered
+    platform::setMessagePresenter({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(doc->IsFileUnchanged());
+}
+
+TEST_F(DocManager, ReopeningAChangedFileAsksInsteadOfDroppingEdits)
+{
+    CSourceDoc* doc = Open("e.c", "old\n");
+    int l = 0, c = 0;
+    doc->GetTextBuffer().InsertText(nullptr, 0, 0, "edit ", l, c);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::writeFile(doc->GetPathName(), "new\n");
+    platform::MessageBoxAnswerer answers({platform::IDNO});
+    EXPECT_EQ(manager.OpenDocumentFile(doc->GetPathName()), doc);
+    EXPECT_EQ(answers.texts().size(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(std::string(doc->GetTextBuffer().GetLineText(0), 8), "edit old");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MultiExtFilterFileDialog, ANameTypedWithoutExtensionOpensTheFileOfTheFilter)
+{
+    QApplication& qt = testsupport::qtApp();
+    (void)qt;
+    testsupport::TempDir dir;
+    dir.write("main.c", "");
+    CMultiExtFilterFileDialog dialog(nullptr, "Open", true, true);
+    dialog.setNameFilters({"Sources (*.c *.h)", "All Files (*)"});
+    dialog.setDirectory(QString::fromStdString(dir.str()));
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText("main");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenFile().toStdString(), dir.file("main.c"));
+}
+
+} // namespace
