@@ -42,8 +42,10 @@ int main(int argc, char** argv)
     if (app.InitInstance(arguments)) {
         // Interactive: the main window, then the message loop until it is closed.
         IdeMainWindow window(app);
-        if (window.Create())
+        if (window.Create()) {
+            app.ShowStartupDialog();
             window.Run();
+        }
     }
     return app.ExitInstance();
 }

@@ -6,6 +6,7 @@
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
 #include "ide/shell/CIdeDebugHost.h"
+#include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
@@ -85,6 +86,9 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     CheckVersion();
     docManager_ = std::make_unique<CDocManagerEx>();
     docManager_->AddStandardTemplates(profile_.get());
+    // The recent projects: as many as the store asks for, no more than the menu has ids.
+    recentProjects_ = std::make_unique<CRecentProjectList>("Recent Project List", "project%d", options_->MRUCount, 8);
+    recentProjects_->ReadList(*profile_);
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
@@ -107,6 +111,8 @@ int CIdeApp::ExitInstance()
     project_.reset();
     if (options_)
         options_->Save();
+    if (recentProjects_ && profile_)
+        recentProjects_->WriteList(*profile_);
     options_.reset();
     return exitStatus_;
 }

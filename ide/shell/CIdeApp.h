@@ -15,6 +15,7 @@
 #include "ide/shell/ProcessRunner.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/ui/Document.h"
 #include "platform/comms/CComms.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@
 
 class CIdeDebug;
 class CIdeDebugHost;
+class CMainFrame;
+class CRecentProjectList;
+class CSourceDoc;
+class QWidget;
 namespace platform {
 class CommandMap;
 }
@@ -160,7 +165,55 @@ public:
     std::string webAddress = "https://www.quelmar.example/tessaly";
     std::string icon;
 
+    // Projects and documents (CIdeAppProject.cpp). After every command a project stands:
+    // the named one opened or made, the unnamed object of a failed open, or a default one.
+    void SetMainFrame(CMainFrame* frame) { frame_ = frame; }
+    CMainFrame* GetMainFrame() const { return frame_; }
+    QWidget* DialogParent() const;
+    CSourceDoc* GetActiveSourceDoc() const;
+    bool GetActiveFileNameParts(std::string& name, std::string& extension) const;
+    int CountOpenDocuments() const;
+    std::vector<platform::Document*> CollectDocuments(bool modifiedOnly) const;
+    void CloseAllDocuments() override;
+    std::string GetActiveDocumentPath() override;
+    bool EditProjectSettings() override;
+    CSourceDoc* FindSourceDoc(const std::string& path) const;
+    bool HasNonProjectDocuments() const;
+    int OpenProject(const std::string& path);
+    void OpenProjectByPath(const std::string& path);
+    bool CloseProjectCheck(bool ask);
+    void CreateDefaultProject();
+    void DropProject();
+    void CreateProject(const std::string& manufacturerId, const std::string& chipId, const std::string& debugger,
+                       const std::string& toolkit, const std::string& projectFileName, const std::string& folder);
+    void CreateSourceFromTemplate(const std::string& toolkitName);
+    int WrapFileInDefaultProject(const std::string& filePath);
+    // 114 with the chosen project, 115 to make a new one, 2 when cancelled.
+    int FindProjectsContaining(std::string& chosen, const std::string& filePath);
+    static bool ProjectContainsFile(const std::string& projectFile, const std::string& filePath);
+    void AddFileToProject(const std::string& path);
+    void AddToRecentProjects(const std::string& path);
+    CRecentProjectList* GetRecentProjects() const { return recentProjects_.get(); }
+    void OnNewProject();
+    void OnOpenProject();
+    void OnOpenExampleProject();
+    void OnCloseProject();
+    void OnAddFilesToProject();
+    void OnRecentProject(unsigned id);
+    void OnCloseAll();
+    void OnSaveAll();
+    void OnFileNew();
+    // Start-up's command line in a window (a project, a file, or nothing) and the welcome
+    // dialog when the user asked for it.
+    void OpenCommandLine();
+    void ShowStartupDialog();
+    // The workspace tree and the frame's title follow the current project.
+    void RefreshWorkspace();
+    void AddProjectCommands(platform::CommandMap& commands);
+
 private:
+    CMainFrame* frame_ = nullptr;
+    std::unique_ptr<CRecentProjectList> recentProjects_;
     std::string programFolder_;
     std::vector<std::string> commandLine_;
     std::unique_ptr<BrandingLibrary> branding_;

@@ -65,3 +65,9 @@ void CIdeBuildHost::AddText(const std::string& text, bool parse)
             app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_BUILD), NewOutputText(row.text));
     }
 }
+
+int CIdeBuildHost::WrapFileInDefaultProject()
+{
+    const std::optional<std::string> path = GetDocuments().GetActiveSourceDocumentPath();
+    return path && !path->empty() ? app_.WrapFileInDefaultProject(*path) : 1211;
+}

@@ -26,9 +26,8 @@ public:
     void ClearAndShowBuildPane() override;
     void PostGotoFirstError() override;
     BuildAnswer ShowMessage(const std::string& text, BuildBox box, BuildIcon icon, bool defaultNo) override;
-    // Wrapping a lone file in a default project comes with the project commands; until then
-    // the Build and Compile commands have nothing to wrap into.
-    int WrapFileInDefaultProject() override { return 1211; }
+    // The application's wrap of the active source document.
+    int WrapFileInDefaultProject() override;
     // The download after a build: the application's.
     int DownloadAfterBuild(const std::string& downloadFile) override;
 

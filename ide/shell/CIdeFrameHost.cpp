@@ -44,18 +44,6 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
         if (CDocManagerEx* manager = app_.GetDocManager())
             manager->OnFileOpen();
     });
-    commands_.on(cmd::SAVE_ALL, [this] {
-        if (CDocManagerEx* manager = app_.GetDocManager())
-            for (platform::Document* doc : manager->GetDocuments())
-                if (doc->IsModified())
-                    doc->DoFileSave();
-    });
-    commands_.on(cmd::CLOSE_ALL, [this] {
-        if (CDocManagerEx* manager = app_.GetDocManager())
-            for (platform::Document* doc : manager->GetDocuments())
-                if (doc->CanCloseFrame())
-                    doc->OnCloseDocument();
-    });
     commands_.on(cmd::COMPILE, [this] { app_.GetBuildEngine().OnCompile(); });
     commands_.onUpdate(cmd::COMPILE, [this](platform::CommandUpdate& u) {
         if (app_.GetCurrentProject())
@@ -64,6 +52,7 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
             u.enable(false);
     });
     app_.AddDebugCommands(commands_);
+    app_.AddProjectCommands(commands_);
 }
 
 bool CIdeFrameHost::HasDebugSession()

@@ -1,5 +1,6 @@
 #include "ide/shell/CMainFrame.h"
 
+#include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
@@ -151,8 +152,7 @@ int CMainFrame::OnCreate()
     auto* workspaceTabs = new QTabWidget;
     workspaceTabs->setTabPosition(QTabWidget::South);
     workspaceTabs->setDocumentMode(true);
-    workspaceTree_ = new QTreeWidget;
-    workspaceTree_->setHeaderHidden(true);
+    workspaceTree_ = new CTreeViewFile;
     workspaceTabs->addTab(workspaceTree_, CommandIcon("folder", QStyle::SP_DirIcon), QStringLiteral("Files"));
     makeBar(cmd::BAR_WORKSPACE, QStringLiteral("Workspace"), Qt::LeftDockWidgetArea, workspaceTabs);
 
@@ -544,6 +544,14 @@ const std::vector<Item>& items()
     {cmd::TOOLBAR_VIEWS, "&Views", "Shows or hides the Views toolbar", {}},
     {cmd::TOOLBAR_DEBUG, "&Debug", "Shows or hides the Debug toolbar", {}},
     {cmd::TOOLBAR_TERMINAL, "&Terminal", "Shows or hides the Terminal toolbar", {}},
+    {cmd::RECENT_PROJECT_FIRST, "Recent Projects", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 1, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 2, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 3, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 4, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 5, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_FIRST + 6, "", "Opens this project", {}},
+    {cmd::RECENT_PROJECT_LAST, "", "Opens this project", {}},
     {cmd::TOGGLE_INSERT, "Insert/Overwrite", "Switches between insert and overwrite", QKeySequence(Qt::Key_Insert)},
     };
     return list;
@@ -628,8 +636,21 @@ void CMainFrame::buildMenus()
         router_.watch(m);
         return m;
     };
-    menu("&File", {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::CLOSE_ALL, 0, cmd::FILE_SAVE, cmd::FILE_SAVE_AS,
-                   cmd::SAVE_ALL, 0, cmd::FILE_PRINT, 0, cmd::APP_EXIT});
+    QMenu* file = menu("&File", {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::CLOSE_ALL, 0, cmd::FILE_SAVE,
+                                 cmd::FILE_SAVE_AS, cmd::SAVE_ALL, 0, cmd::FILE_PRINT, 0, cmd::APP_EXIT});
+    // The recent projects: their items show only while they hold an entry.
+    recentProjects_ = new QMenu(QStringLiteral("Recent &Projects"), file);
+    for (unsigned id = cmd::RECENT_PROJECT_FIRST; id <= cmd::RECENT_PROJECT_LAST; ++id)
+        recentProjects_->addAction(router_.action(id));
+    file->insertMenu(router_.action(cmd::APP_EXIT), recentProjects_);
+    file->insertSeparator(router_.action(cmd::APP_EXIT));
+    router_.watch(recentProjects_);
+    connect(recentProjects_, &QMenu::aboutToShow, this, [this] {
+        for (unsigned id = cmd::RECENT_PROJECT_FIRST; id <= cmd::RECENT_PROJECT_LAST; ++id) {
+            QAction* a = router_.action(id);
+            a->setVisible(id == cmd::RECENT_PROJECT_FIRST || a->isEnabled());
+        }
+    });
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
                    0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
                    cmd::GOTO_PREV_ERROR});
@@ -646,7 +667,7 @@ void CMainFrame::buildMenus()
             viewMenu_->addAction(router_.action(id));
     }
     router_.watch(viewMenu_);
-    menu("&Project", {cmd::NEW_PROJECT, cmd::OPEN_PROJECT, cmd::OPEN_EXAMPLE_PROJECT, cmd::CLOSE_PROJECT, 0, cmd::ADD_FILES,
+    projectMenu_ = menu("&Project", {cmd::NEW_PROJECT, cmd::OPEN_PROJECT, cmd::OPEN_EXAMPLE_PROJECT, cmd::CLOSE_PROJECT, 0, cmd::ADD_FILES,
                       cmd::PROJECT_SETTINGS});
     menu("&Build", {cmd::COMPILE, cmd::BUILD, 0, cmd::DOWNLOAD, cmd::SET_MODE});
     menu("&Debug", {cmd::GO, cmd::STEP_INTO, cmd::STEP_OVER, cmd::STEP_OUT, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0,

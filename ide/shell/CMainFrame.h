@@ -75,6 +75,8 @@ public:
     CTerminalBar* Terminal() const { return terminal_; }
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
+    QMenu* RecentProjectsMenu() const { return recentProjects_; }
+    QMenu* ProjectMenu() const { return projectMenu_; }
     CCallstackBar* CallStackBar() const { return callStack_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
@@ -117,6 +119,8 @@ private:
     QTreeWidget* workspaceTree_ = nullptr;
     CCallstackBar* callStack_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* recentProjects_ = nullptr;
+    QMenu* projectMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;

@@ -30,6 +30,7 @@ inline constexpr unsigned EDIT_GOTO_LINE = 32796;
 // Project and build.
 inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,
                           CLOSE_PROJECT = 32822, PROJECT_SETTINGS = 32853, ADD_FILES = 32823;
+inline constexpr unsigned RECENT_PROJECT_FIRST = 32832, RECENT_PROJECT_LAST = 32839;
 inline constexpr unsigned COMPILE = 32780, BUILD = 32786, DOWNLOAD = 32784, SET_MODE = 183;
 // Debug.
 inline constexpr unsigned GO = 32865, STEP_INTO = 32866, STEP_OVER = 32880, STEP_OUT = 32883,

@@ -2,9 +2,11 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "platform/ui/DocumentFrame.h"
+#include "platform/ui/DocumentView.h"
 
 #include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
@@ -33,6 +35,7 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetLastFolderAccess({});
     }
     app_.SetMainWindow({});
+    app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
@@ -53,14 +56,10 @@ bool IdeMainWindow::Create()
         QIcon::setThemeSearchPaths(paths);
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     }
-    openCommandLineProject();
-    if (!app_.GetCurrentProject()) {
-        // With no project file open an unnamed default project stands.
-        auto project = std::make_unique<CProject>();
-        if (COptions* options = app_.GetOptions())
-            project->ApplyToolkitDefaults(options, options->buildToolkit);
-        app_.SetCurrentProject(std::move(project));
-    }
+    // A project stands from the start (the frame's commands read it); the command line's
+    // project or file replaces it once the frame can show documents.
+    if (!app_.GetCurrentProject())
+        app_.CreateDefaultProject();
     frame_ = std::make_unique<CMainFrame>(host_);
     if (frame_->OnCreate() != 0)
         return false;
@@ -93,44 +92,22 @@ bool IdeMainWindow::Create()
             return project ? project->lastBrowseDirectory : none;
         });
     }
-    if (app_.GetCurrentProject()->IsNamed())
-        frame_->setWindowTitle(QString::fromStdString(app_.applicationName + " - " + app_.GetCurrentProject()->GetProjectName()));
-    frame_->show();
-    openCommandLineDocument();
-    return true;
-}
-
-void IdeMainWindow::openCommandLineDocument()
-{
-    const std::string path = GetCommandLineFile(app_.GetCommandLine());
-    const auto dot = path.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // A file other than a project opens as a document beside the default project.
-    if (!path.empty() && ext != "prj" && app_.GetDocManager())
-        app_.GetDocManager()->OpenDocumentFile(path);
-}
-
-void IdeMainWindow::openCommandLineProject()
-{
-    std::string path;
-    for (const std::string& a : app_.GetCommandLine())
-        path += (path.empty() ? "" : " ") + a;
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return;
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != "prj")
-        return;
-    auto project = std::make_unique<CProject>();
-    if (project->Open(path) != 0) {
-        platform::messageBox("Error opening the project.", app_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
-        return;
+    app_.SetMainFrame(frame_.get());
+    if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
+        tree->openDocument = [this](const std::string& path) {
+            if (CDocManagerEx* docs = app_.GetDocManager())
+                if (platform::Document* doc = docs->OpenDocumentFile(path); doc && !doc->GetViews().empty())
+                    if (platform::DocumentFrame* child = doc->GetViews().front()->GetParentFrame())
+                        child->ActivateFrame();
+        };
+        tree->projectMenu = [this] { return frame_->ProjectMenu(); };
     }
-    app_.SetCurrentProject(std::move(project));
+    app_.OpenCommandLine();
+    app_.RefreshWorkspace();
+    // The commands' states follow the project just opened at once, not at the next idle time.
+    frame_->Router().updateAll();
+    frame_->show();
+    return true;
 }
 
 int IdeMainWindow::Run()

@@ -1,6 +1,6 @@
 // The interactive side of `ide` after start-up: the message pump and the message boxes of
 // the user-interface thread, the main frame made and shown (maximised on a first run), the
-// project named on the command line opened, and the message loop until the frame closes.
+// command line's project or file opened, and the message loop until the frame closes.
 #pragma once
 
 #include "ide/shell/CIdeDocuments.h"
@@ -27,9 +27,6 @@ public:
     CIdeFrameHost& Host() { return host_; }
 
 private:
-    void openCommandLineProject();
-    void openCommandLineDocument();
-
     CIdeApp& app_;
     platform::UiMessagePump pump_;
     platform::QtMessagePresenter presenter_;

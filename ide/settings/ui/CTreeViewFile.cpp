@@ -1,0 +1,186 @@
+#include "ide/settings/ui/CTreeViewFile.h"
+
+#include "ide/settings/CProject.h"
+#include "ide/settings/ProjectHost.h"
+#include "ide/settings/ui/CPropertiesDlg.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace {
+
+QIcon image(int index)
+{
+    QStyle* style = QApplication::style();
+    switch (index) {
+    case CTreeViewFile::kRootImage:
+        return QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
+    case CTreeViewFile::kEnabledImage:
+        return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+    default: {
+        // A disabled source shows its file picture greyed out.
+        const QIcon file = QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+        return QIcon(file.pixmap(16, 16, QIcon::Disabled));
+    }
+    }
+}
+
+} // namespace
+
+CTreeViewFile::CTreeViewFile(QWidget* parent) : QTreeWidget(parent), m_fileMenu(new QMenu(this))
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setExpandsOnDoubleClick(false);
+    m_fileMenu->addAction(QStringLiteral("&Open"), this, &CTreeViewFile::OnOpen)->setData(kOpen);
+    m_fileMenu->addAction(QStringLiteral("Delete From Project"), this, &CTreeViewFile::OnDelete)->setData(kDelete);
+    m_enableAction = m_fileMenu->addAction(QStringLiteral("Enable Item"), this, &CTreeViewFile::OnEnable);
+    m_enableAction->setData(kEnable);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(QStringLiteral("&Properties"), this, &CTreeViewFile::OnProperties)->setData(kProperties);
+    FillTree();
+}
+
+void CTreeViewFile::FillTree()
+{
+    clear();
+    CProject* project = GetCurrentProject();
+    if (!project)
+        return;
+    auto* root = new QTreeWidgetItem(this, {QString::fromStdString(project->GetTreeRootText())});
+    root->setData(0, kItemRole, -1);
+    root->setData(0, kImageRole, kRootImage);
+    root->setIcon(0, image(kRootImage));
+    QFont bold = root->font(0);
+    bold.setBold(true);
+    root->setFont(0, bold);
+    for (std::size_t i = 0; i < project->GetItemCount(); ++i) {
+        const int picture = project->IsItemEnabled(i) ? kEnabledImage : kDisabledImage;
+        auto* entry = new QTreeWidgetItem(root, {QString::fromStdString(project->GetItemFileName(i))});
+        entry->setData(0, kItemRole, static_cast<int>(i));
+        entry->setData(0, kImageRole, picture);
+        entry->setIcon(0, image(picture));
+    }
+    root->setExpanded(true);
+}
+
+int CTreeViewFile::selectedItem() const
+{
+    QTreeWidgetItem* item = currentItem();
+    CProject* project = GetCurrentProject();
+    if (!item || !item->parent() || !project)
+        return -1;
+    const int index = item->data(0, kItemRole).toInt();
+    return index >= 0 && static_cast<std::size_t>(index) < project->GetItemCount() ? index : -1;
+}
+
+void CTreeViewFile::OnOpen()
+{
+    const int index = selectedItem();
+    if (index >= 0 && openDocument)
+        openDocument(GetCurrentProject()->GetItemPath(static_cast<std::size_t>(index)));
+}
+
+void CTreeViewFile::OnDelete()
+{
+    const int index = selectedItem();
+    if (index < 0)
+        return;
+    CProject* project = GetCurrentProject();
+    project->RemoveSource(static_cast<std::size_t>(index));
+    project->Save();
+    FillTree();
+}
+
+void CTreeViewFile::OnEnable()
+{
+    const int index = selectedItem();
+    if (index < 0)
+        return;
+    CProject* project = GetCurrentProject();
+    const auto i = static_cast<std::size_t>(index);
+    project->SetItemEnabled(i, !project->IsItemEnabled(i));
+    project->Save();
+    FillTree();
+}
+
+void CTreeViewFile::OnProperties()
+{
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    CPropertiesDlg dialog(this);
+    const int index = selectedItem();
+    if (index >= 0) {
+        CProject* project = GetCurrentProject();
+        dialog.SetAbsolutePath(project->GetItemPath(static_cast<std::size_t>(index)));
+        dialog.SetRelativePath(project->GetItemRelativePath(static_cast<std::size_t>(index)));
+    }
+    dialog.exec();
+}
+
+void CTreeViewFile::ShowContextMenu(QPoint point)
+{
+    if (point == QPoint(-1, -1))
+        point = viewport()->mapToGlobal(QPoint(5, 5));
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    QMenu* menu = nullptr;
+    if (item->parent()) {
+        const int index = selectedItem();
+        const bool enabled = index >= 0 && GetCurrentProject()->IsItemEnabled(static_cast<std::size_t>(index));
+        m_enableAction->setText(enabled ? QStringLiteral("Disable Item") : QStringLiteral("Enable Item"));
+        menu = m_fileMenu;
+    } else if (projectMenu) {
+        menu = projectMenu();
+    }
+    if (!menu)
+        return;
+    m_lastMenu = menu;
+    menu->popup(point);
+}
+
+void CTreeViewFile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The entry under the pointer becomes the selection; nothing else happens here.
+        if (QTreeWidgetItem* item = itemAt(event->position().toPoint()))
+            setCurrentItem(item);
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CTreeViewFile::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        OnOpen();
+}
+
+void CTreeViewFile::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete)
+        OnDelete();
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CTreeViewFile::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        ShowContextMenu(QPoint(-1, -1));
+        return;
+    }
+    if (itemAt(event->pos()))
+        ShowContextMenu(event->globalPos());
+    else
+        QTreeWidget::contextMenuEvent(event);
+}

@@ -1,0 +1,332 @@
+// The small project dialogs, the New project dialog, the New File dialog and the welcome
+// dialog, driven as a user drives them, over the kit's settings and real folders.
+#include "ide/settings/COptions.h"
+#include "ide/settings/ui/CAddFileQuestionDlg.h"
+#include "ide/settings/ui/CCreateFileOptionsDlg.h"
+#include "ide/settings/ui/CExistingProjectDlg.h"
+#include "ide/settings/ui/CNewFileDialog.h"
+#include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/ui/CStartupDialog.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/Registry.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string libsim51()
+{
+    return (testsupport::binaryDir() / "bin" / "libsim51.so").string();
+}
+
+class ProjectDialogsTest : public ::testing::Test {
+protected:
+    ProjectDialogsTest()
+    {
+        hives.useKitMachineHive();
+        platform::reloadRegistry();
+        options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
+        options->Load();
+        // The simulator library of the build tree, wherever this test program runs.
+        for (DebuggerOptions& d : options->debuggers)
+            if (d.debuggerLib == "sim51")
+                d.debuggerLib = libsim51();
+    }
+    ~ProjectDialogsTest() override { platform::reloadRegistry(); }
+
+    static void type(QLineEdit* edit, const std::string& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::unique_ptr<COptions> options;
+};
+
+TEST_F(ProjectDialogsTest, NewProjectOffersThePreselectedSimulatorsChipsAndKeepsThem)
+{
+    CNewProjectDlg dialog(*options, dir.str(), false, "demo", nullptr);
+    ASSERT_EQ(dialog.DebuggerList()->itemText(0), QStringLiteral("[no debugger]"));
+    EXPECT_EQ(dialog.DebuggerList()->currentText(), QStringLiteral("Tessaly 8051 Simulator"));
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    // The debugger was never touched: its library's devices are there all the same.
+    EXPECT_EQ(dialog.ManufacturerList()->currentText(), QStringLiteral("Generic"));
+    ASSERT_GE(dialog.ChipList()->count(), 2);
+    EXPECT_EQ(dialog.ChipList()->currentText(), QStringLiteral("8051"));
+    dialog.ChipList()->setCurrentIndex(dialog.ChipList()->findText(QStringLiteral("8052")));
+    platform::MessageBoxAnswerer answers;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << ::testing::PrintToString(answers.texts());
+    EXPECT_EQ(dialog.GetProjectName(), "demo.prj");
+    EXPECT_EQ(dialog.GetLocation(), dir.str());
+    EXPECT_EQ(dialog.GetToolkitName(), "SDCC 8051");
+    EXPECT_EQ(dialog.GetDebuggerName(), "Tessaly 8051 Simulator");
+    EXPECT_EQ(dialog.GetManufacturerId(), "Generic");
+    EXPECT_EQ(dialog.GetChipId(), "8052");
+
+    // "[no debugger]" empties the device lists and gives no debugger name.
+    CNewProjectDlg none(*options, dir.str(), false, "demo", nullptr);
+    none.DebuggerList()->setCurrentIndex(0);
+    EXPECT_EQ(none.ManufacturerList()->count(), 0);
+    EXPECT_FALSE(none.ChipList()->isEnabled());
+    none.accept();
+    EXPECT_EQ(none.GetDebuggerName(), "");
+    EXPECT_EQ(none.GetChipId(), "");
+}
+
+enum class End { Stays, Accepted, Cancelled };
+
+struct NameCase {
+    const char* name;
+    const char* typed;
+    const char* folder; // below the temporary folder; "" for none at all
+    std::vector<int> answers;
+    End end;
+    const char* projectName;
+    std::vector<std::string> texts;
+};
+
+class NewProjectNames : public ProjectDialogsTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NewProjectNames, AreCheckedInOrder)
+{
+    const NameCase& c = GetParam();
+    dir.write("old/there.prj", "");
+    const std::string folder = std::string(c.folder).empty() ? std::string() : dir.file(c.folder);
+    CNewProjectDlg dialog(*options, folder, false, c.typed, nullptr);
+    platform::MessageBoxAnswerer answers(c.answers);
+    dialog.show();
+    dialog.accept();
+    const End end = dialog.isVisible() ? End::Stays : dialog.result() == QDialog::Accepted ? End::Accepted : End::Cancelled;
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(answers.texts(), c.texts);
+    if (c.end == End::Accepted)
+        EXPECT_EQ(dialog.GetProjectName(), c.projectName);
+}
+
+const NameCase kNameCases[] = {
+    {"empty name", "", "a", {}, End::Stays, "", {"Please fill in project name"}},
+    {"empty location", "demo", "", {}, End::Stays, "", {"Please fill in project location"}},
+    {"own extension in capitals", "blink.PRJ", "old", {}, End::Accepted, "blink.PRJ", {}},
+    {"two dots", "a.b.prj", "old", {}, End::Accepted, "a.b.prj", {}},
+    {"another extension", "blink.c", "old", {}, End::Stays, "",
+     {"Please do not specify any extension, or extension should be \"prj\"."}},
+    {"overwrite declined closes", "there", "old", {platform::IDNO}, End::Cancelled, "",
+     {"Project already exists. Do you want to overwrite it ?"}},
+    {"overwrite taken", "there", "old", {platform::IDYES}, End::Accepted, "there.prj",
+     {"Project already exists. Do you want to overwrite it ?"}},
+    {"missing folder created", "demo", "new/sub", {platform::IDYES}, End::Accepted, "demo.prj",
+     {"Directory does not exist. Do you want to create it ?"}},
+    {"missing folder declined stays", "demo", "new/sub", {platform::IDNO}, End::Stays, "",
+     {"Directory does not exist. Do you want to create it ?"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewProjectNames, ::testing::ValuesIn(kNameCases), testsupport::CaseName{});
+
+TEST_F(ProjectDialogsTest, DecliningTheFolderKeepsTheDialogOpenWithNoFolderMade)
+{
+    CNewProjectDlg dialog(*options, dir.file("new/sub"), false, "demo", nullptr);
+    dialog.show();
+    platform::MessageBoxAnswerer answers({platform::IDNO});
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(fs::exists(dir.file("new")));
+    EXPECT_TRUE(dialog.LocationEdit()->hasFocus() || !QApplication::focusWidget());
+}
+
+TEST(NewProjectShortNames, ToolkitsAndFolders)
+{
+    EXPECT_FALSE(CNewProjectDlg::IsShortNameToolkit("Dalvin C 8051-52"));
+    EXPECT_TRUE(CNewProjectDlg::IsShortNameToolkit("ASM51 Assembler for 8051-8052"));
+    EXPECT_FALSE(CNewProjectDlg::IsShortNameToolkit("SDCC 8051"));
+    EXPECT_TRUE(CNewProjectDlg::IsShortNamePath("/home/work/x"));
+    EXPECT_FALSE(CNewProjectDlg::IsShortNamePath("/home/My Work/x"));
+    EXPECT_FALSE(CNewProjectDlg::IsShortNamePath("/projects123/x"));
+    // The last name is only examined when it ends at a "/".
+    EXPECT_TRUE(CNewProjectDlg::IsShortNamePath("/home/longfoldername"));
+    EXPECT_FALSE(CNewProjectDlg::IsShortNamePath("/home/longfoldername/"));
+}
+
+TEST_F(ProjectDialogsTest, TheFixedToolkitIsTheAssemblerOrTheFirstAndCannotChange)
+{
+    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
+    std::vector<std::string> names;
+    std::string current;
+    options->GetToolkitNames(names, current);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), names.front());
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
+}
+
+TEST_F(ProjectDialogsTest, CreateFileOptionsGivesTheFileByPositionAndNeedsAChoice)
+{
+    CCreateFileOptionsDlg dialog;
+    dialog.SetFileList({"main.asm", "main.c"});
+    ASSERT_EQ(dialog.Choices().size(), 2u);
+    EXPECT_EQ(dialog.Choices()[0]->text(), QStringLiteral("main"));
+    EXPECT_EQ(dialog.Choices()[1]->text(), QStringLiteral("main"));
+    dialog.show();
+    dialog.accept(); // nothing chosen: it stays
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.Choices()[1]->setChecked(true);
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetChosenFile(), "main.c");
+
+    CCreateFileOptionsDlg empty;
+    empty.SetFileList({});
+    empty.show();
+    empty.accept();
+    EXPECT_TRUE(empty.isVisible());
+}
+
+TEST_F(ProjectDialogsTest, ExistingProjectNeedsASelectionAndCreateNewEndsWith115)
+{
+    CExistingProjectDlg dialog({"a.prj", "b.prj", "c.prj"});
+    dialog.show();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.List()->setCurrentRow(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetChosenPath(), "b.prj");
+
+    CExistingProjectDlg create({"a.prj"});
+    create.List()->setCurrentRow(0);
+    create.CreateNewButton()->setChecked(true);
+    create.show();
+    create.accept();
+    EXPECT_EQ(create.result(), CExistingProjectDlg::kCreateNewProject);
+}
+
+TEST_F(ProjectDialogsTest, AddFileQuestionNamesTheFileAndItsFolder)
+{
+    CAddFileQuestionDlg dialog("/d/lib/lcd.bas");
+    EXPECT_EQ(dialog.CopyButton()->text(), QStringLiteral("Copy original lcd.bas to the current project directory"));
+    EXPECT_EQ(dialog.UseOriginalButton()->text(), QStringLiteral("Use the original lcd.bas from /d/lib/"));
+    EXPECT_TRUE(dialog.CopyButton()->isChecked());
+    dialog.UseOriginalButton()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.GetCopyFlag(), 0);
+}
+
+TEST(NewFileTypes, AreNarrowedToTheFilterUnlessNoneIsLeft)
+{
+    const std::vector<std::string> names = {"C Source", "", "Header", "Text", "Assembler Source"};
+    struct Case {
+        const char* filter;
+        std::vector<std::size_t> offered;
+    } cases[] = {
+        {"", {0, 2, 3, 4}},
+        {"c source; HEADER;Text", {0, 2, 3}},
+        {";Text", {3}},
+        {"Pascal;", {0, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNewFileDialog::OfferedTypes(names, c.filter), c.offered) << c.filter;
+}
+
+TEST(StartupDisplayNames, FollowTheFolderBelowTheExamples)
+{
+    EXPECT_EQ(CStartupDialog::DisplayName("/ex/", "/ex/blink/blink.prj"), "blink");
+    EXPECT_EQ(CStartupDialog::DisplayName("/ex", "/ex/timer.prj"), "timer");
+    EXPECT_EQ(CStartupDialog::DisplayName("/ex/", "/ex/a/b/x.prj"), "/a/x");
+}
+
+class StartupDialogTest : public ProjectDialogsTest {
+protected:
+    StartupDialogTest()
+    {
+        // Two toolkits' examples in one folder; the first sorted file is another toolkit's.
+        options->RootDir = dir.str();
+        testsupport::copyKitExample("blinky", dir.path() / "examples/blinky");
+        testsupport::copyKitExample("arm-blinky", dir.path() / "examples/a-arm");
+    }
+    static QStringList rows(const CStartupDialog& d)
+    {
+        QStringList out;
+        for (int i = 0; i < d.ExampleList()->topLevelItemCount(); ++i)
+            out << d.ExampleList()->topLevelItem(i)->text(0);
+        return out;
+    }
+};
+
+TEST_F(StartupDialogTest, ListsOnlyTheToolkitsOwnExamplesAndNeverKeepsAnotherToolkitsChoice)
+{
+    CStartupDialog dialog(*options, 0);
+    dialog.show();
+    EXPECT_TRUE(dialog.OpenExistingButton()->isChecked());
+    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
+    dialog.OpenExampleButton()->setChecked(true);
+    EXPECT_TRUE(dialog.ToolkitList()->isEnabled());
+    {
+        // No toolkit yet.
+        platform::MessageBoxAnswerer answers;
+        dialog.accept();
+        EXPECT_EQ(answers.texts(), std::vector<std::string>{"This toolkit doesn't have examples. Please select another toolkit."});
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    EXPECT_EQ(rows(dialog), QStringList{QStringLiteral("blinky")});
+    EXPECT_EQ(dialog.GetSelectedProject(), dir.file("examples/blinky/blinky.prj"));
+    // Another toolkit without examples of its own: the SDCC example is not chosen any more.
+    fs::rename(dir.file("examples/a-arm"), dir.file("aside"));
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("GNUARM Cortex-M")));
+    EXPECT_TRUE(rows(dialog).isEmpty());
+    EXPECT_EQ(dialog.GetSelectedProject(), "");
+    {
+        platform::MessageBoxAnswerer answers;
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    fs::rename(dir.file("aside"), dir.file("examples/a-arm"));
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("GNUARM Cortex-M")));
+    EXPECT_EQ(rows(dialog), QStringList{QStringLiteral("arm-blinky")});
+    dialog.ShowAtStartupBox()->setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.openExample, 1);
+    EXPECT_EQ(dialog.showAtStartup, 0);
+    EXPECT_EQ(dialog.GetSelectedProject(), dir.file("examples/a-arm/arm-blinky.prj"));
+}
+
+TEST_F(StartupDialogTest, CancelKeepsTheShowChoiceAndExampleModeNeedsNoToolkit)
+{
+    CStartupDialog welcome(*options, 0);
+    welcome.show();
+    welcome.ShowAtStartupBox()->setChecked(false);
+    welcome.reject();
+    EXPECT_EQ(welcome.showAtStartup, 0);
+
+    CStartupDialog examples(*options, CStartupDialog::kExampleMode);
+    examples.show();
+    EXPECT_EQ(examples.windowTitle(), QStringLiteral("Open Example Project"));
+    EXPECT_TRUE(examples.OpenExampleButton()->isHidden());
+    EXPECT_TRUE(examples.ToolkitList()->isEnabled());
+    examples.accept();
+    EXPECT_EQ(examples.result(), QDialog::Accepted);
+    EXPECT_EQ(examples.GetSelectedProject(), "");
+}
+
+} // namespace

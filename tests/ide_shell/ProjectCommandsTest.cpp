@@ -1,0 +1,382 @@
+// Working with projects on the real frame, as a user does: the welcome dialog opens an
+// example that F7 builds, a new SDCC project for the 8051 simulator gets its chip and its
+// first source, outside files are added (copied and in place), disabled and removed in the
+// workspace tree, the recent list reopens a project, Close All asks for a modified document
+// and Save All writes them all; a lone C file given to `ide` is wrapped and built.
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/settings/ProjectFile.h"
+#include "ide/settings/ui/CAddFileQuestionDlg.h"
+#include "ide/settings/ui/CCreateFileOptionsDlg.h"
+#include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/ui/CStartupDialog.h"
+#include "ide/settings/ui/CTreeViewFile.h"
+#include "ide/shell/CBuildOutput.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CRecentProjectList.h"
+#include "ide/shell/FrameCommandIds.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/Registry.h"
+#include "platform/ui/DocumentView.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
+template <class T>
+void whenShown(std::function<void(T&)> handler)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        handler(*dialog);
+    });
+    timer->start();
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    ProjectCommandsTest() : startFolder(fs::current_path())
+    {
+        hives.useKitMachineHive();
+        platform::reloadRegistry();
+        for (const char* example : {"blinky", "serial", "arm-blinky"})
+            testsupport::copyKitExample(example, dir.path() / "examples" / example);
+    }
+    ~ProjectCommandsTest() override
+    {
+        fs::current_path(startFolder);
+        platform::reloadRegistry();
+    }
+    // The application of the build tree, its examples those of the temporary folder.
+    void start(std::vector<std::string> arguments)
+    {
+        app = std::make_unique<CIdeApp>((testsupport::binaryDir() / "bin").string());
+        ASSERT_TRUE(app->InitInstance(arguments));
+        app->GetOptions()->RootDir = dir.str();
+        for (DebuggerOptions& d : app->GetOptions()->debuggers)
+            if (d.debuggerLib == "sim51")
+                d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
+        window = std::make_unique<IdeMainWindow>(*app);
+        ASSERT_TRUE(window->Create());
+        frame().showNormal();
+        frame().resize(1280, 800);
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    }
+    void TearDown() override
+    {
+        if (window) {
+            frame().close();
+            window.reset();
+        }
+        if (app)
+            app->ExitInstance();
+    }
+    CMainFrame& frame() { return window->Frame(); }
+    CTreeViewFile& tree() { return *qobject_cast<CTreeViewFile*>(frame().WorkspaceTree()); }
+    CProject& project() { return *app->GetCurrentProject(); }
+    void run(unsigned id)
+    {
+        frame().Router().updateAll();
+        frame().Router().action(id)->trigger();
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            platform::MessageQueue::current().processPending();
+        }
+    }
+    QStringList treeRows()
+    {
+        QStringList rows;
+        if (QTreeWidgetItem* root = tree().topLevelItem(0)) {
+            rows << root->text(0);
+            for (int i = 0; i < root->childCount(); ++i)
+                rows << root->child(i)->text(0) + (root->child(i)->data(0, CTreeViewFile::kImageRole).toInt() ==
+                                                           CTreeViewFile::kDisabledImage
+                                                       ? QStringLiteral(" (disabled)")
+                                                       : QString());
+        }
+        return rows;
+    }
+    void selectEntry(const QString& text)
+    {
+        QTreeWidgetItem* root = tree().topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == text)
+                tree().setCurrentItem(root->child(i));
+    }
+    CSourceDoc* activeDoc() { return app->GetActiveSourceDoc(); }
+    bool built(const std::string& hex)
+    {
+        // A dialog that just closed may have left the frame inactive; the user clicks it.
+        frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        frame().Router().updateAll();
+        QTest::keyClick(&frame(), Qt::Key_F7);
+        settle();
+        return fs::exists(hex);
+    }
+    static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
+    static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
+    static void type(QLineEdit* edit, const std::string& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    fs::path startFolder;
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    // No box ever waits for a person; a test that expects one installs its own answers.
+    platform::MessageBoxAnswerer unattended;
+    std::unique_ptr<CIdeApp> app;
+    std::unique_ptr<IdeMainWindow> window;
+};
+
+TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndCloseProjectDropsIt)
+{
+    start({});
+    EXPECT_EQ(treeRows(), QStringList{QStringLiteral("Project Files")});
+    whenShown<CStartupDialog>([](CStartupDialog& d) {
+        d.OpenExampleButton()->setChecked(true);
+        pickToolkit(d.ToolkitList(), "SDCC 8051");
+        for (int i = 0; i < d.ExampleList()->topLevelItemCount(); ++i)
+            if (d.ExampleList()->topLevelItem(i)->text(0) == QStringLiteral("serial"))
+                d.ExampleList()->setCurrentItem(d.ExampleList()->topLevelItem(i));
+        QTreeWidgetItem* serial = d.ExampleList()->currentItem();
+        QTest::mouseClick(d.ExampleList()->viewport(), Qt::LeftButton, {}, d.ExampleList()->visualItemRect(serial).center());
+        d.ShowAtStartupBox()->setChecked(false);
+        d.accept();
+    });
+    app->ShowStartupDialog();
+    settle();
+    ASSERT_TRUE(project().IsNamed());
+    EXPECT_EQ(project().GetProjectName(), "serial");
+    EXPECT_EQ(app->GetOptions()->ShowStartupDialog, 0);
+    EXPECT_EQ(treeRows().front(), QStringLiteral("'serial' Project Files"));
+    EXPECT_GE(treeRows().size(), 3);
+    EXPECT_TRUE(built(dir.file("examples/serial/serial.hex")));
+    EXPECT_FALSE(frame().GetBuildOutput()->HasErrors());
+
+    // The tree opens a source on a double click; the window is photographed with it.
+    QTreeWidgetItem* main = nullptr;
+    for (int i = 0; i < tree().topLevelItem(0)->childCount(); ++i)
+        if (tree().topLevelItem(0)->child(i)->text(0) == QStringLiteral("main.c"))
+            main = tree().topLevelItem(0)->child(i);
+    ASSERT_NE(main, nullptr);
+    tree().scrollToItem(main);
+    QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, tree().visualItemRect(main).center());
+    settle();
+    ASSERT_NE(activeDoc(), nullptr);
+    EXPECT_EQ(activeDoc()->GetPathName(), dir.file("examples/serial/main.c"));
+    EXPECT_TRUE(frame().grab().save(QString::fromStdString((testsupport::binaryDir() / "ide-project-tree.png").string()), "PNG"));
+
+    // Only the project's own source is open: Close Project asks nothing and closes it.
+    platform::MessageBoxAnswerer answers;
+    run(cmd::CLOSE_PROJECT);
+    EXPECT_TRUE(answers.texts().empty()) << ::testing::PrintToString(answers.texts());
+    EXPECT_FALSE(project().IsNamed());
+    EXPECT_EQ(app->CountOpenDocuments(), 0);
+    EXPECT_EQ(treeRows(), QStringList{QStringLiteral("Project Files")});
+    frame().Router().updateAll();
+    EXPECT_FALSE(frame().Router().action(cmd::CLOSE_PROJECT)->isEnabled());
+}
+
+TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesThenReopensFromTheRecentList)
+{
+    start({});
+    const std::string folder = dir.file("work/demo");
+    platform::MessageBoxAnswerer answers({platform::IDYES});
+    whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
+        type(d.NameEdit(), "demo");
+        type(d.LocationEdit(), folder);
+        pickToolkit(d.ToolkitList(), "SDCC 8051");
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    whenShown<CCreateFileOptionsDlg>([](CCreateFileOptionsDlg& d) {
+        for (QRadioButton* choice : d.Choices())
+            EXPECT_EQ(choice->text(), QStringLiteral("main"));
+        d.Choices().at(1)->setChecked(true); // main.asm, main.c
+        d.accept();
+    });
+    run(cmd::NEW_PROJECT);
+    ASSERT_TRUE(project().IsNamed()) << ::testing::PrintToString(answers.texts());
+    const std::string prj = folder + "/demo.prj";
+    const std::string text = projectText(prj);
+    EXPECT_NE(text.find("DEBUGGER=Tessaly 8051 Simulator"), std::string::npos) << text;
+    EXPECT_NE(text.find("CHIP_ID=8051"), std::string::npos) << text;
+    EXPECT_NE(text.find("MANUFACTURER_ID=Generic"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(folder + "/demo.c"));
+    ASSERT_NE(activeDoc(), nullptr);
+    EXPECT_EQ(activeDoc()->GetPathName(), folder + "/demo.c");
+    EXPECT_EQ(treeRows(), (QStringList{QStringLiteral("'demo' Project Files"), QStringLiteral("demo.c")}));
+
+    // Two files from outside: one copied into the project folder, one used where it is.
+    const std::string copied = dir.write("lib/util.c", "int util(void) { return 1; }\n");
+    const std::string inPlace = dir.write("lib/extra.c", "int extra(void) { return 2; }\n");
+    whenShown<CAddFileQuestionDlg>([](CAddFileQuestionDlg& d) { d.accept(); });
+    app->AddFileToProject(copied);
+    whenShown<CAddFileQuestionDlg>([](CAddFileQuestionDlg& d) {
+        d.UseOriginalButton()->setChecked(true);
+        d.accept();
+    });
+    app->AddFileToProject(inPlace);
+    EXPECT_TRUE(fs::exists(folder + "/util.c"));
+    EXPECT_EQ(treeRows(), (QStringList{QStringLiteral("'demo' Project Files"), QStringLiteral("demo.c"), QStringLiteral("util.c"),
+                                       QStringLiteral("extra.c")}));
+    EXPECT_EQ(project().GetItemPath(2), inPlace);
+
+    // A copy that fails says why.
+    answers.answer(platform::IDOK);
+    whenShown<CAddFileQuestionDlg>([](CAddFileQuestionDlg& d) { d.accept(); });
+    app->AddFileToProject(dir.file("lib/gone.c"));
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_NE(answers.texts().back().find("No such file or directory"), std::string::npos) << answers.texts().back();
+
+    // Disable util.c from its context menu, then remove extra.c with the Delete key.
+    selectEntry(QStringLiteral("util.c"));
+    tree().ShowContextMenu(QPoint(-1, -1));
+    ASSERT_NE(tree().LastMenu(), nullptr);
+    QAction* enable = nullptr;
+    for (QAction* a : tree().LastMenu()->actions())
+        if (a->data().toUInt() == CTreeViewFile::kEnable)
+            enable = a;
+    ASSERT_NE(enable, nullptr);
+    EXPECT_EQ(enable->text(), QStringLiteral("Disable Item"));
+    tree().LastMenu()->close();
+    enable->trigger();
+    EXPECT_NE(projectText(prj).find("-SOURCE=./util.c"), std::string::npos) << projectText(prj);
+    selectEntry(QStringLiteral("extra.c"));
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Delete);
+    EXPECT_EQ(treeRows(),
+              (QStringList{QStringLiteral("'demo' Project Files"), QStringLiteral("demo.c"), QStringLiteral("util.c (disabled)")}));
+    EXPECT_EQ(projectText(prj).find("extra.c"), std::string::npos);
+    EXPECT_TRUE(fs::exists(inPlace)); // the file itself stays
+
+    // Closed and reopened through the recent list.
+    run(cmd::CLOSE_PROJECT);
+    EXPECT_FALSE(project().IsNamed());
+    ASSERT_FALSE(app->GetRecentProjects()->Entries().empty());
+    EXPECT_EQ(app->GetRecentProjects()->Entries().front(), prj);
+    frame().RecentProjectsMenu()->popup(QPoint(0, 0));
+    settle();
+    QAction* first = frame().Router().action(cmd::RECENT_PROJECT_FIRST);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->text().startsWith(QStringLiteral("&1 ")));
+    frame().RecentProjectsMenu()->close();
+    first->trigger();
+    settle();
+    ASSERT_TRUE(project().IsNamed());
+    EXPECT_EQ(project().GetProjectFilePath(), prj);
+    EXPECT_EQ(treeRows().size(), 3);
+}
+
+TEST_F(ProjectCommandsTest, CloseAllAsksForAModifiedDocumentAndSaveAllWritesThemAll)
+{
+    start({dir.file("examples/blinky/blinky.prj")});
+    for (const char* file : {"blinky.c", "delay.c"})
+        ASSERT_NE(app->GetDocManager()->OpenDocumentFile(dir.file(std::string("examples/blinky/") + file)), nullptr);
+    settle();
+    ASSERT_EQ(app->CountOpenDocuments(), 2);
+    // Both documents typed into, each in its own window.
+    auto edit = [](platform::Document* doc, const char* text) {
+        int line = 0, column = 0;
+        static_cast<CSourceDoc*>(doc)->GetTextBuffer().InsertText(nullptr, 0, 0, text, line, column);
+    };
+    for (platform::Document* doc : app->CollectDocuments(false))
+        edit(doc, "/*x*/");
+    ASSERT_EQ(app->CollectDocuments(true).size(), 2u);
+    run(cmd::SAVE_ALL);
+    EXPECT_TRUE(app->CollectDocuments(true).empty());
+    for (const char* file : {"blinky.c", "delay.c"})
+        EXPECT_NE(testsupport::readFile(dir.file(std::string("examples/blinky/") + file)).find("/*x*/"), std::string::npos) << file;
+
+    // One modified again: Close All asks for it alone; No closes both without saving it.
+    edit(app->CollectDocuments(false).front(), "zz");
+    const std::string path = app->CollectDocuments(true).front()->GetPathName();
+    platform::MessageBoxAnswerer answers({platform::IDNO});
+    run(cmd::CLOSE_ALL);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>{"Save changes to " + fs::path(path).filename().string() + "?"});
+    EXPECT_EQ(app->CountOpenDocuments(), 0);
+    EXPECT_EQ(testsupport::readFile(path).find("zz"), std::string::npos);
+    frame().Router().updateAll();
+    EXPECT_FALSE(frame().Router().action(cmd::CLOSE_ALL)->isEnabled());
+}
+
+TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc)
+{
+    const std::string source = dir.write("lone/blink.c", "#include <8051.h>\nvoid main(void) { for (;;) P1 ^= 1; }\n");
+    start({source});
+    EXPECT_FALSE(project().IsNamed());
+    ASSERT_NE(activeDoc(), nullptr);
+    EXPECT_EQ(activeDoc()->GetPathName(), source);
+    // Yes to a default project; the dialog starts in the file's folder; no template file.
+    platform::MessageBoxAnswerer answers({platform::IDYES});
+    whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
+        EXPECT_EQ(d.LocationEdit()->text().toStdString(), dir.file("lone"));
+        type(d.NameEdit(), "lone");
+        pickToolkit(d.ToolkitList(), "SDCC 8051");
+        d.accept();
+    });
+    whenShown<CCreateFileOptionsDlg>([](CCreateFileOptionsDlg& d) { d.reject(); });
+    EXPECT_TRUE(built(dir.file("lone/lone.hex"))) << ::testing::PrintToString(answers.texts());
+    ASSERT_TRUE(project().IsNamed());
+    ASSERT_EQ(project().GetItemCount(), 1u);
+    EXPECT_EQ(project().GetItemPath(0), source);
+    EXPECT_FALSE(frame().GetBuildOutput()->HasErrors());
+}
+
+TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
+{
+    const std::string source = dir.write("lone/blink.c", "void main(void) {}\n");
+    // A folder where the project file should go: the project cannot be written.
+    fs::create_directories(dir.file("lone/lone.prj"));
+    start({source});
+    platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDYES});
+    whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
+        type(d.NameEdit(), "lone");
+        pickToolkit(d.ToolkitList(), "SDCC 8051");
+        d.accept();
+    });
+    EXPECT_FALSE(built(dir.file("lone/lone.hex")));
+    EXPECT_FALSE(project().IsNamed());
+    const std::vector<std::string> texts = answers.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "The project was not created."), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_FALSE(fs::exists(dir.file("lone/blink.rel")));
+}
+
+} // namespace
