@@ -19,7 +19,7 @@
 
 namespace {
 
-struct TemplateSpec {
+struct TemplateEntry {
     int id;
     const char* docString; // "\n" docName "\n" fileNewName "\n" filterName "\n" extensions
     bool html = false;     // an HTML page in the browser view
@@ -27,7 +27,7 @@ struct TemplateSpec {
 
 // The file types `ide` opens, in the order they are rated (the first of equal ratings wins).
 // All but the HTML pages are source documents in the source view.
-constexpr TemplateSpec kSourceTemplates[] = {
+constexpr TemplateEntry kSourceTemplates[] = {
     {144, "\nCFile\n\nC/C++ Files\n.c;.cpp;.cxx;.h;.hpp"},
     {148, "\nC Source\nC Source\nC Source Files\n.c"},
     {207, "\nC++ Source\nC++ Source\nC++ Source Files\n.cpp"},
@@ -94,11 +94,11 @@ void CDocManagerEx::AddStandardTemplates(const platform::Profile* profile)
     };
     auto makeHtmlDoc = [] { return std::unique_ptr<platform::Document>(new CIdeHtmlDoc); };
     auto makeHtmlView = [](platform::Document&) -> platform::DocumentView* { return new CIdeHtmlView; };
-    for (const TemplateSpec& spec : kSourceTemplates) {
-        if (spec.html)
-            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeHtmlDoc, makeHtmlView));
+    for (const TemplateEntry& entry : kSourceTemplates) {
+        if (entry.html)
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(entry.id, entry.docString, makeHtmlDoc, makeHtmlView));
         else
-            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(spec.id, spec.docString, makeDoc, makeView));
+            AddDocTemplate(std::make_unique<CIdeMultiDocTemplate>(entry.id, entry.docString, makeDoc, makeView));
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Operand tokens of a pattern: <d> a direct address, <b> a bit address, </b> a complemented
 // bit, <#> an immediate byte, <#16> an immediate word, <rel>, <page> and <long> the target.
 // Anything else is written as it stands.
-struct OpSpec {
+struct OpForm {
     std::string mnemonic;
     std::string operands; // comma-separated; empty for none
 };
@@ -42,19 +42,19 @@ std::string Source(uint8_t op)
     return "r" + std::to_string(col - 8);
 }
 
-std::optional<OpSpec> Spec(uint8_t op)
+std::optional<OpForm> FormOf(uint8_t op)
 {
     const int row = op >> 4;
     const int col = op & 0x0F;
     if (col == 1)
-        return OpSpec{(row & 1) ? "acall" : "ajmp", "<page>"};
+        return OpForm{(row & 1) ? "acall" : "ajmp", "<page>"};
     if (col >= 4) {
         const std::string src = col == 4 ? "" : Source(op);
         switch (row) {
         case 0x0:
-            return OpSpec{"inc", col == 4 ? "a" : src};
+            return OpForm{"inc", col == 4 ? "a" : src};
         case 0x1:
-            return OpSpec{"dec", col == 4 ? "a" : src};
+            return OpForm{"dec", col == 4 ? "a" : src};
         case 0x2:
         case 0x3:
         case 0x4:
@@ -62,40 +62,40 @@ std::optional<OpSpec> Spec(uint8_t op)
         case 0x6:
         case 0x9: {
             static const char* const names[] = {"", "", "add", "addc", "orl", "anl", "xrl", "", "", "subb"};
-            return OpSpec{names[row], "a," + (col == 4 ? std::string("<#>") : src)};
+            return OpForm{names[row], "a," + (col == 4 ? std::string("<#>") : src)};
         }
         case 0x7:
-            return OpSpec{"mov", (col == 4 ? std::string("a") : src) + ",<#>"};
+            return OpForm{"mov", (col == 4 ? std::string("a") : src) + ",<#>"};
         case 0x8:
             if (col == 4)
-                return OpSpec{"div", "ab"};
-            return OpSpec{"mov", "<d>," + src}; // 0x85: mov direct,direct (see Decode8051)
+                return OpForm{"div", "ab"};
+            return OpForm{"mov", "<d>," + src}; // 0x85: mov direct,direct (see Decode8051)
         case 0xA:
             if (col == 4)
-                return OpSpec{"mul", "ab"};
+                return OpForm{"mul", "ab"};
             if (col == 5)
                 return std::nullopt; // the one unused opcode
-            return OpSpec{"mov", src + ",<d>"};
+            return OpForm{"mov", src + ",<d>"};
         case 0xB:
             if (col == 4)
-                return OpSpec{"cjne", "a,<#>,<rel>"};
+                return OpForm{"cjne", "a,<#>,<rel>"};
             if (col == 5)
-                return OpSpec{"cjne", "a,<d>,<rel>"};
-            return OpSpec{"cjne", src + ",<#>,<rel>"};
+                return OpForm{"cjne", "a,<d>,<rel>"};
+            return OpForm{"cjne", src + ",<#>,<rel>"};
         case 0xC:
-            return col == 4 ? OpSpec{"swap", "a"} : OpSpec{"xch", "a," + src};
+            return col == 4 ? OpForm{"swap", "a"} : OpForm{"xch", "a," + src};
         case 0xD:
             if (col == 4)
-                return OpSpec{"da", "a"};
+                return OpForm{"da", "a"};
             if (col == 5)
-                return OpSpec{"djnz", "<d>,<rel>"};
+                return OpForm{"djnz", "<d>,<rel>"};
             if (col < 8)
-                return OpSpec{"xchd", "a," + src};
-            return OpSpec{"djnz", src + ",<rel>"};
+                return OpForm{"xchd", "a," + src};
+            return OpForm{"djnz", src + ",<rel>"};
         case 0xE:
-            return col == 4 ? OpSpec{"clr", "a"} : OpSpec{"mov", "a," + src};
+            return col == 4 ? OpForm{"clr", "a"} : OpForm{"mov", "a," + src};
         default:
-            return col == 4 ? OpSpec{"cpl", "a"} : OpSpec{"mov", src + ",a"};
+            return col == 4 ? OpForm{"cpl", "a"} : OpForm{"mov", src + ",a"};
         }
     }
     // Columns 0, 2 and 3.
@@ -118,7 +118,7 @@ std::optional<OpSpec> Spec(uint8_t op)
         {{"movx", "@dptr,a"}, {"movx", "@r0,a"}, {"movx", "@r1,a"}},
     };
     const int slot = col == 0 ? 0 : col - 1;
-    return OpSpec{low[row][slot][0], low[row][slot][1]};
+    return OpForm{low[row][slot][0], low[row][slot][1]};
 }
 
 std::vector<std::string_view> SplitOperands(std::string_view text)
@@ -166,12 +166,12 @@ std::optional<Instruction8051> Decode8051(const uint8_t* bytes, size_t available
     if (available == 0)
         return std::nullopt;
     const uint8_t op = bytes[0];
-    const std::optional<OpSpec> spec = Spec(op);
-    if (!spec)
+    const std::optional<OpForm> form = FormOf(op);
+    if (!form)
         return std::nullopt;
 
     Instruction8051 in;
-    in.mnemonic = spec->mnemonic;
+    in.mnemonic = form->mnemonic;
     int offset = 0; // of a relative target
     size_t next = 1;
     auto take = [&](size_t count) -> std::optional<unsigned> {
@@ -184,7 +184,7 @@ std::optional<Instruction8051> Decode8051(const uint8_t* bytes, size_t available
         return value;
     };
 
-    for (std::string_view token : SplitOperands(spec->operands)) {
+    for (std::string_view token : SplitOperands(form->operands)) {
         const bool isTarget = token == "<rel>" || token == "<page>" || token == "<long>";
         const size_t size = token == "<#16>" || token == "<long>" ? 2 : (token.front() == '<' ? 1 : 0);
         const std::optional<unsigned> value = take(size);
