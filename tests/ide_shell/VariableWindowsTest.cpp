@@ -212,7 +212,6 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
         view->EnsureVisible({0, line});
         const QPoint over = view->TextToClient({4, line}) + QPoint(2, view->GetLineHeight() / 2);
         QTest::mouseMove(view->viewport(), over);
-        view->UpdateVariableTooltip();
         EXPECT_EQ(QToolTip::text(), "sum_total = 15");
 
         // A value of a row without a value, and an array's address, cannot be typed over.

@@ -52,10 +52,12 @@ void CDebugVarsBar::SetVariables(const std::vector<IDE_WatchVariable>& rows)
         context_ = session->GetWatchContext();
     rows_ = rows;
     items_.assign(rows_.size(), nullptr);
+    // The two roots open when they first come; later the user's choice stands.
     CSuperGridCtrl::Item* locals = grid_->FindRootItem(kLocals);
+    CSuperGridCtrl::Item* globals = grid_->FindRootItem(kGlobals);
+    const bool fresh = !locals || !globals;
     if (!locals)
         locals = grid_->InsertRootItem({kLocals});
-    CSuperGridCtrl::Item* globals = grid_->FindRootItem(kGlobals);
     if (!globals)
         globals = grid_->InsertRootItem({kGlobals});
 
@@ -99,6 +101,10 @@ void CDebugVarsBar::SetVariables(const std::vector<IDE_WatchVariable>& rows)
         shown.insert(key, now);
     }
     shownValues_ = std::move(shown);
+    if (fresh) {
+        grid_->Expand(locals);
+        grid_->Expand(globals);
+    }
     // Rows that went (the locals of the function left) go with their items.
     for (CSuperGridCtrl::Item* parent : parents)
         grid_->DeleteChildrenIf(parent, [&](CSuperGridCtrl::Item* child) { return !touched.count(child); });
