@@ -5,10 +5,13 @@
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/settings/CProject.h"
 
 #include <condition_variable>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -169,5 +172,16 @@ private:
     std::condition_variable wake;
     bool halted = false;
 };
+
+// A session of an SDCC project on the simulator, its worker waiting for a command.
+inline std::unique_ptr<CIdeDebug> StartFakeSession(IDebugSessionHost& host, CProject& project,
+                                                   std::unique_ptr<CIdeDebugMap> map, FakeSimulator& simulator)
+{
+    project.settings.toolkitName = "SDCC 8051";
+    project.settings.debugger = "Tessaly 8051 Simulator";
+    auto session = std::make_unique<CIdeDebug>(host, project, std::move(map), nullptr, &simulator);
+    session->StartWorker();
+    return session;
+}
 
 } // namespace debugtest

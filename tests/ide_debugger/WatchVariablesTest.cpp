@@ -290,11 +290,8 @@ class SessionVariables : public ::testing::Test {
 protected:
     SessionVariables()
     {
-        project.settings.toolkitName = "SDCC 8051";
-        project.settings.debugger = "Tessaly 8051 Simulator";
         simulator.pc = 0x150;
-        session = std::make_unique<CIdeDebug>(host, project, exampleMap(), nullptr, &simulator);
-        session->StartWorker();
+        session = debugtest::StartFakeSession(host, project, exampleMap(), simulator);
     }
     RecordingVariables& window() { return host.windows.variables; }
     IDE_WatchVariable& row(const std::string& name)

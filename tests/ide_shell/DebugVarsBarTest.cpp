@@ -52,10 +52,7 @@ class DebugVarsBarTest : public ::testing::Test {
 protected:
     DebugVarsBarTest()
     {
-        project.settings.toolkitName = "SDCC 8051";
-        project.settings.debugger = "Tessaly 8051 Simulator";
-        session = std::make_unique<CIdeDebug>(host, project, std::make_unique<CIdeDebugMap>(), nullptr, &simulator);
-        session->StartWorker();
+        session = debugtest::StartFakeSession(host, project, std::make_unique<CIdeDebugMap>(), simulator);
         bar.SetSessionSource([this] { return session.get(); });
         bar.SetMemoryTypeName(kData, "DATA");
         bar.resize(500, 400);

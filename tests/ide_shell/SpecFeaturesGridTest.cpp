@@ -56,8 +56,7 @@ protected:
             feature(2, "Empty", reinterpret_cast<intptr_t>(&empty)),
             feature(2, "Null", 0),
         };
-        session = std::make_unique<CIdeDebug>(host, project, std::make_unique<CIdeDebugMap>(), nullptr, &simulator);
-        session->StartWorker();
+        session = debugtest::StartFakeSession(host, project, std::make_unique<CIdeDebugMap>(), simulator);
         frame.setCentralWidget(grid = new CSpecFeaturesGrid);
         grid->SetSessionSource([this] { return session.get(); });
         host.windows.grid = grid;

@@ -19,6 +19,7 @@
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_shell/FrameDebugFixture.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -38,40 +39,12 @@ namespace {
 // Lines of watch.c (1-based) the test stops at.
 constexpr int kFirstDigits = 57, kSecondDigits = 58, kSum = 59, kNewLine = 63;
 
-class VariableWindowsTest : public ::testing::Test {
+class VariableWindowsTest : public FrameDebugFixture {
 protected:
-    VariableWindowsTest() : startFolder(fs::current_path())
+    VariableWindowsTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         fs::copy(testsupport::sourceDir() / "tests/ide_shell/fixtures/watch", dir.path() / "watch");
         project = dir.file("watch/watch.prj");
-    }
-    ~VariableWindowsTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
-    }
-    void SetUp() override
-    {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
-            GTEST_SKIP() << missing;
-    }
-    // The worker idle and its done message handled.
-    static bool settle(CIdeApp& app)
-    {
-        auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
-        platform::UiMessagePump::pumpUntil(idle, 60000);
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-        return idle();
-    }
-    static void press(CMainFrame& frame, Qt::Key key)
-    {
-        frame.Router().updateAll();
-        QTest::keyClick(&frame, key);
     }
     // A cell's text typed in place as a user does: the cell clicked or Enter, the text, Enter.
     static void typeInto(CSuperGridCtrl& grid, CSuperGridCtrl::Item* item, int column, const QString& text, bool click)
@@ -100,10 +73,6 @@ protected:
         return grid.GetItemText(grid.GetChildItem(nullptr, 0), CSpecFeaturesGrid::kAction).section(' ', 0, 0).toDouble();
     }
 
-    QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string project;
 };
 
