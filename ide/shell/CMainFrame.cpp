@@ -4,6 +4,8 @@
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
+#include "ide/debugger/ui/CMemoryBar.h"
+#include "ide/debugger/ui/CRegisterBar.h"
 #include "ide/shell/ITerminalHost.h"
 #include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -188,6 +190,11 @@ int CMainFrame::OnCreate()
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
         });
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_MEMORY, memory_ = new CMemoryBar},
+                               {cmd::BAR_REGISTERS, registers_ = new CRegisterBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();

@@ -5,6 +5,7 @@
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/MemoryWindowsLink.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 
@@ -37,6 +38,7 @@ IdeMainWindow::~IdeMainWindow()
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    DisconnectMemoryWindows(app_.GetDebugHost());
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
     debug.SetCallStackWindow(nullptr);
@@ -67,6 +69,7 @@ bool IdeMainWindow::Create()
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
     frame_->SetHelpItems(app_.helpMenuCaptions);
+    ConnectMemoryWindows(app_, *frame_);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     // The Set Mode button shows the mode the board was last switched to.
