@@ -428,8 +428,9 @@ bool HexEditModel::PointToAddress(int x, int y, int charWidth, int lineHeight)
 {
     if (!hasData || GetLength() == 0 || charWidth <= 0 || lineHeight <= 0 || x < 0 || y < 0)
         return false;
+    // Rows below the data but inside the window count as the last row.
     const int row = y / lineHeight;
-    if (row > linesPerPage)
+    if (row > visibleLines)
         return false;
     // The character cell under the point, counted from the unscrolled left edge.
     const int column = x / charWidth + hscroll;
