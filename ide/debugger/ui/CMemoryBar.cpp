@@ -151,15 +151,17 @@ void CMemoryBar::resizeEvent(QResizeEvent* e)
     const QRect r = rect();
     const int left = r.left(), top = r.top(), width = r.width(), height = r.height();
     const int row = std::max(20, list_->sizeHint().height());
+    // The label as wide as its text needs, at least the 40 pixels the layout counts on.
+    const int labelWidth = std::max(40, label_->sizeHint().width());
     if (width > 280) {
         list_->setGeometry(left + 2, top, 120, row);
-        label_->setGeometry(left + 124, top, 40, row);
-        address_->setGeometry(left + 166, top, width - 166, row);
+        label_->setGeometry(left + 124, top, labelWidth, row);
+        address_->setGeometry(left + 126 + labelWidth, top, std::max(0, width - 126 - labelWidth), row);
         hex_->setGeometry(left, top + row + 3, width, std::max(0, height - row - 3));
     } else {
         list_->setGeometry(left + 2, top, std::max(0, width - 4), row);
-        label_->setGeometry(left + 2, top + row + 3, 40, row);
-        address_->setGeometry(left + 44, top + row + 3, std::max(0, width - 46), row);
+        label_->setGeometry(left + 2, top + row + 3, labelWidth, row);
+        address_->setGeometry(left + 4 + labelWidth, top + row + 3, std::max(0, width - 6 - labelWidth), row);
         hex_->setGeometry(left, top + 2 * (row + 3), width, std::max(0, height - 2 * (row + 3)));
     }
 }
