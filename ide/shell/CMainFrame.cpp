@@ -2,6 +2,8 @@
 
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CSpecFeaturesBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
 #include "ide/debugger/ui/CMemoryBar.h"
@@ -186,6 +188,11 @@ int CMainFrame::OnCreate()
                     b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
                     : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
                                                             : new QWidget);
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_VARIABLES, variables_ = new CDebugVarsBar},
+                               {cmd::BAR_SPECIAL_FEATURES, specFeatures_ = new CSpecFeaturesBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     if (terminal_)
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());

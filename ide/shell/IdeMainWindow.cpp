@@ -2,6 +2,8 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/editor/ui/CSourceView.h"
+#include "ide/shell/VariableWindowsLink.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
@@ -42,6 +44,10 @@ IdeMainWindow::~IdeMainWindow()
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
     debug.SetCallStackWindow(nullptr);
+    debug.SetVariablesWindow(nullptr);
+    debug.SetSpecialFeaturesWindow(nullptr);
+    debug.SetVariableTooltip({});
+    CSourceView::SetVariableValueSource({});
 }
 
 bool IdeMainWindow::Create()
@@ -72,6 +78,7 @@ bool IdeMainWindow::Create()
     ConnectMemoryWindows(app_, *frame_);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
+    ConnectVariableWindows(app_, *frame_);
     // The Set Mode button shows the mode the board was last switched to.
     QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
         if (shown == app_.runMode)

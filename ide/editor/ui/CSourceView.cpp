@@ -1,6 +1,7 @@
 #include "ide/editor/ui/CSourceView.h"
 
 #include "ide/editor/CTextBuffer.h"
+#include "ide/editor/IdentifierAt.h"
 #include "ide/editor/ui/CGotoDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/TextEditCommandIds.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -149,10 +151,44 @@ void CSourceView::OnCompletionChosen(const std::string& text)
     buffer->CloseUndoGroup(this);
 }
 
+namespace {
+
+CSourceView::VariableValueSource& variableValueSource()
+{
+    static CSourceView::VariableValueSource source;
+    return source;
+}
+
+} // namespace
+
+void CSourceView::SetVariableValueSource(VariableValueSource source)
+{
+    variableValueSource() = std::move(source);
+}
+
 void CSourceView::UpdateVariableTooltip()
 {
-    // The value shown for the variable under m_ptLastMouse comes with the variables window
-    // of a debug session; without one there is nothing to show.
+    const VariableValueSource& source = variableValueSource();
+    if (!source || !GetBuffer())
+        return;
+    const TextPoint at = ClientToText(m_ptLastMouse);
+    int start = 0;
+    const std::string identifier =
+        at.y < GetLineCount() ? IdentifierAt(GetLineChars(at.y), at.x, start) : std::string();
+    if (identifier.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip stands on the line above the identifier (below it on the top line). The mouse
+    // point stays: the next refresh looks at the same place again.
+    const int line = at.y - GetTopLine();
+    m_ptTooltip = QPoint(GetCharWidth() * (CalculateActualOffset(at.y, start) - GetOffsetChar()) + MARGIN_WIDTH,
+                         GetLineHeight() * (line == 0 ? 1 : line - 1));
+    const std::optional<std::string> value = source(identifier);
+    if (!value)
+        return;
+    QToolTip::showText(viewport()->mapToGlobal(m_ptTooltip), QString::fromStdString(identifier + " = " + *value),
+                       viewport());
 }
 
 void CSourceView::OnGotoLine()

@@ -8,6 +8,7 @@
 #include "ide/editor/ui/CTextEditView.h"
 #include "platform/ui/DocumentView.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,12 @@ public:
     // the place under the mouse is kept for the tool-tip of the variable there.
     void UpdateVariableTooltip();
     QPoint GetLastMousePoint() const { return m_ptLastMouse; }
+    // The value text the tool-tip shows for an identifier while debugging; none when no
+    // session or no variable has it. Set by the application for every source view.
+    using VariableValueSource = std::function<std::optional<std::string>(const std::string& identifier)>;
+    static void SetVariableValueSource(VariableValueSource source);
+    // Where the variable tool-tip stands now (client point), when it was shown.
+    QPoint GetVariableTooltipPoint() const { return m_ptTooltip; }
 
     void OnGotoLine();
     void OnProperties();
@@ -66,4 +73,5 @@ private:
     std::optional<SourceFileKind> m_nFileKind;
     std::optional<CompletionDialect> m_nDialect;
     QPoint m_ptLastMouse;
+    QPoint m_ptTooltip;
 };
