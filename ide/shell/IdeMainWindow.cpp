@@ -2,6 +2,7 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
@@ -34,6 +35,7 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetDialogParent(nullptr);
         docs->SetLastFolderAccess({});
     }
+    app_.projectSettingsSheet = {};
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
@@ -93,6 +95,11 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
+    app_.projectSettingsSheet = [this] {
+        CProject* project = app_.GetCurrentProject();
+        COptions* options = app_.GetOptions();
+        return project && options && CProjectPages::Edit(*project, *options, frame_.get());
+    };
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())
