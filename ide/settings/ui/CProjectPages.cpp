@@ -25,6 +25,8 @@ CProjectPages::CProjectPages(CProject& project, COptions& options, QWidget* pare
 {
     setObjectName(QStringLiteral("ProjectPages"));
     setWindowTitle(QString::fromStdString(platform::loadString(IDS_PROJECT_SETTINGS_CAPTION)));
+    // Every page's tab in sight: the sheet is as wide as its tabs.
+    tabs_->setUsesScrollButtons(false);
     AddPage(new CProjectGeneral(options, project), QStringLiteral("General"));
     AddPage(new CProjectDebugger, QStringLiteral("Debugger"));
     AddPage(new CProjectEnv, QStringLiteral("Environment"));

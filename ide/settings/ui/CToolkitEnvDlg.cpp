@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString q(const std::string& s)
@@ -66,6 +68,7 @@ CToolkitEnvDlg::CToolkitEnvDlg(const std::vector<std::string>& entries, QWidget*
     connect(list_, &CEnvListCtrl::rowClicked, this, &CToolkitEnvDlg::OnRowClicked);
     delete_->setEnabled(false);
     FillList();
+    variable_->setFocus();
 }
 
 void CToolkitEnvDlg::FillList()
@@ -80,6 +83,9 @@ void CToolkitEnvDlg::FillList()
         SplitEnvironmentEntry(entry, name, value);
         list_->addTopLevelItem(new QTreeWidgetItem(QStringList{q(name), q(value)}));
     }
+    // Names longer than the column's width stay readable.
+    list_->resizeColumnToContents(0);
+    list_->header()->resizeSection(0, std::max(80, list_->header()->sectionSize(0)));
     if (current_ >= 0)
         list_->setCurrentItem(list_->topLevelItem(current_));
 }
