@@ -13,7 +13,9 @@
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_settings/ProjectTestSupport.h"
+#include "tests/ide_settings_ui/KitOptions.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -43,22 +44,7 @@ std::vector<std::string> linesOf(const std::string& bytes)
     return lines;
 }
 
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
-template <class T>
-void whenShown(std::function<void(T&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
+using testsupport::whenShown;
 
 class ProjectPagesTest : public ::testing::Test {
 protected:
@@ -67,11 +53,7 @@ protected:
         RegisterIdeStrings();
         hives.useKitMachineHive();
         platform::reloadRegistry();
-        options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
-        options->Load();
-        for (DebuggerOptions& d : options->debuggers)
-            if (d.debuggerLib == "sim51")
-                d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
+        options = LoadKitOptions();
         // A second debugger whose library is not there.
         DebuggerOptions broken;
         broken.name = "Broken Simulator";

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -173,22 +173,6 @@ TEST(ToolkitEnvDlg, ListsNameAndValueAndShowsTheClickedRowsTexts)
     EXPECT_TRUE(d.List()->selectedItems().isEmpty());
 }
 
-// Runs the handler on the Toolkit Environment dialog once it shows; the handler ends it.
-void whenDialogShown(std::function<void(CToolkitEnvDlg&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<CToolkitEnvDlg*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
-
 TEST(ProjectEnv, TakesTheDialogsEntriesOnlyAfterOk)
 {
     QApplication& qt = testsupport::qtApp();
@@ -205,7 +189,7 @@ TEST(ProjectEnv, TakesTheDialogsEntriesOnlyAfterOk)
     EXPECT_EQ(list->currentIndex(), 0);
 
     // Cancel after a Set and a Delete: the page is as it was.
-    whenDialogShown([](CToolkitEnvDlg& d) {
+    testsupport::whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
         type(d.VariableEdit(), "C");
         type(d.ValueEdit(), "3");
         QTest::mouseClick(d.SetButton(), Qt::LeftButton);
@@ -218,7 +202,7 @@ TEST(ProjectEnv, TakesTheDialogsEntriesOnlyAfterOk)
     EXPECT_EQ(list->count(), 2);
     EXPECT_FALSE(page.IsModified());
 
-    whenDialogShown([](CToolkitEnvDlg& d) {
+    testsupport::whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
         clickRow(d, 1);
         QTest::mouseClick(d.DeleteButton(), Qt::LeftButton);
         type(d.VariableEdit(), "SDCC_HOME");

@@ -24,6 +24,7 @@
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -48,22 +49,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
-template <class T>
-void whenShown(std::function<void(T&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
+using testsupport::whenShown;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:

@@ -4,12 +4,11 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 CProjectCompiler::CProjectCompiler(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectCompiler"));
-    auto* form = new QFormLayout;
+    QFormLayout* form = AddForm();
     compile_ = AddEdit(form, "1071", "Compiler:",
                        "The command that compiles one C source: {SOURCEFILE} and {OBJFILE} stand for the source and "
                        "its object file, {TOOLKITDIR} for the toolkit folder");
@@ -23,9 +22,6 @@ CProjectCompiler::CProjectCompiler(QWidget* parent) : CProjectPropertyPage(paren
                             "The extension (without dot) of the sources the assembler builds");
     objExtension_ = AddEdit(form, "1016", "Object File Extension:",
                             "The extension (without dot) of the object files the compiler and the assembler write");
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void CProjectCompiler::SetSettings(CProjectSettings* settings)

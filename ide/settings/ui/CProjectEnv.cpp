@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 CProjectEnv::CProjectEnv(QWidget* parent)
     : CProjectPropertyPage(parent), list_(new QComboBox(this)), listButton_(new QToolButton(this)),
@@ -22,7 +21,7 @@ CProjectEnv::CProjectEnv(QWidget* parent)
     browse->setObjectName(QStringLiteral("1124"));
     browse->setToolTip(QStringLiteral("Chooses the toolkit folder"));
     connect(browse, &QPushButton::clicked, this, &CProjectEnv::OnBrowse);
-    auto* form = new QFormLayout;
+    QFormLayout* form = AddForm();
     folder_ = AddEdit(form, "1015", "Toolkit Directory:",
                       "The folder of the toolkit's programs, {TOOLKITDIR} in the commands and the environment; "
                       "{ROOTDIR} stands for the kit's installation folder",
@@ -44,9 +43,6 @@ CProjectEnv::CProjectEnv(QWidget* parent)
     row->addWidget(list_, 1);
     row->addWidget(listButton_);
     form->addRow(QStringLiteral("Environment:"), row);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void CProjectEnv::SetSettings(CProjectSettings* settings)

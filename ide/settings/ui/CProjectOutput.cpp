@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -27,7 +26,7 @@ CProjectOutput::CProjectOutput(QWidget* parent) : CProjectPropertyPage(parent)
     browse->setObjectName(QStringLiteral("1084"));
     browse->setToolTip(QStringLiteral("Chooses the output file"));
     connect(browse, &QPushButton::clicked, this, &CProjectOutput::OnBrowse);
-    auto* form = new QFormLayout;
+    QFormLayout* form = AddForm();
     file_ = AddEdit(form, "1015", "Output file:",
                     "The program file the build makes and the download sends, relative to the project folder. "
                     "Empty: the project's name with the output extension",
@@ -39,9 +38,6 @@ CProjectOutput::CProjectOutput(QWidget* parent) : CProjectPropertyPage(parent)
                        "The command that turns the linker's file {TMPFILE} into the output file {OUTFILE}. Empty: "
                        "the linker's file is the output");
     form->addRow(QString(), hint(this, "(This is needed only if post link processing is required.)"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void CProjectOutput::SetSettings(CProjectSettings* settings)

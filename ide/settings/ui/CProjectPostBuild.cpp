@@ -5,12 +5,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 CProjectPostBuild::CProjectPostBuild(QWidget* parent) : CProjectPropertyPage(parent), condition_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("ProjectPostBuild"));
-    auto* form = new QFormLayout;
+    QFormLayout* form = AddForm();
     command_ = AddEdit(form, "1076", "Post-Build:",
                        "A command the build runs in the project folder after it made the output file. Empty: none");
     condition_->setObjectName(QStringLiteral("1165"));
@@ -22,9 +21,6 @@ CProjectPostBuild::CProjectPostBuild(QWidget* parent) : CProjectPropertyPage(par
     form->addRow(QStringLiteral("Execute condition:"), condition_);
     Watch(condition_);
     connect(condition_, &QComboBox::activated, this, [this] { conditionText_ = condition_->currentText().toStdString(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void CProjectPostBuild::SetSettings(CProjectSettings* settings)

@@ -5,18 +5,14 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 CProjectPreBuild::CProjectPreBuild(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectPreBuild"));
-    auto* form = new QFormLayout;
+    QFormLayout* form = AddForm();
     command_ = AddEdit(form, "1075", "Pre-Build:",
                        "A command the build runs in the project folder before it compiles; the build stops when it "
                        "fails. Empty: none");
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void CProjectPreBuild::SetSettings(CProjectSettings* settings)

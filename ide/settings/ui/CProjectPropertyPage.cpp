@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 void CProjectPropertyPage::SetModified(bool modified)
 {
@@ -30,6 +31,15 @@ void CProjectPropertyPage::Watch(QComboBox* list)
     connect(list, &QComboBox::activated, this, [this] { SetModified(true); });
     if (list->isEditable())
         connect(list->lineEdit(), &QLineEdit::textEdited, this, [this] { SetModified(true); });
+}
+
+QFormLayout* CProjectPropertyPage::AddForm()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    layout->addStretch();
+    return form;
 }
 
 QLineEdit* CProjectPropertyPage::AddEdit(QFormLayout* form, const char* id, const char* label, const char* tip,

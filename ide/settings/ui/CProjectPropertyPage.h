@@ -37,6 +37,8 @@ protected:
     void Watch(QLineEdit* edit);
     void Watch(QAbstractButton* button);
     void Watch(QComboBox* list);
+    // The page's layout: a form of labelled fields at its top.
+    QFormLayout* AddForm();
     // A watched edit named by its control id, with its label and tool-tip, as a row of form
     // (with the widget beside it, when there is one).
     QLineEdit* AddEdit(QFormLayout* form, const char* id, const char* label, const char* tip,
