@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -359,6 +360,39 @@ TEST_F(ProjectPagesTest, TheDeviceListsFollowTheDebuggerAndServeOnlyADebuggableT
     EXPECT_FALSE(general->DebuggerList()->isEnabled());
     EXPECT_FALSE(general->ManufacturerList()->isEnabled());
     EXPECT_FALSE(general->ChipList()->isEnabled());
+}
+
+// The Browse buttons of the Output and Environment pages: the chosen path after OK, nothing
+// after Cancel.
+TEST_F(ProjectPagesTest, BrowseTakesTheChosenPathOnlyAfterOk)
+{
+    open();
+    const std::string folder = dir.file("blinky");
+    struct Case {
+        int page;
+        const char* button;
+        const char* edit;
+        std::string chosen; // empty: Cancel
+        std::string shown;
+    } cases[] = {
+        {CProjectPages::kOutputPage, "1084", "1015", {}, "blinky.hex"},
+        {CProjectPages::kOutputPage, "1084", "1015", folder + "/image.bin", folder + "/image.bin"},
+        {CProjectPages::kEnvironmentPage, "1124", "1015", {}, "/usr/bin"},
+        {CProjectPages::kEnvironmentPage, "1124", "1015", dir.str(), dir.str()},
+    };
+    for (const Case& c : cases) {
+        CProjectPages sheet(project, *options, nullptr, c.page);
+        sheet.show();
+        whenShown<QFileDialog>([&c](QFileDialog& d) {
+            if (c.chosen.empty())
+                return d.reject();
+            d.selectFile(QString::fromStdString(c.chosen));
+            static_cast<QDialog&>(d).accept();
+        });
+        QTest::mouseClick(control<QPushButton>(sheet, c.page, c.button), Qt::LeftButton);
+        EXPECT_EQ(control<QLineEdit>(sheet, c.page, c.edit)->text().toStdString(), c.shown);
+        EXPECT_EQ(sheet.Page(c.page)->IsModified(), !c.chosen.empty()) << c.chosen;
+    }
 }
 
 } // namespace
