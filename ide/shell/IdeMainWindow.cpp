@@ -4,6 +4,7 @@
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/VariableWindowsLink.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
@@ -37,6 +38,7 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetDialogParent(nullptr);
         docs->SetLastFolderAccess({});
     }
+    app_.projectSettingsSheet = {};
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
@@ -103,6 +105,11 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
+    app_.projectSettingsSheet = [this] {
+        CProject* project = app_.GetCurrentProject();
+        COptions* options = app_.GetOptions();
+        return project && options && CProjectPages::Edit(*project, *options, frame_.get());
+    };
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())
