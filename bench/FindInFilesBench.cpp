@@ -3,6 +3,7 @@
 // the same string in the same run: the time until the last hit is listed in the pane (the
 // goal is at most 1.5x grep's), the longest gap of the user-interface thread's event loop
 // meanwhile, and how long a stop takes in the middle of a long search (at most 3 s).
+#include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeApp.h"
@@ -136,13 +137,9 @@ SearchRun Search(CMainFrame& frame, const std::string& text, const fs::path& roo
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern = (fs::temp_directory_path() / "tessaly-fif-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const fs::path dir = bench::MakeBenchFolder("tessaly-fif-bench", TESSALY_KIT_DIR);
+    if (dir.empty())
         return 1;
-    const fs::path dir = pattern;
-    setenv("TESSALY_MACHINE_HIVE", TESSALY_KIT_DIR "/registry/machine.reg", 1);
-    setenv("TESSALY_USER_HIVE", (dir / "user.reg").c_str(), 1);
-    setenv("TESSALY_CLASSES_HIVE", (dir / "classes.reg").c_str(), 1);
     const fs::path root = dir / "tree";
     std::printf("generating %d files of %zu bytes...\n", kTopFolders * kSubFolders * kFilesPerFolder, kFileSize);
     std::fflush(stdout);

@@ -17,6 +17,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/ModalDialogs.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -40,22 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSection = "Find In Files";
-
-// Runs the handler on the Find in Files dialog once it shows; the handler ends it.
-void whenShown(std::function<void(CFindInFilesDlg&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<CFindInFilesDlg*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
 
 QStringList items(const QComboBox* box)
 {
@@ -114,7 +98,7 @@ protected:
     // Edit > Find in Files, the handler working the dialog.
     void findInFiles(std::function<void(CFindInFilesDlg&)> handler)
     {
-        whenShown(std::move(handler));
+        testsupport::whenShown<CFindInFilesDlg>(std::move(handler));
         frame().Router().updateAll();
         frame().Router().action(cmd::FIND_IN_FILES)->trigger();
         settle();
