@@ -26,6 +26,7 @@
 
 class CIdeDebug;
 class CIdeDebugHost;
+class CFindInFiles;
 class CMainFrame;
 class CRecentProjectList;
 class CSourceDoc;
@@ -211,9 +212,20 @@ public:
     void RefreshWorkspace();
     void AddProjectCommands(platform::CommandMap& commands);
 
+    // Find in Files (CIdeAppFind.cpp): the engine of the latest search, replaced by the
+    // next one and stopped when the main frame closes, and the recent search folders.
+    void OnFindInFiles();
+    // Stops and deletes the engine, then frees every output message still queued.
+    void StopFindInFiles();
+    CFindInFiles* GetFindInFiles() const { return findInFiles_.get(); }
+    CRecentProjectList* GetRecentSearchFolders() const { return recentSearchFolders_.get(); }
+    void AddFindCommands(platform::CommandMap& commands);
+
 private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<CRecentProjectList> recentProjects_;
+    std::unique_ptr<CRecentProjectList> recentSearchFolders_;
+    std::unique_ptr<CFindInFiles> findInFiles_;
     std::string programFolder_;
     std::vector<std::string> commandLine_;
     std::unique_ptr<BrandingLibrary> branding_;

@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/ModalDialogs.h"
 #include "tests/platform_ui/QtTestApp.h"
 #include "tests/platform_ui/WhenShown.h"
 
