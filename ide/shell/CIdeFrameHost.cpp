@@ -53,6 +53,7 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
     });
     app_.AddDebugCommands(commands_);
     app_.AddProjectCommands(commands_);
+    app_.AddToolsCommands(commands_);
 }
 
 bool CIdeFrameHost::HasDebugSession()

@@ -66,7 +66,6 @@ bool IdeMainWindow::Create()
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
-    frame_->SetHelpItems(app_.helpMenuCaptions);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     // The Set Mode button shows the mode the board was last switched to.
@@ -93,6 +92,9 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
+    app_.RebuildToolsMenu();
+    app_.LoadHelpMenuItems();
+    app_.UpdateAboutMenuText();
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())
