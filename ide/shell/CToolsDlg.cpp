@@ -81,6 +81,7 @@ CToolsDlg::CToolsDlg(const platform::Profile& profile, std::function<void()> reb
     layout->addLayout(form);
     layout->addWidget(buttons);
 
+    name_->setFocus(); // a person opens the dialog to type a tool
     tools_ = ReadUserTools(profile_);
     for (const UserTool& tool : tools_)
         list_->addItem(toQ(tool.name));

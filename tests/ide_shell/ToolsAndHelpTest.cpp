@@ -222,10 +222,9 @@ TEST_F(ToolsAndHelpTest, HelpItemsComeFromTheMachineHiveWithinTheirIds)
     EXPECT_EQ(app->helpMenuCaptions[1], "Caption item02"); // item01 has no command
     EXPECT_EQ(app->helpMenuCommands[1], "{ROOTDIR}/help/item02.htm");
     const QStringList help = menuTexts("&Help");
-    EXPECT_EQ(help.size(), 1 + static_cast<int>(room) + 2);
-    EXPECT_EQ(help.front(), QStringLiteral("&Help Topics"));
-    EXPECT_EQ(help[1], QStringLiteral("Caption item00"));
-    EXPECT_EQ(help[static_cast<int>(room)], QStringLiteral("Caption item51"));
+    EXPECT_EQ(help.size(), 2 + static_cast<int>(room) + 2);
+    EXPECT_EQ(help.mid(0, 3), QStringList({"&Help Topics", "-", "Caption item00"}));
+    EXPECT_EQ(help.mid(static_cast<int>(room) + 1), QStringList({"Caption item51", "-", "About Tessaly"}));
     EXPECT_EQ(frame().Router().action(cmd::HELP_ITEM_LAST)->text(), QStringLiteral("Caption item51"));
     EXPECT_EQ(help.back(), QStringLiteral("About Tessaly"));
 }
