@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/DialogDriving.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -42,23 +43,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
-template <class T>
-void whenShown(std::function<void(T&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
@@ -148,12 +132,6 @@ protected:
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
-    static void type(QLineEdit* edit, const std::string& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-    }
 
     QApplication& qt = testsupport::qtApp();
     fs::path startFolder;
@@ -220,8 +198,8 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     const std::string folder = dir.file("work/demo");
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "demo");
-        type(d.LocationEdit(), folder);
+        retype(d.NameEdit(), "demo");
+        retype(d.LocationEdit(), folder);
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         QTest::keyClick(&d, Qt::Key_Return);
     });
@@ -347,7 +325,7 @@ TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
         EXPECT_EQ(d.LocationEdit()->text().toStdString(), dir.file("lone"));
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -367,7 +345,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     start({source});
     platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });

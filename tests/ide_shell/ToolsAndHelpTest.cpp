@@ -13,6 +13,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/DialogDriving.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -39,23 +40,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
-template <class T>
-void whenShown(std::function<void(T&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
 
 class ToolsAndHelpTest : public ::testing::Test {
 protected:
@@ -127,12 +111,6 @@ protected:
         EXPECT_NE(c, nullptr) << id;
         return c;
     }
-    static void type(QLineEdit* edit, const std::string& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-    }
 
     QApplication& qt = testsupport::qtApp();
     fs::path startFolder;
@@ -168,10 +146,10 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
             {"alpha", "/bin/true", "", ""},
         };
         for (const auto& t : tools) {
-            type(control<QLineEdit>(d, "1026"), t.name);
-            type(control<QLineEdit>(d, "1027"), t.command);
-            type(control<QLineEdit>(d, "1028"), t.arg);
-            type(control<QLineEdit>(d, "1029"), t.folder);
+            retype(control<QLineEdit>(d, "1026"), t.name);
+            retype(control<QLineEdit>(d, "1027"), t.command);
+            retype(control<QLineEdit>(d, "1028"), t.arg);
+            retype(control<QLineEdit>(d, "1029"), t.folder);
             QTest::mouseClick(control<QPushButton>(d, "1136"), Qt::LeftButton);
         }
         // Record to the top, alpha above Zebra: Record, alpha, Zebra.
