@@ -284,6 +284,28 @@ TEST_F(ToolsAndHelpTest, TheAsciiChartAndTheAboutBoxOpenFromTheirMenus)
               "<a href=\"mailto:" + app->emailAddress + "\">E-mail: " + app->emailAddress + "</a>");
 }
 
+TEST_F(ToolsAndHelpTest, ABrandedProgramShowsItsOwnNameTextsAndHelpItems)
+{
+    testsupport::writeFile(hives.machine(), "REGEDIT4\n\n"
+                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme Devices\\Widget\\Help Menu Items\\Guide]\n"
+                                            "\"Caption\"=\"Widget Guide\"\n\"Command\"=\"{ROOTDIR}/guide.htm\"\n\n"
+                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quelmar Electronics\\Tessaly\\Help Menu Items\\Kit]\n"
+                                            "\"Caption\"=\"Kit Guide\"\n\"Command\"=\"{ROOTDIR}/kit.htm\"\n");
+    platform::reloadRegistry();
+    start(std::string(TESSALY_BRANDING_DIR) + "/Full");
+    EXPECT_EQ(app->helpMenuCaptions, std::vector<std::string>{"Widget Guide"});
+    EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("About Widget"));
+    QStringList about;
+    whenShown<CAboutDlg>([&](CAboutDlg& d) {
+        about << d.windowTitle() << control<QLabel>(d, "1000")->text() << control<QLabel>(d, "1164")->text()
+              << d.MailLink()->text();
+        d.accept();
+    });
+    run(cmd::ABOUT);
+    EXPECT_EQ(about, QStringList({"About Widget", "Widget Version 2.22. Build: 378", "Copyright (C) Acme Devices",
+                                  "<a href=\"mailto:help@acme.example\">E-mail: help@acme.example</a>"}));
+}
+
 struct LinkCase {
     const char* name;
     const char* scheme;
