@@ -693,8 +693,9 @@ void CMainFrame::buildMenus()
     terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
     router_.watch(terminal);
     menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
-    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, cmd::ABOUT});
-    helpItemsEnd_ = helpMenu_->actions().at(1); // the separator: Help items go above it
+    // The Help items stand between two separators (the menu shows one while there are none).
+    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, 0, cmd::ABOUT});
+    helpItemsEnd_ = helpMenu_->actions().at(2); // the second separator: Help items go above it
 }
 
 void CMainFrame::buildToolBars()

@@ -76,7 +76,6 @@ bool IdeMainWindow::Create()
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
-    frame_->SetHelpItems(app_.helpMenuCaptions);
     ConnectMemoryWindows(app_, *frame_);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
@@ -110,6 +109,9 @@ bool IdeMainWindow::Create()
         COptions* options = app_.GetOptions();
         return project && options && CProjectPages::Edit(*project, *options, frame_.get());
     };
+    app_.RebuildToolsMenu();
+    app_.LoadHelpMenuItems();
+    app_.UpdateAboutMenuText();
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())

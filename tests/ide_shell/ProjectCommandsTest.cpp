@@ -23,9 +23,8 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
-#include "tests/ide_shell/ModalDialogs.h"
+#include "tests/ide_shell/DialogDriving.h"
 #include "tests/platform_ui/QtTestApp.h"
-#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +48,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::whenShown;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
@@ -140,12 +137,6 @@ protected:
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
-    static void type(QLineEdit* edit, const std::string& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-    }
 
     QApplication& qt = testsupport::qtApp();
     fs::path startFolder;
@@ -212,8 +203,8 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     const std::string folder = dir.file("work/demo");
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "demo");
-        type(d.LocationEdit(), folder);
+        retype(d.NameEdit(), "demo");
+        retype(d.LocationEdit(), folder);
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         QTest::keyClick(&d, Qt::Key_Return);
     });
@@ -339,7 +330,7 @@ TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
         EXPECT_EQ(d.LocationEdit()->text().toStdString(), dir.file("lone"));
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -359,7 +350,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     start({source});
     platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
