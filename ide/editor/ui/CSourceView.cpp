@@ -77,20 +77,30 @@ CTextBuffer* CSourceView::LocateTextBuffer()
 
 uint32_t CSourceView::ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks)
 {
-    CSourceDoc* doc = GetSourceDoc();
-    if (!m_nFileKind && doc) {
-        std::string extension;
-        doc->GetFileExtension(extension);
-        const CProject* project = GetCurrentProject();
-        m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
-        m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName())
-                             : COMPLETION_NONE;
-    }
+    DecideKindAndDialect();
     if (!m_nFileKind)
         return 0;
     const COptions* options = GetOptions();
     return ParseSourceLine(*m_nFileKind, state, GetLineChars(line), blocks,
                            options ? options->GetKeywordTable() : nullptr);
+}
+
+void CSourceView::DecideKindAndDialect()
+{
+    CSourceDoc* doc = GetSourceDoc();
+    if (m_nFileKind || !doc)
+        return;
+    std::string extension;
+    doc->GetFileExtension(extension);
+    const CProject* project = GetCurrentProject();
+    m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
+    m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName()) : COMPLETION_NONE;
+}
+
+CompletionDialect CSourceView::GetHintDialect()
+{
+    DecideKindAndDialect();
+    return m_nDialect.value_or(COMPLETION_NONE);
 }
 
 void CSourceView::OnInitialUpdate()

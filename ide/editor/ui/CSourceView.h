@@ -47,6 +47,9 @@ public:
     // Unset until the first line has been coloured.
     std::optional<SourceFileKind> GetFileKind() const { return m_nFileKind; }
     std::optional<CompletionDialect> GetCompletionDialect() const { return m_nDialect; }
+    // The dialect of the hints; a key or character that comes before the first colouring
+    // decides kind and dialect as the colouring would.
+    CompletionDialect GetHintDialect();
 
     // A word chosen from the follow-up list goes in at the caret, after a blank when the
     // character before the caret is neither a blank nor "(": one undo group.
@@ -71,6 +74,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void DecideKindAndDialect();
     void BuildContextMenu();
     void UpdateContextMenu();
 

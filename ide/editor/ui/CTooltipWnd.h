@@ -15,6 +15,7 @@ public:
     explicit CTooltipWnd(QWidget* parent);
 
     void SetFont(const QFont& font);
+    const QFont& GetFont() const { return m_font; }
     // The text at (x, y) of the parent, in a window 4 pixels larger than the text and 2
     // pixels up and left of the point; moved left to end 24 pixels inside the parent when
     // it would reach past that.

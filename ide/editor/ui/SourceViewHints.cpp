@@ -76,7 +76,7 @@ void SourceViewHints::OnCharTyped(const std::string& character)
     std::string word = WordBeforeCaret(m_view.GetLineChars(caret.y), caret.x);
     if (word.empty())
         return;
-    const CompletionDialect dialect = m_view.GetCompletionDialect().value_or(COMPLETION_NONE);
+    const CompletionDialect dialect = m_view.GetHintDialect();
     const QPoint at = m_view.TextToClient(caret);
     const int lineHeight = m_view.GetLineHeight();
 
@@ -100,7 +100,7 @@ bool SourceViewHints::PreTranslateKey(int qtKey)
 
 bool SourceViewHints::PreTranslate(int qtKey, bool inList)
 {
-    const CompletionDialect dialect = m_view.GetCompletionDialect().value_or(COMPLETION_NONE);
+    const CompletionDialect dialect = m_view.GetHintDialect();
     const int key = VirtualKeyOf(qtKey);
     if (IsHintCloseKey(dialect, key))
         m_pTooltip->Hide();
