@@ -101,6 +101,15 @@ protected:
         QTest::keyClicks(view.get(), text);
     }
 
+    // A BASIC project's empty source with the text typed into it.
+    CSourceView& TypeInBasic(const char* typed)
+    {
+        UseProject(kBascom);
+        CSourceView& v = Open("main.bas", "\r\n");
+        Type(typed);
+        return v;
+    }
+
     CTooltipWnd& Tip() { return *view->GetTooltipWnd(); }
     CPopupList& List() { return *view->GetCompletionList(); }
 
@@ -210,9 +219,7 @@ TEST_F(CodeHintsViewTest, ChoosingFromTheListInsertsTheWordAsOneUndoStep)
 
 TEST_F(CodeHintsViewTest, SpaceOrADoubleClickInTheListChooses)
 {
-    UseProject(kBascom);
-    CSourceView& v = Open("main.bas", "\r\n");
-    Type("priority");
+    CSourceView& v = TypeInBasic("priority");
     QTest::keyClick(&v, Qt::Key_Down);
     QTest::keyClick(&List(), Qt::Key_Space);
     QCoreApplication::processEvents();
@@ -231,9 +238,7 @@ TEST_F(CodeHintsViewTest, SpaceOrADoubleClickInTheListChooses)
 
 TEST_F(CodeHintsViewTest, NothingIsChosenWithoutASelection)
 {
-    UseProject(kBascom);
-    Open("main.bas", "\r\n");
-    Type("display");
+    TypeInBasic("display");
     QSignalSpy chosen(&List(), &CPopupList::Chosen);
     List().ChooseCurrent();
     QCoreApplication::processEvents();
@@ -244,9 +249,7 @@ TEST_F(CodeHintsViewTest, NothingIsChosenWithoutASelection)
 
 TEST_F(CodeHintsViewTest, EscapeInTheListHidesItAndTheViewTypesOn)
 {
-    UseProject(kBascom);
-    CSourceView& v = Open("main.bas", "\r\n");
-    Type("cursor");
+    CSourceView& v = TypeInBasic("cursor");
     QTest::keyClick(&v, Qt::Key_Up);
     ASSERT_TRUE(List().hasFocus());
     QTest::keyClick(&List(), Qt::Key_Escape);
@@ -298,9 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CodeHintsViewTest, AClickOrTheFocusGoingElsewhereHidesBoth)
 {
-    UseProject(kBascom);
-    CSourceView& v = Open("main.bas", "\r\n");
-    Type("stop");
+    CSourceView& v = TypeInBasic("stop");
     ASSERT_TRUE(List().isVisible());
     QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(List().isVisible());
