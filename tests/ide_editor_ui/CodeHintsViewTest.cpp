@@ -111,7 +111,7 @@ protected:
     }
 
     CTooltipWnd& Tip() { return *view->GetTooltipWnd(); }
-    CPopupList& List() { return *view->GetCompletionList(); }
+    CPopupList& List() { return *view->GetPopupList(); }
 
     std::vector<std::string> ListedTexts()
     {

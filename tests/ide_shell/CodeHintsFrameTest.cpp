@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <filesystem>
+
 namespace {
 
 TEST(CodeHintsFrameTest, TypingAFunctionInTheProjectsSourceShowsItsPrototype)
@@ -25,6 +27,8 @@ TEST(CodeHintsFrameTest, TypingAFunctionInTheProjectsSourceShowsItsPrototype)
     hives.useKitMachineHive();
     platform::reloadRegistry();
     testsupport::TempDir dir;
+    // The application moves into the project's folder; the test's own folder comes back.
+    testsupport::ScopedCurrentFolder keepFolder(std::filesystem::current_path());
     testsupport::copyKitExample("blinky", dir.path() / "blinky");
     const std::string project = dir.file("blinky/blinky.prj");
     std::string text = testsupport::readFile(project);

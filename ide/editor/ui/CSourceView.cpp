@@ -1,6 +1,7 @@
 #include "ide/editor/ui/CSourceView.h"
 
 #include "ide/editor/CTextBuffer.h"
+#include "ide/editor/CodeHints.h"
 #include "ide/editor/HintWords.h"
 #include "ide/editor/ui/CGotoDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
@@ -140,9 +141,19 @@ CTooltipWnd* CSourceView::GetTooltipWnd() const
     return m_pHints->GetTooltip();
 }
 
-CPopupList* CSourceView::GetCompletionList() const
+CPopupList* CSourceView::GetPopupList() const
 {
     return m_pHints->GetList();
+}
+
+bool CSourceView::GetCompletionHint(std::string& word, std::string& hint)
+{
+    return GetDialectHint(GetHintDialect(), word, hint);
+}
+
+void CSourceView::GetCompletionList(std::string& word, std::vector<std::string>& entries)
+{
+    GetDialectFollowUps(GetHintDialect(), word, entries);
 }
 
 void CSourceView::GoToLine(int line)

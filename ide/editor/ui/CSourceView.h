@@ -40,11 +40,15 @@ public:
     void OnChar(const std::string& character) override;
     // The hint window (the debugger's variable values use it too) and the follow-up list.
     CTooltipWnd* GetTooltipWnd() const;
-    CPopupList* GetCompletionList() const;
+    CPopupList* GetPopupList() const;
+    // The dialect's hint for a word (BASIC lower-cases the word), and the dialect's
+    // follow-up words for it (BASIC refills the array; C leaves it alone).
+    bool GetCompletionHint(std::string& word, std::string& hint);
+    void GetCompletionList(std::string& word, std::vector<std::string>& entries);
     // Caret to the start of the 0-based line, selection empty, line shown.
     void GoToLine(int line);
 
-    // Unset until the first line has been coloured.
+    // Unset until the first line has been coloured (or a hint asked for the dialect).
     std::optional<SourceFileKind> GetFileKind() const { return m_nFileKind; }
     std::optional<CompletionDialect> GetCompletionDialect() const { return m_nDialect; }
     // The dialect of the hints; a key or character that comes before the first colouring

@@ -65,17 +65,16 @@ void SourceViewHints::OnCharTyped(const std::string& character)
     std::string word = WordBeforeCaret(m_view.GetLineChars(caret.y), caret.x);
     if (word.empty())
         return;
-    const CompletionDialect dialect = m_view.GetHintDialect();
     const QPoint at = m_view.TextToClient(caret);
     const int lineHeight = m_view.GetLineHeight();
 
     std::string hint;
-    if (GetDialectHint(dialect, word, hint))
+    if (m_view.GetCompletionHint(word, hint))
         m_pTooltip->Show(at.x(), HintTop(at.y(), lineHeight), hint);
     else
         m_pTooltip->Hide();
 
-    GetDialectFollowUps(dialect, word, m_pList->GetEntries());
+    m_view.GetCompletionList(word, m_pList->GetEntries());
     if (!m_pList->GetEntries().empty())
         m_pList->ShowAt(at.x(), ListTop(at.y(), lineHeight, m_view.viewport()->height()));
     else
