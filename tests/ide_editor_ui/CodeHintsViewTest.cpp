@@ -364,13 +364,17 @@ TEST_F(CodeHintsViewTest, HintStandsAboveTheCaretLineOrBelowTheTopLine)
 TEST_F(CodeHintsViewTest, AHintWiderThanTheViewEndsInsideItsRightEdge)
 {
     UseProject(kDalvin);
-    CSourceView& v = Open("main.c", "\r\n", {260, 200});
+    CSourceView& v = Open("main.c", "\r\n", {160, 200});
     Type("_move_");
     ASSERT_TRUE(Tip().isVisible());
     const int width = v.viewport()->width();
+    const int caretX = v.TextToClient(v.GetCursorPos()).x();
+    const int textWidth =
+        QFontMetrics(v.GetFont()).size(Qt::TextSingleLine, QString::fromStdString(Tip().GetText())).width();
+    ASSERT_GT(caretX + textWidth + kHintRightGap, width);
     // The text ends 24 pixels inside the edge; its frame reaches 2 pixels further.
     EXPECT_EQ(Tip().geometry().right() + 1, width - kHintRightGap + 2);
-    EXPECT_LT(Tip().x(), v.TextToClient(v.GetCursorPos()).x() - 2);
+    EXPECT_EQ(Tip().x(), width - kHintRightGap - textWidth - 2);
 }
 
 TEST_F(CodeHintsViewTest, ListOpensAboveACaretLineNearTheBottom)
@@ -434,7 +438,7 @@ TEST(TooltipWnd, DrawsItsFrameAndGroundAroundTheText)
 {
     testsupport::qtApp();
     QWidget parent;
-    parent.resize(400, 100);
+    parent.resize(2000, 100);
     CTooltipWnd tip(&parent);
     tip.SetFont(parent.font());
     parent.show();
