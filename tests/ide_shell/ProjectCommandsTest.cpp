@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/ModalDialogs.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
-template <class T>
-void whenShown(std::function<void(T&)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
+using testsupport::whenShown;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
