@@ -167,6 +167,29 @@ bool OpensPreprocessor(char c, bool firstChar)
     return c == '#' && firstChar;
 }
 
+// A character of code (outside strings, comments and preprocessor lines) in the C family
+// and BASIC: a quote opens a string (an apostrophe a character constant), a "#" first on the
+// line a preprocessor line; any other character continues or ends a word.
+template <class KeywordTest>
+void ScanCode(LineScan& sc, char c, int i, bool& firstChar, bool isWordChar, const KeywordTest& isKeyword)
+{
+    if (c == '"' || c == '\'') {
+        sc.EndWord(i, isKeyword, IsNumber);
+        sc.Block(i, CLR_STRING);
+        sc.state |= c == '"' ? PS_STRING : PS_CHAR;
+        firstChar = false;
+        return;
+    }
+    if (OpensPreprocessor(c, firstChar)) {
+        sc.Block(i, CLR_PREPROCESSOR);
+        sc.state |= PS_PREPROCESSOR;
+        return;
+    }
+    if (!IsBlank(c))
+        firstChar = false;
+    sc.Word(i, isWordChar, isKeyword, IsNumber);
+}
+
 uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks,
                       bool (*isKeyword)(std::string_view))
 {
@@ -207,21 +230,7 @@ uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
         }
         if (sc.state & PS_PREPROCESSOR)
             continue;
-        if (c == '"' || c == '\'') {
-            sc.EndWord(i, isKeyword, IsNumber);
-            sc.Block(i, CLR_STRING);
-            sc.state |= c == '"' ? PS_STRING : PS_CHAR;
-            firstChar = false;
-            continue;
-        }
-        if (OpensPreprocessor(c, firstChar)) {
-            sc.Block(i, CLR_PREPROCESSOR);
-            sc.state |= PS_PREPROCESSOR;
-            continue;
-        }
-        if (!IsBlank(c))
-            firstChar = false;
-        sc.Word(i, IsCWordChar(c), isKeyword, IsNumber);
+        ScanCode(sc, c, i, firstChar, IsCWordChar(c), isKeyword);
     }
     sc.EndWord(n, isKeyword, IsNumber);
     return sc.Result();
@@ -301,21 +310,8 @@ uint32_t ParseLineBasic(uint32_t state, std::string_view s, std::vector<TEXTBLOC
             }
             continue;
         }
-        if (c == '"') {
-            sc.EndWord(i, IsBasicKeyword, IsNumber);
-            sc.Block(i, CLR_STRING);
-            sc.state |= PS_STRING;
-            firstChar = false;
-            continue;
-        }
-        if (OpensPreprocessor(c, firstChar)) {
-            sc.Block(i, CLR_PREPROCESSOR);
-            sc.state |= PS_PREPROCESSOR;
-            continue;
-        }
-        if (!IsBlank(c))
-            firstChar = false;
-        sc.Word(i, IsBasicWordChar(c), IsBasicKeyword, IsNumber);
+        // An apostrophe opened a comment above: only a double quote opens a string here.
+        ScanCode(sc, c, i, firstChar, IsBasicWordChar(c), IsBasicKeyword);
     }
     sc.EndWord(n, IsBasicKeyword, IsNumber);
     return sc.Result();
