@@ -167,6 +167,28 @@ bool OpensPreprocessor(char c, bool firstChar)
     return c == '#' && firstChar;
 }
 
+// Inside a string or character constant a character only looks for the closing quote: true
+// when the character was taken so.
+bool ScanQuoted(LineScan& sc, std::string_view s, int i)
+{
+    if (!(sc.state & (PS_STRING | PS_CHAR)))
+        return false;
+    const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
+    if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
+        sc.Closed(i, bit);
+    return true;
+}
+
+// The same inside a block comment, for its end.
+bool ScanBlockComment(LineScan& sc, std::string_view s, int i)
+{
+    if (!(sc.state & PS_BLOCK_COMMENT))
+        return false;
+    if (EndsBlockComment(s, i))
+        sc.Closed(i, PS_BLOCK_COMMENT);
+    return true;
+}
+
 // A character of code (outside strings, comments and preprocessor lines) in the C family
 // and BASIC: a quote opens a string (an apostrophe a character constant), a "#" first on the
 // line a preprocessor line; any other character continues or ends a word.
@@ -207,17 +229,8 @@ uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
             sc.Block(i, CLR_COMMENT);
             break;
         }
-        if (sc.state & (PS_STRING | PS_CHAR)) {
-            const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
-            if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
-                sc.Closed(i, bit);
+        if (ScanQuoted(sc, s, i) || ScanBlockComment(sc, s, i))
             continue;
-        }
-        if (sc.state & PS_BLOCK_COMMENT) {
-            if (EndsBlockComment(s, i))
-                sc.Closed(i, PS_BLOCK_COMMENT);
-            continue;
-        }
         if (c == '/' && sc.PairOutside(i) && s[i - 1] == '/') {
             sc.Block(i - 1, CLR_COMMENT);
             sc.state |= PS_LINE_COMMENT;
@@ -287,16 +300,8 @@ uint32_t ParseLineBasic(uint32_t state, std::string_view s, std::vector<TEXTBLOC
             sc.Block(i, CLR_COMMENT);
             break;
         }
-        if (sc.state & PS_STRING) {
-            if (IsClosingQuote(s, i, '"'))
-                sc.Closed(i, PS_STRING);
+        if (ScanQuoted(sc, s, i) || ScanBlockComment(sc, s, i))
             continue;
-        }
-        if (sc.state & PS_BLOCK_COMMENT) {
-            if (EndsBlockComment(s, i))
-                sc.Closed(i, PS_BLOCK_COMMENT);
-            continue;
-        }
         if (c == '\'' || StartsRem(s, i)) {
             sc.EndWord(i, IsBasicKeyword, IsNumber);
             sc.Block(i, CLR_COMMENT);
@@ -332,12 +337,8 @@ uint32_t ParseLineAsm(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
         if (i == n || (sc.state & PS_LINE_COMMENT))
             break;
         const char c = s[i];
-        if (sc.state & (PS_STRING | PS_CHAR)) {
-            const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
-            if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
-                sc.Closed(i, bit);
+        if (ScanQuoted(sc, s, i))
             continue;
-        }
         // Only a comment character that comes first on the line starts a comment; later
         // in the line it is an ordinary delimiter.
         if (firstChar) {
