@@ -212,8 +212,12 @@ void ScanCode(LineScan& sc, char c, int i, bool& firstChar, bool isWordChar, con
     sc.Word(i, isWordChar, isKeyword, IsNumber);
 }
 
-uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks,
-                      bool (*isKeyword)(std::string_view))
+// The line scan of the C family and BASIC: a line comment runs to the end of the line,
+// strings and block comments look for their ends, and every other character goes to code
+// (sc, i, firstChar), which answers false when the rest of the line became a comment.
+template <class KeywordTest, class Code>
+uint32_t ScanLine(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks, const KeywordTest& isKeyword,
+                  const Code& code)
 {
     if (s.empty())
         return state & PS_BLOCK_COMMENT;
@@ -224,29 +228,38 @@ uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
         sc.FlushPending();
         if (i == n)
             break;
-        const char c = s[i];
         if (sc.state & PS_LINE_COMMENT) {
             sc.Block(i, CLR_COMMENT);
             break;
         }
         if (ScanQuoted(sc, s, i) || ScanBlockComment(sc, s, i))
             continue;
+        if (!code(sc, i, firstChar))
+            break;
+    }
+    sc.EndWord(n, isKeyword, IsNumber);
+    return sc.Result();
+}
+
+uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks,
+                      bool (*isKeyword)(std::string_view))
+{
+    return ScanLine(state, s, blocks, isKeyword, [&](LineScan& sc, int i, bool& firstChar) {
+        const char c = s[i];
         if (c == '/' && sc.PairOutside(i) && s[i - 1] == '/') {
             sc.Block(i - 1, CLR_COMMENT);
             sc.state |= PS_LINE_COMMENT;
-            break;
+            return false;
         }
         if (c == '*' && sc.PairOutside(i) && s[i - 1] == '/') {
             sc.Block(i - 1, CLR_COMMENT);
             sc.state |= PS_BLOCK_COMMENT;
-            continue;
+            return true;
         }
-        if (sc.state & PS_PREPROCESSOR)
-            continue;
-        ScanCode(sc, c, i, firstChar, IsCWordChar(c), isKeyword);
-    }
-    sc.EndWord(n, isKeyword, IsNumber);
-    return sc.Result();
+        if (!(sc.state & PS_PREPROCESSOR))
+            ScanCode(sc, c, i, firstChar, IsCWordChar(c), isKeyword);
+        return true;
+    });
 }
 
 } // namespace
@@ -286,40 +299,25 @@ uint32_t ParseLinePde(uint32_t state, std::string_view line, std::vector<TEXTBLO
 
 uint32_t ParseLineBasic(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks)
 {
-    if (s.empty())
-        return state & PS_BLOCK_COMMENT;
-    LineScan sc(s, state, blocks);
-    bool firstChar = (state & ~PS_BLOCK_COMMENT) == 0;
-    const int n = static_cast<int>(s.size());
-    for (int i = 0;; ++i) {
-        sc.FlushPending();
-        if (i == n)
-            break;
+    return ScanLine(state, s, blocks, IsBasicKeyword, [&](LineScan& sc, int i, bool& firstChar) {
         const char c = s[i];
-        if (sc.state & PS_LINE_COMMENT) {
-            sc.Block(i, CLR_COMMENT);
-            break;
-        }
-        if (ScanQuoted(sc, s, i) || ScanBlockComment(sc, s, i))
-            continue;
         if (c == '\'' || StartsRem(s, i)) {
             sc.EndWord(i, IsBasicKeyword, IsNumber);
             sc.Block(i, CLR_COMMENT);
             sc.state |= PS_LINE_COMMENT;
-            break;
+            return false;
         }
         if (sc.state & PS_PREPROCESSOR) {
             if (c == '*' && sc.PairOutside(i) && s[i - 1] == '/') {
                 sc.Block(i - 1, CLR_COMMENT);
                 sc.state |= PS_BLOCK_COMMENT;
             }
-            continue;
+            return true;
         }
         // An apostrophe opened a comment above: only a double quote opens a string here.
         ScanCode(sc, c, i, firstChar, IsBasicWordChar(c), IsBasicKeyword);
-    }
-    sc.EndWord(n, IsBasicKeyword, IsNumber);
-    return sc.Result();
+        return true;
+    });
 }
 
 uint32_t ParseLineAsm(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks, const KeywordTable* table)
