@@ -204,6 +204,10 @@ public:
     void CreateProject(const std::string& manufacturerId, const std::string& chipId, const std::string& debugger,
                        const std::string& toolkit, const std::string& projectFileName, const std::string& folder);
     void CreateSourceFromTemplate(const std::string& toolkitName);
+    // A HEX file opened as disassembly (CIdeAppDisassembly.cpp): a new project of it with
+    // the disassembler's source; the document manager asks for it once this is enabled.
+    void EnableHexDisassembly();
+    void OpenHexAsDisassembly(const std::string& hexPath);
     int WrapFileInDefaultProject(const std::string& filePath);
     // 114 with the chosen project, 115 to make a new one, 2 when cancelled.
     int FindProjectsContaining(std::string& chosen, const std::string& filePath);

@@ -7,6 +7,7 @@
 
 #include "ide/editor/ui/CTextView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,8 @@ private:
     bool SelectedBlockLines(int& first, int& last) const;
     // The block's lines selected whole, the caret at the end.
     void SelectBlock(int first, int last);
+    // Edits each line of the block in one undo step and selects the block again.
+    void EditBlockLines(int first, int last, const std::function<void(CTextBuffer& buffer, int line)>& edit);
     void SetCaretAfterEdit(TextPoint pt);
     void InsertAtCaret(const std::string& text, int action);
 
