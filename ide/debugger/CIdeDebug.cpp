@@ -603,6 +603,7 @@ void CIdeDebug::RefreshMemory(bool clear, bool reloadSpaces)
         return;
     const int spaces = simulator->GetMemorySpaceCount();
     if (reloadSpaces) {
+        memory->ResetMemorySpaces();
         for (int i = 0; i < spaces; ++i) {
             const char* name = nullptr;
             uint32_t size = 0;

@@ -6,6 +6,37 @@
 #include <set>
 #include <unordered_map>
 
+namespace {
+
+// Of the source lines mapped to the addresses from..to, the one at the highest address.
+// Lines that made no code of their own (a function's head, a loop's "for (;;) {") share
+// their address with the statement after them: of a file's lines at one address the last
+// is the statement that runs next.
+const IDE_ADDRESS_MAPPING* LastSourceLine(const std::vector<IDE_ADDRESS_MAPPING>& mappings, uint32_t from,
+                                          uint32_t to)
+{
+    const IDE_ADDRESS_MAPPING* found = nullptr;
+    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
+        if (mapping.fileIndex == 0 || mapping.address < from || mapping.address > to)
+            continue;
+        if (found == nullptr || mapping.address > found->address ||
+            (mapping.address == found->address && mapping.fileIndex == found->fileIndex && mapping.line > found->line))
+            found = &mapping;
+    }
+    return found;
+}
+
+bool TakeLine(const IDE_ADDRESS_MAPPING* found, int& fileIndex, int& line)
+{
+    if (found == nullptr)
+        return false;
+    fileIndex = found->fileIndex;
+    line = found->line;
+    return true;
+}
+
+} // namespace
+
 void CIdeDebugMap::SetFile(std::size_t index, const std::string& path)
 {
     if (index >= files.size())
@@ -60,23 +91,7 @@ bool CIdeDebugMap::FindSourceLocation(uint32_t address, int& fileIndex, int& lin
 {
     if (address == kNoAddress)
         return false;
-    // Lines that made no code of their own (a function's head, a loop's "for (;;) {") share
-    // their address with the statement after them: of the file's lines at the address the
-    // last one is the statement that runs next.
-    const IDE_ADDRESS_MAPPING* found = nullptr;
-    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
-        if (mapping.fileIndex == 0 || mapping.address != address)
-            continue;
-        if (found == nullptr)
-            found = &mapping;
-        else if (mapping.fileIndex == found->fileIndex && mapping.line > found->line)
-            found = &mapping;
-    }
-    if (found == nullptr)
-        return false;
-    fileIndex = found->fileIndex;
-    line = found->line;
-    return true;
+    return TakeLine(LastSourceLine(mappings, address, address), fileIndex, line);
 }
 
 bool CIdeDebugMap::FindSourceLineAt(uint32_t address, int& fileIndex, int& line) const
@@ -87,19 +102,7 @@ bool CIdeDebugMap::FindSourceLineAt(uint32_t address, int& fileIndex, int& line)
     uint32_t start = kNoAddress, end = kNoAddress;
     if (!FindFunctionAt(address, name, start, end))
         return false;
-    const IDE_ADDRESS_MAPPING* found = nullptr;
-    for (const IDE_ADDRESS_MAPPING& mapping : mappings) {
-        if (mapping.fileIndex == 0 || mapping.address < start || mapping.address > address)
-            continue;
-        if (found == nullptr || mapping.address > found->address
-            || (mapping.address == found->address && mapping.fileIndex == found->fileIndex && mapping.line > found->line))
-            found = &mapping;
-    }
-    if (found == nullptr)
-        return false;
-    fileIndex = found->fileIndex;
-    line = found->line;
-    return true;
+    return TakeLine(LastSourceLine(mappings, start, address), fileIndex, line);
 }
 
 bool CIdeDebugMap::FindListingLine(uint32_t address, int& fileIndex, int& line) const

@@ -27,6 +27,8 @@ public:
     IDebugDocuments& GetDocuments() override { return documents_ ? *documents_ : noDocuments_; }
     IDebugWindows& GetWindows() override { return *this; }
     void SetWaitCursor(bool on) override;
+    IDebugMemoryWindow* Memory() override { return memory_; }
+    IDebugRegisterWindow* Registers() override { return registers_; }
     // The visual plug-ins come with their bridge.
     std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
 
@@ -48,6 +50,8 @@ public:
     void SetVariableTooltip(std::function<void()> update) { tooltip_ = std::move(update); }
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     CMainFrame* GetFrame() const { return frame_; }
+    void SetMemoryWindow(IDebugMemoryWindow* window) { memory_ = window; }
+    void SetRegisterWindow(IDebugRegisterWindow* window) { registers_ = window; }
 
 private:
     // No open documents: nothing to mark, nothing opens.
@@ -72,4 +76,6 @@ private:
     std::function<void()> tooltip_;
     CMainFrame* frame_ = nullptr;
     int waitCursors_ = 0;
+    IDebugMemoryWindow* memory_ = nullptr;
+    IDebugRegisterWindow* registers_ = nullptr;
 };

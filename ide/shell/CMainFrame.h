@@ -23,6 +23,8 @@ class CDebugVarsBar;
 class CSpecFeaturesBar;
 class COutputListView;
 class CTerminalBar;
+class CMemoryBar;
+class CRegisterBar;
 class IMainFrameHost;
 class QLabel;
 class QMdiArea;
@@ -85,6 +87,8 @@ public:
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
+    CMemoryBar* MemoryBar() const { return memory_; }
+    CRegisterBar* RegisterBar() const { return registers_; }
     bool InsertFlag() const { return insertFlag_; }
 
     // The picture of a command's button (and menu item): an icon of the theme by name.
@@ -127,6 +131,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* recentProjects_ = nullptr;
     QMenu* projectMenu_ = nullptr;
+    CMemoryBar* memory_ = nullptr;
+    CRegisterBar* registers_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;

@@ -4,9 +4,11 @@
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/VariableWindowsLink.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/MemoryWindowsLink.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 
@@ -36,9 +38,11 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetDialogParent(nullptr);
         docs->SetLastFolderAccess({});
     }
+    app_.projectSettingsSheet = {};
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    DisconnectMemoryWindows(app_.GetDebugHost());
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
     debug.SetCallStackWindow(nullptr);
@@ -72,7 +76,7 @@ bool IdeMainWindow::Create()
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
-    frame_->SetHelpItems(app_.helpMenuCaptions);
+    ConnectMemoryWindows(app_, *frame_);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
     ConnectVariableWindows(app_, *frame_);
@@ -100,6 +104,14 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
+    app_.projectSettingsSheet = [this] {
+        CProject* project = app_.GetCurrentProject();
+        COptions* options = app_.GetOptions();
+        return project && options && CProjectPages::Edit(*project, *options, frame_.get());
+    };
+    app_.RebuildToolsMenu();
+    app_.LoadHelpMenuItems();
+    app_.UpdateAboutMenuText();
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())

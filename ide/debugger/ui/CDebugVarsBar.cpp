@@ -179,7 +179,7 @@ void CDebugVarsBar::showStatus(const QString& message)
 {
     statusText_ = message;
     if (!message.isEmpty())
-        ShowDebugStatus(this, message);
+        ShowDebugStatusText(this, message);
 }
 
 void CDebugVarsBar::refreshValueCell(std::size_t row)

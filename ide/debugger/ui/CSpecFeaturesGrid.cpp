@@ -120,7 +120,7 @@ IdeSimInterface* CSpecFeaturesGrid::changeTarget()
     if (!session || !session->GetSimulator() || session->GetSimulator() != simulator_)
         return nullptr;
     if (session->IsBusy()) {
-        ShowDebugStatus(this, kDebugRunningText);
+        ShowDebugStatusText(this, kDebugRunningText);
         return nullptr;
     }
     return simulator_;

@@ -3,8 +3,12 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
-void ShowDebugStatus(QWidget* widget, const QString& text)
+void ShowDebugStatusText(QWidget* from, const QString& text)
 {
-    if (auto* frame = widget ? qobject_cast<QMainWindow*>(widget->window()) : nullptr)
-        frame->statusBar()->showMessage(text, 5000);
+    // A floating bar is a window of its own; its parent is still the main window.
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (auto* main = qobject_cast<QMainWindow*>(w)) {
+            main->statusBar()->showMessage(text);
+            return;
+        }
 }
