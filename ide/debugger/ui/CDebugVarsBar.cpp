@@ -1,6 +1,7 @@
 #include "ide/debugger/ui/CDebugVarsBar.h"
 
 #include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/ui/CEditExDlg.h"
 #include "ide/debugger/ui/DebugStatusText.h"
 
 #include <QContextMenuEvent>
@@ -212,6 +213,13 @@ void CDebugVarsBar::OnExtend()
 {
     if (!CanExtend())
         return;
+    const intptr_t row = grid_->GetItemData(grid_->GetSelectedItem());
+    const IDE_WatchVariable& r = rows_[row];
+    const uint32_t mask = r.size == 1 ? 0xFFu : 0xFFFFu;
+    CEditExDlg dialog(r.size, r.value & mask, "Variable: " + r.displayName, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    writeValue(row, dialog.GetValue() & mask);
 }
 
 const IDE_WatchVariable* CDebugVarsBar::FindRow(const std::string& displayName) const
