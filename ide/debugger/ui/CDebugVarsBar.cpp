@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include <unordered_set>
 
 namespace {
 
@@ -80,17 +79,18 @@ void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
     if (!globals)
         globals = grid_->InsertRootItem({kGlobals});
 
-    std::unordered_set<CSuperGridCtrl::Item*> touched;
-    touched.reserve(rows_.size());
-    std::unordered_set<CSuperGridCtrl::Item*> parents{locals, globals};
+    // An item belongs to this stop when its data names a row that has it; the others go.
+    auto touched = [this](CSuperGridCtrl::Item* item) {
+        const intptr_t at = grid_->GetItemData(item);
+        return at >= 0 && static_cast<std::size_t>(at) < items_.size() && items_[at] == item;
+    };
+    std::vector<char> isParent(rows_.size(), 0);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const IDE_WatchVariable& row = rows_[i];
-        CSuperGridCtrl::Item* parent = row.parent >= 0 && static_cast<std::size_t>(row.parent) < i
-                                               && items_[row.parent]
-                                           ? items_[row.parent]
-                                       : row.global ? globals
-                                                    : locals;
-        parents.insert(parent);
+        const bool under = row.parent >= 0 && static_cast<std::size_t>(row.parent) < i && items_[row.parent];
+        if (under)
+            isParent[row.parent] = 1;
+        CSuperGridCtrl::Item* parent = under ? items_[row.parent] : row.global ? globals : locals;
         // Most rows stand where they stood at the last stop; the others are looked up.
         CSuperGridCtrl::Item* item = nullptr;
         if (i < before.size() && beforeItems[i] && before[i].displayName == row.displayName
@@ -98,24 +98,27 @@ void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
             item = beforeItems[i];
         else
             item = grid_->FindChildItem(parent, text(row.displayName));
-        if (item && touched.count(item))
-            item = nullptr; // a second row of the same name under the same parent
         const IDE_WatchVariable* shown = nullptr;
-        if (item) {
+        if (item && touched(item)) {
+            item = nullptr; // a second row of the same name under the same parent
+        } else if (item) {
             const intptr_t was = grid_->GetItemData(item);
             if (was >= 0 && static_cast<std::size_t>(was) < before.size() && beforeItems[was] == item)
                 shown = &before[was];
-        } else {
-            item = grid_->InsertItem(parent, {text(row.displayName)});
         }
+        if (!item)
+            item = grid_->InsertItem(parent, {text(row.displayName)});
         grid_->SetItemData(item, static_cast<intptr_t>(i));
-        touched.insert(item);
         items_[i] = item;
         showRow(i, item, shown);
     }
     // Rows that went (the locals of the function left) go with their items.
-    for (CSuperGridCtrl::Item* parent : parents)
-        grid_->DeleteChildrenIf(parent, [&](CSuperGridCtrl::Item* child) { return !touched.count(child); });
+    auto untouched = [&](CSuperGridCtrl::Item* child) { return !touched(child); };
+    grid_->DeleteChildrenIf(locals, untouched);
+    grid_->DeleteChildrenIf(globals, untouched);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (isParent[i])
+            grid_->DeleteChildrenIf(items_[i], untouched);
     if (fresh) {
         grid_->Expand(locals);
         grid_->Expand(globals);
