@@ -15,6 +15,7 @@
 #include "ide/debugger/ui/CSpecFeaturesBar.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
+#include "ide/editor/ui/CTooltipWnd.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
@@ -34,7 +35,6 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolTip>
 
 #include <filesystem>
 
@@ -187,7 +187,12 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
         view->EnsureVisible({0, line});
         const QPoint over = view->TextToClient({4, line}) + QPoint(2, view->GetLineHeight() / 2);
         QTest::mouseMove(view->viewport(), over);
-        EXPECT_EQ(QToolTip::text(), "sum_total = 15");
+        ASSERT_NE(view->GetTooltipWnd(), nullptr);
+        EXPECT_TRUE(view->GetTooltipWnd()->isVisible());
+        EXPECT_EQ(view->GetTooltipWnd()->GetText(), "sum_total = 15");
+        // Off the identifier the tip goes.
+        QTest::mouseMove(view->viewport(), view->TextToClient({0, line}) + QPoint(1, view->GetLineHeight() / 2));
+        EXPECT_FALSE(view->GetTooltipWnd()->isVisible());
 
         // A value of a row without a value, and an array's address, cannot be typed over.
         EXPECT_FALSE(grid.IndexOf(samples, CDebugVariableGrid::kValue).flags() & Qt::ItemIsEditable);
