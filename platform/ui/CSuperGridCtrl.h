@@ -111,5 +111,4 @@ private:
     Delegate* delegate_;
     QStringList dropChoices_; // of the drop-down list being opened
     int dropCurrent_ = -1;
-    QPersistentModelIndex pressed_;
 };
