@@ -589,8 +589,8 @@ void CIdeDebug::RefreshWindows(int mask, bool clear, bool reloadSpaces)
                 callStack->SetText(text);
         }
     }
-    if (IDebugVariablesWindow* variables = windows.Variables(); variables && (mask & kVariables))
-        variables->RefreshVariables(clear, reloadSpaces);
+    if (mask & kVariables)
+        RefreshVariables(clear, reloadSpaces);
     if (IDebugSpecialFeaturesWindow* features = windows.SpecialFeatures(); features && (mask & kSpecialFeatures))
         features->RefreshValues();
     windows.UpdateVariableTooltip();

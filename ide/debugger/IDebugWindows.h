@@ -4,9 +4,11 @@
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
+#include "ide/debugger/IDE_WatchVariable.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class IDebugMemoryWindow {
 public:
@@ -44,7 +46,10 @@ public:
 class IDebugVariablesWindow {
 public:
     virtual ~IDebugVariablesWindow() = default;
-    virtual void RefreshVariables(bool clear, bool reload) = 0;
+    // The name of a memory space by its index; an index below 0 empties the list.
+    virtual void SetMemoryTypeName(int index, const std::string& name) = 0;
+    // The rows of the stop, with their values.
+    virtual void SetVariables(const std::vector<IDE_WatchVariable>& rows) = 0;
 };
 
 class IDebugSpecialFeaturesWindow {

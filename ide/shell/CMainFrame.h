@@ -19,6 +19,8 @@
 
 class CBuildOutput;
 class CCallstackBar;
+class CDebugVarsBar;
+class CSpecFeaturesBar;
 class COutputListView;
 class CTerminalBar;
 class CMemoryBar;
@@ -80,6 +82,8 @@ public:
     QMenu* RecentProjectsMenu() const { return recentProjects_; }
     QMenu* ProjectMenu() const { return projectMenu_; }
     CCallstackBar* CallStackBar() const { return callStack_; }
+    CDebugVarsBar* VariablesBar() const { return variables_; }
+    CSpecFeaturesBar* SpecFeaturesBar() const { return specFeatures_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
@@ -122,6 +126,8 @@ private:
     QMdiArea* mdi_ = nullptr;
     QTreeWidget* workspaceTree_ = nullptr;
     CCallstackBar* callStack_ = nullptr;
+    CDebugVarsBar* variables_ = nullptr;
+    CSpecFeaturesBar* specFeatures_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* recentProjects_ = nullptr;
     QMenu* projectMenu_ = nullptr;
