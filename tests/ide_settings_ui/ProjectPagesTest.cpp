@@ -8,6 +8,7 @@
 #include "ide/settings/ui/CProjectEnv.h"
 #include "ide/settings/ui/CProjectGeneral.h"
 #include "ide/settings/ui/CProjectPages.h"
+#include "ide/settings/ui/CProjectPropertyPage.h"
 #include "ide/settings/ui/CToolkitEnvDlg.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
@@ -391,7 +392,7 @@ TEST_F(ProjectPagesTest, BrowseTakesTheChosenPathOnlyAfterOk)
         });
         QTest::mouseClick(control<QPushButton>(sheet, c.page, c.button), Qt::LeftButton);
         EXPECT_EQ(control<QLineEdit>(sheet, c.page, c.edit)->text().toStdString(), c.shown);
-        EXPECT_EQ(sheet.Page(c.page)->IsModified(), !c.chosen.empty()) << c.chosen;
+        EXPECT_EQ(static_cast<CProjectPropertyPage*>(sheet.Page(c.page))->IsModified(), !c.chosen.empty()) << c.chosen;
     }
 }
 
