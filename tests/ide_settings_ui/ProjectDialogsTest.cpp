@@ -157,16 +157,25 @@ TEST(NewProjectShortNames, ToolkitsAndFolders)
     EXPECT_FALSE(CNewProjectDlg::IsShortNamePath("/home/longfoldername/"));
 }
 
-TEST_F(ProjectDialogsTest, TheFixedToolkitIsTheAssemblerOrTheFirstAndCannotChange)
+TEST_F(ProjectDialogsTest, TheFixedToolkitIsThe8051AssemblerOrTheFirstAndCannotChange)
 {
-    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
-    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
     std::vector<std::string> names;
     std::string current;
     options->GetToolkitNames(names, current);
-    ASSERT_FALSE(names.empty());
+    ASSERT_GE(names.size(), 2u);
+    ASSERT_NE(names.front(), "SDCC 8051");
+    {
+        CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+        EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
+        EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), "SDCC 8051") << "the 8051 assembler's toolkit";
+        EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
+    }
+    // Without a toolkit for the 8051's assembler: the first.
+    for (CBuildToolkitOptions& t : options->userToolkits)
+        t.asmType = "other";
+    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
     EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), names.front());
-    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
 }
 
 TEST_F(ProjectDialogsTest, CreateFileOptionsGivesTheFileByPositionAndNeedsAChoice)

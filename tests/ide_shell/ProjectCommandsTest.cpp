@@ -23,8 +23,8 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/DialogDriving.h"
 #include "tests/platform_ui/QtTestApp.h"
-#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::whenShown;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
@@ -139,12 +137,6 @@ protected:
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
-    static void type(QLineEdit* edit, const std::string& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-    }
 
     QApplication& qt = testsupport::qtApp();
     fs::path startFolder;
@@ -211,8 +203,8 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     const std::string folder = dir.file("work/demo");
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "demo");
-        type(d.LocationEdit(), folder);
+        retype(d.NameEdit(), "demo");
+        retype(d.LocationEdit(), folder);
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         QTest::keyClick(&d, Qt::Key_Return);
     });
@@ -338,7 +330,7 @@ TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
         EXPECT_EQ(d.LocationEdit()->text().toStdString(), dir.file("lone"));
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -358,7 +350,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     start({source});
     platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -379,14 +371,14 @@ TEST_F(ProjectCommandsTest, ProjectSettingsGiveTheToolkitsProgramsAnEnvironmentT
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
         sheet.Tabs()->setCurrentIndex(CProjectPages::kEnvironmentPage);
         whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
-            type(d.VariableEdit(), "TESSALY_GREETING");
-            type(d.ValueEdit(), "hello from {TOOLKITDIR}");
+            retype(d.VariableEdit(), "TESSALY_GREETING");
+            retype(d.ValueEdit(), "hello from {TOOLKITDIR}");
             QTest::mouseClick(d.SetButton(), Qt::LeftButton);
             d.accept();
         });
         static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
         sheet.Tabs()->setCurrentIndex(CProjectPages::kPreBuildPage);
-        type(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
+        retype(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
              "printenv TESSALY_GREETING");
         QTest::keyClick(&sheet, Qt::Key_Return);
     });
@@ -414,7 +406,7 @@ TEST_F(ProjectCommandsTest, ADownloadWithoutALoaderOffersTheProjectSettings)
     whenShown<CProjectPages>([](CProjectPages& sheet) {
         EXPECT_EQ(sheet.Tabs()->currentIndex(), CProjectPages::kGeneralPage);
         auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
-        type(general->LoaderList()->lineEdit(), "Bench Loader");
+        retype(general->LoaderList()->lineEdit(), "Bench Loader");
         QTest::keyClick(&sheet, Qt::Key_Return);
     });
     run(cmd::DOWNLOAD);
