@@ -25,8 +25,8 @@ public:
     IDebugDocuments& GetDocuments() override { return documents_ ? *documents_ : noDocuments_; }
     IDebugWindows& GetWindows() override { return *this; }
     void SetWaitCursor(bool on) override;
-    // The visual plug-ins come with their bridge.
-    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
+    // The visual plug-ins' bridge; a plug-in that cannot be made is reported in the Debug pane.
+    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface& simulator) override;
 
     IDebugCallStackWindow* CallStack() override { return callStack_; }
 
