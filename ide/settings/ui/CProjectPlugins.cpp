@@ -27,7 +27,7 @@ void showMessage(const char* text) { platform::messageBox(text, "Visual Plugins"
 } // namespace
 
 CProjectPlugins::CProjectPlugins(QWidget* parent)
-    : QWidget(parent), m_list(new QListWidget(this)), m_add(new QPushButton(QStringLiteral("Add Plugin"), this)),
+    : CProjectPropertyPage(parent), m_list(new QListWidget(this)), m_add(new QPushButton(QStringLiteral("Add Plugin"), this)),
       m_delete(new QPushButton(QStringLiteral("Delete plugin"), this))
 {
     setObjectName(QStringLiteral("ProjectPlugins"));
@@ -49,17 +49,9 @@ CProjectPlugins::CProjectPlugins(QWidget* parent)
     layout->addLayout(buttons);
 }
 
-void CProjectPlugins::SetModified(bool modified)
-{
-    if (modified == modified_)
-        return;
-    modified_ = modified;
-    emit modifiedChanged(modified);
-}
-
 void CProjectPlugins::SetSettings(CProjectSettings* settings)
 {
-    m_settings = settings;
+    CProjectPropertyPage::SetSettings(settings);
     OnInitDialog();
 }
 
@@ -67,9 +59,9 @@ void CProjectPlugins::OnInitDialog()
 {
     m_list->clear();
     m_plugins.clear();
-    if (!m_settings)
+    if (!settings_)
         return;
-    for (const std::string& plugin : m_settings->visualPlugins) {
+    for (const std::string& plugin : settings_->visualPlugins) {
         m_list->addItem(new NoCaseListItem(QString::fromStdString(plugin)));
         m_plugins.push_back(plugin);
     }
@@ -77,10 +69,10 @@ void CProjectPlugins::OnInitDialog()
 
 void CProjectPlugins::ApplySettings()
 {
-    if (m_settings) {
-        m_settings->ClearPlugins();
+    if (settings_) {
+        settings_->ClearPlugins();
         for (const std::string& plugin : m_plugins)
-            m_settings->visualPlugins.push_back(plugin);
+            settings_->visualPlugins.push_back(plugin);
     }
     SetModified(false);
 }

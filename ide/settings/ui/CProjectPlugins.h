@@ -4,12 +4,11 @@
 // sheet applies.
 #pragma once
 
-#include <QWidget>
+#include "ide/settings/ui/CProjectPropertyPage.h"
 
 #include <string>
 #include <vector>
 
-class CProjectSettings;
 class QListWidget;
 class QPushButton;
 
@@ -17,18 +16,15 @@ namespace platform::automation {
 struct Guid;
 }
 
-class CProjectPlugins : public QWidget {
+class CProjectPlugins : public CProjectPropertyPage {
     Q_OBJECT
 public:
     explicit CProjectPlugins(QWidget* parent = nullptr);
 
     // Keeps the settings and shows their plug-ins.
-    void SetSettings(CProjectSettings* settings);
+    void SetSettings(CProjectSettings* settings) override;
     // Writes the page's list into the settings and clears the modified mark.
-    void ApplySettings();
-
-    bool IsModified() const { return modified_; }
-    void SetModified(bool modified);
+    void ApplySettings() override;
 
     // Whether the plug-in library's type information describes the class's dispatch
     // interface with "StartDebugging", "EndDebugging" and "SetRegisters" (ids neither 0 nor -1).
@@ -40,9 +36,6 @@ public:
     // The ProgIDs in the order they were added.
     const std::vector<std::string>& Plugins() const { return m_plugins; }
 
-signals:
-    void modifiedChanged(bool modified);
-
 private:
     void OnInitDialog();
     void OnAddPlugin();
@@ -51,7 +44,5 @@ private:
     QListWidget* m_list;
     QPushButton* m_add;
     QPushButton* m_delete;
-    CProjectSettings* m_settings = nullptr;
     std::vector<std::string> m_plugins;
-    bool modified_ = false;
 };
