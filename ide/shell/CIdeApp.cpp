@@ -87,6 +87,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     CheckVersion();
     docManager_ = std::make_unique<CDocManagerEx>();
     docManager_->AddStandardTemplates(profile_.get());
+    EnableHexDisassembly();
     // The recent projects: as many as the store asks for, no more than the menu has ids.
     recentProjects_ = std::make_unique<CRecentProjectList>("Recent Project List", "project%d", options_->MRUCount, 8);
     recentProjects_->ReadList(*profile_);

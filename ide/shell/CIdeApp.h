@@ -156,6 +156,22 @@ public:
     // Help menu items read from the registry.
     std::vector<std::string> helpMenuCaptions;
     std::vector<std::string> helpMenuCommands;
+    // Tools and Help menus (CIdeAppTools.cpp). The frame keeps one menu bar whatever
+    // document is active, so the menus are filled once at start-up and the Tools menu again
+    // after Customize Tools.
+    void RebuildToolsMenu();
+    void LoadHelpMenuItems();
+    void UpdateAboutMenuText();
+    // Starts the tool of the id without a shell and without waiting; true when it started.
+    bool OnUserTool(unsigned id);
+    // The kit's help page, opened in the HTML view; enabled only when the page exists.
+    std::string GetHelpPagePath() const;
+    void OnHelpTopics();
+    bool OnUpdateHelpTopics() const;
+    void OnAsciiChart();
+    void OnAddTool();
+    void OnAbout();
+    void AddToolsCommands(platform::CommandMap& commands);
 
     // Branding: the machine registry key path, the application's name, About texts and the
     // icon (a path to an image file; empty when none).
@@ -188,6 +204,10 @@ public:
     void CreateProject(const std::string& manufacturerId, const std::string& chipId, const std::string& debugger,
                        const std::string& toolkit, const std::string& projectFileName, const std::string& folder);
     void CreateSourceFromTemplate(const std::string& toolkitName);
+    // A HEX file opened as disassembly (CIdeAppDisassembly.cpp): a new project of it with
+    // the disassembler's source; the document manager asks for it once this is enabled.
+    void EnableHexDisassembly();
+    void OpenHexAsDisassembly(const std::string& hexPath);
     int WrapFileInDefaultProject(const std::string& filePath);
     // 114 with the chosen project, 115 to make a new one, 2 when cancelled.
     int FindProjectsContaining(std::string& chosen, const std::string& filePath);

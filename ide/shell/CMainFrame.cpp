@@ -2,8 +2,12 @@
 
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CSpecFeaturesBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
+#include "ide/debugger/ui/CMemoryBar.h"
+#include "ide/debugger/ui/CRegisterBar.h"
 #include "ide/shell/ITerminalHost.h"
 #include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -184,10 +188,20 @@ int CMainFrame::OnCreate()
                     b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
                     : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
                                                             : new QWidget);
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_VARIABLES, variables_ = new CDebugVarsBar},
+                               {cmd::BAR_SPECIAL_FEATURES, specFeatures_ = new CSpecFeaturesBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     if (terminal_)
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
         });
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_MEMORY, memory_ = new CMemoryBar},
+                               {cmd::BAR_REGISTERS, registers_ = new CRegisterBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();
@@ -679,8 +693,9 @@ void CMainFrame::buildMenus()
     terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
     router_.watch(terminal);
     menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
-    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, cmd::ABOUT});
-    helpItemsEnd_ = helpMenu_->actions().at(1); // the separator: Help items go above it
+    // The Help items stand between two separators (the menu shows one while there are none).
+    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, 0, cmd::ABOUT});
+    helpItemsEnd_ = helpMenu_->actions().at(2); // the second separator: Help items go above it
 }
 
 void CMainFrame::buildToolBars()

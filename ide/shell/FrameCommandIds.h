@@ -43,5 +43,6 @@ inline constexpr unsigned TERMINAL_TOGGLE_CONNECT = 32795, TERMINAL_START_LOGGIN
                           TERMINAL_STOP_LOGGING = 32933, TERMINAL_CLEAR = 32940;
 // Tools and help.
 inline constexpr unsigned OPTIONS = 32785, TERMINAL_PROPERTIES = 32934, ASCII_CHART = 32787,
-                          ADD_TOOL = 32799, HELP_TOPICS = 57667, ABOUT = 57664;
+                          ADD_TOOL = 32799, HELP_TOPICS = 57667, HELP = 57670, ABOUT = 57664;
+inline constexpr unsigned USER_TOOL_FIRST = 38800, USER_TOOL_LAST = 38815;
 } // namespace cmd

@@ -17,7 +17,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
-#include "tests/ide_shell/ModalDialogs.h"
+#include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>

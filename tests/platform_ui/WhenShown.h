@@ -1,15 +1,15 @@
-// Working a modal dialog from a test: the dialog's exec() blocks the test, so the handler is
-// run from the event loop once the dialog shows, and the handler ends the dialog.
+// Driving a modal dialog from a test: the handler runs on the first visible modal dialog of
+// the wanted type once the code under test has opened it; the handler ends the dialog.
 #pragma once
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
 namespace testsupport {
 
-// Runs the handler on the first modal dialog of type T once it shows.
 template <class T>
 void whenShown(std::function<void(T&)> handler)
 {
