@@ -4,6 +4,7 @@
 // simulator s51 on the same program (its own "Host usage" figure for the run). A runner is
 // one row of the table: add one to measure another way of running the program.
 #include "bench/BenchTiming.h"
+#include "bench/S51Reference.h"
 #include "contracts/IdeSimInterfaces.h"
 
 #include <dlfcn.h>
@@ -13,9 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,24 +37,12 @@ struct Program {
     uint32_t stop = 0;
 };
 
-// One measured run: machine cycles simulated and host seconds taken.
-struct Measure {
-    double cycles = 0, seconds = 0;
-    double Rate() const { return seconds > 0 ? cycles / seconds : 0; }
-};
+using bench::Measure;
 
 // The addresses of the extra breakpoints: past the program, never reached.
 uint32_t ExtraBreakpoint(int n)
 {
     return 0x4000 + static_cast<uint32_t>(n);
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool Build(const fs::path& folder, Program& program)
@@ -67,38 +53,19 @@ bool Build(const fs::path& folder, Program& program)
     if (std::system(command.c_str()) != 0)
         return false;
     program.ihx = (folder / "loop.ihx").string();
-    std::smatch m;
-    const std::string map = ReadAll(folder / "loop.map");
-    if (!std::regex_search(map, m, std::regex(R"(C:\s+([0-9A-Fa-f]{8})\s+_stop\s)")))
+    const int64_t stop = bench::MapAddress(folder / "loop.map", "stop");
+    if (stop < 0)
         return false;
-    program.stop = static_cast<uint32_t>(std::stoul(m[1], nullptr, 16));
+    program.stop = static_cast<uint32_t>(stop);
     return true;
 }
 
 Measure RunS51(const fs::path& folder, const Program& program, int breakpoints)
 {
-    std::string commands = "file \"" + program.ihx + "\"\n";
-    char line[64];
-    std::snprintf(line, sizeof line, "break 0x%04x\n", program.stop);
-    commands += line;
-    for (int n = 1; n < breakpoints; ++n) {
-        std::snprintf(line, sizeof line, "break 0x%04x\n", ExtraBreakpoint(n));
-        commands += line;
-    }
-    commands += "run\nquit\n";
-    std::ofstream(folder / "s51.cmd") << commands;
-    const std::string command = "s51 -t 8052 -C '" + (folder / "s51.cmd").string() + "' </dev/null >'" +
-                                (folder / "s51.out").string() + "' 2>&1";
-    Measure measure;
-    if (std::system(command.c_str()) != 0)
-        return measure;
-    const std::string out = ReadAll(folder / "s51.out");
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex(R"(Simulated (\d+) ticks)")))
-        measure.cycles = std::stod(m[1]) / 12; // twelve oscillator periods a machine cycle
-    if (std::regex_search(out, m, std::regex(R"(Host usage: ([0-9.]+) sec)")))
-        measure.seconds = std::stod(m[1]);
-    return measure;
+    std::vector<uint32_t> addresses = {program.stop};
+    for (int n = 1; n < breakpoints; ++n)
+        addresses.push_back(ExtraBreakpoint(n));
+    return bench::RunS51(folder, program.ihx, addresses);
 }
 
 // The kit's simulator library alone: load, set the breakpoints, Execute to the stop.

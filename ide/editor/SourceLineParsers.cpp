@@ -167,8 +167,57 @@ bool OpensPreprocessor(char c, bool firstChar)
     return c == '#' && firstChar;
 }
 
-uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks,
-                      bool (*isKeyword)(std::string_view))
+// Inside a string or character constant a character only looks for the closing quote: true
+// when the character was taken so.
+bool ScanQuoted(LineScan& sc, std::string_view s, int i)
+{
+    if (!(sc.state & (PS_STRING | PS_CHAR)))
+        return false;
+    const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
+    if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
+        sc.Closed(i, bit);
+    return true;
+}
+
+// The same inside a block comment, for its end.
+bool ScanBlockComment(LineScan& sc, std::string_view s, int i)
+{
+    if (!(sc.state & PS_BLOCK_COMMENT))
+        return false;
+    if (EndsBlockComment(s, i))
+        sc.Closed(i, PS_BLOCK_COMMENT);
+    return true;
+}
+
+// A character of code (outside strings, comments and preprocessor lines) in the C family
+// and BASIC: a quote opens a string (an apostrophe a character constant), a "#" first on the
+// line a preprocessor line; any other character continues or ends a word.
+template <class KeywordTest>
+void ScanCode(LineScan& sc, char c, int i, bool& firstChar, bool isWordChar, const KeywordTest& isKeyword)
+{
+    if (c == '"' || c == '\'') {
+        sc.EndWord(i, isKeyword, IsNumber);
+        sc.Block(i, CLR_STRING);
+        sc.state |= c == '"' ? PS_STRING : PS_CHAR;
+        firstChar = false;
+        return;
+    }
+    if (OpensPreprocessor(c, firstChar)) {
+        sc.Block(i, CLR_PREPROCESSOR);
+        sc.state |= PS_PREPROCESSOR;
+        return;
+    }
+    if (!IsBlank(c))
+        firstChar = false;
+    sc.Word(i, isWordChar, isKeyword, IsNumber);
+}
+
+// The line scan of the C family and BASIC: a line comment runs to the end of the line,
+// strings and block comments look for their ends, and every other character goes to code
+// (sc, i, firstChar), which answers false when the rest of the line became a comment.
+template <class KeywordTest, class Code>
+uint32_t ScanLine(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks, const KeywordTest& isKeyword,
+                  const Code& code)
 {
     if (s.empty())
         return state & PS_BLOCK_COMMENT;
@@ -179,52 +228,38 @@ uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
         sc.FlushPending();
         if (i == n)
             break;
-        const char c = s[i];
         if (sc.state & PS_LINE_COMMENT) {
             sc.Block(i, CLR_COMMENT);
             break;
         }
-        if (sc.state & (PS_STRING | PS_CHAR)) {
-            const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
-            if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
-                sc.Closed(i, bit);
+        if (ScanQuoted(sc, s, i) || ScanBlockComment(sc, s, i))
             continue;
-        }
-        if (sc.state & PS_BLOCK_COMMENT) {
-            if (EndsBlockComment(s, i))
-                sc.Closed(i, PS_BLOCK_COMMENT);
-            continue;
-        }
+        if (!code(sc, i, firstChar))
+            break;
+    }
+    sc.EndWord(n, isKeyword, IsNumber);
+    return sc.Result();
+}
+
+uint32_t ParseCFamily(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks,
+                      bool (*isKeyword)(std::string_view))
+{
+    return ScanLine(state, s, blocks, isKeyword, [&](LineScan& sc, int i, bool& firstChar) {
+        const char c = s[i];
         if (c == '/' && sc.PairOutside(i) && s[i - 1] == '/') {
             sc.Block(i - 1, CLR_COMMENT);
             sc.state |= PS_LINE_COMMENT;
-            break;
+            return false;
         }
         if (c == '*' && sc.PairOutside(i) && s[i - 1] == '/') {
             sc.Block(i - 1, CLR_COMMENT);
             sc.state |= PS_BLOCK_COMMENT;
-            continue;
+            return true;
         }
-        if (sc.state & PS_PREPROCESSOR)
-            continue;
-        if (c == '"' || c == '\'') {
-            sc.EndWord(i, isKeyword, IsNumber);
-            sc.Block(i, CLR_STRING);
-            sc.state |= c == '"' ? PS_STRING : PS_CHAR;
-            firstChar = false;
-            continue;
-        }
-        if (OpensPreprocessor(c, firstChar)) {
-            sc.Block(i, CLR_PREPROCESSOR);
-            sc.state |= PS_PREPROCESSOR;
-            continue;
-        }
-        if (!IsBlank(c))
-            firstChar = false;
-        sc.Word(i, IsCWordChar(c), isKeyword, IsNumber);
-    }
-    sc.EndWord(n, isKeyword, IsNumber);
-    return sc.Result();
+        if (!(sc.state & PS_PREPROCESSOR))
+            ScanCode(sc, c, i, firstChar, IsCWordChar(c), isKeyword);
+        return true;
+    });
 }
 
 } // namespace
@@ -264,61 +299,25 @@ uint32_t ParseLinePde(uint32_t state, std::string_view line, std::vector<TEXTBLO
 
 uint32_t ParseLineBasic(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks)
 {
-    if (s.empty())
-        return state & PS_BLOCK_COMMENT;
-    LineScan sc(s, state, blocks);
-    bool firstChar = (state & ~PS_BLOCK_COMMENT) == 0;
-    const int n = static_cast<int>(s.size());
-    for (int i = 0;; ++i) {
-        sc.FlushPending();
-        if (i == n)
-            break;
+    return ScanLine(state, s, blocks, IsBasicKeyword, [&](LineScan& sc, int i, bool& firstChar) {
         const char c = s[i];
-        if (sc.state & PS_LINE_COMMENT) {
-            sc.Block(i, CLR_COMMENT);
-            break;
-        }
-        if (sc.state & PS_STRING) {
-            if (IsClosingQuote(s, i, '"'))
-                sc.Closed(i, PS_STRING);
-            continue;
-        }
-        if (sc.state & PS_BLOCK_COMMENT) {
-            if (EndsBlockComment(s, i))
-                sc.Closed(i, PS_BLOCK_COMMENT);
-            continue;
-        }
         if (c == '\'' || StartsRem(s, i)) {
             sc.EndWord(i, IsBasicKeyword, IsNumber);
             sc.Block(i, CLR_COMMENT);
             sc.state |= PS_LINE_COMMENT;
-            break;
+            return false;
         }
         if (sc.state & PS_PREPROCESSOR) {
             if (c == '*' && sc.PairOutside(i) && s[i - 1] == '/') {
                 sc.Block(i - 1, CLR_COMMENT);
                 sc.state |= PS_BLOCK_COMMENT;
             }
-            continue;
+            return true;
         }
-        if (c == '"') {
-            sc.EndWord(i, IsBasicKeyword, IsNumber);
-            sc.Block(i, CLR_STRING);
-            sc.state |= PS_STRING;
-            firstChar = false;
-            continue;
-        }
-        if (OpensPreprocessor(c, firstChar)) {
-            sc.Block(i, CLR_PREPROCESSOR);
-            sc.state |= PS_PREPROCESSOR;
-            continue;
-        }
-        if (!IsBlank(c))
-            firstChar = false;
-        sc.Word(i, IsBasicWordChar(c), IsBasicKeyword, IsNumber);
-    }
-    sc.EndWord(n, IsBasicKeyword, IsNumber);
-    return sc.Result();
+        // An apostrophe opened a comment above: only a double quote opens a string here.
+        ScanCode(sc, c, i, firstChar, IsBasicWordChar(c), IsBasicKeyword);
+        return true;
+    });
 }
 
 uint32_t ParseLineAsm(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>* blocks, const KeywordTable* table)
@@ -336,12 +335,8 @@ uint32_t ParseLineAsm(uint32_t state, std::string_view s, std::vector<TEXTBLOCK>
         if (i == n || (sc.state & PS_LINE_COMMENT))
             break;
         const char c = s[i];
-        if (sc.state & (PS_STRING | PS_CHAR)) {
-            const uint32_t bit = sc.state & PS_STRING ? PS_STRING : PS_CHAR;
-            if (IsClosingQuote(s, i, bit == PS_STRING ? '"' : '\''))
-                sc.Closed(i, bit);
+        if (ScanQuoted(sc, s, i))
             continue;
-        }
         // Only a comment character that comes first on the line starts a comment; later
         // in the line it is an ordinary delimiter.
         if (firstChar) {

@@ -5,8 +5,10 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeMultiDocTemplate.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
+#include "ide/shell/COpenHexAsDisassmDlg.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -113,10 +115,35 @@ platform::Document* CDocManagerEx::OpenDocumentFile(const std::string& requested
     const std::string path = CleanPath(requested);
     if (path.empty())
         return nullptr;
+    if (IsHexFile(path)) {
+        const int answer = AskOpenHexAs();
+        if (answer == kOpenHexCancelled)
+            return nullptr;
+        if (answer == kOpenHexAsDisassembly) {
+            hexDisassembly_.open(path);
+            return nullptr;
+        }
+    }
     platform::Document* doc = platform::DocManager::OpenDocumentFile(path);
     if (doc)
         WatchDocumentDir(doc->GetPathName());
     return doc;
+}
+
+bool CDocManagerEx::IsHexFile(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && EqualsNoCase(std::string_view(path).substr(dot + 1), "hex");
+}
+
+int CDocManagerEx::AskOpenHexAs()
+{
+    if (!hexDisassembly_.available || !hexDisassembly_.open || !hexDisassembly_.available())
+        return kOpenHexAsText;
+    COpenHexAsDisassmDlg dialog(DialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return kOpenHexCancelled;
+    return dialog.OpenAsDisassembly() ? kOpenHexAsDisassembly : kOpenHexAsText;
 }
 
 QStringList CDocManagerEx::FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected,

@@ -34,12 +34,30 @@ public:
     // Where the templates put their documents' windows.
     void SetFrameFactory(const platform::DocTemplate::FrameFactory& factory);
 
+    // A HEX file is first offered as text or as disassembly (see AskOpenHexAs); as
+    // disassembly no document comes back here, the disassembler's project opens its own.
     platform::Document* OpenDocumentFile(const std::string& path) override;
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open, platform::DocTemplate* t) override;
     // The dialog's filter list: each template's name with its patterns, then all files;
     // selected: the filter of the first template with one (or of the given template).
     static QStringList FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected,
                                   QString& defaultExtension);
+
+    // Opening HEX files as disassembly: whether a toolkit can build the disassembly, and what
+    // makes it (the application: a new project, the disassembler, its source opened).
+    struct HexDisassembly {
+        std::function<bool()> available;
+        std::function<void(const std::string& hexPath)> open;
+    };
+    void SetHexDisassembly(HexDisassembly hooks) { hexDisassembly_ = std::move(hooks); }
+    // The text after the last "." is "hex" (any case).
+    static bool IsHexFile(const std::string& path);
+    static constexpr int kOpenHexAsDisassembly = 6;
+    static constexpr int kOpenHexAsText = 7;
+    static constexpr int kOpenHexCancelled = 2;
+    // As text without asking when no toolkit can build a disassembly; else the "Open As"
+    // dialog decides (cancelled: 2).
+    int AskOpenHexAs();
 
     // The classes hive: ".prj" as "Tessaly project" with its icon and open command.
     bool RegisterShellFileTypes(const std::string& programPath);
@@ -71,4 +89,5 @@ private:
     bool checkAgain_ = false;
     int questions_ = 0;
     FolderAccess lastFolder_;
+    HexDisassembly hexDisassembly_;
 };

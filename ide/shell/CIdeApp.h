@@ -26,6 +26,7 @@
 
 class CIdeDebug;
 class CIdeDebugHost;
+class CFindInFiles;
 class CMainFrame;
 class CRecentProjectList;
 class CSourceDoc;
@@ -203,6 +204,10 @@ public:
     void CreateProject(const std::string& manufacturerId, const std::string& chipId, const std::string& debugger,
                        const std::string& toolkit, const std::string& projectFileName, const std::string& folder);
     void CreateSourceFromTemplate(const std::string& toolkitName);
+    // A HEX file opened as disassembly (CIdeAppDisassembly.cpp): a new project of it with
+    // the disassembler's source; the document manager asks for it once this is enabled.
+    void EnableHexDisassembly();
+    void OpenHexAsDisassembly(const std::string& hexPath);
     int WrapFileInDefaultProject(const std::string& filePath);
     // 114 with the chosen project, 115 to make a new one, 2 when cancelled.
     int FindProjectsContaining(std::string& chosen, const std::string& filePath);
@@ -227,9 +232,20 @@ public:
     void RefreshWorkspace();
     void AddProjectCommands(platform::CommandMap& commands);
 
+    // Find in Files (CIdeAppFind.cpp): the engine of the latest search, replaced by the
+    // next one and stopped when the main frame closes, and the recent search folders.
+    void OnFindInFiles();
+    // Stops and deletes the engine, then frees every output message still queued.
+    void StopFindInFiles();
+    CFindInFiles* GetFindInFiles() const { return findInFiles_.get(); }
+    CRecentProjectList* GetRecentSearchFolders() const { return recentSearchFolders_.get(); }
+    void AddFindCommands(platform::CommandMap& commands);
+
 private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<CRecentProjectList> recentProjects_;
+    std::unique_ptr<CRecentProjectList> recentSearchFolders_;
+    std::unique_ptr<CFindInFiles> findInFiles_;
     std::string programFolder_;
     std::vector<std::string> commandLine_;
     std::unique_ptr<BrandingLibrary> branding_;

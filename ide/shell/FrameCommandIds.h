@@ -27,6 +27,7 @@ inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 5763
                           EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
                           EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned EDIT_GOTO_LINE = 32796;
+inline constexpr unsigned FIND_IN_FILES = 32801;
 // Project and build.
 inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,
                           CLOSE_PROJECT = 32822, PROJECT_SETTINGS = 32853, ADD_FILES = 32823;

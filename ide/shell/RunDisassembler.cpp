@@ -3,7 +3,6 @@
 #include "contracts/DisassemblerCommand.h"
 #include "ide/shell/ProcessRunner.h"
 #include "platform/Process.h"
-#include "platform/ProgramFolder.h"
 
 #include <filesystem>
 #include <system_error>
@@ -21,8 +20,8 @@ std::string DisassemblerCommandLine(const std::string& programFolder, const std:
            platform::quoteCommandArgument(base);
 }
 
-bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::string& hexPath,
-                     std::string& outputPath)
+bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::string& programFolder,
+                     const std::string& hexPath, std::string& outputPath)
 {
     const fs::path hex(hexPath);
     const fs::path output = hex.parent_path() / (hex.stem().string() + kDisassemblerOutputExtension);
@@ -30,7 +29,7 @@ bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::s
     // A file left by an earlier run must not pass for this run's output.
     fs::remove(output, ec);
     const std::string folder = hex.parent_path().string();
-    if (runner.ExecuteCommand(DisassemblerCommandLine(platform::programFolder(), hexPath), folder, pane) != 1)
+    if (runner.ExecuteCommand(DisassemblerCommandLine(programFolder, hexPath), folder, pane) != 1)
         return false;
     if (!fs::is_regular_file(output, ec))
         return false;

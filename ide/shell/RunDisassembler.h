@@ -1,6 +1,7 @@
 // Runs the disassembler on a HEX file, as Open As Disassembly does: "d52 -hd <file without
 // extension>" in the file's folder, the command and its output shown in the Build pane. The
-// program beside `ide` is used when it is there, else the one on the PATH.
+// program in the program folder (beside `ide`) is used when it is there, else the one on the
+// PATH.
 #pragma once
 
 #include <string>
@@ -15,5 +16,5 @@ std::string DisassemblerCommandLine(const std::string& programFolder, const std:
 // True with the path of the written source (<file without extension>.d52) when the program
 // ran, ended with 0 and left its file; false otherwise (the caller says "Error executing
 // disassembler.").
-bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::string& hexPath,
-                     std::string& outputPath);
+bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::string& programFolder,
+                     const std::string& hexPath, std::string& outputPath);

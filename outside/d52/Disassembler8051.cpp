@@ -304,5 +304,8 @@ bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, 
             source += text + "\n";
         }
     }
+    // The areas that sdcc's link step names for every program, empty: the source then links
+    // with the toolkit's own link command as well as with sdld alone.
+    source += "\n\t.area\tHOME\t(CODE)\n\t.area\tXSEG\t(XDATA)\n\t.area\tPSEG\t(PAG,XDATA)\n";
     return true;
 }

@@ -41,6 +41,7 @@ struct DisassemblyOptions {
 
 // The assembler source of the image: an absolute code area with one ".org" per run of
 // consecutive addresses, labels "Lxxxx" where a jump or call lands on an instruction, and
-// ".db" for bytes that are no instruction. False with an error for addresses beyond 64K.
+// ".db" for bytes that are no instruction, then the empty areas that sdcc's link step looks
+// for. False with an error for addresses beyond 64K.
 bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, std::string& source,
                      std::string& error);

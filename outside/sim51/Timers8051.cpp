@@ -14,32 +14,39 @@ bool fell(uint8_t before, uint8_t now, uint8_t pin)
     return (before & pin) && !(now & pin);
 }
 
-// An 8-bit counter that reloads from reload on overflow; the overflows it made.
-unsigned countReloading8(uint8_t& count, uint8_t reload, unsigned n)
+// A counter that reloads from reload on overflow (8 bits: timers 0 and 1 in mode 2; 16 bits:
+// timer 2's auto-reload and baud-rate modes); the overflows it made.
+template <class Count>
+unsigned countReloading(Count& count, Count reload, unsigned n)
 {
-    const unsigned toOverflow = 0x100u - count;
+    constexpr unsigned range = 1u << (8 * sizeof(Count));
+    const unsigned toOverflow = range - count;
     if (n < toOverflow) {
-        count = static_cast<uint8_t>(count + n);
+        count = static_cast<Count>(count + n);
         return 0;
     }
     n -= toOverflow;
-    const unsigned period = 0x100u - reload;
-    count = static_cast<uint8_t>(reload + n % period);
+    const unsigned period = range - reload;
+    count = static_cast<Count>(reload + n % period);
     return 1 + n / period;
 }
 
-// The same for 16 bits (timer 2's auto-reload and baud-rate modes).
-unsigned countReloading16(uint16_t& count, uint16_t reload, unsigned n)
+// A counter that wraps without a reload (timer 0's halves in mode 3, timer 2 in capture
+// mode): true when it overflowed.
+template <class Count>
+bool countWrapping(Count& count, unsigned n)
 {
-    const unsigned toOverflow = 0x10000u - count;
-    if (n < toOverflow) {
-        count = static_cast<uint16_t>(count + n);
-        return 0;
-    }
-    n -= toOverflow;
-    const unsigned period = 0x10000u - reload;
-    count = static_cast<uint16_t>(reload + n % period);
-    return 1 + n / period;
+    const unsigned v = count + n;
+    count = static_cast<Count>(v);
+    return v >> (8 * sizeof(Count)) != 0;
+}
+
+bool countWrappingSfr(Cpu8051& cpu, uint8_t address, unsigned n)
+{
+    uint8_t count = cpu.Sfr(address);
+    const bool overflowed = countWrapping(count, n);
+    cpu.SetSfr(address, count);
+    return overflowed;
 }
 
 // Timer 0 or 1 in modes 0-2 (n counts); the overflows. Mode 0 counts 13 bits: TL's low five
@@ -64,7 +71,7 @@ unsigned countTimer(Cpu8051& cpu, uint8_t tlAddress, uint8_t thAddress, int mode
         th = static_cast<uint8_t>(v >> 8);
         break;
     }
-    default: overflows = countReloading8(tl, th, n); break;
+    default: overflows = countReloading(tl, th, n); break;
     }
     cpu.SetSfr(tlAddress, tl);
     cpu.SetSfr(thAddress, th);
@@ -102,19 +109,10 @@ Timers8051::Overflows Timers8051::Tick(Cpu8051& cpu, unsigned cycles, bool hasTi
     uint8_t flags = 0;
     if (mode0 == 3) {
         // Split: TL0 is an 8-bit timer of its own; TH0 counts cycles under TR1 and raises TF1.
-        if (run0 && n0) {
-            uint8_t tl = cpu.Sfr(sfr::TL0);
-            const unsigned v = tl + n0;
-            cpu.SetSfr(sfr::TL0, static_cast<uint8_t>(v));
-            if (v > 0xFF)
-                flags |= TF0;
-        }
-        if (tcon & TR1) {
-            const unsigned v = cpu.Sfr(sfr::TH0) + cycles;
-            cpu.SetSfr(sfr::TH0, static_cast<uint8_t>(v));
-            if (v > 0xFF)
-                flags |= TF1;
-        }
+        if (run0 && n0 && countWrappingSfr(cpu, sfr::TL0, n0))
+            flags |= TF0;
+        if ((tcon & TR1) && countWrappingSfr(cpu, sfr::TH0, cycles))
+            flags |= TF1;
     } else if (run0 && n0 && countTimer(cpu, sfr::TL0, sfr::TH0, mode0, n0)) {
         flags |= TF0;
     }
@@ -158,16 +156,10 @@ void Timers8051::TickTimer2(Cpu8051& cpu, unsigned cycles, bool pinEdge, bool ex
     if (t2con & TR2) {
         // As a baud-rate generator the timer counts every state: six times a machine cycle.
         const unsigned n = (t2con & CT2) ? (pinEdge ? 1 : 0) : baud ? cycles * 6 : cycles;
-        if (baud) {
-            overflows.timer2 = countReloading16(count, capture, n);
-        } else if (t2con & CPRL2) {
-            const unsigned v = count + n;
-            count = static_cast<uint16_t>(v);
-            if (v > 0xFFFF)
-                flags |= TF2;
-        } else if (countReloading16(count, capture, n)) {
+        if (baud)
+            overflows.timer2 = countReloading(count, capture, n);
+        else if ((t2con & CPRL2) ? countWrapping(count, n) : countReloading(count, capture, n) != 0)
             flags |= TF2;
-        }
     }
     cpu.SetSfr(sfr::TH2, static_cast<uint8_t>(count >> 8));
     cpu.SetSfr(sfr::TL2, static_cast<uint8_t>(count));

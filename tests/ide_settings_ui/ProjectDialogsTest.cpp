@@ -10,6 +10,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_settings_ui/KitOptions.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string libsim51()
-{
-    return (testsupport::binaryDir() / "bin" / "libsim51.so").string();
-}
-
 class ProjectDialogsTest : public ::testing::Test {
 protected:
     ProjectDialogsTest()
     {
         hives.useKitMachineHive();
         platform::reloadRegistry();
-        options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
-        options->Load();
-        // The simulator library of the build tree, wherever this test program runs.
-        for (DebuggerOptions& d : options->debuggers)
-            if (d.debuggerLib == "sim51")
-                d.debuggerLib = libsim51();
+        options = LoadKitOptions();
     }
     ~ProjectDialogsTest() override { platform::reloadRegistry(); }
 
@@ -166,16 +157,25 @@ TEST(NewProjectShortNames, ToolkitsAndFolders)
     EXPECT_FALSE(CNewProjectDlg::IsShortNamePath("/home/longfoldername/"));
 }
 
-TEST_F(ProjectDialogsTest, TheFixedToolkitIsTheAssemblerOrTheFirstAndCannotChange)
+TEST_F(ProjectDialogsTest, TheFixedToolkitIsThe8051AssemblerOrTheFirstAndCannotChange)
 {
-    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
-    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
     std::vector<std::string> names;
     std::string current;
     options->GetToolkitNames(names, current);
-    ASSERT_FALSE(names.empty());
+    ASSERT_GE(names.size(), 2u);
+    ASSERT_NE(names.front(), "SDCC 8051");
+    {
+        CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+        EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
+        EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), "SDCC 8051") << "the 8051 assembler's toolkit";
+        EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
+    }
+    // Without a toolkit for the 8051's assembler: the first.
+    for (CBuildToolkitOptions& t : options->userToolkits)
+        t.asmType = "other";
+    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+    EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
     EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), names.front());
-    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
 }
 
 TEST_F(ProjectDialogsTest, CreateFileOptionsGivesTheFileByPositionAndNeedsAChoice)

@@ -5,15 +5,18 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
+#include "ide/shell/COpenHexAsDisassmDlg.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/ui/Document.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -136,6 +139,37 @@ TEST_F(DocManager, ReopeningAChangedFileAsksInsteadOfDroppingEdits)
     EXPECT_EQ(answers.texts().size(), 1u);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(std::string(doc->GetTextBuffer().GetLineText(0), 8), "edit old");
+}
+
+TEST(DocManagerHex, HexFilesAreKnownByTheirLastExtensionInAnyCase)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/a/prog.hex", true}, {"/a/PROG.HEX", true}, {"prog.Hex", true}, {"/a/prog.hex.txt", false},
+        {"/a/prog.ihx", false}, {"/a/hex", false}, {"/a.hex/prog", false}, {"/a/prog.hexa", false},
+    };
+    for (const auto& [path, hex] : cases)
+        EXPECT_EQ(CDocManagerEx::IsHexFile(path), hex) << path;
+}
+
+TEST_F(DocManager, WithoutADisassemblyToolkitAHexFileOpensAsTextUnasked)
+{
+    std::vector<std::string> disassembled;
+    manager.SetHexDisassembly({[] { return false; }, [&](const std::string& p) { disassembled.push_back(p); }});
+    platform::Document* doc = manager.OpenDocumentFile(dir.write("prog.HEX", ":00000001FF\n"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDocTemplate()->GetResourceId(), 147);
+    EXPECT_TRUE(disassembled.empty());
+}
+
+TEST_F(DocManager, OpenAsDisassemblyHandsTheCleanPathOnAndOpensNoDocument)
+{
+    std::vector<std::string> disassembled;
+    manager.SetHexDisassembly({[] { return true; }, [&](const std::string& p) { disassembled.push_back(p); }});
+    const std::string hex = dir.write("prog.hex", ":00000001FF\n");
+    testsupport::whenShown<COpenHexAsDisassmDlg>([](COpenHexAsDisassmDlg& d) { d.DisassemblyButton()->click(); });
+    EXPECT_EQ(manager.OpenDocumentFile("\"" + dir.file("./prog.hex") + "\""), nullptr);
+    EXPECT_EQ(disassembled, std::vector<std::string>{hex});
+    EXPECT_TRUE(manager.GetDocuments().empty());
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/ui/CProjectEnv.h"
+#include "ide/settings/ui/CProjectGeneral.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CStartupDialog.h"
+#include "ide/settings/ui/CToolkitEnvDlg.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
@@ -32,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -355,6 +360,60 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "The project was not created."), texts.end())
         << ::testing::PrintToString(texts);
     EXPECT_FALSE(fs::exists(dir.file("lone/blink.rel")));
+}
+
+TEST_F(ProjectCommandsTest, ProjectSettingsGiveTheToolkitsProgramsAnEnvironmentThatTheBuildUses)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    start({prj});
+    ASSERT_TRUE(project().IsNamed());
+    whenShown<CProjectPages>([](CProjectPages& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
+        sheet.Tabs()->setCurrentIndex(CProjectPages::kEnvironmentPage);
+        whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
+            type(d.VariableEdit(), "TESSALY_GREETING");
+            type(d.ValueEdit(), "hello from {TOOLKITDIR}");
+            QTest::mouseClick(d.SetButton(), Qt::LeftButton);
+            d.accept();
+        });
+        static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
+        sheet.Tabs()->setCurrentIndex(CProjectPages::kPreBuildPage);
+        type(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
+             "printenv TESSALY_GREETING");
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    run(cmd::PROJECT_SETTINGS);
+    const std::string text = projectText(prj);
+    EXPECT_NE(text.find("\r\nTOOLKIT ENV=TESSALY_GREETING=hello from {TOOLKITDIR}\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nPREBUILD COMMAND=printenv TESSALY_GREETING\r\n"), std::string::npos) << text;
+
+    // The pre-build step, a program of its own, prints what the build set for it.
+    ASSERT_TRUE(built(dir.file("examples/blinky/blinky.hex")));
+    CBuildOutput& pane = *frame().GetBuildOutput();
+    bool printed = false;
+    for (int row = 0; row < pane.RowCount(); ++row)
+        printed = printed || pane.RowText(row) == "hello from /usr/bin";
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(pane.HasErrors());
+}
+
+TEST_F(ProjectCommandsTest, ADownloadWithoutALoaderOffersTheProjectSettings)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    start({prj});
+    ASSERT_TRUE(built(dir.file("examples/blinky/blinky.hex")));
+    platform::MessageBoxAnswerer answers({platform::IDYES});
+    whenShown<CProjectPages>([](CProjectPages& sheet) {
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), CProjectPages::kGeneralPage);
+        auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
+        type(general->LoaderList()->lineEdit(), "Bench Loader");
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    run(cmd::DOWNLOAD);
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_EQ(answers.texts().front(), "No loader has been selected for this project.Do you want to select a loader now ?");
+    EXPECT_EQ(project().GetLoaderName(), "Bench Loader");
+    EXPECT_NE(projectText(prj).find("\r\nLOADER NAME=Bench Loader\r\n"), std::string::npos);
 }
 
 } // namespace

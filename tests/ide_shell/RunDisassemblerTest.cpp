@@ -48,7 +48,7 @@ TEST_F(RunDisassemblerTest, WritesTheSourceBesideTheHexFile)
     const std::string hex = (folder / "_temp.hex").string();
     testsupport::writeFile(hex, kProgram);
     std::string output;
-    ASSERT_TRUE(RunDisassembler(runner, pane, hex, output)) << (messages.empty() ? "" : messages[0]);
+    ASSERT_TRUE(RunDisassembler(runner, pane, "", hex, output)) << (messages.empty() ? "" : messages[0]);
     EXPECT_EQ(output, (folder / "_temp.d52").string());
     const std::string source = testsupport::readFile(output);
     EXPECT_NE(source.find("ljmp\tL0003"), std::string::npos) << source;
@@ -63,7 +63,7 @@ TEST_F(RunDisassemblerTest, BrokenHexFileGivesNoSource)
     testsupport::writeFile(hex, ":0500000002000380FE00\n:00000001FF\n");
     testsupport::writeFile((folder / "_temp.d52").string(), "left by an earlier run");
     std::string output;
-    EXPECT_FALSE(RunDisassembler(runner, pane, hex, output));
+    EXPECT_FALSE(RunDisassembler(runner, pane, "", hex, output));
     EXPECT_TRUE(output.empty());
     EXPECT_FALSE(fs::exists(folder / "_temp.d52"));
 }

@@ -336,6 +336,18 @@ void CTextEditView::SelectBlock(int first, int last)
     EnsureVisible(end);
 }
 
+void CTextEditView::EditBlockLines(int first, int last, const std::function<void(CTextBuffer&, int)>& edit)
+{
+    CTextBuffer* buffer = GetBuffer();
+    buffer->StartUndoGroup(false);
+    HoldScrollBarUpdates(true);
+    for (int line = first; line <= last; ++line)
+        edit(*buffer, line);
+    HoldScrollBarUpdates(false);
+    SelectBlock(first, last);
+    buffer->CloseUndoGroup(this);
+}
+
 void CTextEditView::OnEditTab()
 {
     if (!CanEdit())
@@ -343,15 +355,10 @@ void CTextEditView::OnEditTab()
     CTextBuffer* buffer = GetBuffer();
     int first = 0, last = 0;
     if (SelectedBlockLines(first, last)) {
-        buffer->StartUndoGroup(false);
-        HoldScrollBarUpdates(true);
-        for (int line = first; line <= last; ++line) {
+        EditBlockLines(first, last, [this](CTextBuffer& b, int line) {
             int endLine = 0, endChar = 0;
-            buffer->InsertText(this, line, 0, "\t", endLine, endChar, ACTION_INDENT);
-        }
-        HoldScrollBarUpdates(false);
-        SelectBlock(first, last);
-        buffer->CloseUndoGroup(this);
+            b.InsertText(this, line, 0, "\t", endLine, endChar, ACTION_INDENT);
+        });
         return;
     }
     TextPoint caret = GetCursorPos();
@@ -379,12 +386,9 @@ void CTextEditView::OnEditUntab()
 {
     if (!CanEdit())
         return;
-    CTextBuffer* buffer = GetBuffer();
     int first = 0, last = 0;
     if (SelectedBlockLines(first, last)) {
-        buffer->StartUndoGroup(false);
-        HoldScrollBarUpdates(true);
-        for (int line = first; line <= last; ++line) {
+        EditBlockLines(first, last, [this](CTextBuffer& b, int line) {
             std::string_view chars = GetLineChars(line);
             int n = 0;
             while (n < GetTabSize() && n < static_cast<int>(chars.size()) && chars[static_cast<size_t>(n)] == ' ')
@@ -392,11 +396,8 @@ void CTextEditView::OnEditUntab()
             if (n < GetTabSize() && n < static_cast<int>(chars.size()) && chars[static_cast<size_t>(n)] == '\t')
                 ++n;
             if (n > 0)
-                buffer->DeleteText(this, line, 0, line, n, ACTION_INDENT);
-        }
-        HoldScrollBarUpdates(false);
-        SelectBlock(first, last);
-        buffer->CloseUndoGroup(this);
+                b.DeleteText(this, line, 0, line, n, ACTION_INDENT);
+        });
         return;
     }
     TextPoint caret = GetCursorPos();

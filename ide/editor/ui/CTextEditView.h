@@ -7,6 +7,7 @@
 
 #include "ide/editor/ui/CTextView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,7 @@ public:
 
     // Typing one character (a key's text, or 13 for Enter), as the keyboard does; the
     // text of one character may be several bytes (UTF-8).
-    void OnChar(const std::string& character);
+    virtual void OnChar(const std::string& character);
 
     // Drag and drop.
     void ShowDropMarker(QPoint point);
@@ -85,6 +86,8 @@ private:
     bool SelectedBlockLines(int& first, int& last) const;
     // The block's lines selected whole, the caret at the end.
     void SelectBlock(int first, int last);
+    // Edits each line of the block in one undo step and selects the block again.
+    void EditBlockLines(int first, int last, const std::function<void(CTextBuffer& buffer, int line)>& edit);
     void SetCaretAfterEdit(TextPoint pt);
     void InsertAtCaret(const std::string& text, int action);
 

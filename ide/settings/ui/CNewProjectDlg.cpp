@@ -2,6 +2,7 @@
 
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/settings/COptions.h"
+#include "ide/settings/DisassemblyToolkit.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const char* const kNoDebugger = "[no debugger]";
-const char* const kFixedToolkit = "ASM51 Assembler for 8051-8052";
 
 // The toolkits whose tools need short (8.3) names, by a part of their name.
 const char* const kShortNameToolkitFragments[] = {"68HC08", "68Hc08", "6809", "68HC11", "68HC12", "68HC16",
@@ -95,7 +95,7 @@ CNewProjectDlg::CNewProjectDlg(COptions& options, const std::string& initialFold
     for (const std::string& t : toolkits)
         m_toolkitList->addItem(q(t));
     if (fixedToolkit) {
-        int index = m_toolkitList->findText(QString::fromLatin1(kFixedToolkit), Qt::MatchFixedString);
+        int index = m_toolkitList->findText(q(DisassemblyToolkitName(m_options)), Qt::MatchFixedString);
         if (index < 0)
             index = m_toolkitList->findText(q(firstStored));
         m_toolkitList->setCurrentIndex(index);

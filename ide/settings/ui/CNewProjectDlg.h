@@ -18,6 +18,8 @@ class QPushButton;
 class CNewProjectDlg : public QDialog {
     Q_OBJECT
 public:
+    // With fixedToolkit the toolkit is the one a disassembly is built with (else the first
+    // stored) and cannot be changed.
     CNewProjectDlg(COptions& options, const std::string& initialFolder, bool fixedToolkit,
                    const std::string& initialName, QWidget* parent = nullptr);
     ~CNewProjectDlg() override;

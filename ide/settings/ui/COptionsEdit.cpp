@@ -38,19 +38,16 @@ COptionsEdit::COptionsEdit(QWidget* parent)
       save_(checkBox("1126", "Auto save before running toolkit", this)), tooltips_(checkBox("1133", "Show Tooltips", this)),
       startup_(checkBox("1137", "Show welcome dialog at startup", this)),
       firstError_(checkBox("1138", "Automatically Position on First Error", this)),
-      replace_(checkBox("1143", "Replace tabs with spaces", this)), sample_(MakeFontSample(this))
+      replace_(checkBox("1143", "Replace tabs with spaces", this)), font_(this, "1117", "32779")
 {
     setObjectName(QStringLiteral("OptionsEdit"));
-    sample_->setObjectName(QStringLiteral("1117"));
-    auto* fonts = new QPushButton(QStringLiteral("&Fonts"), this);
-    fonts->setObjectName(QStringLiteral("32779"));
-    connect(fonts, &QPushButton::clicked, this, &COptionsEdit::onFonts);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Tab stops:"), tabs_);
     form->addRow(QStringLiteral("Recent files/projects"), mru_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    for (QWidget* w : std::initializer_list<QWidget*>{save_, tooltips_, startup_, firstError_, replace_, sample_, fonts})
+    for (QWidget* w : std::initializer_list<QWidget*>{save_, tooltips_, startup_, firstError_, replace_, font_.Sample(),
+                                                       font_.Button()})
         layout->addWidget(w);
     layout->addStretch();
 }
@@ -64,8 +61,7 @@ void COptionsEdit::SetOptions(COptions* options)
     showTooltips_ = options->ShowTooltips;
     gotoFirstError_ = options->GotoFirstError;
     replaceTabs_ = options->ReplaceTabsWithSpaces;
-    font_ = options->Font;
-    fontChanged_ = false;
+    font_.Take(options->Font);
 }
 
 void COptionsEdit::OnInitDialog()
@@ -77,7 +73,7 @@ void COptionsEdit::OnInitDialog()
     firstError_->setChecked(gotoFirstError_ != 0);
     replace_->setChecked(replaceTabs_ != 0);
     BindStartupCheckBox(startup_, Sheet());
-    ShowFontSample(sample_, font_);
+    font_.Show();
 }
 
 void COptionsEdit::TakeControls()
@@ -90,25 +86,10 @@ void COptionsEdit::TakeControls()
     replaceTabs_ = replace_->isChecked() ? 1 : 0;
 }
 
-void COptionsEdit::ChooseFont(const LOGFONT& font)
-{
-    if (font == font_)
-        return;
-    font_ = font;
-    fontChanged_ = true;
-    ShowFontSample(sample_, font_);
-}
-
-void COptionsEdit::onFonts()
-{
-    if (auto chosen = AskFixedPitchFont(font_, this))
-        ChooseFont(*chosen);
-}
-
 void COptionsEdit::ApplyOptions()
 {
     options_->TabWidth = tabWidth_;
-    options_->Font = font_;
+    options_->Font = font_.Font();
     options_->fontChanged = 1;
     if (Sheet() && Sheet()->Host())
         Sheet()->Host()->ApplyEditorOptionsToDocuments();

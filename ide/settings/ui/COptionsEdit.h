@@ -4,9 +4,9 @@
 
 #include "ide/settings/LOGFONT.h"
 #include "ide/settings/ui/COptionPropertyPage.h"
+#include "ide/settings/ui/FontChoice.h"
 
 class QCheckBox;
-class QLineEdit;
 class QSpinBox;
 
 class COptionsEdit : public COptionPropertyPage {
@@ -19,18 +19,14 @@ public:
     void TakeControls() override;
 
     // The chosen font; the font-changed flag is set when it differs from the page's.
-    void ChooseFont(const LOGFONT& font);
+    void ChooseFont(const LOGFONT& font) { font_.Choose(font); }
 
 protected:
     void OnInitDialog() override;
 
 private:
-    void onFonts();
-
     int tabWidth_ = 4, mruCount_ = 4;
     int saveBeforeToolkit_ = 1, showTooltips_ = 1, gotoFirstError_ = 1, replaceTabs_ = 0;
-    LOGFONT font_;
-    bool fontChanged_ = false;
 
     QSpinBox* tabs_;
     QSpinBox* mru_;
@@ -39,5 +35,5 @@ private:
     QCheckBox* startup_;
     QCheckBox* firstError_;
     QCheckBox* replace_;
-    QLineEdit* sample_;
+    FontChoice font_;
 };

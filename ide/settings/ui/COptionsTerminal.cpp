@@ -19,17 +19,14 @@
 COptionsTerminal::COptionsTerminal(QWidget* parent)
     : COptionPropertyPage(parent), serial_(new SerialGroup(this)), log_(new QCheckBox(QStringLiteral("Log to file"), this)),
       path_(new QLineEdit(this)), browse_(new QPushButton(QStringLiteral("&Browse"), this)),
-      encodingBox_(new QComboBox(this)), sample_(MakeFontSample(this))
+      encodingBox_(new QComboBox(this)), font_(this, "1119", "1118")
 {
     setObjectName(QStringLiteral("OptionsTerminal"));
     log_->setObjectName(QStringLiteral("1114"));
     path_->setObjectName(QStringLiteral("1115"));
     browse_->setObjectName(QStringLiteral("1116"));
-    sample_->setObjectName(QStringLiteral("1119"));
     encodingBox_->setObjectName(QStringLiteral("Encoding"));
     encodingBox_->addItems({QStringLiteral("Latin-1 (one byte each)"), QStringLiteral("UTF-8")});
-    auto* fonts = new QPushButton(QStringLiteral("&Fonts"), this);
-    fonts->setObjectName(QStringLiteral("1118"));
 
     auto* logRow = new QHBoxLayout;
     logRow->addWidget(log_);
@@ -41,8 +38,8 @@ COptionsTerminal::COptionsTerminal(QWidget* parent)
     layout->addWidget(serial_);
     layout->addLayout(logRow);
     layout->addLayout(form);
-    layout->addWidget(sample_);
-    layout->addWidget(fonts);
+    layout->addWidget(font_.Sample());
+    layout->addWidget(font_.Button());
     layout->addStretch();
 
     connect(log_, &QCheckBox::toggled, this, [this] {
@@ -50,10 +47,6 @@ COptionsTerminal::COptionsTerminal(QWidget* parent)
         updateLogControls();
     });
     connect(browse_, &QPushButton::clicked, this, &COptionsTerminal::onBrowse);
-    connect(fonts, &QPushButton::clicked, this, [this] {
-        if (auto chosen = AskFixedPitchFont(font_, this))
-            ChooseFont(*chosen);
-    });
 }
 
 void COptionsTerminal::SetOptions(COptions* options)
@@ -65,13 +58,12 @@ void COptionsTerminal::SetOptions(COptions* options)
     logPath_ = t.LogFile;
     logToFile_ = t.LogToFile;
     encoding_ = t.encoding;
-    font_ = t.font;
-    fontChanged_ = false;
+    font_.Take(t.font);
 }
 
 void COptionsTerminal::OnInitDialog()
 {
-    ShowFontSample(sample_, font_);
+    font_.Show();
     QSignalBlocker block(log_);
     log_->setChecked(logToFile_ != 0);
     path_->setText(QString::fromStdString(logPath_));
@@ -115,15 +107,6 @@ void COptionsTerminal::onBrowse()
     path_->setText(QString::fromStdString(logPath_));
 }
 
-void COptionsTerminal::ChooseFont(const LOGFONT& font)
-{
-    if (font == font_)
-        return;
-    font_ = font;
-    fontChanged_ = true;
-    ShowFontSample(sample_, font_);
-}
-
 void COptionsTerminal::ApplyOptions()
 {
     TerminalSettings& t = options_->terminal;
@@ -136,9 +119,9 @@ void COptionsTerminal::ApplyOptions()
     t.LogFile = logPath_;
     t.LogToFile = logToFile_;
     t.encoding = encoding_;
-    t.font = font_;
+    t.font = font_.Font();
     if (t.fontChanged == 0)
-        t.fontChanged = fontChanged_ ? 1 : 0;
+        t.fontChanged = font_.Changed() ? 1 : 0;
     if (Sheet() && Sheet()->Host()) {
         Sheet()->Host()->ApplyTerminalSettings(t, portChanged);
         Sheet()->Host()->RestoreBoardMode();

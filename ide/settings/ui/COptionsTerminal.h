@@ -5,6 +5,7 @@
 
 #include "ide/settings/TerminalSettings.h"
 #include "ide/settings/ui/COptionPropertyPage.h"
+#include "ide/settings/ui/FontChoice.h"
 #include "ide/settings/ui/SerialGroup.h"
 
 class QCheckBox;
@@ -21,7 +22,8 @@ public:
     void ApplyOptions() override;
     void TakeControls() override;
     bool OnKillActive() override;
-    void ChooseFont(const LOGFONT& font);
+    // The chosen font; the font-changed flag is set when it differs from the page's.
+    void ChooseFont(const LOGFONT& font) { font_.Choose(font); }
 
 protected:
     void OnInitDialog() override;
@@ -35,13 +37,11 @@ private:
     std::string logPath_;
     int logToFile_ = 0;
     int encoding_ = 0;
-    LOGFONT font_;
-    bool fontChanged_ = false;
 
     SerialGroup* serial_;
     QCheckBox* log_;
     QLineEdit* path_;
     QPushButton* browse_;
     QComboBox* encodingBox_;
-    QLineEdit* sample_;
+    FontChoice font_;
 };

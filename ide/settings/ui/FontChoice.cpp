@@ -4,6 +4,7 @@
 
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent)
 {
@@ -15,14 +16,35 @@ std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent
     return QFontToLogFont(chosen, current);
 }
 
-QLineEdit* MakeFontSample(QWidget* parent)
+FontChoice::FontChoice(QWidget* page, const char* sampleId, const char* buttonId)
+    : sample_(new QLineEdit(QString::fromLatin1(kFontSample), page)),
+      button_(new QPushButton(QStringLiteral("&Fonts"), page))
 {
-    auto* sample = new QLineEdit(QString::fromLatin1(kFontSample), parent);
-    sample->setReadOnly(true);
-    return sample;
+    sample_->setReadOnly(true);
+    sample_->setObjectName(QString::fromLatin1(sampleId));
+    button_->setObjectName(QString::fromLatin1(buttonId));
+    QObject::connect(button_, &QPushButton::clicked, page, [this, page] {
+        if (auto chosen = AskFixedPitchFont(font_, page))
+            Choose(*chosen);
+    });
 }
 
-void ShowFontSample(QLineEdit* sample, const LOGFONT& font)
+void FontChoice::Take(const LOGFONT& font)
 {
-    sample->setFont(LogFontToQFont(font));
+    font_ = font;
+    changed_ = false;
+}
+
+void FontChoice::Choose(const LOGFONT& font)
+{
+    if (font == font_)
+        return;
+    font_ = font;
+    changed_ = true;
+    Show();
+}
+
+void FontChoice::Show()
+{
+    sample_->setFont(LogFontToQFont(font_));
 }

@@ -1,0 +1,27 @@
+#include "ide/settings/DisassemblyToolkit.h"
+
+#include "ide/settings/COptions.h"
+#include "ide/settings/TextHelpers.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kAsm51Toolkit = "ASM51 Assembler for 8051-8052";
+constexpr const char* kAsmType8051 = "8051";
+
+} // namespace
+
+std::string DisassemblyToolkitName(const COptions& options)
+{
+    std::vector<CBuildToolkitOptions> toolkits;
+    std::string current;
+    options.GetToolkits(toolkits, current);
+    for (const CBuildToolkitOptions& t : toolkits)
+        if (EqualsNoCase(t.name, kAsm51Toolkit))
+            return t.name;
+    for (const CBuildToolkitOptions& t : toolkits)
+        if (EqualsNoCase(t.asmType, kAsmType8051))
+            return t.name;
+    return {};
+}

@@ -1,0 +1,40 @@
+#include "ide/shell/COpenHexAsDisassmDlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
+    : QDialog(parent), m_textButton(new QPushButton(QStringLiteral("Open As Text"), this)),
+      m_disassemblyButton(new QPushButton(QStringLiteral("Open As Disassembly"), this))
+{
+    setWindowTitle(QStringLiteral("Open As"));
+    setWindowIcon(QApplication::windowIcon());
+    auto* picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
+    auto* text = new QLabel(QStringLiteral("You are opening a HEX file. Please select one of the options below:"), this);
+    text->setWordWrap(true);
+    m_textButton->setDefault(true);
+    m_textButton->setAutoDefault(true);
+    connect(m_textButton, &QPushButton::clicked, this, [this] { Choose(false); });
+    connect(m_disassemblyButton, &QPushButton::clicked, this, [this] { Choose(true); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_textButton);
+    buttons->addWidget(m_disassemblyButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+}
+
+void COpenHexAsDisassmDlg::Choose(bool disassembly)
+{
+    m_openAsDisassembly = disassembly;
+    accept();
+}

@@ -1,0 +1,29 @@
+// Driving a modal dialog from a test: the handler runs on the first visible modal dialog of
+// the wanted type once the code under test has opened it; the handler ends the dialog.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace testsupport {
+
+template <class T>
+void whenShown(std::function<void(T&)> handler)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        handler(*dialog);
+    });
+    timer->start();
+}
+
+} // namespace testsupport
