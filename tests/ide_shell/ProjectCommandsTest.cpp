@@ -371,14 +371,14 @@ TEST_F(ProjectCommandsTest, ProjectSettingsGiveTheToolkitsProgramsAnEnvironmentT
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
         sheet.Tabs()->setCurrentIndex(CProjectPages::kEnvironmentPage);
         whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
-            type(d.VariableEdit(), "TESSALY_GREETING");
-            type(d.ValueEdit(), "hello from {TOOLKITDIR}");
+            retype(d.VariableEdit(), "TESSALY_GREETING");
+            retype(d.ValueEdit(), "hello from {TOOLKITDIR}");
             QTest::mouseClick(d.SetButton(), Qt::LeftButton);
             d.accept();
         });
         static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
         sheet.Tabs()->setCurrentIndex(CProjectPages::kPreBuildPage);
-        type(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
+        retype(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
              "printenv TESSALY_GREETING");
         QTest::keyClick(&sheet, Qt::Key_Return);
     });
@@ -406,7 +406,7 @@ TEST_F(ProjectCommandsTest, ADownloadWithoutALoaderOffersTheProjectSettings)
     whenShown<CProjectPages>([](CProjectPages& sheet) {
         EXPECT_EQ(sheet.Tabs()->currentIndex(), CProjectPages::kGeneralPage);
         auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
-        type(general->LoaderList()->lineEdit(), "Bench Loader");
+        retype(general->LoaderList()->lineEdit(), "Bench Loader");
         QTest::keyClick(&sheet, Qt::Key_Return);
     });
     run(cmd::DOWNLOAD);
