@@ -29,7 +29,6 @@ class ToolsMenuTest : public ::testing::Test {
 protected:
     ToolsMenuTest()
     {
-        testsupport::qtApp();
         menu = bar.addMenu(QStringLiteral("&Tools"));
         router.add({cmd::ADD_TOOL, QStringLiteral("Add Tool..."), {}, {}, {}, {}});
     }
@@ -59,6 +58,7 @@ protected:
         return out;
     }
 
+    QApplication& app = testsupport::qtApp(); // before any widget
     QMenuBar bar;
     QMenu* menu;
     platform::CommandRouter router;
