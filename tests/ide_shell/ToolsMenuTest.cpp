@@ -58,7 +58,8 @@ protected:
         return out;
     }
 
-    QApplication& app = testsupport::qtApp(); // before any widget
+    // The application comes before the first widget.
+    QApplication& app = testsupport::qtApp();
     QMenuBar bar;
     QMenu* menu;
     platform::CommandRouter router;
