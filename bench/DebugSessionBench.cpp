@@ -247,37 +247,12 @@ int GoOnBlinky(const fs::path& dir)
     return 0;
 }
 
-// The loop of 400,000 rounds, then stop() on line 3; the lines of never() are only there to
-// carry breakpoints.
-constexpr int kStopLine = 3;
-constexpr int kFirstNeverLine = 6;
 constexpr int kNeverLines = 999;
-
-std::string LoopSource()
-{
-    std::string text = "volatile unsigned char sink;\n"
-                       "unsigned int i, j;\n"
-                       "void stop(void) { for (;;) ; }\n"
-                       "void never(void)\n"
-                       "{\n";
-    for (int n = 0; n < kNeverLines; ++n)
-        text += "    sink = " + std::to_string(n & 0xFF) + ";\n";
-    text += "}\n"
-            "void main(void)\n"
-            "{\n"
-            "    for (j = 0; j < 400; j++)\n"
-            "        for (i = 0; i < 1000; i++)\n"
-            "            sink += (unsigned char)(i ^ j);\n"
-            "    stop();\n"
-            "    never();\n"
-            "}\n";
-    return text;
-}
 
 int LoopToBreakpoint(const fs::path& dir)
 {
     const std::string loop = (dir / "loop.c").string();
-    std::ofstream(loop) << LoopSource();
+    std::ofstream(loop) << bench::LoopSource(kNeverLines);
     if (!BuildProgram(dir, "loop", {"loop.c"})) {
         std::fprintf(stderr, "the loop could not be built (SDCC missing?)\n");
         return 1;
@@ -286,9 +261,9 @@ int LoopToBreakpoint(const fs::path& dir)
     std::printf("%12s %16s %16s %16s %10s %10s\n", "breakpoints", "alone", "session Go", "s51", "alone/s51",
                 "Go/alone");
     for (int count : {1, 100, 1000}) {
-        std::vector<int> lines = {kStopLine};
+        std::vector<int> lines = {bench::kLoopStopLine};
         for (int n = 0; n + 1 < count; ++n)
-            lines.push_back(kFirstNeverLine + n);
+            lines.push_back(bench::kLoopFirstNeverLine + n);
         std::vector<double> aloneRates, sessionRates, s51Rates;
         std::vector<uint32_t> addresses;
         for (int run = 0; run < 3; ++run) {
@@ -308,7 +283,7 @@ int LoopToBreakpoint(const fs::path& dir)
                 s.session->Go();
                 s.WaitIdle();
             });
-            if (s.CurrentLine() != kStopLine)
+            if (s.CurrentLine() != bench::kLoopStopLine)
                 std::fprintf(stderr, "the session stopped on line %d, not at stop()\n", s.CurrentLine());
             sessionRates.push_back((s.Cycles() - before) / seconds);
 
