@@ -2,6 +2,7 @@
 // shown frame with the example project against a bare Qt program's empty QMainWindow (the
 // goal is at most 3x), and 100,000 rows appended to a shown Build pane (the goal is at most
 // one second in all, each row shown as it arrives).
+#include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
@@ -53,13 +54,9 @@ double TimeChild(const char* self, const char* mode, const std::string& project)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern = (fs::temp_directory_path() / "tessaly-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const fs::path dir = bench::MakeBenchFolder("tessaly-bench", TESSALY_KIT_DIR);
+    if (dir.empty())
         return 1;
-    const fs::path dir = pattern;
-    setenv("TESSALY_MACHINE_HIVE", TESSALY_KIT_DIR "/registry/machine.reg", 1);
-    setenv("TESSALY_USER_HIVE", (dir / "user.reg").c_str(), 1);
-    setenv("TESSALY_CLASSES_HIVE", (dir / "classes.reg").c_str(), 1);
     fs::copy(TESSALY_KIT_DIR "/examples/blinky", dir / "blinky", fs::copy_options::recursive);
     const std::string project = (dir / "blinky/blinky.prj").string();
 

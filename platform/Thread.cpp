@@ -9,23 +9,22 @@ namespace platform {
 
 namespace {
 
-// Lowers the calling thread's priority; Linux keeps a nice value per thread.
-void lowerPriority(ThreadPriority priority)
+// Sets a thread's priority: the scheduling class through its pthread handle, the nice
+// value through its kernel id (Linux keeps a nice value per thread). `base` is the nice
+// value the program's threads start with.
+bool applyPriority(pthread_t thread, pid_t tid, ThreadPriority priority, int base)
 {
-    const pid_t self = gettid();
+    const auto who = static_cast<id_t>(tid);
+    const sched_param param{};
     switch (priority) {
     case ThreadPriority::Normal:
-        return;
+        return pthread_setschedparam(thread, SCHED_OTHER, &param) == 0 && setpriority(PRIO_PROCESS, who, base) == 0;
     case ThreadPriority::BelowNormal:
-        setpriority(PRIO_PROCESS, static_cast<id_t>(self), getpriority(PRIO_PROCESS, static_cast<id_t>(self)) + 5);
-        return;
-    case ThreadPriority::Idle: {
-        const sched_param param{};
-        if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) != 0)
-            setpriority(PRIO_PROCESS, static_cast<id_t>(self), 19);
-        return;
+        return pthread_setschedparam(thread, SCHED_OTHER, &param) == 0 && setpriority(PRIO_PROCESS, who, base + 5) == 0;
+    case ThreadPriority::Idle:
+        return pthread_setschedparam(thread, SCHED_IDLE, &param) == 0 || setpriority(PRIO_PROCESS, who, 19) == 0;
     }
-    }
+    return false;
 }
 
 } // namespace
@@ -33,8 +32,11 @@ void lowerPriority(ThreadPriority priority)
 Thread::Thread(std::function<void()> body, ThreadPriority priority) : finished_(std::make_shared<Event>(Event::Reset::Manual))
 {
     Event started(Event::Reset::Manual);
-    thread_ = std::thread([&started, priority, finished = finished_, body = std::move(body)] {
-        lowerPriority(priority);
+    const int base = getpriority(PRIO_PROCESS, 0);
+    thread_ = std::thread([this, &started, priority, base, finished = finished_, body = std::move(body)] {
+        systemId_ = gettid();
+        if (priority != ThreadPriority::Normal)
+            applyPriority(pthread_self(), systemId_, priority, base);
         MessageQueue::current();
         started.set();
         body();
@@ -47,6 +49,13 @@ Thread::Thread(std::function<void()> body, ThreadPriority priority) : finished_(
 Thread::~Thread()
 {
     join();
+}
+
+bool Thread::setPriority(ThreadPriority priority)
+{
+    if (!running() || !thread_.joinable())
+        return false;
+    return applyPriority(thread_.native_handle(), systemId_, priority, getpriority(PRIO_PROCESS, 0));
 }
 
 void Thread::join()

@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/types.h>
+
 namespace platform {
 
 // Normal runs as the program does; BelowNormal a little nicer (nice + 5); Idle only when
@@ -32,11 +34,16 @@ public:
     Event& finished() { return *finished_; }
     bool running() const { return !finished_->isSet(); }
     void join();
+    // Changes the thread's priority from any thread, for instance to let a thread that was
+    // asked to stop reach its next check sooner. False when the system refused it (a
+    // process without the right may only lower priorities).
+    bool setPriority(ThreadPriority priority);
 
 private:
     std::shared_ptr<Event> finished_;
     std::thread thread_;
     ThreadId id_;
+    pid_t systemId_ = 0; // the kernel's id of the thread, for its nice value
 };
 
 } // namespace platform

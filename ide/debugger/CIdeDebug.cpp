@@ -589,8 +589,8 @@ void CIdeDebug::RefreshWindows(int mask, bool clear, bool reloadSpaces)
                 callStack->SetText(text);
         }
     }
-    if (IDebugVariablesWindow* variables = windows.Variables(); variables && (mask & kVariables))
-        variables->RefreshVariables(clear, reloadSpaces);
+    if (mask & kVariables)
+        RefreshVariables(clear, reloadSpaces);
     if (IDebugSpecialFeaturesWindow* features = windows.SpecialFeatures(); features && (mask & kSpecialFeatures))
         features->RefreshValues();
     windows.UpdateVariableTooltip();
@@ -603,6 +603,7 @@ void CIdeDebug::RefreshMemory(bool clear, bool reloadSpaces)
         return;
     const int spaces = simulator->GetMemorySpaceCount();
     if (reloadSpaces) {
+        memory->ResetMemorySpaces();
         for (int i = 0; i < spaces; ++i) {
             const char* name = nullptr;
             uint32_t size = 0;

@@ -42,6 +42,9 @@ inline constexpr int kDebugMapFailed = 1171;
 inline constexpr int kDebugMapWithoutSources = 1172;
 inline constexpr int kDebugProgramNotLoaded = 1173;
 inline constexpr int kDebugLibraryFailed = 1174;
+// A variable's write refused: the program runs, or the value cannot be written.
+inline constexpr int kDebugWriteBusy = 1175;
+inline constexpr int kDebugWriteRefused = 1176;
 
 class CIdeDebug : public IdeSimDataPortSession, public IDebugSerialSession {
 public:
@@ -81,6 +84,15 @@ public:
     void ShowCurrentLine(uint32_t address = CIdeDebugMap::kNoAddress);
     void RefreshWindows(int mask, bool clear, bool reloadSpaces);
     void RefreshMemory(bool clear, bool reloadSpaces);
+    // The variables window: the memory-type names when reloading, and unless clearing, the
+    // rows of the stop with their values.
+    void RefreshVariables(bool clear, bool reloadNames);
+    // Writes a value typed for a variable row in the byte order its value was read and
+    // stores it in the row: 0, kDebugWriteBusy while the program runs, kDebugWriteRefused
+    // for a row whose bytes cannot be written (no value read, past its memory space), or
+    // the simulator's failure.
+    int WriteVariable(IDE_WatchVariable& row, uint64_t value);
+    WatchContext GetWatchContext() const;
 
     bool IsBusy() const;
     int IsSupported(int feature);

@@ -1,6 +1,10 @@
 #include "ide/debugger/CIdeDebugMap.h"
 
+#include "ide/debugger/WatchVariableRules.h"
 #include "ide/settings/PathHelpers.h"
+
+#include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -207,4 +211,197 @@ bool CIdeDebugMap::FindFunctionAt(uint32_t address, std::string& name, uint32_t&
 IDE_ADDRESS_MAPPING CIdeDebugMap::GetMapping(std::size_t index) const
 {
     return index < mappings.size() ? mappings[index] : IDE_ADDRESS_MAPPING {};
+}
+
+// --- variable rows ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kKindMask = 0x30;
+
+uint32_t kindOf(const IDE_SYMBOL& symbol)
+{
+    return symbol.type & kKindMask;
+}
+
+bool isVariable(const IDE_SYMBOL& symbol)
+{
+    return kindOf(symbol) != IDE_SYMBOL_KIND_FUNCTION;
+}
+
+bool isLocal(const IDE_SYMBOL& symbol)
+{
+    return (symbol.type & IDE_SYMBOL_EXCLUDED) != 0;
+}
+
+bool isMemberSymbol(const IDE_SYMBOL& symbol)
+{
+    return kindOf(symbol) == IDE_WATCH_KIND_MEMBER;
+}
+
+// Rows are numbered by their place; the numbers and parent links are 32 bits wide.
+class RowBuilder {
+public:
+    RowBuilder(std::vector<IDE_WatchVariable>& rows, const WatchContext& context) : rows(rows), context(context) {}
+
+    IDE_WatchVariable& Append(IDE_WatchVariable row)
+    {
+        row.row = static_cast<int32_t>(rows.size());
+        if (row.parent >= 0)
+            parents.insert(row.parent);
+        rows.push_back(std::move(row));
+        return rows.back();
+    }
+    bool HasChildren(int32_t row) const { return parents.count(row) != 0; }
+
+    // A row of a symbol with the flags that do not depend on where it lies.
+    IDE_WatchVariable FromSymbol(const IDE_SYMBOL& symbol) const
+    {
+        IDE_WatchVariable row;
+        row.name = symbol.name;
+        row.type = symbol.type;
+        row.size = watchrules::ValueSize(symbol, context);
+        row.isUnsigned = (symbol.type & IDE_WATCH_UNSIGNED) && rowIsScalar(symbol) ? 1 : 0;
+        if (symbol.type & IDE_SYMBOL_ARRAY)
+            row.dimensions = symbol.dimensions;
+        return row;
+    }
+    // A member symbol that became a row of the structure before it.
+    void TakeMember(std::size_t symbol)
+    {
+        if (taken.size() <= symbol)
+            taken.resize(symbol + 1, 0);
+        taken[symbol] = 1;
+    }
+    // Member symbols directly before the array's symbol (an array of structures), then one
+    // row per element. Members of a structure variable just before the array stay its own.
+    void AddArrayChildren(const std::vector<IDE_SYMBOL>& symbols, std::size_t arraySymbol, int32_t arrayRow)
+    {
+        std::size_t first = arraySymbol;
+        while (first > 0 && isMemberSymbol(symbols[first - 1]) && !(symbols[first - 1].type & IDE_SYMBOL_ARRAY)
+               && !(first - 1 < taken.size() && taken[first - 1]))
+            --first;
+        for (std::size_t i = first; i < arraySymbol; ++i) {
+            const IDE_WatchVariable& array = rows[arrayRow];
+            IDE_WatchVariable member = FromSymbol(symbols[i]);
+            member.parent = arrayRow;
+            member.offset = array.offset + static_cast<int32_t>(symbols[i].value2);
+            member.space = array.space;
+            member.global = array.global;
+            member.frameRelative = array.frameRelative;
+            Append(std::move(member));
+        }
+        const IDE_WatchVariable array = rows[arrayRow];
+        if (array.dimensions.empty())
+            return;
+        const uint32_t count = array.dimensions[0];
+        rows.reserve(rows.size() + count);
+        for (uint32_t index = 0; index < count; ++index) {
+            IDE_WatchVariable element;
+            element.name = array.name + "[" + std::to_string(index) + "]";
+            element.parent = arrayRow;
+            element.type = array.type & ~IDE_SYMBOL_ARRAY;
+            element.size = array.size;
+            element.space = array.space;
+            element.global = array.global;
+            element.frameRelative = array.frameRelative;
+            element.isUnsigned = array.isUnsigned;
+            element.offset = array.offset + static_cast<int32_t>(index * array.size);
+            Append(std::move(element));
+        }
+    }
+
+private:
+    static bool rowIsScalar(const IDE_SYMBOL& symbol)
+    {
+        return kindOf(symbol) == 0 || kindOf(symbol) == IDE_WATCH_KIND_MEMBER;
+    }
+
+    std::vector<IDE_WatchVariable>& rows;
+    const WatchContext& context;
+    std::set<int32_t> parents;
+    std::vector<char> taken; // by symbol index
+};
+
+} // namespace
+
+void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& context,
+                                     std::vector<IDE_WatchVariable>& rows) const
+{
+    rows.clear();
+    if (address == kNoAddress)
+        return;
+    RowBuilder builder(rows, context);
+    const IDE_SYMBOL* function = nullptr;
+    int32_t structure = IDE_WATCH_NO_ROW;       // the local structure whose members follow
+    int32_t globalStructure = IDE_WATCH_NO_ROW; // the same for a global one
+    int32_t lastTopLevel = IDE_WATCH_NO_ROW;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const IDE_SYMBOL& symbol = symbols[i];
+        if (symbol.IsFunction()) {
+            function = !function && symbol.address <= address && address <= symbol.value2 ? &symbol : nullptr;
+            structure = IDE_WATCH_NO_ROW;
+            globalStructure = IDE_WATCH_NO_ROW;
+            continue;
+        }
+        if (!isVariable(symbol))
+            continue;
+        if (!isLocal(symbol)) {
+            if (symbol.value1 == 0)
+                continue;
+            IDE_WatchVariable row = builder.FromSymbol(symbol);
+            row.global = 1;
+            row.space = static_cast<uint8_t>(watchrules::IsGnuArm7(context) ? 0 : symbol.value1 & 0xFF);
+            row.offset = static_cast<int32_t>(symbol.address);
+            // The members of a global structure follow it, their offsets from it.
+            if (isMemberSymbol(symbol) && globalStructure >= 0) {
+                row.parent = globalStructure;
+                row.offset += rows[globalStructure].offset;
+                rows[globalStructure].parent = IDE_WATCH_STRUCTURE;
+                builder.TakeMember(i);
+                builder.Append(std::move(row));
+                continue;
+            }
+            globalStructure = kindOf(symbol) == 0x20 ? static_cast<int32_t>(rows.size()) : IDE_WATCH_NO_ROW;
+            lastTopLevel = builder.Append(std::move(row)).row;
+            continue;
+        }
+        if (!function)
+            continue;
+        globalStructure = IDE_WATCH_NO_ROW;
+        if (!isMemberSymbol(symbol))
+            structure = IDE_WATCH_NO_ROW;
+        else if (structure < 0)
+            structure = lastTopLevel;
+        IDE_WatchVariable row = builder.FromSymbol(symbol);
+        row.frameRelative = watchrules::IsSdcc(context) ? 0 : 1;
+        row.space = watchrules::LocalSpace(symbol, context, model);
+        if (isMemberSymbol(symbol) && structure >= 0) {
+            row.parent = structure;
+            row.offset = static_cast<int32_t>(symbol.address) + rows[structure].offset;
+            rows[structure].parent = IDE_WATCH_STRUCTURE;
+            builder.TakeMember(i);
+            builder.Append(std::move(row));
+            continue;
+        }
+        row.offset = watchrules::LocalOffset(symbol, context, row.space);
+        const int32_t at = builder.Append(std::move(row)).row;
+        lastTopLevel = at;
+        if ((symbol.type & IDE_SYMBOL_ARRAY) && symbol.value2 == 1)
+            builder.AddArrayChildren(symbols, i, at);
+    }
+
+    // Arrays not expanded yet (globals, locals of several dimensions): by name.
+    std::unordered_map<std::string, int32_t> byName;
+    for (const IDE_WatchVariable& row : rows)
+        byName.emplace(row.name, row.row);
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const IDE_SYMBOL& symbol = symbols[i];
+        if (!(symbol.type & IDE_SYMBOL_ARRAY))
+            continue;
+        auto found = byName.find(symbol.name);
+        if (found == byName.end() || !rows[found->second].IsArray() || builder.HasChildren(found->second))
+            continue;
+        builder.AddArrayChildren(symbols, i, found->second);
+    }
 }

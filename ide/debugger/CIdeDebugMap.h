@@ -6,6 +6,7 @@
 
 #include "ide/debugger/IDE_ADDRESS_MAPPING.h"
 #include "ide/debugger/IDE_SYMBOL.h"
+#include "ide/debugger/IDE_WatchVariable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,11 @@ public:
     bool IsFunctionStart(uint32_t address) const;
     // Empty name and kNoAddress for both ends when no function holds the address.
     bool FindFunctionAt(uint32_t address, std::string& name, uint32_t& start, uint32_t& end) const;
+
+    // The variable rows for a stop at the address: the locals of the function holding it
+    // (structure members and array elements after their row) and the globals, in map order.
+    // None for kNoAddress.
+    void GetWatchVariables(uint32_t address, const WatchContext& context, std::vector<IDE_WatchVariable>& rows) const;
 
     // A copy; a default mapping for an index outside the array.
     IDE_ADDRESS_MAPPING GetMapping(std::size_t index) const;

@@ -4,16 +4,28 @@
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
+#include "ide/debugger/IDE_WatchVariable.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class IDebugMemoryWindow {
 public:
     virtual ~IDebugMemoryWindow() = default;
+    // Before the spaces are listed anew: the list starts empty.
+    virtual void ResetMemorySpaces() {}
     virtual void SetMemorySpace(int index, const std::string& name, uint32_t size) = 0;
     virtual void ClearAll() = 0;
     virtual void SetSpaceData(int index, const uint8_t* bytes, uint32_t count) = 0;
+    // The window's copy of a space from offset on (an index past the spaces is space 0), with
+    // how many bytes follow there; null when there is none.
+    virtual uint8_t* GetSpaceBytes(uint32_t /*offset*/, int /*space*/, uint32_t* available = nullptr)
+    {
+        if (available)
+            *available = 0;
+        return nullptr;
+    }
 };
 
 class IDebugRegisterWindow {
@@ -34,7 +46,10 @@ public:
 class IDebugVariablesWindow {
 public:
     virtual ~IDebugVariablesWindow() = default;
-    virtual void RefreshVariables(bool clear, bool reload) = 0;
+    // The name of a memory space by its index; an index below 0 empties the list.
+    virtual void SetMemoryTypeName(int index, const std::string& name) = 0;
+    // The rows of the stop, with their values.
+    virtual void SetVariables(const std::vector<IDE_WatchVariable>& rows) = 0;
 };
 
 class IDebugSpecialFeaturesWindow {

@@ -42,6 +42,7 @@ const platform::StringEntry kStrings[] = {
     {IDS_TERMINAL_CONNECT, "&Connect"},
     {IDS_TERMINAL_DISCONNECT, "Dis&connect"},
     {IDS_ERROR_OPENING_PROJECT, "Error opening the project."},
+    {IDS_PROJECT_SETTINGS_CAPTION, "Project Settings"},
     {IDS_APPLICATION_NAME, "Tessaly"},
     {IDS_NO_LOG_FILE, "No log file selected."},
 };

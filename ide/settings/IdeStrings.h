@@ -16,6 +16,7 @@ void RegisterIdeStrings();
 // Resource numbers the code refers to by name.
 inline constexpr unsigned IDS_RESULT_CODE_BASE = 39000; // + result code: the code's text
 inline constexpr unsigned IDS_ERROR_OPENING_PROJECT = 41457;
+inline constexpr unsigned IDS_PROJECT_SETTINGS_CAPTION = 41460;
 inline constexpr unsigned IDS_APPLICATION_NAME = 57344;
 inline constexpr unsigned IDS_OPTIONS_APPLIED = 40301;
 inline constexpr unsigned IDS_OPTIONS_CAPTION = 41446;

@@ -36,3 +36,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
+
+std::string ToLowerAscii(std::string_view s)
+{
+    std::string lowered(s);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lower);
+    return lowered;
+}

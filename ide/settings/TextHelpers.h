@@ -8,3 +8,4 @@
 std::string TrimRight(std::string_view s);
 std::string Trim(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string ToLowerAscii(std::string_view s);

@@ -5,6 +5,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/CommandLineOptions.h"
@@ -90,6 +91,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     // The recent projects: as many as the store asks for, no more than the menu has ids.
     recentProjects_ = std::make_unique<CRecentProjectList>("Recent Project List", "project%d", options_->MRUCount, 8);
     recentProjects_->ReadList(*profile_);
+    recentSearchFolders_ = std::make_unique<CRecentProjectList>("Recent SearchDir List", "SearchDir%d", 15, 15);
+    recentSearchFolders_->ReadList(*profile_);
 
     platform::MessageQueue::current().setThreadMessageHandler(
         [this](const platform::Message& m) { return OnThreadMessage(m); });
@@ -107,6 +110,7 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
 
 int CIdeApp::ExitInstance()
 {
+    StopFindInFiles();
     EndDebugSession();
     docManager_.reset();
     project_.reset();
@@ -114,6 +118,8 @@ int CIdeApp::ExitInstance()
         options_->Save();
     if (recentProjects_ && profile_)
         recentProjects_->WriteList(*profile_);
+    if (recentSearchFolders_ && profile_)
+        recentSearchFolders_->WriteList(*profile_);
     options_.reset();
     return exitStatus_;
 }

@@ -26,6 +26,7 @@
 
 class CIdeDebug;
 class CIdeDebugHost;
+class CFindInFiles;
 class CMainFrame;
 class CRecentProjectList;
 class CSourceDoc;
@@ -155,6 +156,22 @@ public:
     // Help menu items read from the registry.
     std::vector<std::string> helpMenuCaptions;
     std::vector<std::string> helpMenuCommands;
+    // Tools and Help menus (CIdeAppTools.cpp). The frame keeps one menu bar whatever
+    // document is active, so the menus are filled once at start-up and the Tools menu again
+    // after Customize Tools.
+    void RebuildToolsMenu();
+    void LoadHelpMenuItems();
+    void UpdateAboutMenuText();
+    // Starts the tool of the id without a shell and without waiting; true when it started.
+    bool OnUserTool(unsigned id);
+    // The kit's help page, opened in the HTML view; enabled only when the page exists.
+    std::string GetHelpPagePath() const;
+    void OnHelpTopics();
+    bool OnUpdateHelpTopics() const;
+    void OnAsciiChart();
+    void OnAddTool();
+    void OnAbout();
+    void AddToolsCommands(platform::CommandMap& commands);
 
     // Branding: the machine registry key path, the application's name, About texts and the
     // icon (a path to an image file; empty when none).
@@ -215,9 +232,20 @@ public:
     void RefreshWorkspace();
     void AddProjectCommands(platform::CommandMap& commands);
 
+    // Find in Files (CIdeAppFind.cpp): the engine of the latest search, replaced by the
+    // next one and stopped when the main frame closes, and the recent search folders.
+    void OnFindInFiles();
+    // Stops and deletes the engine, then frees every output message still queued.
+    void StopFindInFiles();
+    CFindInFiles* GetFindInFiles() const { return findInFiles_.get(); }
+    CRecentProjectList* GetRecentSearchFolders() const { return recentSearchFolders_.get(); }
+    void AddFindCommands(platform::CommandMap& commands);
+
 private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<CRecentProjectList> recentProjects_;
+    std::unique_ptr<CRecentProjectList> recentSearchFolders_;
+    std::unique_ptr<CFindInFiles> findInFiles_;
     std::string programFolder_;
     std::vector<std::string> commandLine_;
     std::unique_ptr<BrandingLibrary> branding_;

@@ -9,6 +9,8 @@
 #include "ide/debugger/IDebugSessionHost.h"
 #include "ide/debugger/IDebugWindows.h"
 
+#include <functional>
+
 class CIdeApp;
 class CMainFrame;
 
@@ -25,16 +27,31 @@ public:
     IDebugDocuments& GetDocuments() override { return documents_ ? *documents_ : noDocuments_; }
     IDebugWindows& GetWindows() override { return *this; }
     void SetWaitCursor(bool on) override;
+    IDebugMemoryWindow* Memory() override { return memory_; }
+    IDebugRegisterWindow* Registers() override { return registers_; }
     // The visual plug-ins come with their bridge.
     std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
 
     IDebugCallStackWindow* CallStack() override { return callStack_; }
+    IDebugVariablesWindow* Variables() override { return variables_; }
+    IDebugSpecialFeaturesWindow* SpecialFeatures() override { return specialFeatures_; }
+    void UpdateVariableTooltip() override
+    {
+        if (tooltip_)
+            tooltip_();
+    }
 
     // Set by the main window (null when it goes).
     void SetDocuments(IDebugDocuments* documents) { documents_ = documents; }
     void SetCallStackWindow(IDebugCallStackWindow* window) { callStack_ = window; }
+    void SetVariablesWindow(IDebugVariablesWindow* window) { variables_ = window; }
+    void SetSpecialFeaturesWindow(IDebugSpecialFeaturesWindow* window) { specialFeatures_ = window; }
+    // What follows the new values in the active source view's variable tool-tip.
+    void SetVariableTooltip(std::function<void()> update) { tooltip_ = std::move(update); }
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     CMainFrame* GetFrame() const { return frame_; }
+    void SetMemoryWindow(IDebugMemoryWindow* window) { memory_ = window; }
+    void SetRegisterWindow(IDebugRegisterWindow* window) { registers_ = window; }
 
 private:
     // No open documents: nothing to mark, nothing opens.
@@ -54,6 +71,11 @@ private:
     IDebugDocuments* documents_ = nullptr;
     NoDocuments noDocuments_;
     IDebugCallStackWindow* callStack_ = nullptr;
+    IDebugVariablesWindow* variables_ = nullptr;
+    IDebugSpecialFeaturesWindow* specialFeatures_ = nullptr;
+    std::function<void()> tooltip_;
     CMainFrame* frame_ = nullptr;
     int waitCursors_ = 0;
+    IDebugMemoryWindow* memory_ = nullptr;
+    IDebugRegisterWindow* registers_ = nullptr;
 };

@@ -53,6 +53,13 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
     });
     app_.AddDebugCommands(commands_);
     app_.AddProjectCommands(commands_);
+    app_.AddFindCommands(commands_);
+    app_.AddToolsCommands(commands_);
+}
+
+void CIdeFrameHost::StopFindInFiles()
+{
+    app_.StopFindInFiles();
 }
 
 bool CIdeFrameHost::HasDebugSession()

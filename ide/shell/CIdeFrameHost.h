@@ -23,8 +23,7 @@ public:
     IOutputHost* GetOutputHost() override { return this; }
     bool HasDebugSession() override;
     bool CanDebug() override;
-    // Find in Files comes with its own piece; nothing runs yet.
-    void StopFindInFiles() override {}
+    void StopFindInFiles() override;
     std::vector<std::string> GetHelpItemCommands() override;
     std::string GetRootDir() override;
     // The settings value "Calculator" (a program name or path; "gnome-calculator" by

@@ -2,8 +2,12 @@
 
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CSpecFeaturesBar.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CTerminalBar.h"
+#include "ide/debugger/ui/CMemoryBar.h"
+#include "ide/debugger/ui/CRegisterBar.h"
 #include "ide/shell/ITerminalHost.h"
 #include "ide/shell/CommandIcons.h"
 #include "ide/shell/FrameCommandIds.h"
@@ -184,10 +188,20 @@ int CMainFrame::OnCreate()
                     b.id == cmd::BAR_CALLSTACK ? (callStack_ = new CCallstackBar)
                     : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
                                                             : new QWidget);
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_VARIABLES, variables_ = new CDebugVarsBar},
+                               {cmd::BAR_SPECIAL_FEATURES, specFeatures_ = new CSpecFeaturesBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     if (terminal_)
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
         });
+    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_MEMORY, memory_ = new CMemoryBar},
+                               {cmd::BAR_REGISTERS, registers_ = new CRegisterBar}}) {
+        delete Bar(id)->widget();
+        Bar(id)->setWidget(content);
+    }
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();
@@ -493,6 +507,7 @@ const std::vector<Item>& items()
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
+    {cmd::FIND_IN_FILES, "F&ind in Files", "Finds a text in the files of a folder", {}, "edit-find-project", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_GOTO_LINE, "&Goto...", "Moves to a line of the active document", QKeySequence(Qt::CTRL | Qt::Key_G), "go-jump"},
     {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
     {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
@@ -652,7 +667,7 @@ void CMainFrame::buildMenus()
         }
     });
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
-                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
+                   0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::FIND_IN_FILES, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
                    cmd::GOTO_PREV_ERROR});
     viewMenu_ = bar->addMenu(QStringLiteral("&View"));
     QMenu* toolbars = viewMenu_->addMenu(QStringLiteral("&Toolbars"));
@@ -678,8 +693,9 @@ void CMainFrame::buildMenus()
     terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
     router_.watch(terminal);
     menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
-    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, cmd::ABOUT});
-    helpItemsEnd_ = helpMenu_->actions().at(1); // the separator: Help items go above it
+    // The Help items stand between two separators (the menu shows one while there are none).
+    helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, 0, cmd::ABOUT});
+    helpItemsEnd_ = helpMenu_->actions().at(2); // the second separator: Help items go above it
 }
 
 void CMainFrame::buildToolBars()
@@ -692,7 +708,7 @@ void CMainFrame::buildToolBars()
         {cmd::TOOLBAR_STANDARD, {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_SAVE, cmd::SAVE_ALL, 0, cmd::EDIT_CUT, cmd::EDIT_COPY,
                                  cmd::EDIT_PASTE, 0, cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::COMPILE, cmd::BUILD, cmd::DOWNLOAD,
                                  cmd::SET_MODE}},
-        {cmd::TOOLBAR_FIND, {cmd::EDIT_FIND, cmd::EDIT_REPLACE, 0, cmd::GOTO_PREV_ERROR, cmd::GOTO_NEXT_ERROR}},
+        {cmd::TOOLBAR_FIND, {cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::FIND_IN_FILES, 0, cmd::GOTO_PREV_ERROR, cmd::GOTO_NEXT_ERROR}},
         {cmd::TOOLBAR_VIEWS, {cmd::BAR_WORKSPACE, cmd::BAR_OUTPUT, cmd::BAR_TERMINAL, 0, cmd::BAR_MEMORY, cmd::BAR_VARIABLES,
                               cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK}},
         {cmd::TOOLBAR_DEBUG, {cmd::GO, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0, cmd::STEP_INTO, cmd::STEP_OVER,

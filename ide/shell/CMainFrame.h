@@ -19,8 +19,12 @@
 
 class CBuildOutput;
 class CCallstackBar;
+class CDebugVarsBar;
+class CSpecFeaturesBar;
 class COutputListView;
 class CTerminalBar;
+class CMemoryBar;
+class CRegisterBar;
 class IMainFrameHost;
 class QLabel;
 class QMdiArea;
@@ -78,9 +82,13 @@ public:
     QMenu* RecentProjectsMenu() const { return recentProjects_; }
     QMenu* ProjectMenu() const { return projectMenu_; }
     CCallstackBar* CallStackBar() const { return callStack_; }
+    CDebugVarsBar* VariablesBar() const { return variables_; }
+    CSpecFeaturesBar* SpecFeaturesBar() const { return specFeatures_; }
     platform::CommandRouter& Router() { return router_; }
     IMainFrameHost& Host() { return host_; }
     QLabel* StatusPane(unsigned id) const;
+    CMemoryBar* MemoryBar() const { return memory_; }
+    CRegisterBar* RegisterBar() const { return registers_; }
     bool InsertFlag() const { return insertFlag_; }
 
     // The picture of a command's button (and menu item): an icon of the theme by name.
@@ -118,9 +126,13 @@ private:
     QMdiArea* mdi_ = nullptr;
     QTreeWidget* workspaceTree_ = nullptr;
     CCallstackBar* callStack_ = nullptr;
+    CDebugVarsBar* variables_ = nullptr;
+    CSpecFeaturesBar* specFeatures_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* recentProjects_ = nullptr;
     QMenu* projectMenu_ = nullptr;
+    CMemoryBar* memory_ = nullptr;
+    CRegisterBar* registers_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpItemsEnd_ = nullptr;
     std::map<int, QDockWidget*> bars_;

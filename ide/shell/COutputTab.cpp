@@ -2,6 +2,7 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CDebugTabListView.h"
+#include "ide/shell/CFindFileListView.h"
 #include "ide/shell/CLoaderOutputListView.h"
 #include "ide/shell/IdeMessages.h"
 
@@ -27,7 +28,7 @@ int COutputTab::CreateViews(IOutputHost* host)
         else if (pane == IDE_PANE_DEBUG)
             view = new CDebugTabListView(tabs_);
         else
-            view = new COutputListView(tabs_);
+            view = new CFindFileListView(pane, tabs_);
         view->SetHost(host);
         if (tabs_->addTab(view, QString::fromLatin1(kCaptions[pane])) != pane)
             return -1;

@@ -38,6 +38,7 @@ const std::map<QString, QColor>& colours()
         {"document-save-as", kFile}, {"document-print", kFile}, {"folder-new", kFile}, {"folder-open", kFile},
         {"edit-cut", kClipboard}, {"edit-copy", kClipboard}, {"edit-paste", kClipboard},
         {"edit-find", kClipboard}, {"edit-find-replace", kClipboard},
+        {"edit-find-project", kClipboard},
         {"edit-undo", kHistory}, {"edit-redo", kHistory}, {"media-playlist-repeat", kHistory}, {"system-run", kHistory},
         {"run-build-file", kBuild}, {"run-build", kBuild},
         {"go-down", kBoard}, {"view-refresh", kBoard}, {"debug-step-into", kBoard}, {"debug-step-over", kBoard},

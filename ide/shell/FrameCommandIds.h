@@ -27,6 +27,7 @@ inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 5763
                           EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
                           EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned EDIT_GOTO_LINE = 32796;
+inline constexpr unsigned FIND_IN_FILES = 32801;
 // Project and build.
 inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,
                           CLOSE_PROJECT = 32822, PROJECT_SETTINGS = 32853, ADD_FILES = 32823;
@@ -42,5 +43,6 @@ inline constexpr unsigned TERMINAL_TOGGLE_CONNECT = 32795, TERMINAL_START_LOGGIN
                           TERMINAL_STOP_LOGGING = 32933, TERMINAL_CLEAR = 32940;
 // Tools and help.
 inline constexpr unsigned OPTIONS = 32785, TERMINAL_PROPERTIES = 32934, ASCII_CHART = 32787,
-                          ADD_TOOL = 32799, HELP_TOPICS = 57667, ABOUT = 57664;
+                          ADD_TOOL = 32799, HELP_TOPICS = 57667, HELP = 57670, ABOUT = 57664;
+inline constexpr unsigned USER_TOOL_FIRST = 38800, USER_TOOL_LAST = 38815;
 } // namespace cmd

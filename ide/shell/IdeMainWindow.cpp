@@ -2,9 +2,13 @@
 
 #include "ide/shell/CBuildOutput.h"
 #include "ide/debugger/ui/CCallstackBar.h"
+#include "ide/editor/ui/CSourceView.h"
+#include "ide/shell/VariableWindowsLink.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/MemoryWindowsLink.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 
@@ -34,12 +38,18 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetDialogParent(nullptr);
         docs->SetLastFolderAccess({});
     }
+    app_.projectSettingsSheet = {};
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
+    DisconnectMemoryWindows(app_.GetDebugHost());
     CIdeDebugHost& debug = app_.GetDebugHost();
     debug.SetFrame(nullptr);
     debug.SetCallStackWindow(nullptr);
+    debug.SetVariablesWindow(nullptr);
+    debug.SetSpecialFeaturesWindow(nullptr);
+    debug.SetVariableTooltip({});
+    CSourceView::SetVariableValueSource({});
 }
 
 bool IdeMainWindow::Create()
@@ -66,9 +76,10 @@ bool IdeMainWindow::Create()
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
-    frame_->SetHelpItems(app_.helpMenuCaptions);
+    ConnectMemoryWindows(app_, *frame_);
     app_.GetDebugHost().SetFrame(frame_.get());
     app_.GetDebugHost().SetCallStackWindow(frame_->CallStackBar());
+    ConnectVariableWindows(app_, *frame_);
     // The Set Mode button shows the mode the board was last switched to.
     QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
         if (shown == app_.runMode)
@@ -93,6 +104,14 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
+    app_.projectSettingsSheet = [this] {
+        CProject* project = app_.GetCurrentProject();
+        COptions* options = app_.GetOptions();
+        return project && options && CProjectPages::Edit(*project, *options, frame_.get());
+    };
+    app_.RebuildToolsMenu();
+    app_.LoadHelpMenuItems();
+    app_.UpdateAboutMenuText();
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())

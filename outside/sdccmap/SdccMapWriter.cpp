@@ -232,7 +232,7 @@ std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb
     return text;
 }
 
-// The members of a local structure, after it: offsets from it, in its space.
+// The members of a structure, after it: offsets from it, in its space, local with it.
 void appendMembers(const CdbSymbol& symbol, const SymbolText& structure, const CdbFile& cdb,
                    std::vector<SymbolText>& symbols)
 {
@@ -245,7 +245,7 @@ void appendMembers(const CdbSymbol& symbol, const SymbolText& structure, const C
             continue; // nested aggregates show with their structure only
         SymbolText text;
         text.name = member.name;
-        text.type = kMember | kLocal;
+        text.type = kMember | (structure.type & kLocal);
         text.address = offset;
         text.value1 = structure.value1;
         text.file = structure.file;
@@ -418,6 +418,8 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         if (std::optional<SymbolText> text = variableOf(symbol, cdb, 0, bits)) {
             text->file = fileOfModule(symbol.module);
             symbols.push_back(*text);
+            if (text->type & kAggregate)
+                appendMembers(symbol, *text, cdb, symbols);
         }
     }
     std::set<std::string> written;

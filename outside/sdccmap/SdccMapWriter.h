@@ -10,10 +10,9 @@
 // values with the array bit, the one-byte bit and their size in value 2; floats with their
 // bit; a bit variable as the byte of the bit-addressable RAM that holds it; a value in
 // registers at its register in the function's bank; a local on the stack with the stack
-// flags (0xA000) and its frame offset; a local structure followed by its members (offsets
-// from it). Not shown: members of global structures (the structure is one row), arrays of
-// structures or of elements longer than two bytes, values in registers that do not follow
-// each other. An array of several dimensions is written as one dimension of all its
+// flags (0xA000) and its frame offset; a structure followed by its members (offsets from
+// it). Not shown: arrays of structures or of elements longer than two bytes, values in
+// registers that do not follow each other. An array of several dimensions is written as one dimension of all its
 // elements (grid[3][4] as twelve).
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_settings_ui/KitOptions.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string libsim51()
-{
-    return (testsupport::binaryDir() / "bin" / "libsim51.so").string();
-}
-
 class ProjectDialogsTest : public ::testing::Test {
 protected:
     ProjectDialogsTest()
     {
         hives.useKitMachineHive();
         platform::reloadRegistry();
-        options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
-        options->Load();
-        // The simulator library of the build tree, wherever this test program runs.
-        for (DebuggerOptions& d : options->debuggers)
-            if (d.debuggerLib == "sim51")
-                d.debuggerLib = libsim51();
+        options = LoadKitOptions();
     }
     ~ProjectDialogsTest() override { platform::reloadRegistry(); }
 

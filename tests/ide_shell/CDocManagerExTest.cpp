@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/Document.h"
 #include "tests/common/TestSupport.h"
-#include "tests/ide_shell/ModalDialogs.h"
+#include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>

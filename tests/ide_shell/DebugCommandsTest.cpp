@@ -18,6 +18,7 @@
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_shell/FrameDebugFixture.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -32,35 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DebugCommandsTest : public ::testing::Test {
+class DebugCommandsTest : public FrameDebugFixture {
 protected:
-    DebugCommandsTest() : startFolder(fs::current_path())
+    DebugCommandsTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
-    }
-    ~DebugCommandsTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
-    }
-    void SetUp() override
-    {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
-            GTEST_SKIP() << missing;
-    }
-    // The worker is idle and its done message handled.
-    static bool settle(CIdeApp& app)
-    {
-        auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
-        platform::UiMessagePump::pumpUntil(idle, 60000);
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-        return idle();
     }
     // Where the execution mark stands among the open source documents: (file name, line),
     // or ("", 0); every marked document counts in marks.
@@ -87,23 +65,12 @@ protected:
     {
         return dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(path));
     }
-    // A key as the user presses it, the commands' states brought up to date first (the idle
-    // updates do that between two presses of a person).
-    static void press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        frame.Router().updateAll();
-        QTest::keyClick(&frame, key, modifiers);
-    }
     bool enabled(CMainFrame& frame, unsigned id)
     {
         frame.Router().updateAll();
         return frame.Router().action(id)->isEnabled();
     }
 
-    QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string project;
 };
 

@@ -18,7 +18,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/SdccTestProgram.h"
 #include "tests/ide_shell/IdeFrameTest.h"
-#include "tests/ide_shell/ModalDialogs.h"
+#include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>

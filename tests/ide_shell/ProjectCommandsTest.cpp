@@ -8,7 +8,11 @@
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/ui/CProjectEnv.h"
+#include "ide/settings/ui/CProjectGeneral.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CStartupDialog.h"
+#include "ide/settings/ui/CToolkitEnvDlg.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CIdeApp.h"
@@ -19,8 +23,8 @@
 #include "platform/Registry.h"
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/IdeFrameTest.h"
-#include "tests/ide_shell/ModalDialogs.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +37,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -44,8 +49,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::whenShown;
 
 class ProjectCommandsTest : public IdeFrameTest {
 protected:
@@ -97,12 +100,6 @@ protected:
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
-    static void type(QLineEdit* edit, const std::string& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromStdString(text));
-    }
 };
 
 TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndCloseProjectDropsIt)
@@ -160,8 +157,8 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     const std::string folder = dir.file("work/demo");
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "demo");
-        type(d.LocationEdit(), folder);
+        retype(d.NameEdit(), "demo");
+        retype(d.LocationEdit(), folder);
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         QTest::keyClick(&d, Qt::Key_Return);
     });
@@ -287,7 +284,7 @@ TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc
     platform::MessageBoxAnswerer answers({platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
         EXPECT_EQ(d.LocationEdit()->text().toStdString(), dir.file("lone"));
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -307,7 +304,7 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     start({source});
     platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDYES});
     whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
-        type(d.NameEdit(), "lone");
+        retype(d.NameEdit(), "lone");
         pickToolkit(d.ToolkitList(), "SDCC 8051");
         d.accept();
     });
@@ -317,6 +314,60 @@ TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "The project was not created."), texts.end())
         << ::testing::PrintToString(texts);
     EXPECT_FALSE(fs::exists(dir.file("lone/blink.rel")));
+}
+
+TEST_F(ProjectCommandsTest, ProjectSettingsGiveTheToolkitsProgramsAnEnvironmentThatTheBuildUses)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    start({prj});
+    ASSERT_TRUE(project().IsNamed());
+    whenShown<CProjectPages>([](CProjectPages& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
+        sheet.Tabs()->setCurrentIndex(CProjectPages::kEnvironmentPage);
+        whenShown<CToolkitEnvDlg>([](CToolkitEnvDlg& d) {
+            retype(d.VariableEdit(), "TESSALY_GREETING");
+            retype(d.ValueEdit(), "hello from {TOOLKITDIR}");
+            QTest::mouseClick(d.SetButton(), Qt::LeftButton);
+            d.accept();
+        });
+        static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
+        sheet.Tabs()->setCurrentIndex(CProjectPages::kPreBuildPage);
+        retype(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")),
+             "printenv TESSALY_GREETING");
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    run(cmd::PROJECT_SETTINGS);
+    const std::string text = projectText(prj);
+    EXPECT_NE(text.find("\r\nTOOLKIT ENV=TESSALY_GREETING=hello from {TOOLKITDIR}\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nPREBUILD COMMAND=printenv TESSALY_GREETING\r\n"), std::string::npos) << text;
+
+    // The pre-build step, a program of its own, prints what the build set for it.
+    ASSERT_TRUE(built(dir.file("examples/blinky/blinky.hex")));
+    CBuildOutput& pane = *frame().GetBuildOutput();
+    bool printed = false;
+    for (int row = 0; row < pane.RowCount(); ++row)
+        printed = printed || pane.RowText(row) == "hello from /usr/bin";
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(pane.HasErrors());
+}
+
+TEST_F(ProjectCommandsTest, ADownloadWithoutALoaderOffersTheProjectSettings)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    start({prj});
+    ASSERT_TRUE(built(dir.file("examples/blinky/blinky.hex")));
+    platform::MessageBoxAnswerer answers({platform::IDYES});
+    whenShown<CProjectPages>([](CProjectPages& sheet) {
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), CProjectPages::kGeneralPage);
+        auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
+        retype(general->LoaderList()->lineEdit(), "Bench Loader");
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    run(cmd::DOWNLOAD);
+    ASSERT_FALSE(answers.texts().empty());
+    EXPECT_EQ(answers.texts().front(), "No loader has been selected for this project.Do you want to select a loader now ?");
+    EXPECT_EQ(project().GetLoaderName(), "Bench Loader");
+    EXPECT_NE(projectText(prj).find("\r\nLOADER NAME=Bench Loader\r\n"), std::string::npos);
 }
 
 } // namespace

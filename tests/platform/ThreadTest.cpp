@@ -75,4 +75,30 @@ TEST(ThreadTest, PrioritiesLowerOnlyTheNewThread)
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), base);
 }
 
+TEST(ThreadTest, AnotherThreadRaisesARunningIdleThreadToNormal)
+{
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    platform::Event observed(platform::Event::Reset::Manual), raised(platform::Event::Reset::Manual);
+    Observed before{}, after{};
+    Thread t(
+        [&] {
+            before = {sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
+            observed.set();
+            raised.wait();
+            after = {sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
+        },
+        ThreadPriority::Idle);
+    observed.wait();
+    // Raising a priority needs the right to; without it the call says so and nothing changes.
+    const bool done = t.setPriority(ThreadPriority::Normal);
+    raised.set();
+    t.join();
+    EXPECT_TRUE(before.policy == SCHED_IDLE || before.nice == 19);
+    if (done) {
+        EXPECT_EQ(after.policy, SCHED_OTHER);
+        EXPECT_EQ(after.nice, base);
+    }
+    EXPECT_FALSE(t.setPriority(ThreadPriority::Normal)) << "a thread that has ended";
+}
+
 } // namespace

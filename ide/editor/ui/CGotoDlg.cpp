@@ -10,7 +10,9 @@
 
 CGotoDlg::CGotoDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
 {
+    setObjectName(QStringLiteral("133"));
     setWindowTitle(QStringLiteral("Go to Line"));
+    m_edit->setObjectName(QStringLiteral("1015"));
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Line Number to go to:"), m_edit);

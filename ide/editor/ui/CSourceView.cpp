@@ -1,8 +1,12 @@
 #include "ide/editor/ui/CSourceView.h"
 
 #include "ide/editor/CTextBuffer.h"
+#include "ide/editor/IdentifierAt.h"
+#include "ide/editor/CodeHints.h"
+#include "ide/editor/HintWords.h"
 #include "ide/editor/ui/CGotoDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/SourceViewHints.h"
 #include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/settings/COptions.h"
@@ -14,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -53,6 +58,7 @@ CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
     Commands().on(ID_EDIT_GOTO_LINE, [this] { OnGotoLine(); });
     Commands().on(ID_SOURCE_PROPERTIES, [this] { OnProperties(); });
     BuildContextMenu();
+    m_pHints = new SourceViewHints(*this);
 }
 
 CSourceView::~CSourceView()
@@ -74,20 +80,30 @@ CTextBuffer* CSourceView::LocateTextBuffer()
 
 uint32_t CSourceView::ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks)
 {
-    CSourceDoc* doc = GetSourceDoc();
-    if (!m_nFileKind && doc) {
-        std::string extension;
-        doc->GetFileExtension(extension);
-        const CProject* project = GetCurrentProject();
-        m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
-        m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName())
-                             : COMPLETION_NONE;
-    }
+    DecideKindAndDialect();
     if (!m_nFileKind)
         return 0;
     const COptions* options = GetOptions();
     return ParseSourceLine(*m_nFileKind, state, GetLineChars(line), blocks,
                            options ? options->GetKeywordTable() : nullptr);
+}
+
+void CSourceView::DecideKindAndDialect()
+{
+    CSourceDoc* doc = GetSourceDoc();
+    if (m_nFileKind || !doc)
+        return;
+    std::string extension;
+    doc->GetFileExtension(extension);
+    const CProject* project = GetCurrentProject();
+    m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
+    m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName()) : COMPLETION_NONE;
+}
+
+CompletionDialect CSourceView::GetHintDialect()
+{
+    DecideKindAndDialect();
+    return m_nDialect.value_or(COMPLETION_NONE);
 }
 
 void CSourceView::OnInitialUpdate()
@@ -113,6 +129,33 @@ void CSourceView::ApplyOptions()
     if (options->TabWidth != 0)
         SetTabSize(options->TabWidth);
     SetFont(options->Font);
+    m_pHints->ApplyFont(GetFont());
+}
+
+void CSourceView::OnChar(const std::string& character)
+{
+    CTextEditView::OnChar(character);
+    m_pHints->OnCharTyped(character);
+}
+
+CTooltipWnd* CSourceView::GetTooltipWnd() const
+{
+    return m_pHints->GetTooltip();
+}
+
+CPopupList* CSourceView::GetPopupList() const
+{
+    return m_pHints->GetList();
+}
+
+bool CSourceView::GetCompletionHint(std::string& word, std::string& hint)
+{
+    return GetDialectHint(GetHintDialect(), word, hint);
+}
+
+void CSourceView::GetCompletionList(std::string& word, std::vector<std::string>& entries)
+{
+    GetDialectFollowUps(GetHintDialect(), word, entries);
 }
 
 void CSourceView::GoToLine(int line)
@@ -133,12 +176,7 @@ void CSourceView::OnCompletionChosen(const std::string& text)
         return;
     buffer->StartUndoGroup(false);
     const TextPoint caret = GetCursorPos();
-    std::string insert = text;
-    if (caret.x > 0) {
-        const char before = GetLineChars(caret.y)[static_cast<size_t>(caret.x - 1)];
-        if (before != ' ' && before != '\t' && before != '(')
-            insert.insert(0, " ");
-    }
+    const std::string insert = CompletionInsertText(GetLineChars(caret.y), caret.x, text);
     int endLine = caret.y, endChar = caret.x;
     buffer->InsertText(this, caret.y, caret.x, insert, endLine, endChar, ACTION_PASTE);
     const TextPoint end{endChar, endLine};
@@ -149,10 +187,44 @@ void CSourceView::OnCompletionChosen(const std::string& text)
     buffer->CloseUndoGroup(this);
 }
 
+namespace {
+
+CSourceView::VariableValueSource& variableValueSource()
+{
+    static CSourceView::VariableValueSource source;
+    return source;
+}
+
+} // namespace
+
+void CSourceView::SetVariableValueSource(VariableValueSource source)
+{
+    variableValueSource() = std::move(source);
+}
+
 void CSourceView::UpdateVariableTooltip()
 {
-    // The value shown for the variable under m_ptLastMouse comes with the variables window
-    // of a debug session; without one there is nothing to show.
+    const VariableValueSource& source = variableValueSource();
+    if (!source || !GetBuffer())
+        return;
+    const TextPoint at = ClientToText(m_ptLastMouse);
+    int start = 0;
+    const std::string identifier =
+        at.y < GetLineCount() ? IdentifierAt(GetLineChars(at.y), at.x, start) : std::string();
+    if (identifier.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip stands on the line above the identifier (below it on the top line). The mouse
+    // point stays: the next refresh looks at the same place again.
+    const int line = at.y - GetTopLine();
+    m_ptTooltip = QPoint(GetCharWidth() * (CalculateActualOffset(at.y, start) - GetOffsetChar()) + MARGIN_WIDTH,
+                         GetLineHeight() * (line == 0 ? 1 : line - 1));
+    const std::optional<std::string> value = source(identifier);
+    if (!value)
+        return;
+    QToolTip::showText(viewport()->mapToGlobal(m_ptTooltip), QString::fromStdString(identifier + " = " + *value),
+                       viewport());
 }
 
 void CSourceView::OnGotoLine()
@@ -221,6 +293,10 @@ void CSourceView::UpdateContextMenu()
 
 void CSourceView::keyPressEvent(QKeyEvent* e)
 {
+    if (m_pHints->PreTranslateKey(e->key())) {
+        e->accept();
+        return;
+    }
     // Tab as blanks up to the next tab stop, when the options ask for it.
     const COptions* options = GetOptions();
     if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier) && !HasSelection() && options &&
@@ -233,6 +309,22 @@ void CSourceView::keyPressEvent(QKeyEvent* e)
         return;
     }
     CTextEditView::keyPressEvent(e);
+    // Escape types no character into the text, but it is one for the hints.
+    if (e->key() == Qt::Key_Escape)
+        m_pHints->OnCharTyped("\x1b");
+}
+
+void CSourceView::focusOutEvent(QFocusEvent* e)
+{
+    CTextEditView::focusOutEvent(e);
+    m_pHints->OnKillFocus();
+}
+
+void CSourceView::mousePressEvent(QMouseEvent* e)
+{
+    CTextEditView::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+        m_pHints->HideAll();
 }
 
 void CSourceView::mouseMoveEvent(QMouseEvent* e)

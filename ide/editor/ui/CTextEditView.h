@@ -41,7 +41,7 @@ public:
 
     // Typing one character (a key's text, or 13 for Enter), as the keyboard does; the
     // text of one character may be several bytes (UTF-8).
-    void OnChar(const std::string& character);
+    virtual void OnChar(const std::string& character);
 
     // Drag and drop.
     void ShowDropMarker(QPoint point);

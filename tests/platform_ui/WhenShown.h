@@ -1,4 +1,5 @@
-// Answering the modal dialogs that a command opens, as a user does while it waits for them.
+// Driving a modal dialog from a test: the handler runs on the first visible modal dialog of
+// the wanted type once the code under test has opened it; the handler ends the dialog.
 #pragma once
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 
 namespace testsupport {
 
-// Runs the handler on the first modal dialog of type T once it shows; the handler ends it.
 template <class T>
 void whenShown(std::function<void(T&)> handler)
 {

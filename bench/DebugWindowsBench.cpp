@@ -1,0 +1,211 @@
+// The debugger windows' refresh after a step: blinky, built by SDCC, stepped line by line
+// in a debug session on the kit's simulator, and after every step the session's refresh of
+// the windows (the memory window's copies of every space, 64 KB of XDATA shown, and the
+// registers list), each window timed on its own and all together, painting included.
+// Prints the medians and the slowest step against the goal of 16 ms for all the windows,
+// which keeps stepping with F10 held down smooth.
+#include "BenchTiming.h"
+
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/CreateDebugSession.h"
+#include "ide/debugger/IDebugDocuments.h"
+#include "ide/debugger/IDebugPluginBridge.h"
+#include "ide/debugger/IDebugSessionHost.h"
+#include "ide/debugger/IDebugWindows.h"
+#include "ide/debugger/ui/CIdeHexEdit.h"
+#include "ide/debugger/ui/CMemoryBar.h"
+#include "ide/debugger/ui/CRegListCtrl.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QSplitter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSteps = 300;
+constexpr double kGoalMs = 16.0;
+
+class Documents : public IDebugDocuments {
+public:
+    std::vector<BreakpointDocument> GetBreakpointDocuments() override { return {}; }
+    std::string GetActiveSourcePath() override { return active; }
+    bool IsOpen(const std::string&) override { return true; }
+    bool OpenDocument(const std::string&, bool) override { return true; }
+    bool ReloadIfChanged(const std::string&) override { return true; }
+    void SetExecutionLine(const std::string&, int) override {}
+    void ClearExecutionLine(const std::string&) override {}
+    void SetBreakpointLine(const std::string&, int, bool) override {}
+    std::string active;
+};
+
+class Host : public IDebugSessionHost, public IDebugWindows {
+public:
+    void AppendDebugText(const std::string&) override {}
+    void ShowDebugPane() override {}
+    bool RunBuildCommand() override { return false; }
+    void PushDirectory(const std::string&) override {}
+    void PopDirectory() override {}
+    COptions& GetOptions() override { return options; }
+    IDebugDocuments& GetDocuments() override { return documents; }
+    IDebugWindows& GetWindows() override { return *this; }
+    void SetWaitCursor(bool) override {}
+    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
+    IDebugMemoryWindow* Memory() override { return memory; }
+    IDebugRegisterWindow* Registers() override { return registers; }
+    COptions options;
+    Documents documents;
+    CMemoryBar* memory = nullptr;
+    CRegListCtrl* registers = nullptr;
+};
+
+// One window's share of a refresh: its window bit, and the widgets painted after it.
+struct Part {
+    const char* name;
+    int mask;
+    std::vector<QWidget*> painted;
+    std::vector<double> ms;
+};
+
+double milliseconds(const std::function<void()>& fn)
+{
+    return bench::Seconds(fn) * 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+
+    const fs::path dir = fs::temp_directory_path() / "tessaly-debug-windows-bench";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"blinky.c", "delay.c", "delay.h", "led.asm"})
+        fs::copy_file(fs::path(TESSALY_KIT_DIR) / "examples/blinky" / name, dir / name);
+    const std::string build = "cd '" + dir.string() + "' && sdcc -mmcs51 --debug -c blinky.c -o blinky.rel"
+        + " && sdcc -mmcs51 --debug -c delay.c -o delay.rel && sdas8051 -plosgff led.rel led.asm"
+        + " && sdcc -mmcs51 --debug blinky.rel delay.rel led.rel -o blinky.tmp"
+        + " && sdobjcopy -I ihex -O ihex blinky.tmp blinky.hex";
+    if (std::system(build.c_str()) != 0) {
+        std::fprintf(stderr, "blinky could not be built (SDCC missing?)\n");
+        return 1;
+    }
+
+    // The windows as the frame docks them, side by side in a main window.
+    QMainWindow window;
+    auto* splitter = new QSplitter(&window);
+    auto* memory = new CMemoryBar(splitter);
+    auto* registers = new CRegListCtrl(splitter);
+    window.setCentralWidget(splitter);
+    window.resize(1200, 700);
+    window.show();
+
+    Host host;
+    host.memory = memory;
+    host.registers = registers;
+    DebuggerOptions simulator;
+    simulator.name = "Tessaly 8051 Simulator";
+    simulator.debuggerLib = std::string(TESSALY_PROGRAM_DIR) + "/libsim51.so";
+    simulator.isSimulator = 1;
+    host.options.debuggers = {simulator};
+    host.options.debugMaps = {{"SDCC 8051", "", std::string(TESSALY_PROGRAM_DIR) + "/libsdccmap.so", "SDCC"}};
+    host.options.startFromMain = 1;
+    CProject project;
+    project.settings.projectName = "blinky";
+    project.projectFolder = dir.string() + "/";
+    project.settings.outputFile = "blinky.hex";
+    project.settings.debugMapSupport = "SDCC 8051";
+    project.settings.debugger = simulator.name;
+    host.documents.active = (dir / "delay.c").string(); // source-level steps
+
+    platform::MessageQueue::current(); // the done messages have somewhere to go
+    std::unique_ptr<CIdeDebug> session;
+    if (CreateDebugSession(host, project, session) != 0) {
+        std::fprintf(stderr, "no debug session\n");
+        return 1;
+    }
+    memory->SetSession([&] { return session.get(); });
+    registers->SetSession([&] { return session.get(); });
+    session->AttachRegisterWindow();
+    auto waitIdle = [&] {
+        while (session->IsBusy())
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        platform::MessageQueue::current().processPending();
+        QCoreApplication::processEvents();
+    };
+    if (session->Start(false) != 0) {
+        std::fprintf(stderr, "the session did not start\n");
+        return 1;
+    }
+    waitIdle();
+    session->RefreshWindows(-1, false, false);
+
+    // 64 KB of XDATA in the hex view.
+    int xdata = -1;
+    for (int i = 0; i < memory->GetSpaceCount(); ++i)
+        if (memory->GetSpace(i).name == "XDATA")
+            xdata = i;
+    if (xdata < 0) {
+        std::fprintf(stderr, "no XDATA space\n");
+        return 1;
+    }
+    memory->SpaceList()->setCurrentIndex(xdata);
+    memory->OnSpaceChosen(xdata);
+    std::printf("XDATA shown: %u bytes\n", memory->HexView()->Model().GetLength());
+
+    std::vector<Part> parts = {
+        {"memory", CIdeDebug::kMemory, {memory->HexView()->viewport()}, {}},
+        {"registers", CIdeDebug::kRegisters, {registers->viewport()}, {}},
+    };
+    int allMask = 0;
+    std::vector<QWidget*> allPainted;
+    for (const Part& part : parts) {
+        allMask |= part.mask;
+        allPainted.insert(allPainted.end(), part.painted.begin(), part.painted.end());
+    }
+    auto refresh = [&](int mask, const std::vector<QWidget*>& painted) {
+        return milliseconds([&] {
+            session->RefreshWindows(mask, false, false);
+            for (QWidget* w : painted)
+                w->repaint();
+        });
+    };
+
+    std::vector<double> all;
+    for (int step = 0; step < kSteps; ++step) {
+        session->StepOver();
+        waitIdle();
+        for (Part& part : parts)
+            part.ms.push_back(refresh(part.mask, part.painted));
+        all.push_back(refresh(allMask, allPainted));
+    }
+    session->Stop();
+    session.reset();
+
+    for (const Part& part : parts)
+        std::printf("%-10s refresh after a step: median %.3f ms, slowest %.3f ms\n", part.name, bench::Median(part.ms),
+                    *std::max_element(part.ms.begin(), part.ms.end()));
+    const double median = bench::Median(all);
+    std::printf("all windows refresh after a step (%d steps): median %.3f ms, slowest %.3f ms; goal %.0f ms: %s\n", kSteps,
+                median, *std::max_element(all.begin(), all.end()), kGoalMs, median <= kGoalMs ? "met" : "MISSED");
+    fs::remove_all(dir);
+    return 0;
+}

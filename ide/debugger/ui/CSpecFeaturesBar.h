@@ -1,0 +1,17 @@
+// The special features window: a docking window's content holding the special features grid.
+#pragma once
+
+#include "ide/debugger/ui/CSpecFeaturesGrid.h"
+
+#include <QWidget>
+
+class CSpecFeaturesBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CSpecFeaturesBar(QWidget* parent = nullptr);
+
+    CSpecFeaturesGrid& Grid() { return *grid_; }
+
+private:
+    CSpecFeaturesGrid* grid_;
+};

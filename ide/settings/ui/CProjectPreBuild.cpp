@@ -1,0 +1,28 @@
+#include "ide/settings/ui/CProjectPreBuild.h"
+
+#include "ide/settings/CProjectSettings.h"
+#include "ide/settings/TextHelpers.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+CProjectPreBuild::CProjectPreBuild(QWidget* parent) : CProjectPropertyPage(parent)
+{
+    setObjectName(QStringLiteral("ProjectPreBuild"));
+    QFormLayout* form = AddForm();
+    command_ = AddEdit(form, "1075", "Pre-Build:",
+                       "A command the build runs in the project folder before it compiles; the build stops when it "
+                       "fails. Empty: none");
+}
+
+void CProjectPreBuild::SetSettings(CProjectSettings* settings)
+{
+    CProjectPropertyPage::SetSettings(settings);
+    command_->setText(q(settings->preBuildCommand));
+}
+
+void CProjectPreBuild::ApplySettings()
+{
+    settings_->preBuildCommand = Trim(text(command_));
+    SetModified(false);
+}

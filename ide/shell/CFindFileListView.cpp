@@ -1,0 +1,9 @@
+#include "ide/shell/CFindFileListView.h"
+
+#include "ide/shell/IdeMessages.h"
+
+CFindFileListView::CFindFileListView(int pane, QWidget* parent) : COutputListView(parent)
+{
+    setObjectName(pane == IDE_PANE_FIND2 ? QStringLiteral("FindInFiles2") : QStringLiteral("FindInFiles1"));
+    setAccessibleName(QStringLiteral("Find in Files Output"));
+}

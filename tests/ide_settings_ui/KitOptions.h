@@ -1,0 +1,19 @@
+// The settings store the dialogs' tests work on: the kit's records, read from the hives the
+// test points at the kit's machine hive, with the simulator library of the build tree.
+#pragma once
+
+#include "ide/settings/COptions.h"
+#include "tests/common/TestSupport.h"
+
+#include <memory>
+
+inline std::unique_ptr<COptions> LoadKitOptions()
+{
+    auto options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
+    options->Load();
+    // The simulator library of the build tree, wherever the test program runs.
+    for (DebuggerOptions& d : options->debuggers)
+        if (d.debuggerLib == "sim51")
+            d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
+    return options;
+}

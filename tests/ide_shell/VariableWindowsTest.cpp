@@ -1,0 +1,200 @@
+// The variables and special features windows on the real frame, during a session of a small
+// program built by the real SDCC toolkit through its project (F7) and run on the kit's
+// simulator to its breakpoints (F5): the locals of main, a global structure and a global
+// array expanded; a local changed in the grid is what the program adds up when it goes on;
+// the oscillator changed in the special features grid changes the simulated baud rate; the
+// values that changed since the last stop are marked, and the source view's tool-tip shows
+// a variable's value.
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CSpecFeaturesBar.h"
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/CSourceView.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CTermEdit.h"
+#include "ide/shell/CTerminalBar.h"
+#include "ide/shell/FrameCommandIds.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "platform/Registry.h"
+#include "platform/ui/UiMessagePump.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_shell/FrameDebugFixture.h"
+#include "tests/ide_shell/TerminalTestSupport.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines of watch.c (1-based) the test stops at.
+constexpr int kFirstDigits = 57, kSecondDigits = 58, kSum = 59, kNewLine = 63;
+
+class VariableWindowsTest : public FrameDebugFixture {
+protected:
+    VariableWindowsTest()
+    {
+        fs::copy(testsupport::sourceDir() / "tests/ide_shell/fixtures/watch", dir.path() / "watch");
+        project = dir.file("watch/watch.prj");
+    }
+    // A cell's text typed in place as a user does: the cell clicked or Enter, the text, Enter.
+    static void typeInto(CSuperGridCtrl& grid, CSuperGridCtrl::Item* item, int column, const QString& text, bool click)
+    {
+        grid.scrollTo(grid.IndexOf(item, column));
+        if (click) {
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(item, column).center());
+        } else {
+            grid.SelectItem(item, column);
+            QTest::keyClick(&grid, Qt::Key_Return);
+        }
+        auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+        ASSERT_NE(edit, nullptr) << grid.GetItemText(item, 0).toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static CSuperGridCtrl::Item* child(CSuperGridCtrl& grid, CSuperGridCtrl::Item* parent, const char* name)
+    {
+        return grid.FindChildItem(parent, QString::fromLatin1(name));
+    }
+    // The simulated seconds the oscillator's action tells ("%f s since reset").
+    static double seconds(CSpecFeaturesGrid& grid)
+    {
+        return grid.GetItemText(grid.GetChildItem(nullptr, 0), CSpecFeaturesGrid::kAction).section(' ', 0, 0).toDouble();
+    }
+
+    std::string project;
+};
+
+TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRate)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        frame.resize(1200, 900);
+        frame.showNormal();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        const std::string source = dir.file("watch/watch.c");
+        auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(source));
+        ASSERT_NE(doc, nullptr);
+        press(frame, Qt::Key_F7);
+        ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
+        for (int line : {kFirstDigits, kSecondDigits, kSum, kNewLine}) {
+            doc->GetView()->SetCursorPos({0, line - 1});
+            press(frame, Qt::Key_F9);
+        }
+
+        press(frame, Qt::Key_F5);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        ASSERT_TRUE(settle(app));
+        frame.Bar(cmd::BAR_VARIABLES)->show();
+        frame.Bar(cmd::BAR_SPECIAL_FEATURES)->show();
+        CDebugVarsBar& vars = *frame.VariablesBar();
+        CDebugVariableGrid& grid = vars.Grid();
+        CSpecFeaturesGrid& features = frame.SpecFeaturesBar()->Grid();
+
+        // main's locals, the global structure and array, expanded under their rows.
+        CSuperGridCtrl::Item* locals = grid.FindRootItem("Local Variables");
+        CSuperGridCtrl::Item* globals = grid.FindRootItem("Global Variables");
+        ASSERT_NE(locals, nullptr);
+        ASSERT_NE(globals, nullptr);
+        CSuperGridCtrl::Item* count = child(grid, locals, "count");
+        CSuperGridCtrl::Item* here = child(grid, locals, "here");
+        CSuperGridCtrl::Item* origin = child(grid, globals, "origin");
+        CSuperGridCtrl::Item* samples = child(grid, globals, "samples");
+        ASSERT_TRUE(count && here && origin && samples);
+        grid.Expand(here);
+        grid.Expand(origin);
+        grid.Expand(samples);
+        const std::pair<CSuperGridCtrl::Item*, std::vector<std::pair<const char*, const char*>>> shown[] = {
+            {locals, {{"count", "3"}}},
+            {here, {{"here.x", "1"}, {"here.y", "300"}}},
+            {origin, {{"origin.x", "5"}, {"origin.y", "-2"}}},
+            {samples, {{"samples[0]", "1"}, {"samples[4]", "5"}, {"samples[7]", "8"}}},
+            {globals, {{"limit", "3"}, {"sum_total", "0"}}},
+        };
+        for (const auto& [parent, cells] : shown)
+            for (const auto& [name, value] : cells) {
+                CSuperGridCtrl::Item* item = child(grid, parent, name);
+                ASSERT_NE(item, nullptr) << name;
+                EXPECT_EQ(grid.GetItemText(item, CDebugVariableGrid::kValue), value) << name;
+            }
+        EXPECT_EQ(grid.GetChildCount(samples), 8);
+        EXPECT_EQ(grid.GetItemText(child(grid, globals, "samples"), CDebugVariableGrid::kMemoryType), "XDATA");
+
+        // Two lines of ten digits at 9600 baud, the second after the oscillator doubled.
+        ASSERT_GE(features.GetChildCount(nullptr), 4);
+        CSuperGridCtrl::Item* cycles = features.GetChildItem(nullptr, 3);
+        typeInto(features, cycles, CSpecFeaturesGrid::kValue, "0", true);
+        EXPECT_EQ(features.GetItemText(cycles, CSpecFeaturesGrid::kValue), "0");
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        const double first = seconds(features);
+        typeInto(features, features.GetChildItem(nullptr, 0), CSpecFeaturesGrid::kValue, "22118400", true);
+        typeInto(features, cycles, CSpecFeaturesGrid::kValue, "0", true);
+        EXPECT_EQ(features.GetItemText(features.GetChildItem(nullptr, 0), CSpecFeaturesGrid::kValue), "22118400");
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        const double second = seconds(features);
+        // Ten frames of ten bits between two stops (and the loop that sends them), in half
+        // the time at twice the frequency.
+        EXPECT_NEAR(100 / first, 9600, 9600 * 0.08) << first;
+        EXPECT_NEAR(first / second, 2.0, 0.02) << first << " " << second;
+        CTerminalBar* terminal = frame.Terminal();
+        ASSERT_NE(terminal, nullptr);
+        auto output = [&] { return terminal->Edit()->toPlainText(); };
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return output().contains("01234567890123456789"); }))
+            << output().toStdString();
+
+        // count changed in the grid is what the program adds up: 1 + ... + 5.
+        count = child(grid, locals, "count");
+        ASSERT_NE(count, nullptr);
+        typeInto(grid, count, CDebugVariableGrid::kValue, "5", false);
+        EXPECT_EQ(grid.GetItemText(count, CDebugVariableGrid::kValue), "5");
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        CSuperGridCtrl::Item* total = child(grid, globals, "sum_total");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(grid.GetItemText(total, CDebugVariableGrid::kValue), "15");
+        EXPECT_EQ(grid.GetItemColor(total, CDebugVariableGrid::kValue), CDebugVarsBar::kChangedColor);
+        EXPECT_FALSE(grid.GetItemColor(child(grid, globals, "limit"), CDebugVariableGrid::kValue).isValid());
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return output().contains("=15"); })) << output().toStdString();
+
+        // The mouse over sum_total in the source shows its value.
+        CSourceView* view = doc->GetView();
+        const int line = kSum - 1;
+        view->EnsureVisible({0, line});
+        const QPoint over = view->TextToClient({4, line}) + QPoint(2, view->GetLineHeight() / 2);
+        QTest::mouseMove(view->viewport(), over);
+        EXPECT_EQ(QToolTip::text(), "sum_total = 15");
+
+        // A value of a row without a value, and an array's address, cannot be typed over.
+        EXPECT_FALSE(grid.IndexOf(samples, CDebugVariableGrid::kValue).flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(grid.IndexOf(total, CDebugVariableGrid::kValue).flags() & Qt::ItemIsEditable);
+
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::STOP_DEBUGGING);
+        EXPECT_EQ(app.GetDebugSession(), nullptr);
+        // The last rows stay shown after the session.
+        EXPECT_EQ(grid.GetItemText(child(grid, globals, "sum_total"), CDebugVariableGrid::kValue), "15");
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+} // namespace
