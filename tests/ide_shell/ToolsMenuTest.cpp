@@ -29,7 +29,6 @@ class ToolsMenuTest : public ::testing::Test {
 protected:
     ToolsMenuTest()
     {
-        testsupport::qtApp();
         menu = bar.addMenu(QStringLiteral("&Tools"));
         router.add({cmd::ADD_TOOL, QStringLiteral("Add Tool..."), {}, {}, {}, {}});
     }
@@ -59,6 +58,8 @@ protected:
         return out;
     }
 
+    // The application comes before the first widget.
+    QApplication& app = testsupport::qtApp();
     QMenuBar bar;
     QMenu* menu;
     platform::CommandRouter router;
