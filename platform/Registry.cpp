@@ -37,9 +37,12 @@ std::filesystem::path configFolder()
 
 size_t indexOf(Hive hive) { return static_cast<size_t>(hive); }
 
+// The machine's classes: a read-only layer under the classes hive (slot 3 below).
+constexpr size_t kMachineClasses = 3;
+
 struct RegistryState {
     std::mutex mutex;
-    std::array<std::unique_ptr<HiveFile>, 3> hives;
+    std::array<std::unique_ptr<HiveFile>, 4> hives;
     int batchDepth = 0;
 
     HiveFile& hive(Hive h)
@@ -50,7 +53,36 @@ struct RegistryState {
         return *file;
     }
 
+    const RegistryTree& machineClasses()
+    {
+        std::unique_ptr<HiveFile>& file = hives[kMachineClasses];
+        if (!file)
+            file = std::make_unique<HiveFile>(machineClassesFilePath(), hiveName(Hive::ClassesRoot));
+        return file->tree();
+    }
+
+    // The key in the hive's own file: what changes act on.
     const RegistryTree::Key* find(Hive h, const std::vector<std::string>& names) { return hive(h).tree().find(names); }
+
+    // The key as reads see it: the classes hive falls back to the machine's classes.
+    const RegistryTree::Key* findUnder(Hive h, const std::vector<std::string>& names)
+    {
+        if (h != Hive::ClassesRoot)
+            return nullptr;
+        return machineClasses().find(names);
+    }
+
+    // The key's names in the case they were created with, from whichever layer holds it;
+    // nullopt when neither does.
+    std::optional<std::vector<std::string>> storedNames(Hive h, const std::vector<std::string>& names)
+    {
+        const RegistryTree& tree = hive(h).tree();
+        if (tree.find(names))
+            return tree.storedNames(names);
+        if (findUnder(h, names))
+            return machineClasses().storedNames(names);
+        return std::nullopt;
+    }
 
     int change(Hive h, const RegChange& c)
     {
@@ -91,10 +123,14 @@ std::optional<std::vector<std::string>> joined(const std::vector<std::string>& b
     return all;
 }
 
+// A value as reads see it: the hive's own first, then the layer under it.
 const RegValue* findValue(Hive hive, const std::vector<std::string>& names, std::string_view name, RegistryState& s)
 {
-    const RegistryTree::Key* key = s.find(hive, names);
-    return key ? key->value(name) : nullptr;
+    if (const RegistryTree::Key* key = s.find(hive, names))
+        if (const RegValue* v = key->value(name))
+            return v;
+    const RegistryTree::Key* under = s.findUnder(hive, names);
+    return under ? under->value(name) : nullptr;
 }
 
 } // namespace
@@ -131,6 +167,15 @@ std::string hiveFilePath(Hive hive)
     return {};
 }
 
+std::string machineClassesFilePath()
+{
+    std::string named = envValue("TESSALY_MACHINE_CLASSES_HIVE");
+    if (!named.empty())
+        return named;
+    std::filesystem::path root = std::filesystem::path(programFolder()).parent_path();
+    return (root / "registry" / "classes.reg").string();
+}
+
 void reloadRegistry()
 {
     RegistryState& s = state();
@@ -146,10 +191,10 @@ std::optional<RegKey> RegKey::open(Hive hive, std::string_view path)
         return std::nullopt;
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    const RegistryTree& tree = s.hive(hive).tree();
-    if (!tree.find(*names))
+    auto stored = s.storedNames(hive, *names);
+    if (!stored)
         return std::nullopt;
-    return RegKey(hive, tree.storedNames(*names));
+    return RegKey(hive, std::move(*stored));
 }
 
 std::optional<RegKey> RegKey::create(Hive hive, std::string_view path, int* result)
@@ -187,7 +232,7 @@ int RegKey::deleteKey(Hive hive, std::string_view path)
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.find(hive, *names))
-        return kRegNotFound;
+        return s.findUnder(hive, *names) ? kRegAccessDenied : kRegNotFound;
     RegChange c;
     c.kind = RegChange::Kind::DeleteKey;
     c.path = *names;
@@ -209,7 +254,7 @@ bool RegKey::exists() const
 {
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.find(hive_, names_) != nullptr;
+    return s.find(hive_, names_) != nullptr || s.findUnder(hive_, names_) != nullptr;
 }
 
 std::optional<RegKey> RegKey::openSubKey(std::string_view path) const
@@ -219,10 +264,10 @@ std::optional<RegKey> RegKey::openSubKey(std::string_view path) const
         return std::nullopt;
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    const RegistryTree& tree = s.hive(hive_).tree();
-    if (!tree.find(*names))
+    auto stored = s.storedNames(hive_, *names);
+    if (!stored)
         return std::nullopt;
-    return RegKey(hive_, tree.storedNames(*names));
+    return RegKey(hive_, std::move(*stored));
 }
 
 std::optional<RegKey> RegKey::createSubKey(std::string_view path, int* result) const
@@ -287,8 +332,16 @@ int RegKey::writeValue(RegValue value) const
 {
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.find(hive_, names_))
-        return kRegNotFound;
+    if (!s.find(hive_, names_)) {
+        // A key of the machine's classes takes the user's value in the user's own file.
+        if (!s.findUnder(hive_, names_))
+            return kRegNotFound;
+        RegChange create;
+        create.kind = RegChange::Kind::CreateKey;
+        create.path = names_;
+        if (int r = s.hive(hive_).change(create); r != kRegOk) // saved with the value below
+            return r;
+    }
     RegChange c;
     c.kind = RegChange::Kind::SetValue;
     c.path = names_;
@@ -327,8 +380,9 @@ int RegKey::deleteValue(std::string_view name) const
 {
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!findValue(hive_, names_, name, s))
-        return kRegNotFound;
+    const RegistryTree::Key* own = s.find(hive_, names_);
+    if (!own || !own->value(name))
+        return s.findUnder(hive_, names_) && findValue(hive_, names_, name, s) ? kRegAccessDenied : kRegNotFound;
     RegChange c;
     c.kind = RegChange::Kind::DeleteValue;
     c.path = names_;
@@ -340,10 +394,14 @@ std::vector<std::string> RegKey::subKeyNames() const
 {
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
+    std::map<std::string, std::string, CaseLess> merged; // the hive's own case first
+    for (const RegistryTree::Key* key : {s.find(hive_, names_), s.findUnder(hive_, names_)})
+        if (key)
+            for (const auto& [name, sub] : key->subKeys)
+                merged.emplace(sub->name, sub->name);
     std::vector<std::string> out;
-    if (const RegistryTree::Key* key = s.find(hive_, names_))
-        for (const auto& [name, sub] : key->subKeys)
-            out.push_back(sub->name);
+    for (auto& [name, stored] : merged)
+        out.push_back(stored);
     return out;
 }
 
@@ -352,9 +410,14 @@ std::vector<std::string> RegKey::valueNames() const
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
-    if (const RegistryTree::Key* key = s.find(hive_, names_))
-        for (const RegValue& v : key->values())
+    const RegistryTree::Key* own = s.find(hive_, names_);
+    if (own)
+        for (const RegValue& v : own->values())
             out.push_back(v.name);
+    if (const RegistryTree::Key* under = s.findUnder(hive_, names_))
+        for (const RegValue& v : under->values())
+            if (!own || !own->value(v.name))
+                out.push_back(v.name);
     return out;
 }
 

@@ -5,6 +5,11 @@
 // folder above the program's folder, or the file named by TESSALY_MACHINE_HIVE; the user
 // hive is $XDG_CONFIG_HOME/tessaly/user.reg (~/.config/tessaly/user.reg) or
 // TESSALY_USER_HIVE; the classes hive is classes.reg beside it or TESSALY_CLASSES_HIVE.
+// Under the classes hive lie the machine's classes, <root>/registry/classes.reg or the file
+// named by TESSALY_MACHINE_CLASSES_HIVE: reads of HKEY_CLASSES_ROOT see both (a key or value
+// of the user's classes first), changes go to the user's classes only, and a value only the
+// machine's classes hold cannot be deleted (kRegAccessDenied). So the classes a kit installs
+// are there for every user and no program ever rewrites them.
 //
 // Use:
 //   if (auto key = platform::RegKey::open(platform::Hive::CurrentUser, "Software\\Quelmar\\Tessaly\\Edit"))
@@ -117,6 +122,8 @@ private:
 
 // The file that holds the hive, as the environment names it now.
 std::string hiveFilePath(Hive hive);
+// The file of the machine's classes, read under the classes hive.
+std::string machineClassesFilePath();
 // The hive's name in its file, e.g. "HKEY_CURRENT_USER".
 const char* hiveName(Hive hive);
 // Forgets every loaded hive, with any change a batch still holds back: the next use reads

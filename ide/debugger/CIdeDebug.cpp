@@ -332,6 +332,9 @@ void CIdeDebug::ServePending()
     }
     if (!input.empty())
         simulator->SerialInput(0, input.data(), static_cast<int>(input.size()));
+    // What was posted to the worker meanwhile (a visual plug-in's register writes from its
+    // window) is served between two slices of a run, not only once the device stops.
+    platform::MessageQueue::current().processPending();
     if (!apply)
         return;
     ClearSimulatorBreakpoints();

@@ -1,5 +1,6 @@
 #include "ide/shell/CIdeDebugHost.h"
 
+#include "ide/debugger/CPluginBridge.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMessages.h"
 
@@ -9,6 +10,11 @@
 void CIdeDebugHost::AppendDebugText(const std::string& text)
 {
     app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_DEBUG), NewOutputText(text));
+}
+
+std::unique_ptr<IDebugPluginBridge> CIdeDebugHost::CreatePluginBridge(IdeSimInterface& simulator)
+{
+    return std::make_unique<CPluginBridge>(simulator, [this](const std::string& text) { AppendDebugText(text); });
 }
 
 void CIdeDebugHost::ShowDebugPane()

@@ -29,8 +29,8 @@ public:
     void SetWaitCursor(bool on) override;
     IDebugMemoryWindow* Memory() override { return memory_; }
     IDebugRegisterWindow* Registers() override { return registers_; }
-    // The visual plug-ins come with their bridge.
-    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
+    // The visual plug-ins' bridge; a plug-in that cannot be made is reported in the Debug pane.
+    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface& simulator) override;
 
     IDebugCallStackWindow* CallStack() override { return callStack_; }
     IDebugVariablesWindow* Variables() override { return variables_; }

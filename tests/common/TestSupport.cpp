@@ -64,7 +64,8 @@ ScopedEnv::~ScopedEnv()
 ScopedHives::ScopedHives()
     : machine_("TESSALY_MACHINE_HIVE", dir_.file("machine.reg")),
       user_("TESSALY_USER_HIVE", dir_.file("user.reg")),
-      classes_("TESSALY_CLASSES_HIVE", dir_.file("classes.reg"))
+      classes_("TESSALY_CLASSES_HIVE", dir_.file("classes.reg")),
+      machineClasses_("TESSALY_MACHINE_CLASSES_HIVE", dir_.file("machine-classes.reg"))
 {
 }
 

@@ -45,7 +45,7 @@ private:
     std::optional<std::string> old_;
 };
 
-// Points the machine, user and classes hives at files in a temporary folder for the life
+// Points the machine, user and classes hives (and the machine's classes) at files in a temporary folder for the life
 // of the object, so no test ever touches the developer's own settings.
 class ScopedHives {
 public:
@@ -54,13 +54,15 @@ public:
     std::string machine() const { return dir_.file("machine.reg"); }
     std::string user() const { return dir_.file("user.reg"); }
     std::string classes() const { return dir_.file("classes.reg"); }
+    // The machine's classes, read under the classes hive.
+    std::string machineClasses() const { return dir_.file("machine-classes.reg"); }
     // Puts the kit's machine hive (kit/registry/machine.reg) in place of the machine hive;
     // the registry reads it at its next reload.
     void useKitMachineHive() const;
 
 private:
     TempDir dir_;
-    ScopedEnv machine_, user_, classes_;
+    ScopedEnv machine_, user_, classes_, machineClasses_;
 };
 
 // Changes the current folder for the life of the object.

@@ -108,6 +108,22 @@ TEST_F(Sim51Interface, RegistersByNameWithPswBits)
     EXPECT_EQ(sim->GetRegister("P1"), 0x0Cu);
 }
 
+TEST_F(Sim51Interface, AValueWiderThanItsRegisterIsMaskedToTheRegistersWidth)
+{
+    struct Case {
+        const char* name;
+        uint32_t written;
+        uint32_t read;
+    };
+    // A visual plug-in's write arrives sign-extended from 16 bits: 0xFFFF8000 for 32768.
+    for (const Case c : {Case{"B", 0x1FF, 0xFF}, Case{"R0", 0x100, 0x00}, Case{"P3", 0xFFFF8000u, 0x00},
+                         Case{"P3", 0xFFFFFFFEu, 0xFE}, Case{"DPTR", 0x12345, 0x2345}, Case{"PC", 0x1ABCD, 0xABCD}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sim->SetRegister(c.name, c.written), 0);
+        EXPECT_EQ(sim->GetRegister(c.name), c.read);
+    }
+}
+
 TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
 {
     struct Space {

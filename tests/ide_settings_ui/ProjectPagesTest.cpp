@@ -203,9 +203,10 @@ TEST_F(ProjectPagesTest, EveryPageChangedAndOkWritesJustTheNewLines)
     open();
     CProjectPages sheet(project, *options);
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
-    ASSERT_EQ(sheet.Tabs()->count(), 8);
-    const char* titles[] = {"General", "Debugger", "Environment", "Compiler", "Linker", "Output", "Pre-Build", "Post-Build"};
-    for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(sheet.Tabs()->count(), 9);
+    const char* titles[] = {"General", "Debugger", "Environment", "Compiler", "Linker",
+                            "Output",  "Pre-Build", "Post-Build", "Visual Plugins"};
+    for (int i = 0; i < 9; ++i)
         EXPECT_EQ(sheet.Tabs()->tabText(i), QString::fromLatin1(titles[i]));
     sheet.show();
     EXPECT_FALSE(sheet.ApplyButton()->isEnabled());

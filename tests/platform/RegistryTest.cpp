@@ -117,6 +117,44 @@ TEST_F(RegistryTest, DeletingAKeyTakesItsSubKeysAndLeavesTheRest)
     EXPECT_TRUE(app->valueNames().empty());
 }
 
+TEST_F(RegistryTest, TheClassesHiveReadsTheMachinesClassesUnderTheUsersAndNeverWritesThem)
+{
+    const std::string machineText = "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Kit.Leds]\n\n"
+                                    "[HKEY_CLASSES_ROOT\\Kit.Leds\\Clsid]\n@=\"{kit}\"\n\"Note\"=\"machine\"\n\n"
+                                    "[HKEY_CLASSES_ROOT\\.prj]\n@=\"Machine project\"\n";
+    writeFile(hives.machineClasses(), machineText);
+    auto own = RegKey::create(Hive::ClassesRoot, ".PRJ");
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->writeString("", "Tessaly project"), kRegOk);
+    ASSERT_TRUE(RegKey::create(Hive::ClassesRoot, "User.Class"));
+    reloadRegistry();
+
+    auto root = RegKey::open(Hive::ClassesRoot, "");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->subKeyNames(), (std::vector<std::string>{".PRJ", "Kit.Leds", "User.Class"}));
+    auto clsid = RegKey::open(Hive::ClassesRoot, "kit.leds\\CLSID");
+    ASSERT_TRUE(clsid);
+    EXPECT_EQ(clsid->path(), "Kit.Leds\\Clsid");
+    EXPECT_EQ(clsid->readString(""), "{kit}");
+    EXPECT_EQ(RegKey::open(Hive::ClassesRoot, ".prj")->readString(""), "Tessaly project"); // the user's first
+
+    // A value written to a key of the machine's classes lands in the user's file; the
+    // machine's stay as they were and cannot be deleted.
+    EXPECT_EQ(clsid->writeString("Note", "mine"), kRegOk);
+    EXPECT_EQ(clsid->readString("Note"), "mine");
+    EXPECT_EQ(clsid->valueNames(), (std::vector<std::string>{"Note", ""}));
+    EXPECT_EQ(clsid->deleteValue(""), kRegAccessDenied);
+    reloadRegistry();
+    EXPECT_EQ(RegKey::open(Hive::ClassesRoot, "Kit.Leds\\Clsid")->readString("Note"), "mine");
+    EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Kit.Leds"));
+
+    // Deleting takes the user's own key; the machine's shows again and stays.
+    EXPECT_EQ(RegKey::deleteKey(Hive::ClassesRoot, "Kit.Leds"), kRegOk);
+    EXPECT_EQ(RegKey::open(Hive::ClassesRoot, "Kit.Leds\\Clsid")->readString("Note"), "machine");
+    EXPECT_EQ(RegKey::deleteKey(Hive::ClassesRoot, "Kit.Leds"), kRegAccessDenied);
+    EXPECT_EQ(readFile(hives.machineClasses()), machineText);
+}
+
 TEST_F(RegistryTest, KeyNamesWithLineBreaksAreRefused)
 {
     int result = -1;

@@ -8,6 +8,7 @@
 #include "ide/settings/ui/CProjectGeneral.h"
 #include "ide/settings/ui/CProjectLinker.h"
 #include "ide/settings/ui/CProjectOutput.h"
+#include "ide/settings/ui/CProjectPlugins.h"
 #include "ide/settings/ui/CProjectPostBuild.h"
 #include "ide/settings/ui/CProjectPreBuild.h"
 #include "platform/StringTable.h"
@@ -35,7 +36,7 @@ CProjectPages::CProjectPages(CProject& project, COptions& options, QWidget* pare
     AddPage(new CProjectOutput, QStringLiteral("Output"));
     AddPage(new CProjectPreBuild, QStringLiteral("Pre-Build"));
     AddPage(new CProjectPostBuild, QStringLiteral("Post-Build"));
-    // The Visual Plugins page comes ninth.
+    AddPage(new CProjectPlugins, QStringLiteral("Visual Plugins"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons_);

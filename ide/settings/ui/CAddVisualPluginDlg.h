@@ -1,0 +1,32 @@
+// "Add Visual Plugin": lists the class names of the classes hive ("Library.Class") and
+// gives the one the user picks.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+
+class CAddVisualPluginDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAddVisualPluginDlg(QWidget* parent = nullptr);
+
+    // After OK: the chosen class name.
+    const std::string& GetPluginName() const { return m_name; }
+    QListWidget* List() const { return m_list; }
+
+    // Which key names of the classes hive read as class names: a "." that is not the first
+    // character, and no "*", "{" or digit in front.
+    static bool IsClassName(const std::string& keyName);
+
+    void accept() override;
+
+private:
+    void OnInitDialog();
+
+    QListWidget* m_list;
+    std::string m_name;
+};

@@ -1,0 +1,48 @@
+// The "Visual Plugins" page of the Project Settings sheet: the project's visual plug-ins by
+// ProgID. A plug-in is added only when its class is registered and its type information
+// shows the three methods every plug-in offers; the list reaches the project when the
+// sheet applies.
+#pragma once
+
+#include "ide/settings/ui/CProjectPropertyPage.h"
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+namespace platform::automation {
+struct Guid;
+}
+
+class CProjectPlugins : public CProjectPropertyPage {
+    Q_OBJECT
+public:
+    explicit CProjectPlugins(QWidget* parent = nullptr);
+
+    // Keeps the settings and shows their plug-ins.
+    void SetSettings(CProjectSettings* settings) override;
+    // Writes the page's list into the settings and clears the modified mark.
+    void ApplySettings() override;
+
+    // Whether the plug-in library's type information describes the class's dispatch
+    // interface with "StartDebugging", "EndDebugging" and "SetRegisters" (ids neither 0 nor -1).
+    static bool CheckPluginTypeLib(const std::string& serverPath, const platform::automation::Guid& clsid);
+
+    QListWidget* List() const { return m_list; }
+    QPushButton* AddButton() const { return m_add; }
+    QPushButton* DeleteButton() const { return m_delete; }
+    // The ProgIDs in the order they were added.
+    const std::vector<std::string>& Plugins() const { return m_plugins; }
+
+private:
+    void OnInitDialog();
+    void OnAddPlugin();
+    void OnDeletePlugin();
+
+    QListWidget* m_list;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+    std::vector<std::string> m_plugins;
+};

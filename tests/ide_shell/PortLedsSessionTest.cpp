@@ -1,0 +1,153 @@
+// The kit's visual plug-in in a real debug session on the real frame: a program built by the
+// real SDCC toolkit walks a lit LED over P1 and reads switch 0 on P3.0; the plug-in's window
+// shows P1 change while the program runs, a click on its switch makes the program take its
+// other branch, and the window goes with the session. A picture of the window during the run
+// is left in the build folder (port-leds-run.png).
+#include "ide/debugger/CIdeDebug.h"
+#include "ide/shell/CIdeApp.h"
+#include "ide/shell/IdeMainWindow.h"
+#include "platform/Registry.h"
+#include "platform/ui/UiMessagePump.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/platform_ui/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <bit>
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lit LEDs of a P1 value: an LED lights on a low pin.
+int litLeds(int pins) { return 8 - std::popcount(static_cast<unsigned>(pins) & 0xFFu); }
+
+class PortLedsSessionTest : public ::testing::Test {
+protected:
+    PortLedsSessionTest()
+    {
+        hives.useKitMachineHive();
+        // The kit's own registration, with the plug-in library of this build tree.
+        std::string classes = testsupport::readFile((testsupport::sourceDir() / "kit/registry/classes.reg").string());
+        const std::string server = "@=\"ledplugin\"";
+        const size_t at = classes.find(server);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            classes.replace(at, server.size(), "@=\"" + (testsupport::binaryDir() / "bin/libledplugin.so").string() + "\"");
+        testsupport::writeFile(hives.machineClasses(), classes);
+        platform::reloadRegistry();
+        testsupport::copyKitExample("ports", dir.path() / "ledwalk");
+        fs::copy_file(testsupport::sourceDir() / "tests/ide_shell/fixtures/ledwalk/ledwalk.c", dir.path() / "ledwalk/main.c",
+                      fs::copy_options::overwrite_existing);
+        project = dir.file("ledwalk/ports.prj");
+    }
+    ~PortLedsSessionTest() override
+    {
+        fs::current_path(startFolder);
+        platform::reloadRegistry();
+    }
+    void SetUp() override
+    {
+        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+            GTEST_SKIP() << missing;
+    }
+
+    // Lets both threads work until the condition holds (a guard against a hang, not a time
+    // limit of the test).
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    static QWidget* ledWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("LedPluginWindow") && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static void press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        frame.Router().updateAll();
+        QTest::keyClick(&frame, key, modifiers);
+    }
+
+    QApplication& qt = testsupport::qtApp();
+    fs::path startFolder = fs::current_path();
+    testsupport::ScopedHives hives;
+    testsupport::TempDir dir;
+    std::string project;
+};
+
+TEST_F(PortLedsSessionTest, TheLedsFollowTheRunningProgramAndASwitchChangesItsWay)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        ASSERT_NE(app.GetCurrentProject(), nullptr);
+        app.GetCurrentProject()->settings.debugger = debugtest::kSimulatorName;
+        app.GetCurrentProject()->settings.visualPlugins = {"Tessaly.PortLeds"};
+        CMainFrame& frame = window.Frame();
+        frame.showNormal();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        press(frame, Qt::Key_F7);
+        ASSERT_TRUE(fs::exists(dir.file("ledwalk/ports.hex")));
+
+        press(frame, Qt::Key_F5);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        QPointer<QWidget> leds = ledWindow();
+
+        // The walk: one LED at a time, a different one from report to report.
+        std::set<int> seen;
+        auto p1 = [&] { return leds->property("ledPortValue").toInt(); };
+        ASSERT_TRUE(waitFor([&] {
+            if (p1() >= 0) {
+                EXPECT_EQ(litLeds(p1()), 1) << p1();
+                seen.insert(p1());
+            }
+            return seen.size() >= 3;
+        }));
+        EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+        EXPECT_TRUE(leds->findChild<QWidget*>(QStringLiteral("led0")) != nullptr);
+        const fs::path picture = testsupport::binaryDir() / "port-leds-run.png";
+        EXPECT_TRUE(leds->grab().save(QString::fromStdString(picture.string())));
+
+        // Switch 0 pulls P3.0 low: the program lights all LEDs but the walking one.
+        auto* switch0 = leds->findChild<QPushButton*>(QStringLiteral("switch0"));
+        ASSERT_NE(switch0, nullptr);
+        QTest::mouseClick(switch0, Qt::LeftButton);
+        EXPECT_TRUE(switch0->isChecked());
+        EXPECT_TRUE(waitFor([&] { return litLeds(p1()) == 7; })) << p1();
+        QTest::mouseClick(switch0, Qt::LeftButton); // released again
+        EXPECT_TRUE(waitFor([&] { return litLeds(p1()) == 1; })) << p1();
+
+        // The session ends: the plug-in goes, and its window with it.
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        press(frame, Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(app.GetDebugSession(), nullptr);
+        EXPECT_TRUE(waitFor([&] { return leds.isNull(); }));
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+} // namespace
