@@ -5,14 +5,17 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/IdeStrings.h"
+#include "ide/settings/ui/CAddVisualPluginDlg.h"
 #include "ide/settings/ui/CProjectEnv.h"
 #include "ide/settings/ui/CProjectGeneral.h"
 #include "ide/settings/ui/CProjectOutput.h"
 #include "ide/settings/ui/CProjectPages.h"
+#include "ide/settings/ui/CProjectPlugins.h"
 #include "ide/settings/ui/CProjectPropertyPage.h"
 #include "ide/settings/ui/CToolkitEnvDlg.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
+#include "tests/common/TestPlugins.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_settings/ProjectTestSupport.h"
 #include "tests/ide_settings_ui/KitOptions.h"
@@ -25,6 +28,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -55,6 +59,7 @@ protected:
         RegisterIdeStrings();
         hives.useKitMachineHive();
         platform::reloadRegistry();
+        testsupport::registerTestPlugins();
         options = LoadKitOptions();
         // A second debugger whose library is not there.
         DebuggerOptions broken;
@@ -185,6 +190,15 @@ protected:
         open(sheet, P::kPostBuildPage);
         type(control<QLineEdit>(sheet, P::kPostBuildPage, "1076"), " ls ");
         choose(control<QComboBox>(sheet, P::kPostBuildPage, "1165"), "ON SUCCESS");
+
+        open(sheet, P::kPluginsPage);
+        whenShown<CAddVisualPluginDlg>([](CAddVisualPluginDlg& d) {
+            const auto found = d.List()->findItems(QStringLiteral("TestPlugins.Recorder"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            d.List()->setCurrentItem(found.front());
+            d.accept();
+        });
+        QTest::mouseClick(static_cast<CProjectPlugins*>(sheet.Page(P::kPluginsPage))->AddButton(), Qt::LeftButton);
     }
 
     QApplication& qt = testsupport::qtApp();
@@ -216,7 +230,7 @@ TEST_F(ProjectPagesTest, EveryPageChangedAndOkWritesJustTheNewLines)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_FALSE(sheet.isVisible());
 
-    EXPECT_EQ(after(), beforeWith({
+    std::vector<std::string> expected = beforeWith({
                            {"TOOLKIT DIR=", {"TOOLKIT DIR=/opt/sdcc/bin"}},
                            {"TOOLKIT NAME=", {"TOOLKIT NAME=SDCC 8051", "TOOLKIT ENV=SDCC_HOME={TOOLKITDIR}/.."}},
                            {"LOADER NAME=", {"LOADER NAME=Tessaly HEX Loader"}},
@@ -241,7 +255,10 @@ TEST_F(ProjectPagesTest, EveryPageChangedAndOkWritesJustTheNewLines)
                            {"SIMULATE_TIMERS=", {"SIMULATE_TIMERS=YES"}},
                            {"SIMULATE_COMPORTS=", {"SIMULATE_COMPORTS=YES"}},
                            {"SIMULATE_PORTS_HW=", {"SIMULATE_PORTS_HW=YES"}},
-                       }));
+                       });
+    // The plug-ins come last.
+    expected.push_back("VISUAL_PLUGIN=TestPlugins.Recorder");
+    EXPECT_EQ(after(), expected);
     // The project in memory is what the file says.
     CProject reread;
     ASSERT_EQ(reread.Open(path), 0);

@@ -370,4 +370,25 @@ TEST_F(ProjectCommandsTest, ADownloadWithoutALoaderOffersTheProjectSettings)
     EXPECT_NE(projectText(prj).find("\r\nLOADER NAME=Bench Loader\r\n"), std::string::npos);
 }
 
+TEST_F(ProjectCommandsTest, DebuggingAProjectWithoutADebuggerOffersTheProjectSettings)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    std::string text = projectText(prj);
+    text.replace(text.find("DEBUGGER=Tessaly 8051 Simulator"), 31, "DEBUGGER=");
+    testsupport::writeFile(prj, text);
+    start({prj});
+    ASSERT_EQ(project().GetDebuggerName(), "");
+    platform::MessageBoxAnswerer answers;
+    bool offered = false;
+    whenShown<CProjectPages>([&offered](CProjectPages& sheet) {
+        offered = true;
+        sheet.reject();
+    });
+    run(cmd::GO);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>{"You need first to select debugger for the project."});
+    EXPECT_EQ(app->GetDebugSession(), nullptr);
+    EXPECT_EQ(projectText(prj), text);
+}
+
 } // namespace
