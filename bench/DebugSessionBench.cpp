@@ -7,7 +7,7 @@
 // - A loop run to a breakpoint with 1, 100 and 1,000 line breakpoints set (the others on
 //   lines the loop never reaches, as source-level stepping sets one on every line start):
 //   simulated machine cycles per host second of the simulator alone, of the session's Go and
-//   of s51 on the same program and breakpoints; medians of three runs.
+//   of s51 on the same program and breakpoints; medians of five runs.
 // - Step Over on a source line that calls a function running about 100,000 instructions: the
 //   time from the command to the session standing idle on the next line; the median.
 // The simulator alone runs below normal priority, as the session's worker does.
@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kGoRuns = 20;
 constexpr int kStepOverRuns = 11;
+// Runs of the loop for each number of breakpoints, after one that warms up and is not counted.
+constexpr int kLoopRuns = 5;
 
 class Documents : public IDebugDocuments {
 public:
@@ -247,51 +249,26 @@ int GoOnBlinky(const fs::path& dir)
     return 0;
 }
 
-// The loop of 400,000 rounds, then stop() on line 3; the lines of never() are only there to
-// carry breakpoints.
-constexpr int kStopLine = 3;
-constexpr int kFirstNeverLine = 6;
 constexpr int kNeverLines = 999;
-
-std::string LoopSource()
-{
-    std::string text = "volatile unsigned char sink;\n"
-                       "unsigned int i, j;\n"
-                       "void stop(void) { for (;;) ; }\n"
-                       "void never(void)\n"
-                       "{\n";
-    for (int n = 0; n < kNeverLines; ++n)
-        text += "    sink = " + std::to_string(n & 0xFF) + ";\n";
-    text += "}\n"
-            "void main(void)\n"
-            "{\n"
-            "    for (j = 0; j < 400; j++)\n"
-            "        for (i = 0; i < 1000; i++)\n"
-            "            sink += (unsigned char)(i ^ j);\n"
-            "    stop();\n"
-            "    never();\n"
-            "}\n";
-    return text;
-}
 
 int LoopToBreakpoint(const fs::path& dir)
 {
     const std::string loop = (dir / "loop.c").string();
-    std::ofstream(loop) << LoopSource();
+    std::ofstream(loop) << bench::LoopSource(kNeverLines);
     if (!BuildProgram(dir, "loop", {"loop.c"})) {
         std::fprintf(stderr, "the loop could not be built (SDCC missing?)\n");
         return 1;
     }
-    std::printf("\nloop to a breakpoint, machine cycles per host second (median of 3)\n");
+    std::printf("\nloop to a breakpoint, machine cycles per host second (median of %d)\n", kLoopRuns);
     std::printf("%12s %16s %16s %16s %10s %10s\n", "breakpoints", "alone", "session Go", "s51", "alone/s51",
                 "Go/alone");
     for (int count : {1, 100, 1000}) {
-        std::vector<int> lines = {kStopLine};
+        std::vector<int> lines = {bench::kLoopStopLine};
         for (int n = 0; n + 1 < count; ++n)
-            lines.push_back(kFirstNeverLine + n);
+            lines.push_back(bench::kLoopFirstNeverLine + n);
         std::vector<double> aloneRates, sessionRates, s51Rates;
         std::vector<uint32_t> addresses;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run <= kLoopRuns; ++run) {
             Session s(dir, "loop", loop, lines);
             if (!s.session || s.session->Start(false) != 0) {
                 std::fprintf(stderr, "no debug session\n");
@@ -308,9 +285,10 @@ int LoopToBreakpoint(const fs::path& dir)
                 s.session->Go();
                 s.WaitIdle();
             });
-            if (s.CurrentLine() != kStopLine)
+            if (s.CurrentLine() != bench::kLoopStopLine)
                 std::fprintf(stderr, "the session stopped on line %d, not at stop()\n", s.CurrentLine());
-            sessionRates.push_back((s.Cycles() - before) / seconds);
+            if (run > 0)
+                sessionRates.push_back((s.Cycles() - before) / seconds);
 
             // The simulator alone: from reset to stop().
             AloneSimulator alone(s, dir / "loop.hex");
@@ -325,9 +303,10 @@ int LoopToBreakpoint(const fs::path& dir)
             uint32_t pc = 0;
             if (alone.sim->GetPC(&pc) != 0 || pc != addresses.front())
                 std::fprintf(stderr, "the simulator stopped at 0x%04X, not at stop()\n", pc);
-            aloneRates.push_back(Session::MachineCycles(*alone.sim) / aloneSeconds);
+            if (run > 0)
+                aloneRates.push_back(Session::MachineCycles(*alone.sim) / aloneSeconds);
         }
-        for (int run = 0; run < 3; ++run)
+        for (int run = 0; run < kLoopRuns; ++run)
             s51Rates.push_back(bench::RunS51(dir, (dir / "loop.hex").string(), addresses).Rate());
         const double alone = bench::Median(aloneRates), session = bench::Median(sessionRates),
                      s51 = bench::Median(s51Rates);

@@ -1,7 +1,9 @@
 // The debugger windows' refresh after a step: blinky, built by SDCC, stepped line by line
 // in a debug session on the kit's simulator, and after every step the session's refresh of
-// the windows (the memory window's copies of every space, 64 KB of XDATA shown, and the
-// registers list), each window timed on its own and all together, painting included.
+// the windows (the memory window's copies of every space, 64 KB of XDATA shown, the
+// registers list, the variables window with 2,000 globals of a source added to blinky and
+// its 10,000-element array expanded, and the special features), each window timed on its
+// own and all together, painting included.
 // Prints the medians and the slowest step against the goal of 16 ms for all the windows,
 // which keeps stepping with F10 held down smooth.
 #include "BenchTiming.h"
@@ -13,8 +15,10 @@
 #include "ide/debugger/IDebugSessionHost.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/debugger/ui/CIdeHexEdit.h"
+#include "ide/debugger/ui/CDebugVarsBar.h"
 #include "ide/debugger/ui/CMemoryBar.h"
 #include "ide/debugger/ui/CRegListCtrl.h"
+#include "ide/debugger/ui/CSpecFeaturesGrid.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "platform/Messages.h"
@@ -29,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -68,11 +73,28 @@ public:
     std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
     IDebugMemoryWindow* Memory() override { return memory; }
     IDebugRegisterWindow* Registers() override { return registers; }
+    IDebugVariablesWindow* Variables() override { return variables; }
+    IDebugSpecialFeaturesWindow* SpecialFeatures() override { return features; }
     COptions options;
     Documents documents;
     CMemoryBar* memory = nullptr;
     CRegListCtrl* registers = nullptr;
+    CDebugVarsBar* variables = nullptr;
+    CSpecFeaturesGrid* features = nullptr;
 };
+
+constexpr int kGlobals = 2000;
+constexpr int kArray = 10000;
+
+// A source of 2,000 globals and a 10,000-element array in XDATA, which blinky links too.
+void writeGlobals(const fs::path& file)
+{
+    std::ofstream out(file);
+    for (int i = 0; i < kGlobals; ++i)
+        out << "__xdata unsigned char g" << i << ";\n";
+    out << "__xdata unsigned char big[" << kArray << "];\n";
+    out << "void touch(void)\n{\n    big[0] = g0;\n}\n";
+}
 
 // One window's share of a refresh: its window bit, and the widgets painted after it.
 struct Part {
@@ -100,9 +122,11 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     for (const char* name : {"blinky.c", "delay.c", "delay.h", "led.asm"})
         fs::copy_file(fs::path(TESSALY_KIT_DIR) / "examples/blinky" / name, dir / name);
+    writeGlobals(dir / "globals.c");
     const std::string build = "cd '" + dir.string() + "' && sdcc -mmcs51 --debug -c blinky.c -o blinky.rel"
         + " && sdcc -mmcs51 --debug -c delay.c -o delay.rel && sdas8051 -plosgff led.rel led.asm"
-        + " && sdcc -mmcs51 --debug blinky.rel delay.rel led.rel -o blinky.tmp"
+        + " && sdcc -mmcs51 --debug -c globals.c -o globals.rel"
+        + " && sdcc -mmcs51 --debug blinky.rel delay.rel led.rel globals.rel -o blinky.tmp"
         + " && sdobjcopy -I ihex -O ihex blinky.tmp blinky.hex";
     if (std::system(build.c_str()) != 0) {
         std::fprintf(stderr, "blinky could not be built (SDCC missing?)\n");
@@ -114,6 +138,8 @@ int main(int argc, char** argv)
     auto* splitter = new QSplitter(&window);
     auto* memory = new CMemoryBar(splitter);
     auto* registers = new CRegListCtrl(splitter);
+    auto* variables = new CDebugVarsBar(splitter);
+    auto* features = new CSpecFeaturesGrid(splitter);
     window.setCentralWidget(splitter);
     window.resize(1200, 700);
     window.show();
@@ -121,6 +147,8 @@ int main(int argc, char** argv)
     Host host;
     host.memory = memory;
     host.registers = registers;
+    host.variables = variables;
+    host.features = features;
     DebuggerOptions simulator;
     simulator.name = "Tessaly 8051 Simulator";
     simulator.debuggerLib = std::string(TESSALY_PROGRAM_DIR) + "/libsim51.so";
@@ -133,6 +161,7 @@ int main(int argc, char** argv)
     project.projectFolder = dir.string() + "/";
     project.settings.outputFile = "blinky.hex";
     project.settings.debugMapSupport = "SDCC 8051";
+    project.settings.toolkitName = "SDCC 8051";
     project.settings.debugger = simulator.name;
     host.documents.active = (dir / "delay.c").string(); // source-level steps
 
@@ -144,7 +173,10 @@ int main(int argc, char** argv)
     }
     memory->SetSession([&] { return session.get(); });
     registers->SetSession([&] { return session.get(); });
+    variables->SetSessionSource([&] { return session.get(); });
+    features->SetSessionSource([&] { return session.get(); });
     session->AttachRegisterWindow();
+    session->AttachSpecialFeaturesWindow();
     auto waitIdle = [&] {
         while (session->IsBusy())
             std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -171,9 +203,22 @@ int main(int argc, char** argv)
     memory->OnSpaceChosen(xdata);
     std::printf("XDATA shown: %u bytes\n", memory->HexView()->Model().GetLength());
 
+    // The array expanded under the globals.
+    CDebugVariableGrid& grid = variables->Grid();
+    CSuperGridCtrl::Item* big = grid.FindChildItem(grid.FindRootItem("Global Variables"), "big");
+    if (!big || grid.GetChildCount(big) != kArray) {
+        std::fprintf(stderr, "no expandable array in the variables window\n");
+        return 1;
+    }
+    grid.Expand(big);
+    grid.scrollTo(grid.IndexOf(grid.GetChildItem(big, kArray / 2), 0));
+    std::printf("variable rows: %zu\n", variables->GetRows().size());
+
     std::vector<Part> parts = {
         {"memory", CIdeDebug::kMemory, {memory->HexView()->viewport()}, {}},
         {"registers", CIdeDebug::kRegisters, {registers->viewport()}, {}},
+        {"variables", CIdeDebug::kVariables, {grid.viewport()}, {}},
+        {"features", CIdeDebug::kSpecialFeatures, {features->viewport()}, {}},
     };
     int allMask = 0;
     std::vector<QWidget*> allPainted;

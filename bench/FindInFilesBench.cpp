@@ -2,7 +2,9 @@
 // and 1 GB (made once in a temporary folder and removed afterwards), against `grep -rn` of
 // the same string in the same run: the time until the last hit is listed in the pane (the
 // goal is at most 1.5x grep's), the longest gap of the user-interface thread's event loop
-// meanwhile, and how long a stop takes in the middle of a long search (at most 3 s).
+// meanwhile, and how long a stop takes in the middle of a long search (at most 3 s). The
+// search runs at the lowest priority, so on a machine busy with other programs it is also
+// set against grep at that priority.
 #include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
 #include "ide/shell/CFindInFiles.h"
@@ -80,12 +82,13 @@ void MakeTree(const fs::path& root)
     }
 }
 
-// grep's time and the number of lines it printed.
-std::pair<double, int> Grep(const std::string& options, const std::string& text, const fs::path& root)
+// grep's time (started with the prefix, such as "nice -n 19 ") and the lines it printed.
+std::pair<double, int> Grep(const std::string& prefix, const std::string& options, const std::string& text,
+                            const fs::path& root)
 {
     int lines = 0;
     const double t = Seconds([&] {
-        const std::string command = "grep " + options + " '" + text + "' '" + root.string() + "'";
+        const std::string command = prefix + "grep " + options + " '" + text + "' '" + root.string() + "'";
         FILE* pipe = popen(command.c_str(), "r");
         char buf[65536];
         std::size_t n;
@@ -156,25 +159,27 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
 
         // Warm the page cache for both, then alternate.
-        Grep("-rn", kRare, root);
+        Grep("", "-rn", kRare, root);
         Search(frame, kRare, root, true);
         for (bool matchCase : {true, false}) {
             const std::string options = matchCase ? "-rn" : "-rni";
-            std::vector<double> grep, ours, gaps;
+            std::vector<double> grep, niceGrep, ours, gaps;
             int grepLines = 0, hits = 0;
             for (int i = 0; i < 3; ++i) {
-                auto [g, lines] = Grep(options, kRare, root);
+                auto [g, lines] = Grep("", options, kRare, root);
                 grep.push_back(g);
                 grepLines = lines;
+                niceGrep.push_back(Grep("nice -n 19 ", options, kRare, root).first);
                 SearchRun run = Search(frame, kRare, root, matchCase);
                 ours.push_back(run.seconds);
                 gaps.push_back(run.longestGapMs);
                 hits = run.hits;
             }
-            const double g = Median(grep), o = Median(ours);
+            const double g = Median(grep), n = Median(niceGrep), o = Median(ours);
             std::printf("%s: grep %s %.3f s (%d lines), Find in Files %.3f s (%d hits): %.2fx (goal <= 1.5x); "
+                        "against grep at the search's own priority (nice 19, %.3f s): %.2fx; "
                         "longest event-loop gap %.1f ms\n",
-                        matchCase ? "match case" : "any case", options.c_str(), g, grepLines, o, hits, o / g,
+                        matchCase ? "match case" : "any case", options.c_str(), g, grepLines, o, hits, o / g, n, o / n,
                         *std::max_element(gaps.begin(), gaps.end()));
         }
 

@@ -1,6 +1,7 @@
 // SDCC's simulator s51 (Debian's sdcc-ucsim) as the benchmarks' reference: a program run to
 // a breakpoint, with more breakpoints set that it never reaches, gives the machine cycles it
-// simulated and its own "Host usage" seconds for the run.
+// simulated and its own "Host usage" seconds for the run. And the loop the simulator
+// benchmarks run on it and on the kit's simulator.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,33 @@ struct Measure {
     double cycles = 0, seconds = 0;
     double Rate() const { return seconds > 0 ? cycles / seconds : 0; }
 };
+
+// The loop of 400,000 rounds, then stop() on line 3, whose endless loop is where the run
+// ends; the lines of never() (neverLines of them from line 6 on, one statement each) are
+// only there to carry breakpoints that the run never reaches.
+inline constexpr int kLoopStopLine = 3;
+inline constexpr int kLoopFirstNeverLine = 6;
+
+inline std::string LoopSource(int neverLines)
+{
+    std::string text = "volatile unsigned char sink;\n"
+                       "unsigned int i, j;\n"
+                       "void stop(void) { for (;;) ; }\n"
+                       "void never(void)\n"
+                       "{\n";
+    for (int n = 0; n < neverLines; ++n)
+        text += "    sink = " + std::to_string(n & 0xFF) + ";\n";
+    text += "}\n"
+            "void main(void)\n"
+            "{\n"
+            "    for (j = 0; j < 400; j++)\n"
+            "        for (i = 0; i < 1000; i++)\n"
+            "            sink += (unsigned char)(i ^ j);\n"
+            "    stop();\n"
+            "    never();\n"
+            "}\n";
+    return text;
+}
 
 inline std::string ReadAll(const std::filesystem::path& path)
 {

@@ -21,17 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kLoop = "volatile unsigned char sink;\n"
-                          "unsigned int i, j;\n"
-                          "void stop(void) { for (;;) ; }\n"
-                          "void main(void)\n"
-                          "{\n"
-                          "    for (j = 0; j < 400; j++)\n"
-                          "        for (i = 0; i < 1000; i++)\n"
-                          "            sink += (unsigned char)(i ^ j);\n"
-                          "    stop();\n"
-                          "}\n";
-
 struct Program {
     std::string ihx;
     uint32_t stop = 0;
@@ -48,7 +37,7 @@ uint32_t ExtraBreakpoint(int n)
 bool Build(const fs::path& folder, Program& program)
 {
     fs::create_directories(folder);
-    std::ofstream(folder / "loop.c") << kLoop;
+    std::ofstream(folder / "loop.c") << bench::LoopSource(0);
     const std::string command = "cd '" + folder.string() + "' && sdcc -mmcs51 loop.c >sdcc.log 2>&1";
     if (std::system(command.c_str()) != 0)
         return false;

@@ -139,6 +139,31 @@ private:
     int fd_;
 };
 
+// Waits for the child in the background whenever it ends, so it never stays a zombie.
+void reapWhenDone(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Spawns the program with the arguments and the environment block: 0 or an errno value.
+int spawnChild(const std::string& program, std::vector<std::string> args, std::vector<std::string> environment,
+               FileActions& actions, pid_t& pid)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    return posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), envp.data());
+}
+
 int decodeStatus(int status)
 {
     if (WIFEXITED(status))
@@ -260,15 +285,8 @@ Process& Process::operator=(Process&& other) noexcept
 void Process::release()
 {
     closeOutput();
-    if (running()) {
-        // The runner may leave a child running on purpose; reap it whenever it ends.
-        pid_t pid = pid_;
-        std::thread([pid] {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    }
+    if (running())
+        reapWhenDone(pid_); // the runner may leave a child running on purpose
     pid_ = -1;
     exited_ = false;
 }
@@ -314,19 +332,8 @@ bool Process::start(const std::string& commandLine, const std::string& folder,
     // Descriptors opened elsewhere without close-on-exec would otherwise keep our pipes open.
     posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
 
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy = *environment;
-    std::vector<char*> envp;
-    for (std::string& e : envCopy)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), envp.data());
-    if (rc != 0) {
+    if (int rc = spawnChild(program, std::move(args), *environment, actions, pid); rc != 0) {
         error_ = std::strerror(rc);
         return false;
     }
@@ -418,6 +425,35 @@ void Process::kill()
     }
     exited_ = true;
     exitCode_ = decodeStatus(status);
+}
+
+bool startDetached(const std::string& commandLine, const std::string& folder, std::string* error)
+{
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
+    std::vector<std::string> args = splitCommandLine(commandLine);
+    if (args.empty())
+        return fail("The command line is empty.");
+    std::vector<std::string> environment = currentEnvironment();
+    const std::string program = findProgram(args[0], environment);
+    if (program.empty())
+        return fail("The system cannot find the program '" + args[0] + "'.");
+    FileActions actions;
+    if (!actions.ok())
+        return fail("Cannot prepare the child process.");
+    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
+    // A serial port or a lock of ours held by the child would outlive our own use of it.
+    posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
+    pid_t pid = -1;
+    if (int rc = spawnChild(program, std::move(args), std::move(environment), actions, pid); rc != 0)
+        return fail(std::strerror(rc));
+    reapWhenDone(pid);
+    return true;
 }
 
 } // namespace platform

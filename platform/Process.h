@@ -29,6 +29,12 @@ void setEnvironmentValue(std::vector<std::string>& block, const std::string& nam
 // The environment of the running process as a block.
 std::vector<std::string> currentEnvironment();
 
+// Starts the command line's program (split as above, found on the PATH) in folder (the
+// current one when empty) and does not wait for it: standard input is /dev/null, standard
+// output and error are this program's, no other descriptor is inherited, and the child is
+// reaped when it ends. False, with *error set when given, when it could not be started.
+bool startDetached(const std::string& commandLine, const std::string& folder, std::string* error = nullptr);
+
 class Process {
 public:
     Process() = default;

@@ -21,6 +21,8 @@ bool applyPriority(pthread_t thread, pid_t tid, ThreadPriority priority, int bas
         return pthread_setschedparam(thread, SCHED_OTHER, &param) == 0 && setpriority(PRIO_PROCESS, who, base) == 0;
     case ThreadPriority::BelowNormal:
         return pthread_setschedparam(thread, SCHED_OTHER, &param) == 0 && setpriority(PRIO_PROCESS, who, base + 5) == 0;
+    case ThreadPriority::Lowest:
+        return pthread_setschedparam(thread, SCHED_OTHER, &param) == 0 && setpriority(PRIO_PROCESS, who, 19) == 0;
     case ThreadPriority::Idle:
         return pthread_setschedparam(thread, SCHED_IDLE, &param) == 0 || setpriority(PRIO_PROCESS, who, 19) == 0;
     }

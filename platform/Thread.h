@@ -16,10 +16,13 @@
 
 namespace platform {
 
-// Normal runs as the program does; BelowNormal a little nicer (nice + 5); Idle only when
-// nothing else wants the processor (SCHED_IDLE, or nice 19 where that is refused). A
-// priority that cannot be set leaves the thread at Normal: it is a hint, not a condition.
-enum class ThreadPriority { Normal, BelowNormal, Idle };
+// Normal runs as the program does; BelowNormal a little nicer (nice + 5); Lowest the
+// smallest share of a busy processor, but a share (nice 19), and moved to a free processor
+// like any thread; Idle only when nothing else wants the processor (SCHED_IDLE, or nice 19
+// where that is refused), so a machine busy with other programs can hold it back for as
+// long as it stays busy. A priority that cannot be set leaves the thread at Normal: it is a
+// hint, not a condition.
+enum class ThreadPriority { Normal, BelowNormal, Lowest, Idle };
 
 class Thread {
 public:

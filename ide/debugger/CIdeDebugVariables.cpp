@@ -124,7 +124,7 @@ void CIdeDebug::RefreshVariables(bool clear, bool reloadNames)
             continue;
         watchrules::DecodeValue(row, bytes.data(), row.size, context);
     }
-    window->SetVariables(rows);
+    window->SetVariables(std::move(rows));
 }
 
 int CIdeDebug::WriteVariable(IDE_WatchVariable& row, uint64_t value)

@@ -566,10 +566,16 @@ char HexEditModel::CharOfByte(uint32_t offset) const
 void IdeHexEditModel::SetData(const uint8_t* bytes, uint32_t length)
 {
     if (hasData && length == GetLength()) {
+        changed.assign(length, false);
         if (bytes)
-            std::copy(bytes, bytes + length, data.begin());
+            for (uint32_t i = 0; i < length; ++i)
+                if (data[i] != bytes[i]) {
+                    changed[i] = true;
+                    data[i] = bytes[i];
+                }
         return;
     }
+    changed.clear();
     // Another length: the view starts at the first row, the current byte stays where it
     // was as long as the new data holds it.
     ReplaceData(bytes, length);

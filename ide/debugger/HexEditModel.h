@@ -45,6 +45,8 @@ public:
     // Stores one byte; false when it was refused (the byte then stays).
     virtual bool SetByte(uint32_t offset, uint8_t value);
     virtual bool IsByteAvailable(uint32_t offset) const { return offset < GetLength(); }
+    // The byte changed with the last data of the same length (drawn marked).
+    virtual bool IsChanged(uint32_t) const { return false; }
     // Count zero bytes at offset; the selection is cleared.
     virtual void InsertData(uint32_t offset, uint32_t count);
     // The bytes from..to-1; the selection is cleared and the current byte kept inside.
@@ -173,8 +175,10 @@ public:
     };
 
     void SetOwner(Owner* o) { owner = o; }
-    // Data of the same length only replaces the bytes: caret, selection and view stay.
+    // Data of the same length only replaces the bytes: caret, selection and view stay, and
+    // the bytes that differ are marked until the next data.
     void SetData(const uint8_t* bytes, uint32_t length) override;
+    bool IsChanged(uint32_t offset) const override { return offset < changed.size() && changed[offset]; }
     bool SetByte(uint32_t offset, uint8_t value) override;
     bool IsByteAvailable(uint32_t offset) const override;
     void InsertData(uint32_t, uint32_t) override {}
@@ -186,4 +190,5 @@ public:
 
 private:
     Owner* owner = nullptr;
+    std::vector<bool> changed;
 };

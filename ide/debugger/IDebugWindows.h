@@ -48,8 +48,8 @@ public:
     virtual ~IDebugVariablesWindow() = default;
     // The name of a memory space by its index; an index below 0 empties the list.
     virtual void SetMemoryTypeName(int index, const std::string& name) = 0;
-    // The rows of the stop, with their values.
-    virtual void SetVariables(const std::vector<IDE_WatchVariable>& rows) = 0;
+    // The rows of the stop, with their values (the window keeps them).
+    virtual void SetVariables(std::vector<IDE_WatchVariable> rows) = 0;
 };
 
 class IDebugSpecialFeaturesWindow {

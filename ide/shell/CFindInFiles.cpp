@@ -29,7 +29,11 @@ constexpr std::size_t kKeptBuffer = 64u << 20;
 
 } // namespace
 
-CFindInFiles::CFindInFiles() : uiThread_(platform::currentThreadId()) {}
+CFindInFiles::CFindInFiles() : uiThread_(platform::currentThreadId())
+{
+    // The hits go to this thread's queue: it must exist before the first of them.
+    platform::MessageQueue::current();
+}
 
 CFindInFiles::~CFindInFiles()
 {
@@ -57,7 +61,7 @@ void CFindInFiles::Start(const std::string& searchText, std::vector<std::string>
     if (!platform::postThreadMessage(uiThread_, WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_TEXT, Pane()), text))
         FreeOutputPayload(MakeOutputWParam(IDE_OUTPUT_TEXT, Pane()), text);
     if (onThread)
-        thread_ = std::make_unique<platform::Thread>([this] { Run(); }, platform::ThreadPriority::Idle);
+        thread_ = std::make_unique<platform::Thread>([this] { Run(); }, platform::ThreadPriority::Lowest);
     else
         Run();
 }

@@ -9,13 +9,12 @@
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ToolsMenu.h"
 #include "ide/shell/UserTools.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandMap.h"
 
 #include <QAction>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStringList>
 
 #include <filesystem>
 
@@ -64,15 +63,8 @@ bool CIdeApp::OnUserTool(unsigned id)
     const size_t index = id - cmd::USER_TOOL_FIRST;
     if (index >= tools.size() || tools[index].name.empty() || tools[index].command.empty())
         return false;
-    const std::vector<std::string> arguments = UserToolArguments(tools[index]);
-    if (arguments.empty())
-        return false;
-    QStringList rest;
-    for (size_t i = 1; i < arguments.size(); ++i)
-        rest << QString::fromStdString(arguments[i]);
-    // Started detached: the program does not wait for it, and it outlives the program.
-    return QProcess::startDetached(QString::fromStdString(arguments.front()), rest,
-                                   QString::fromStdString(tools[index].dir));
+    // Without a shell and without waiting; the tool outlives the program.
+    return platform::startDetached(UserToolCommandLine(tools[index]), tools[index].dir);
 }
 
 std::string CIdeApp::GetHelpPagePath() const

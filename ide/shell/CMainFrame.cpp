@@ -189,7 +189,9 @@ int CMainFrame::OnCreate()
                     : b.id == cmd::BAR_TERMINAL && terminal_ ? static_cast<QWidget*>(terminal_)
                                                             : new QWidget);
     for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_VARIABLES, variables_ = new CDebugVarsBar},
-                               {cmd::BAR_SPECIAL_FEATURES, specFeatures_ = new CSpecFeaturesBar}}) {
+                               {cmd::BAR_SPECIAL_FEATURES, specFeatures_ = new CSpecFeaturesBar},
+                               {cmd::BAR_MEMORY, memory_ = new CMemoryBar},
+                               {cmd::BAR_REGISTERS, registers_ = new CRegisterBar}}) {
         delete Bar(id)->widget();
         Bar(id)->setWidget(content);
     }
@@ -197,11 +199,6 @@ int CMainFrame::OnCreate()
         connect(Bar(cmd::BAR_TERMINAL), &QDockWidget::visibilityChanged, this, [this] {
             host_.GetTerminalHost()->SetTerminalShown(!Bar(cmd::BAR_TERMINAL)->isHidden());
         });
-    for (auto [id, content] : {std::pair<int, QWidget*>{cmd::BAR_MEMORY, memory_ = new CMemoryBar},
-                               {cmd::BAR_REGISTERS, registers_ = new CRegisterBar}}) {
-        delete Bar(id)->widget();
-        Bar(id)->setWidget(content);
-    }
     placeBars(false);
 
     const platform::Profile& profile = host_.GetProfile();

@@ -86,8 +86,3 @@ std::string UserToolCommandLine(const UserTool& tool)
         command = platform::quoteCommandArgument(command);
     return command + " " + tool.arg;
 }
-
-std::vector<std::string> UserToolArguments(const UserTool& tool)
-{
-    return platform::splitCommandLine(UserToolCommandLine(tool));
-}

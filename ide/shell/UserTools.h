@@ -42,5 +42,3 @@ int FindUserTool(const std::vector<UserTool>& tools, std::string_view name);
 // The command line the tool runs: the command, one blank, the arguments. A command with a
 // blank or tab in it that is not already quoted is quoted, so the path stays one program.
 std::string UserToolCommandLine(const UserTool& tool);
-// The program and its arguments, split from the command line without a shell.
-std::vector<std::string> UserToolArguments(const UserTool& tool);

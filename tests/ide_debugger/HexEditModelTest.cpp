@@ -344,6 +344,17 @@ TEST(HexEditModelTest, TheMemoryViewKeepsItsPlaceForDataOfTheSameLength)
     EXPECT_TRUE(model.IsSelected());
     EXPECT_EQ(model.GetData()[0], 0xEE);
 
+    // The bytes that differ from the data before are marked, until the next data.
+    fresh[7] = 0x01;
+    fresh[255] = 0x02;
+    model.SetData(fresh.data(), 256);
+    EXPECT_TRUE(model.IsChanged(7));
+    EXPECT_TRUE(model.IsChanged(255));
+    EXPECT_FALSE(model.IsChanged(8));
+    EXPECT_FALSE(model.IsChanged(256));
+    model.SetData(fresh.data(), 256);
+    EXPECT_FALSE(model.IsChanged(7));
+
     // A shorter block: the selection goes and the caret stays inside it, shown.
     model.SetData(fresh.data(), 100);
     EXPECT_FALSE(model.IsSelected());

@@ -258,9 +258,9 @@ public:
         else
             names[index] = name;
     }
-    void SetVariables(const std::vector<IDE_WatchVariable>& shown) override
+    void SetVariables(std::vector<IDE_WatchVariable> shown) override
     {
-        rows = shown;
+        rows = std::move(shown);
         ++sets;
     }
     const IDE_WatchVariable& row(const std::string& name) const

@@ -191,6 +191,17 @@ TEST_F(CRegListCtrlTest, TheBitEditorWritesTheRegisterOfTheRow)
     EXPECT_EQ(allRegisters(), expected);
     EXPECT_EQ(shown(psw, CCell::kValueColumn), QStringLiteral("28"));
 
+    // A double click on a value cell, whose first click starts an edit there, opens it too.
+    title.clear();
+    click(rowOf("SP"), CCell::kValueColumn);
+    ASSERT_TRUE(list->Editor()->isVisible());
+    QTest::mouseDClick(list->Editor(), Qt::LeftButton, {}, list->Editor()->rect().center());
+    settle();
+    EXPECT_EQ(title, "Register: SP");
+    EXPECT_EQ(list->EditRow(), -1);
+    expected["SP"] ^= 0x08;
+    EXPECT_EQ(allRegisters(), expected);
+
     // Cancel writes nothing.
     list->runBitEditor = [](CEditExDlg& dialog) {
         QTest::mouseClick(dialog.BitButton(0), Qt::LeftButton);

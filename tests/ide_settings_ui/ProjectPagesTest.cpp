@@ -7,7 +7,9 @@
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/ui/CProjectEnv.h"
 #include "ide/settings/ui/CProjectGeneral.h"
+#include "ide/settings/ui/CProjectOutput.h"
 #include "ide/settings/ui/CProjectPages.h"
+#include "ide/settings/ui/CProjectPropertyPage.h"
 #include "ide/settings/ui/CToolkitEnvDlg.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
@@ -22,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -363,36 +364,32 @@ TEST_F(ProjectPagesTest, TheDeviceListsFollowTheDebuggerAndServeOnlyADebuggableT
     EXPECT_FALSE(general->ChipList()->isEnabled());
 }
 
-// The Browse buttons of the Output and Environment pages: the chosen path after OK, nothing
-// after Cancel.
+// What the Browse buttons of the Output and Environment pages take from their dialogs.
 TEST_F(ProjectPagesTest, BrowseTakesTheChosenPathOnlyAfterOk)
 {
     open();
-    const std::string folder = dir.file("blinky");
     struct Case {
         int page;
-        const char* button;
-        const char* edit;
-        std::string chosen; // empty: Cancel
-        std::string shown;
+        bool ok;
+        const char* chosen;
+        const char* shown;
+        bool modified;
     } cases[] = {
-        {CProjectPages::kOutputPage, "1084", "1015", {}, "blinky.hex"},
-        {CProjectPages::kOutputPage, "1084", "1015", folder + "/image.bin", folder + "/image.bin"},
-        {CProjectPages::kEnvironmentPage, "1124", "1015", {}, "/usr/bin"},
-        {CProjectPages::kEnvironmentPage, "1124", "1015", dir.str(), dir.str()},
+        {CProjectPages::kOutputPage, false, "", "blinky.hex", false},
+        {CProjectPages::kOutputPage, true, "/tmp/image.bin", "/tmp/image.bin", true},
+        {CProjectPages::kEnvironmentPage, false, "/opt", "/usr/bin", false},
+        {CProjectPages::kEnvironmentPage, true, "/opt", "/opt", true},
+        {CProjectPages::kEnvironmentPage, true, "", "/usr/bin", true},
     };
     for (const Case& c : cases) {
         CProjectPages sheet(project, *options, nullptr, c.page);
-        sheet.show();
-        whenShown<QFileDialog>([&c](QFileDialog& d) {
-            if (c.chosen.empty())
-                return d.reject();
-            d.selectFile(QString::fromStdString(c.chosen));
-            static_cast<QDialog&>(d).accept();
-        });
-        QTest::mouseClick(control<QPushButton>(sheet, c.page, c.button), Qt::LeftButton);
-        EXPECT_EQ(control<QLineEdit>(sheet, c.page, c.edit)->text().toStdString(), c.shown);
-        EXPECT_EQ(sheet.Page(c.page)->IsModified(), !c.chosen.empty()) << c.chosen;
+        QWidget* page = sheet.Page(c.page);
+        if (auto* output = qobject_cast<CProjectOutput*>(page))
+            output->TakeBrowsedFile(c.ok, QString::fromLatin1(c.chosen));
+        else
+            static_cast<CProjectEnv*>(page)->TakeBrowsedFolder(c.ok, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(control<QLineEdit>(sheet, c.page, "1015")->text().toStdString(), c.shown) << c.chosen;
+        EXPECT_EQ(static_cast<CProjectPropertyPage*>(page)->IsModified(), c.modified) << c.chosen;
     }
 }
 

@@ -3,13 +3,16 @@
 // refused, and the hexadecimal switch.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CEditExDlg.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 #include "tests/ide_debugger/FakeSimulator.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -173,6 +176,44 @@ TEST_F(DebugVarsBarTest, TheHexadecimalSwitchReformatsEveryValueButArrays)
     EXPECT_EQ(value(item("Global Variables", "arr")), "0x40");
     bar.OnHexadecimalDisplay();
     EXPECT_EQ(value(item("Global Variables", "w")), "300");
+}
+
+TEST_F(DebugVarsBarTest, TheBitEditorChangesAOneOrTwoByteValueOnly)
+{
+    IDE_WatchVariable wide = row("l", 1, true, -1, 4);
+    wide.type = 0x88;
+    bar.SetVariables(numbered({row("c", 7, true), row("w", 0x100, true, -1, 2), wide, array("arr")}));
+    struct Case {
+        const char* name;
+        int bit; // clicked in the editor; -1: no editor opens
+        std::vector<uint8_t> written;
+    } cases[] = {
+        {"c", 3, {0x0F}},
+        {"w", 15, {0x00, 0x81}},
+        {"l", -1, {}},
+        {"arr", -1, {}},
+    };
+    for (const Case& k : cases) {
+        simulator.writes.clear();
+        bool opened = false;
+        if (k.bit >= 0)
+            testsupport::whenShown<CEditExDlg>([&](CEditExDlg& editor) {
+                opened = true;
+                EXPECT_EQ(editor.windowTitle().toStdString(), std::string("Variable: ") + k.name);
+                QTest::mouseClick(editor.BitButton(k.bit), Qt::LeftButton);
+                QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+            });
+        grid().SelectItem(item("Global Variables", k.name));
+        EXPECT_EQ(bar.CanExtend(), k.bit >= 0) << k.name;
+        bar.OnExtend(); // opens nothing where the editor is not offered
+        EXPECT_EQ(opened, k.bit >= 0) << k.name;
+        if (k.written.empty()) {
+            EXPECT_TRUE(simulator.writes.empty()) << k.name;
+            continue;
+        }
+        ASSERT_EQ(simulator.writes.size(), 1u) << k.name;
+        EXPECT_EQ(simulator.writes[0].bytes, k.written) << k.name;
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/SdccTestProgram.h"
+#include "tests/ide_shell/IdeFrameTest.h"
 #include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -38,55 +39,19 @@ namespace {
 
 enum class Answer { Text, Disassembly, Cancel };
 
-class HexDisassemblyTest : public ::testing::Test {
+class HexDisassemblyTest : public IdeFrameTest {
 protected:
-    HexDisassemblyTest() : startFolder(fs::current_path())
-    {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
-        testsupport::copyKitExample("blinky", dir.path() / "blinky");
-    }
-    ~HexDisassemblyTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
-    }
+    HexDisassemblyTest() { testsupport::copyKitExample("blinky", dir.path() / "blinky"); }
     void SetUp() override
     {
         if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
             GTEST_SKIP() << missing;
-        app = std::make_unique<CIdeApp>((testsupport::binaryDir() / "bin").string());
-        ASSERT_TRUE(app->InitInstance({dir.file("blinky/blinky.prj")}));
-        window = std::make_unique<IdeMainWindow>(*app);
-        ASSERT_TRUE(window->Create());
-        frame().showNormal();
-        frame().resize(1200, 800);
-        frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        StartFrame({dir.file("blinky/blinky.prj")}, {1200, 800});
         // blinky as the user builds it, its HEX file then taken to a folder of its own.
-        frame().Router().updateAll();
-        QTest::keyClick(&frame(), Qt::Key_F7);
-        settle();
+        press(Qt::Key_F7);
         ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
         fs::create_directories(folder);
         fs::copy_file(dir.file("blinky/blinky.hex"), hex);
-    }
-    void TearDown() override
-    {
-        if (window) {
-            frame().close();
-            window.reset();
-        }
-        if (app)
-            app->ExitInstance();
-    }
-    CMainFrame& frame() { return window->Frame(); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
     }
     // File > Open, the HEX file's name typed into the dialog, then the "Open As" answer; the
     // New project dialog (when it comes) is taken as preset, no template source is made.
@@ -115,9 +80,7 @@ protected:
             });
             whenShown<CCreateFileOptionsDlg>([](CCreateFileOptionsDlg& d) { d.reject(); });
         }
-        frame().Router().updateAll();
-        frame().Router().action(cmd::FILE_OPEN)->trigger();
-        settle();
+        run(cmd::FILE_OPEN);
     }
     bool buildPaneHas(const std::string& part)
     {
@@ -128,13 +91,6 @@ protected:
         return false;
     }
 
-    QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
-    platform::MessageBoxAnswerer unattended;
-    std::unique_ptr<CIdeApp> app;
-    std::unique_ptr<IdeMainWindow> window;
     const fs::path folder = dir.path() / "hex files";
     const fs::path hex = folder / "blinky.hex";
     std::string newProjectName, newProjectLocation, newProjectToolkit;
@@ -189,9 +145,7 @@ TEST_F(HexDisassemblyTest, OpensAsAnAssemblerProjectWhoseTextAssemblesToTheSameB
     frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     fs::remove(hex);
-    frame().Router().updateAll();
-    QTest::keyClick(&frame(), Qt::Key_F7);
-    settle();
+    press(Qt::Key_F7);
     ASSERT_TRUE(fs::exists(hex));
     EXPECT_FALSE(frame().GetBuildOutput()->HasErrors());
     EXPECT_EQ(Image(work, hex.string()), Image(work, dir.file("blinky/blinky.hex")));

@@ -17,11 +17,9 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
-#include "platform/Registry.h"
-#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
-#include "tests/platform_ui/QtTestApp.h"
+#include "tests/ide_shell/FrameDebugFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,35 +38,12 @@ namespace {
 
 constexpr int kXdata = 3; // the kit simulator's fourth space
 
-class MemoryRegistersTest : public ::testing::Test {
+class MemoryRegistersTest : public FrameDebugFixture {
 protected:
-    MemoryRegistersTest() : startFolder(fs::current_path())
+    MemoryRegistersTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
-    }
-    ~MemoryRegistersTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
-    }
-    void SetUp() override
-    {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
-            GTEST_SKIP() << missing;
-    }
-    // The worker is idle and its done message handled.
-    static bool settle(CIdeApp& app)
-    {
-        auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
-        platform::UiMessagePump::pumpUntil(idle, 60000);
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-        return idle();
     }
     static int executionLine(CSourceDoc& doc)
     {
@@ -77,11 +52,6 @@ protected:
             if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
                 return line + 1;
         return 0;
-    }
-    static void press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        frame.Router().updateAll();
-        QTest::keyClick(&frame, key, modifiers);
     }
     static int rowOf(const CRegListCtrl& list, const std::string& name)
     {
@@ -103,10 +73,6 @@ protected:
         return byte;
     }
 
-    QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string project;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/ui/DocumentView.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
+#include "tests/ide_shell/IdeFrameTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -49,61 +50,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProjectCommandsTest : public ::testing::Test {
+class ProjectCommandsTest : public IdeFrameTest {
 protected:
-    ProjectCommandsTest() : startFolder(fs::current_path())
+    ProjectCommandsTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         for (const char* example : {"blinky", "serial", "arm-blinky"})
             testsupport::copyKitExample(example, dir.path() / "examples" / example);
-    }
-    ~ProjectCommandsTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
     // The application of the build tree, its examples those of the temporary folder.
     void start(std::vector<std::string> arguments)
     {
-        app = std::make_unique<CIdeApp>((testsupport::binaryDir() / "bin").string());
-        ASSERT_TRUE(app->InitInstance(arguments));
-        app->GetOptions()->RootDir = dir.str();
-        for (DebuggerOptions& d : app->GetOptions()->debuggers)
-            if (d.debuggerLib == "sim51")
-                d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
-        window = std::make_unique<IdeMainWindow>(*app);
-        ASSERT_TRUE(window->Create());
-        frame().showNormal();
-        frame().resize(1280, 800);
-        frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        StartFrame(arguments, {1280, 800}, [this](CIdeApp& a) {
+            a.GetOptions()->RootDir = dir.str();
+            for (DebuggerOptions& d : a.GetOptions()->debuggers)
+                if (d.debuggerLib == "sim51")
+                    d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
+        });
     }
-    void TearDown() override
-    {
-        if (window) {
-            frame().close();
-            window.reset();
-        }
-        if (app)
-            app->ExitInstance();
-    }
-    CMainFrame& frame() { return window->Frame(); }
     CTreeViewFile& tree() { return *qobject_cast<CTreeViewFile*>(frame().WorkspaceTree()); }
     CProject& project() { return *app->GetCurrentProject(); }
-    void run(unsigned id)
-    {
-        frame().Router().updateAll();
-        frame().Router().action(id)->trigger();
-        settle();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
     QStringList treeRows()
     {
         QStringList rows;
@@ -130,22 +95,11 @@ protected:
         // A dialog that just closed may have left the frame inactive; the user clicks it.
         frame().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
-        frame().Router().updateAll();
-        QTest::keyClick(&frame(), Qt::Key_F7);
-        settle();
+        press(Qt::Key_F7);
         return fs::exists(hex);
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
-
-    QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
-    // No box ever waits for a person; a test that expects one installs its own answers.
-    platform::MessageBoxAnswerer unattended;
-    std::unique_ptr<CIdeApp> app;
-    std::unique_ptr<IdeMainWindow> window;
 };
 
 TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndCloseProjectDropsIt)

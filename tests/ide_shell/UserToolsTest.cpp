@@ -1,7 +1,9 @@
 // The user tools in the profile: the list comes back in the order it was written although
 // the registry enumerates keys sorted, hand-written keys still count, names that would make
-// a path of keys are refused, and the command line keeps a path with blanks one program.
+// a path of keys are refused, and the command line (split as the program starts it) keeps
+// a path with blanks one program.
 #include "ide/shell/UserTools.h"
+#include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
@@ -90,7 +92,7 @@ TEST_P(UserToolLine, IsBuiltAndSplit)
     const LineCase& c = GetParam();
     const UserTool tool{"t", c.command, c.arg, ""};
     EXPECT_EQ(UserToolCommandLine(tool), c.line);
-    EXPECT_EQ(UserToolArguments(tool), c.arguments);
+    EXPECT_EQ(platform::splitCommandLine(UserToolCommandLine(tool)), c.arguments);
 }
 
 const LineCase kLines[] = {

@@ -6,10 +6,16 @@
 // values that changed since the last stop are marked, and the source view's tool-tip shows
 // a variable's value.
 #include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/debugger/ui/CDebugVarsBar.h"
+#include "ide/debugger/ui/CIdeHexEdit.h"
+#include "ide/debugger/ui/CMemoryBar.h"
+#include "ide/debugger/ui/CRegListCtrl.h"
+#include "ide/debugger/ui/CRegisterBar.h"
 #include "ide/debugger/ui/CSpecFeaturesBar.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
+#include "ide/editor/ui/CTooltipWnd.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
@@ -25,10 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolTip>
 
 #include <filesystem>
 
@@ -181,7 +187,12 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
         view->EnsureVisible({0, line});
         const QPoint over = view->TextToClient({4, line}) + QPoint(2, view->GetLineHeight() / 2);
         QTest::mouseMove(view->viewport(), over);
-        EXPECT_EQ(QToolTip::text(), "sum_total = 15");
+        ASSERT_NE(view->GetTooltipWnd(), nullptr);
+        EXPECT_TRUE(view->GetTooltipWnd()->isVisible());
+        EXPECT_EQ(view->GetTooltipWnd()->GetText(), "sum_total = 15");
+        // Off the identifier the tip goes.
+        QTest::mouseMove(view->viewport(), view->TextToClient({0, line}) + QPoint(1, view->GetLineHeight() / 2));
+        EXPECT_FALSE(view->GetTooltipWnd()->isVisible());
 
         // A value of a row without a value, and an array's address, cannot be typed over.
         EXPECT_FALSE(grid.IndexOf(samples, CDebugVariableGrid::kValue).flags() & Qt::ItemIsEditable);
@@ -192,6 +203,81 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
         EXPECT_EQ(app.GetDebugSession(), nullptr);
         // The last rows stay shown after the session.
         EXPECT_EQ(grid.GetItemText(child(grid, globals, "sum_total"), CDebugVariableGrid::kValue), "15");
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+TEST_F(VariableWindowsTest, AByteTypedInTheMemoryWindowIsWhatTheVariablesWindowShows)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        frame.resize(1400, 1000);
+        frame.showNormal();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+        ASSERT_NE(doc, nullptr);
+        press(frame, Qt::Key_F7);
+        doc->GetView()->SetCursorPos({0, kSum - 1});
+        press(frame, Qt::Key_F9);
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        for (int bar : {cmd::BAR_MEMORY, cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK, cmd::BAR_VARIABLES,
+                        cmd::BAR_SPECIAL_FEATURES})
+            frame.Bar(bar)->show();
+        // Room for the windows in the picture below.
+        frame.resize(1400, 1000);
+        frame.resizeDocks({frame.Bar(cmd::BAR_VARIABLES)}, {560}, Qt::Horizontal);
+        frame.resizeDocks({frame.Bar(cmd::BAR_VARIABLES)}, {330}, Qt::Vertical);
+        QCoreApplication::processEvents();
+
+        // Every window has what the stop shows.
+        CMemoryBar& memory = *frame.MemoryBar();
+        CDebugVariableGrid& grid = frame.VariablesBar()->Grid();
+        EXPECT_GT(frame.RegisterBar()->List()->rowCount(), 0);
+        EXPECT_TRUE(frame.CallStackBar()->toPlainText().contains("main"));
+        EXPECT_GT(frame.SpecFeaturesBar()->Grid().GetChildCount(nullptr), 0);
+        CSuperGridCtrl::Item* samples = child(grid, grid.FindRootItem("Global Variables"), "samples");
+        ASSERT_NE(samples, nullptr);
+        grid.Expand(samples);
+        CSuperGridCtrl::Item* first = child(grid, samples, "samples[0]");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(grid.GetItemText(first, CDebugVariableGrid::kValue), "1");
+        bool ok = false;
+        const uint32_t address = grid.GetItemText(first, CDebugVariableGrid::kAddress).toUInt(&ok, 16);
+        ASSERT_TRUE(ok);
+
+        // "2a" typed over that byte of XDATA.
+        const int xdata = memory.SpaceList()->findText("XDATA");
+        ASSERT_GE(xdata, 0);
+        memory.SpaceList()->setCurrentIndex(xdata);
+        memory.OnSpaceChosen(xdata);
+        CIdeHexEdit* hex = memory.HexView();
+        const HexEditModel& shown = hex->Model();
+        ASSERT_LT(address, 16u); // on the first row
+        QTest::mouseClick(hex->viewport(), Qt::LeftButton, {},
+                          hex->CellCenter(shown.HexColumn() + 3 * static_cast<int>(address), 0));
+        ASSERT_EQ(shown.GetCurrent(), address);
+        QTest::keyClicks(hex, "2a");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.GetItemText(first, CDebugVariableGrid::kValue), "42 '*'");
+        EXPECT_EQ(grid.GetItemColor(first, CDebugVariableGrid::kValue), CDebugVarsBar::kChangedColor);
+
+        // The debug layout with every window filled, for a person to look at.
+        grid.SelectItem(first, CDebugVariableGrid::kValue);
+        QCoreApplication::processEvents();
+        const fs::path picture = testsupport::binaryDir() / "ide-debug-windows.png";
+        EXPECT_TRUE(frame.grab().save(QString::fromStdString(picture.string())));
+        EXPECT_GT(fs::file_size(picture), 0u);
+
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::STOP_DEBUGGING);
         frame.close();
     }
     app.ExitInstance();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
 
 using platform::Process;
@@ -119,6 +121,42 @@ TEST(ProcessTest, MissingProgramIsAnErrorNotACrash)
     EXPECT_NE(p.error().find("tessaly-no-such-program"), std::string::npos);
     EXPECT_FALSE(p.start("   ", ""));
     EXPECT_FALSE(p.start("/no/such/dir/prog", ""));
+}
+
+TEST(ProcessTest, ADetachedChildRunsInItsFolderWithNothingInheritedButItsOutput)
+{
+    testsupport::TempDir dir;
+    const int leaked = ::open("/dev/null", O_RDONLY); // no close-on-exec, as a careless open leaves it
+    ASSERT_GE(leaked, 3);
+    const std::string fd = std::to_string(leaked);
+    const std::string script = "pwd > r.part; read x; echo read:$? >> r.part; "
+                               "if [ -e /proc/$$/fd/" + fd + " ]; then echo inherited; else echo closed; fi >> r.part; "
+                               "mv r.part result";
+    std::string error;
+    ASSERT_TRUE(platform::startDetached("sh -c " + platform::quoteCommandArgument(script), dir.str(), &error)) << error;
+    ::close(leaked);
+    const std::string result = dir.file("result");
+    for (int i = 0; i < 1000 && !std::filesystem::exists(result); ++i)
+        usleep(10000);
+    EXPECT_EQ(testsupport::readFile(result), std::filesystem::canonical(dir.path()).string() + "\nread:1\nclosed\n");
+}
+
+TEST(ProcessTest, ADetachedChildThatCannotStartSaysWhy)
+{
+    struct {
+        const char* commandLine;
+        const char* folder;
+        const char* why;
+    } cases[] = {
+        {"tessaly-no-such-program --x", "", "tessaly-no-such-program"},
+        {"  ", "", "empty"},
+        {"true", "/no/such/folder", "No such file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(platform::startDetached(c.commandLine, c.folder, &error)) << c.commandLine;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.commandLine << ": " << error;
+    }
 }
 
 TEST(ProcessTest, EnvironmentBlockHelpers)

@@ -69,6 +69,10 @@ TEST(ThreadTest, PrioritiesLowerOnlyTheNewThread)
     const Observed below = observe(ThreadPriority::BelowNormal);
     EXPECT_EQ(below.nice, std::min(base + 5, 19));
 
+    const Observed lowest = observe(ThreadPriority::Lowest);
+    EXPECT_EQ(lowest.policy, SCHED_OTHER);
+    EXPECT_EQ(lowest.nice, 19);
+
     const Observed idle = observe(ThreadPriority::Idle);
     EXPECT_TRUE(idle.policy == SCHED_IDLE || idle.nice == 19);
 

@@ -1,13 +1,13 @@
 #include "ide/debugger/ui/CDebugVarsBar.h"
 
 #include "ide/debugger/CIdeDebug.h"
+#include "ide/debugger/ui/CEditExDlg.h"
 #include "ide/debugger/ui/DebugStatusText.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include <unordered_set>
 
 namespace {
 
@@ -32,6 +32,7 @@ CDebugVarsBar::CDebugVarsBar(QWidget* parent) : QWidget(parent), grid_(new CDebu
 
 void CDebugVarsBar::SetMemoryTypeName(int index, const std::string& name)
 {
+    reformat_ = true;
     if (index < 0) {
         memoryTypeNames_.clear();
         return;
@@ -41,17 +42,34 @@ void CDebugVarsBar::SetMemoryTypeName(int index, const std::string& name)
     memoryTypeNames_[index] = name;
 }
 
-QString CDebugVarsBar::changeKey(const IDE_WatchVariable& row) const
+namespace {
+
+bool sameValue(const IDE_WatchVariable& a, const IDE_WatchVariable& b)
 {
-    return (row.global ? QStringLiteral("G:") : QStringLiteral("L:")) + text(row.displayName);
+    return a.valueSize == b.valueSize && a.value == b.value && a.value8[0] == b.value8[0] && a.value8[1] == b.value8[1];
 }
 
-void CDebugVarsBar::SetVariables(const std::vector<IDE_WatchVariable>& rows)
+bool samePlace(const IDE_WatchVariable& a, const IDE_WatchVariable& b)
 {
-    if (CIdeDebug* session = session_ ? session_() : nullptr)
-        context_ = session->GetWatchContext();
-    rows_ = rows;
+    return a.address == b.address && a.space == b.space;
+}
+
+} // namespace
+
+void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
+{
+    if (CIdeDebug* session = session_ ? session_() : nullptr) {
+        WatchContext context = session->GetWatchContext();
+        if (context.toolkitName != context_.toolkitName || context.debuggerName != context_.debuggerName)
+            reformat_ = true;
+        context_ = std::move(context);
+    }
+    // The rows and items of the previous stop: an item keeps its row's number as its data.
+    std::vector<IDE_WatchVariable> before = std::move(rows_);
+    std::vector<CSuperGridCtrl::Item*> beforeItems = std::move(items_);
+    rows_ = std::move(rows);
     items_.assign(rows_.size(), nullptr);
+
     // The two roots open when they first come; later the user's choice stands.
     CSuperGridCtrl::Item* locals = grid_->FindRootItem(kLocals);
     CSuperGridCtrl::Item* globals = grid_->FindRootItem(kGlobals);
@@ -61,53 +79,66 @@ void CDebugVarsBar::SetVariables(const std::vector<IDE_WatchVariable>& rows)
     if (!globals)
         globals = grid_->InsertRootItem({kGlobals});
 
-    std::unordered_set<CSuperGridCtrl::Item*> touched;
-    touched.reserve(rows_.size());
-    std::unordered_set<CSuperGridCtrl::Item*> parents{locals, globals};
-    QHash<QString, Shown> shown;
-    shown.reserve(static_cast<qsizetype>(rows_.size()));
+    // An item belongs to this stop when its data names a row that has it; the others go.
+    auto touched = [this](CSuperGridCtrl::Item* item) {
+        const intptr_t at = grid_->GetItemData(item);
+        return at >= 0 && static_cast<std::size_t>(at) < items_.size() && items_[at] == item;
+    };
+    std::vector<char> isParent(rows_.size(), 0);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const IDE_WatchVariable& row = rows_[i];
-        CSuperGridCtrl::Item* parent = row.parent >= 0 && static_cast<std::size_t>(row.parent) < i
-                                               && items_[row.parent]
-                                           ? items_[row.parent]
-                                       : row.global ? globals
-                                                    : locals;
-        parents.insert(parent);
-        const QString name = text(row.displayName);
-        const QString value = text(FormatValue(row));
-        const QString address = QStringLiteral("0x%1").arg(row.address, 0, 16);
-        const QString type = row.space < memoryTypeNames_.size() ? text(memoryTypeNames_[row.space]) : QString();
-        CSuperGridCtrl::Item* item = grid_->FindChildItem(parent, name);
-        if (item && touched.count(item))
+        const bool under = row.parent >= 0 && static_cast<std::size_t>(row.parent) < i && items_[row.parent];
+        if (under)
+            isParent[row.parent] = 1;
+        CSuperGridCtrl::Item* parent = under ? items_[row.parent] : row.global ? globals : locals;
+        // Most rows stand where they stood at the last stop; the others are looked up.
+        CSuperGridCtrl::Item* item = nullptr;
+        if (i < before.size() && beforeItems[i] && before[i].displayName == row.displayName
+            && grid_->GetParentItem(beforeItems[i]) == parent)
+            item = beforeItems[i];
+        else
+            item = grid_->FindChildItem(parent, text(row.displayName));
+        const IDE_WatchVariable* shown = nullptr;
+        if (item && touched(item)) {
             item = nullptr; // a second row of the same name under the same parent
-        if (item) {
-            grid_->SetItemText(item, CDebugVariableGrid::kValue, value);
-            grid_->SetItemText(item, CDebugVariableGrid::kAddress, address);
-            grid_->SetItemText(item, CDebugVariableGrid::kMemoryType, type);
-        } else {
-            item = grid_->InsertItem(parent, {name, value, address, type});
+        } else if (item) {
+            const intptr_t was = grid_->GetItemData(item);
+            if (was >= 0 && static_cast<std::size_t>(was) < before.size() && beforeItems[was] == item)
+                shown = &before[was];
         }
+        if (!item)
+            item = grid_->InsertItem(parent, {text(row.displayName)});
         grid_->SetItemData(item, static_cast<intptr_t>(i));
-        touched.insert(item);
         items_[i] = item;
-
-        const QString key = changeKey(row);
-        const bool wide = (row.valueSize & 0xFF) == 8;
-        const Shown now{row.valueSize & 0xFF, wide ? uint64_t{row.value8[1]} << 32 | row.value8[0] : row.value};
-        auto before = shownValues_.constFind(key);
-        const bool changed = row.HasValue() && before != shownValues_.constEnd() && !(*before == now);
-        grid_->SetItemColor(item, CDebugVariableGrid::kValue, changed ? kChangedColor : QColor());
-        shown.insert(key, now);
+        showRow(i, item, shown);
     }
-    shownValues_ = std::move(shown);
+    // Rows that went (the locals of the function left) go with their items.
+    auto untouched = [&](CSuperGridCtrl::Item* child) { return !touched(child); };
+    grid_->DeleteChildrenIf(locals, untouched);
+    grid_->DeleteChildrenIf(globals, untouched);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (isParent[i])
+            grid_->DeleteChildrenIf(items_[i], untouched);
     if (fresh) {
         grid_->Expand(locals);
         grid_->Expand(globals);
     }
-    // Rows that went (the locals of the function left) go with their items.
-    for (CSuperGridCtrl::Item* parent : parents)
-        grid_->DeleteChildrenIf(parent, [&](CSuperGridCtrl::Item* child) { return !touched.count(child); });
+    reformat_ = false;
+}
+
+void CDebugVarsBar::showRow(std::size_t index, CSuperGridCtrl::Item* item, const IDE_WatchVariable* before)
+{
+    const IDE_WatchVariable& row = rows_[index];
+    const bool changed = before && row.HasValue() && before->HasValue() && !sameValue(row, *before);
+    grid_->SetItemColor(item, CDebugVariableGrid::kValue, changed ? kChangedColor : QColor());
+    // A value shown as it was needs no new texts.
+    if (before && !changed && sameValue(row, *before) && samePlace(row, *before) && before->type == row.type
+        && !reformat_)
+        return;
+    grid_->SetItemText(item, CDebugVariableGrid::kValue, text(FormatValue(row)));
+    grid_->SetItemText(item, CDebugVariableGrid::kAddress, QStringLiteral("0x%1").arg(row.address, 0, 16));
+    grid_->SetItemText(item, CDebugVariableGrid::kMemoryType,
+                       row.space < memoryTypeNames_.size() ? text(memoryTypeNames_[row.space]) : QString());
 }
 
 std::string CDebugVarsBar::FormatValue(const IDE_WatchVariable& row) const
@@ -185,6 +216,13 @@ void CDebugVarsBar::OnExtend()
 {
     if (!CanExtend())
         return;
+    const intptr_t row = grid_->GetItemData(grid_->GetSelectedItem());
+    const IDE_WatchVariable& r = rows_[row];
+    const uint32_t mask = r.size == 1 ? 0xFFu : 0xFFFFu;
+    CEditExDlg dialog(r.size, r.value & mask, "Variable: " + r.displayName, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    writeValue(row, dialog.GetValue() & mask);
 }
 
 const IDE_WatchVariable* CDebugVarsBar::FindRow(const std::string& displayName) const

@@ -10,7 +10,6 @@
 #include "ide/debugger/WatchVariableRules.h"
 #include "ide/debugger/ui/CDebugVariableGrid.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -33,7 +32,7 @@ public:
     void SetSessionSource(SessionSource source) { session_ = std::move(source); }
 
     void SetMemoryTypeName(int index, const std::string& name) override;
-    void SetVariables(const std::vector<IDE_WatchVariable>& rows) override;
+    void SetVariables(std::vector<IDE_WatchVariable> rows) override;
     std::string FormatValue(const IDE_WatchVariable& row) const;
 
     // A value typed into the value cell of row.
@@ -61,20 +60,16 @@ private:
     void writeValue(intptr_t row, uint64_t value);
     void showStatus(const QString& text);
     void refreshValueCell(std::size_t row);
-    QString changeKey(const IDE_WatchVariable& row) const;
+    // The cells of a row's item; marked when its value differs from the one shown before.
+    void showRow(std::size_t row, CSuperGridCtrl::Item* item, const IDE_WatchVariable* before);
 
     CDebugVariableGrid* grid_;
     SessionSource session_;
     bool hexadecimal_ = false;
+    bool reformat_ = true; // the names or the toolkit changed: every row's texts anew
     std::vector<IDE_WatchVariable> rows_;
     std::vector<CSuperGridCtrl::Item*> items_; // the tree item of each row
     std::vector<std::string> memoryTypeNames_;
     WatchContext context_;
-    struct Shown {
-        uint32_t size;
-        uint64_t bits;
-        bool operator==(const Shown&) const = default;
-    };
-    QHash<QString, Shown> shownValues_; // the values of the previous stop, by row
     QString statusText_;
 };

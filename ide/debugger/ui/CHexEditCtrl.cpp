@@ -186,11 +186,12 @@ void CHexEditCtrl::paintEvent(QPaintEvent*)
     const bool hexSelection = selected && m.GetMode() >= HexEditModel::kHighNibble;
     const bool charSelection = selected && m.GetMode() == HexEditModel::kCharColumn;
     const int ascent = QFontMetrics(font()).ascent();
-    auto text = [&](int column, int row, const QString& s, bool highlight) {
+    // What changed since the data before is red.
+    auto text = [&](int column, int row, const QString& s, bool highlight, bool changed = false) {
         const QRect cell((column - h) * w, row * lh, w * static_cast<int>(s.size()), lh);
         if (highlight)
             dc.fillRect(cell, colours.color(QPalette::Highlight));
-        dc.setPen(colours.color(highlight ? QPalette::HighlightedText : QPalette::Text));
+        dc.setPen(highlight ? colours.color(QPalette::HighlightedText) : changed ? QColor(Qt::red) : colours.color(QPalette::Text));
         dc.drawText(cell.x(), cell.y() + ascent, s);
     };
     const uint32_t length = m.GetLength();
@@ -207,10 +208,11 @@ void CHexEditCtrl::paintEvent(QPaintEvent*)
             if (offset >= length)
                 break;
             const bool in = offset >= first && offset < last;
+            const bool changed = m.IsChanged(offset);
             if (options.showHex)
-                text(m.HexColumn() + 3 * i, row, QString::fromStdString(m.FormatHexByte(offset) + " "), in && hexSelection);
+                text(m.HexColumn() + 3 * i, row, QString::fromStdString(m.FormatHexByte(offset) + " "), in && hexSelection, changed);
             if (options.showChars)
-                text(m.CharColumn() + i, row, QString(QLatin1Char(m.CharOfByte(offset))), in && charSelection);
+                text(m.CharColumn() + i, row, QString(QLatin1Char(m.CharOfByte(offset))), in && charSelection, changed);
         }
     }
     // The caret inverts what it stands on; while a selection exists it is not shown.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cctype>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 
@@ -94,6 +95,12 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e)
     const bool digit = typed.size() == 1 && (std::isxdigit(typed.at(0).toLatin1()) || typed.at(0) == QLatin1Char('.'));
     if (editing || digit)
         QLineEdit::keyPressEvent(e);
+}
+
+void CInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (doubleClicked)
+        doubleClicked(e->globalPosition().toPoint());
 }
 
 void CInplaceEdit::focusOutEvent(QFocusEvent* e)

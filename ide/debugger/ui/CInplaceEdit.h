@@ -27,10 +27,13 @@ public:
     void SetModifiedState(bool modified);
 
     std::function<void(int code)> notify;
+    // A double click on the editor is one on its cell: the list opens the bit editor.
+    std::function<void(const QPoint& globalPoint)> doubleClicked;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void Post(int code);

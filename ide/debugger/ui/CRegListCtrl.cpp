@@ -30,6 +30,7 @@ CRegListCtrl::CRegListCtrl(QWidget* parent) : QTableWidget(parent), editor_(new 
     setFocusPolicy(Qt::StrongFocus);
     editor_->setFont(font());
     editor_->notify = [this](int code) { OnEditNotify(code); };
+    editor_->doubleClicked = [this](const QPoint& globalPoint) { EditRegisterBits(globalPoint); };
     runBitEditor = [](CEditExDlg& dialog) { return dialog.exec(); };
 }
 

@@ -5,6 +5,7 @@
 #include "ide/editor/CodeHints.h"
 #include "ide/editor/HintWords.h"
 #include "ide/editor/ui/CGotoDlg.h"
+#include "ide/editor/ui/CTooltipWnd.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/SourceViewHints.h"
 #include "ide/editor/ui/TextEditCommandIds.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -211,8 +211,10 @@ void CSourceView::UpdateVariableTooltip()
     int start = 0;
     const std::string identifier =
         at.y < GetLineCount() ? IdentifierAt(GetLineChars(at.y), at.x, start) : std::string();
+    CTooltipWnd* tip = GetTooltipWnd();
     if (identifier.empty()) {
-        QToolTip::hideText();
+        if (tip)
+            tip->Hide();
         return;
     }
     // The tip stands on the line above the identifier (below it on the top line). The mouse
@@ -221,10 +223,9 @@ void CSourceView::UpdateVariableTooltip()
     m_ptTooltip = QPoint(GetCharWidth() * (CalculateActualOffset(at.y, start) - GetOffsetChar()) + MARGIN_WIDTH,
                          GetLineHeight() * (line == 0 ? 1 : line - 1));
     const std::optional<std::string> value = source(identifier);
-    if (!value)
+    if (!value || !tip)
         return;
-    QToolTip::showText(viewport()->mapToGlobal(m_ptTooltip), QString::fromStdString(identifier + " = " + *value),
-                       viewport());
+    tip->Show(m_ptTooltip.x(), m_ptTooltip.y(), identifier + " = " + *value);
 }
 
 void CSourceView::OnGotoLine()

@@ -77,11 +77,16 @@ void CProjectEnv::OnBrowse()
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDirectory(folder_->text());
-    if (dialog.exec() != QDialog::Accepted)
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    TakeBrowsedFolder(ok, ok ? dialog.selectedFiles().value(0) : QString());
+}
+
+void CProjectEnv::TakeBrowsedFolder(bool ok, const QString& folder)
+{
+    if (!ok)
         return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (!chosen.isEmpty() && !chosen.front().isEmpty())
-        folder_->setText(chosen.front());
+    if (!folder.isEmpty())
+        folder_->setText(folder);
     SetModified(true);
 }
 

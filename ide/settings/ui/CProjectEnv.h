@@ -21,6 +21,9 @@ public:
 
     // "&Browse": the folder browser for the toolkit folder.
     void OnBrowse();
+    // How the browser ended: OK takes a chosen folder and marks the page modified, even
+    // when nothing was chosen.
+    void TakeBrowsedFolder(bool ok, const QString& folder);
     // "Properties": the Toolkit Environment dialog over the page's entries.
     void OnEnvironmentProperties();
 

@@ -63,8 +63,14 @@ void CProjectOutput::OnBrowse()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Hex files (*.hex)"), QStringLiteral("Binary files (*.bin)"),
                            QStringLiteral("All Files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    TakeBrowsedFile(ok, ok ? dialog.selectedFiles().front() : QString());
+}
+
+void CProjectOutput::TakeBrowsedFile(bool ok, const QString& path)
+{
+    if (!ok)
         return;
-    file_->setText(dialog.selectedFiles().front());
+    file_->setText(path);
     SetModified(true);
 }

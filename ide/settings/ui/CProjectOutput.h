@@ -15,6 +15,8 @@ public:
 
     // "Browse": an open-file dialog for the output file; OK takes its choice.
     void OnBrowse();
+    // How the dialog ended: OK makes the chosen path the output file.
+    void TakeBrowsedFile(bool ok, const QString& path);
 
 private:
     QLineEdit* file_;

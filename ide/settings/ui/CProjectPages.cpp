@@ -49,17 +49,13 @@ CProjectPages::CProjectPages(CProject& project, COptions& options, QWidget* pare
 
 CProjectPages::~CProjectPages() = default;
 
-void CProjectPages::AddPage(CProjectPropertyPage* page, const QString& title)
+template <class PageType>
+void CProjectPages::AddPage(PageType* page, const QString& title)
 {
     page->SetSettings(&project_.settings);
-    connect(page, &CProjectPropertyPage::modifiedChanged, this, &CProjectPages::UpdateApplyButton);
-    pages_.push_back(page);
+    connect(page, &PageType::modifiedChanged, this, &CProjectPages::UpdateApplyButton);
+    pages_.push_back({page, [page] { page->ApplySettings(); }, [page] { return page->IsModified(); }});
     tabs_->addTab(page, title);
-}
-
-CProjectPropertyPage* CProjectPages::Page(int index) const
-{
-    return pages_.at(static_cast<std::size_t>(index));
 }
 
 QPushButton* CProjectPages::ApplyButton() const
@@ -69,7 +65,7 @@ QPushButton* CProjectPages::ApplyButton() const
 
 void CProjectPages::UpdateApplyButton()
 {
-    ApplyButton()->setEnabled(std::any_of(pages_.begin(), pages_.end(), [](auto* p) { return p->IsModified(); }));
+    ApplyButton()->setEnabled(std::any_of(pages_.begin(), pages_.end(), [](const Entry& e) { return e.modified(); }));
 }
 
 void CProjectPages::OnApplyNow()
@@ -77,7 +73,7 @@ void CProjectPages::OnApplyNow()
     for (int index : {kGeneralPage, kDebuggerPage, kOutputPage, kCompilerPage, kLinkerPage, kPreBuildPage,
                       kPostBuildPage, kEnvironmentPage, kPluginsPage})
         if (index < static_cast<int>(pages_.size()))
-            Page(index)->ApplySettings();
+            pages_[static_cast<std::size_t>(index)].apply();
     project_.Save();
 }
 

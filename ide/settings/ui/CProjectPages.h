@@ -7,11 +7,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class COptions;
 class CProject;
-class CProjectPropertyPage;
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
@@ -32,7 +32,7 @@ public:
     // Shows the sheet over the project; true when it closed with OK.
     static bool Edit(CProject& project, COptions& options, QWidget* parent);
 
-    CProjectPropertyPage* Page(int index) const;
+    QWidget* Page(int index) const { return pages_.at(static_cast<std::size_t>(index)).page; }
     QTabWidget* Tabs() const { return tabs_; }
     QPushButton* ApplyButton() const;
 
@@ -40,11 +40,20 @@ public slots:
     void accept() override;
 
 private:
-    void AddPage(CProjectPropertyPage* page, const QString& title);
+    // A page: anything with SetSettings, ApplySettings, IsModified and a modifiedChanged
+    // signal, the pages of this folder and the Visual Plugins page alike.
+    template <class PageType>
+    void AddPage(PageType* page, const QString& title);
     void UpdateApplyButton();
+
+    struct Entry {
+        QWidget* page;
+        std::function<void()> apply;
+        std::function<bool()> modified;
+    };
 
     CProject& project_;
     QTabWidget* tabs_;
     QDialogButtonBox* buttons_;
-    std::vector<CProjectPropertyPage*> pages_; // in the sheet's order
+    std::vector<Entry> pages_; // in the sheet's order
 };
