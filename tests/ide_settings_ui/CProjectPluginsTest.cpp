@@ -1,18 +1,25 @@
 // The Visual Plugins page and the Add Visual Plugin dialog, driven as a user drives them,
 // over the test plug-in library registered in a classes hive of their own.
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "ide/settings/CProjectSettings.h"
+#include "ide/settings/IdeStrings.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CAddVisualPluginDlg.h"
 #include "ide/settings/ui/CProjectPlugins.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestPlugins.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_settings/ProjectTestSupport.h"
+#include "tests/ide_settings_ui/KitOptions.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -165,6 +172,36 @@ TEST_F(CProjectPluginsTest, DeletingAPluginRemovesEveryEntryOfItsNameFromListAnd
     EXPECT_TRUE(page.IsModified());
     page.ApplySettings();
     EXPECT_EQ(settings.visualPlugins, (Lines{"A.Two", "C.Three"}));
+}
+
+TEST_F(CProjectPluginsTest, OkOnTheSheetWritesThePluginsLinesIntoTheProjectFile)
+{
+    RegisterIdeStrings();
+    hives.useKitMachineHive();
+    platform::reloadRegistry();
+    std::unique_ptr<COptions> options = LoadKitOptions();
+    FakeProjectHost host;
+    host.options = options.get();
+    testsupport::copyKitExample("blinky", hives.dir().path() / "blinky");
+    const std::string path = hives.dir().file("blinky/blinky.prj");
+    CProject project;
+    ASSERT_EQ(project.Open(path), 0);
+
+    CProjectPages sheet(project, *options);
+    ASSERT_EQ(sheet.Tabs()->tabText(CProjectPages::kPluginsPage), QStringLiteral("Visual Plugins"));
+    sheet.show();
+    sheet.Tabs()->setCurrentIndex(CProjectPages::kPluginsPage);
+    auto* plugins = static_cast<CProjectPlugins*>(sheet.Page(CProjectPages::kPluginsPage));
+    EXPECT_FALSE(sheet.ApplyButton()->isEnabled());
+    whenDialogShows([](CAddVisualPluginDlg& dialog) { pick(dialog, "TestPlugins.Recorder"); });
+    QTest::mouseClick(plugins->AddButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet.ApplyButton()->isEnabled());
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    const std::string text = testsupport::readFile(path);
+    const std::string last = "\r\n# Project plugins\r\n#\r\nVISUAL_PLUGIN=TestPlugins.Recorder";
+    EXPECT_TRUE(text.ends_with(last)) << text;
+    EXPECT_FALSE(sheet.ApplyButton()->isEnabled());
+    sheet.reject();
 }
 
 } // namespace
