@@ -83,9 +83,7 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
         IdeMainWindow window(app);
         ASSERT_TRUE(window.Create());
         CMainFrame& frame = window.Frame();
-        frame.showNormal();
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(showActive(frame));
         const std::string delay = dir.file("blinky/delay.c");
         ASSERT_NE(open(app, dir.file("blinky/blinky.c")), nullptr);
 

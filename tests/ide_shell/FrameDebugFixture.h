@@ -47,6 +47,13 @@ protected:
         }
         return idle();
     }
+    // The frame shown and active, as a user finds it after the program started.
+    static bool showActive(CMainFrame& frame)
+    {
+        frame.showNormal();
+        frame.activateWindow();
+        return QTest::qWaitForWindowActive(&frame);
+    }
     // A key as the user presses it, the commands' states brought up to date first (the idle
     // updates do that between two presses of a person).
     static void press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

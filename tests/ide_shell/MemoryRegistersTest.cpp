@@ -86,9 +86,7 @@ TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
         ASSERT_TRUE(window.Create());
         CMainFrame& frame = window.Frame();
         frame.resize(1200, 900);
-        frame.showNormal();
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(showActive(frame));
         ASSERT_NE(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/blinky.c")), nullptr);
         press(frame, Qt::Key_F7);
         ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));

@@ -92,9 +92,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
         ASSERT_TRUE(window.Create());
         CMainFrame& frame = window.Frame();
         frame.resize(1200, 900);
-        frame.showNormal();
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(showActive(frame));
         const std::string source = dir.file("watch/watch.c");
         auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(source));
         ASSERT_NE(doc, nullptr);
@@ -218,9 +216,7 @@ TEST_F(VariableWindowsTest, AByteTypedInTheMemoryWindowIsWhatTheVariablesWindowS
         ASSERT_TRUE(window.Create());
         CMainFrame& frame = window.Frame();
         frame.resize(1400, 1000);
-        frame.showNormal();
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(showActive(frame));
         auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
         ASSERT_NE(doc, nullptr);
         press(frame, Qt::Key_F7);
