@@ -11,15 +11,13 @@
 // - Step Over on a source line that calls a function running about 100,000 instructions: the
 //   time from the command to the session standing idle on the next line; the median.
 // The simulator alone runs below normal priority, as the session's worker does.
+#include "BenchSessionHost.h"
 #include "BenchTiming.h"
 #include "S51Reference.h"
 
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/debugger/CreateDebugSession.h"
-#include "ide/debugger/IDebugDocuments.h"
-#include "ide/debugger/IDebugPluginBridge.h"
-#include "ide/debugger/IDebugSessionHost.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/debugger/IdeSimDebugDataPort.h"
 #include "ide/debugger/IdeSimDebugMessageCallback.h"
@@ -47,44 +45,7 @@ constexpr int kStepOverRuns = 11;
 // Runs of the loop for each number of breakpoints, after one that warms up and is not counted.
 constexpr int kLoopRuns = 5;
 
-class Documents : public IDebugDocuments {
-public:
-    std::vector<BreakpointDocument> GetBreakpointDocuments() override { return breakpoints; }
-    std::string GetActiveSourcePath() override { return active; }
-    bool IsOpen(const std::string&) override { return true; }
-    bool OpenDocument(const std::string&, bool) override { return true; }
-    bool ReloadIfChanged(const std::string&) override { return true; }
-    void SetExecutionLine(const std::string&, int) override {}
-    void ClearExecutionLine(const std::string&) override {}
-    void SetBreakpointLine(const std::string&, int, bool) override {}
-    std::vector<BreakpointDocument> breakpoints;
-    std::string active;
-};
-
-class Host : public IDebugSessionHost, public IDebugWindows {
-public:
-    Host()
-    {
-        simulator.name = "Tessaly 8051 Simulator";
-        simulator.debuggerLib = std::string(TESSALY_PROGRAM_DIR) + "/libsim51.so";
-        simulator.isSimulator = 1;
-        options.debuggers = {simulator};
-        options.debugMaps = {{"SDCC 8051", "", std::string(TESSALY_PROGRAM_DIR) + "/libsdccmap.so", "SDCC"}};
-    }
-    void AppendDebugText(const std::string&) override {}
-    void ShowDebugPane() override {}
-    bool RunBuildCommand() override { return false; }
-    void PushDirectory(const std::string&) override {}
-    void PopDirectory() override {}
-    COptions& GetOptions() override { return options; }
-    IDebugDocuments& GetDocuments() override { return documents; }
-    IDebugWindows& GetWindows() override { return *this; }
-    void SetWaitCursor(bool) override {}
-    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
-    DebuggerOptions simulator;
-    COptions options;
-    Documents documents;
-};
+using Host = BenchSessionHost;
 
 // A program of C sources built into <name>.hex in the folder as the kit's SDCC toolkit
 // builds it (each source compiled with --debug, linked, converted); false when a tool failed.

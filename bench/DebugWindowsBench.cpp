@@ -6,13 +6,11 @@
 // own and all together, painting included.
 // Prints the medians and the slowest step against the goal of 16 ms for all the windows,
 // which keeps stepping with F10 held down smooth.
+#include "BenchSessionHost.h"
 #include "BenchTiming.h"
 
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
-#include "ide/debugger/IDebugDocuments.h"
-#include "ide/debugger/IDebugPluginBridge.h"
-#include "ide/debugger/IDebugSessionHost.h"
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/debugger/ui/CIdeHexEdit.h"
 #include "ide/debugger/ui/CDebugVarsBar.h"
@@ -46,37 +44,13 @@ namespace {
 constexpr int kSteps = 300;
 constexpr double kGoalMs = 16.0;
 
-class Documents : public IDebugDocuments {
+// The session's host with the four windows the benchmark shows.
+class Host : public BenchSessionHost {
 public:
-    std::vector<BreakpointDocument> GetBreakpointDocuments() override { return {}; }
-    std::string GetActiveSourcePath() override { return active; }
-    bool IsOpen(const std::string&) override { return true; }
-    bool OpenDocument(const std::string&, bool) override { return true; }
-    bool ReloadIfChanged(const std::string&) override { return true; }
-    void SetExecutionLine(const std::string&, int) override {}
-    void ClearExecutionLine(const std::string&) override {}
-    void SetBreakpointLine(const std::string&, int, bool) override {}
-    std::string active;
-};
-
-class Host : public IDebugSessionHost, public IDebugWindows {
-public:
-    void AppendDebugText(const std::string&) override {}
-    void ShowDebugPane() override {}
-    bool RunBuildCommand() override { return false; }
-    void PushDirectory(const std::string&) override {}
-    void PopDirectory() override {}
-    COptions& GetOptions() override { return options; }
-    IDebugDocuments& GetDocuments() override { return documents; }
-    IDebugWindows& GetWindows() override { return *this; }
-    void SetWaitCursor(bool) override {}
-    std::unique_ptr<IDebugPluginBridge> CreatePluginBridge(IdeSimInterface&) override { return nullptr; }
     IDebugMemoryWindow* Memory() override { return memory; }
     IDebugRegisterWindow* Registers() override { return registers; }
     IDebugVariablesWindow* Variables() override { return variables; }
     IDebugSpecialFeaturesWindow* SpecialFeatures() override { return features; }
-    COptions options;
-    Documents documents;
     CMemoryBar* memory = nullptr;
     CRegListCtrl* registers = nullptr;
     CDebugVarsBar* variables = nullptr;
@@ -149,12 +123,6 @@ int main(int argc, char** argv)
     host.registers = registers;
     host.variables = variables;
     host.features = features;
-    DebuggerOptions simulator;
-    simulator.name = "Tessaly 8051 Simulator";
-    simulator.debuggerLib = std::string(TESSALY_PROGRAM_DIR) + "/libsim51.so";
-    simulator.isSimulator = 1;
-    host.options.debuggers = {simulator};
-    host.options.debugMaps = {{"SDCC 8051", "", std::string(TESSALY_PROGRAM_DIR) + "/libsdccmap.so", "SDCC"}};
     host.options.startFromMain = 1;
     CProject project;
     project.settings.projectName = "blinky";
@@ -162,7 +130,7 @@ int main(int argc, char** argv)
     project.settings.outputFile = "blinky.hex";
     project.settings.debugMapSupport = "SDCC 8051";
     project.settings.toolkitName = "SDCC 8051";
-    project.settings.debugger = simulator.name;
+    project.settings.debugger = host.simulator.name;
     host.documents.active = (dir / "delay.c").string(); // source-level steps
 
     platform::MessageQueue::current(); // the done messages have somewhere to go
