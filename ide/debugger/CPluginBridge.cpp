@@ -25,22 +25,13 @@ struct CPluginBridge::QueuedWrites {
 };
 
 // The dispatch object of the plug-ins: "SetRegister"(name, value) and nothing else.
-class CPluginBridge::BridgeDispatch final : public IDispatch {
+class CPluginBridge::BridgeDispatch final : public DispatchObject {
 public:
     BridgeDispatch(CPluginBridge* bridge, std::shared_ptr<QueuedWrites> queued, platform::WindowHandle target)
         : bridge_(bridge), owner_(platform::currentThreadId()), queued_(std::move(queued)), target_(std::move(target))
     {
     }
     void Detach() { bridge_ = nullptr; } // on the bridge's thread
-
-    uint32_t AddRef() override { return refs_.Up(); }
-    uint32_t Release() override
-    {
-        const uint32_t left = refs_.Down();
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HResult GetIDsOfNames(const std::string& name, DispId* id) override
     {
@@ -79,7 +70,6 @@ public:
 
 private:
     ~BridgeDispatch() = default;
-    RefCount refs_;
     CPluginBridge* bridge_; // null once the bridge has gone
     const platform::ThreadId owner_;
     std::shared_ptr<QueuedWrites> queued_;

@@ -50,17 +50,8 @@ void onUiThread(std::function<void()> fn)
         QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
 
-class PortLeds final : public IDispatch {
+class PortLeds final : public DispatchObject {
 public:
-    uint32_t AddRef() override { return refs_.Up(); }
-    uint32_t Release() override
-    {
-        const uint32_t left = refs_.Down();
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HResult GetIDsOfNames(const std::string& name, DispId* id) override
     {
         for (const AutomationMember& m : kMembers)
@@ -145,7 +136,6 @@ private:
         });
     }
 
-    RefCount refs_;
     bool started_ = false;
     std::shared_ptr<Link> link_ = std::make_shared<Link>();
 };

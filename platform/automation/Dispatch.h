@@ -83,8 +83,8 @@ private:
 // such member; else what Invoke answered.
 HResult CallByName(IDispatch& object, const std::string& name, std::vector<Variant> args, Variant* result = nullptr);
 
-// The reference count of an object that deletes itself when the last reference goes.
-// Derive from it and from IDispatch; override AddRef and Release with these.
+// The reference count of an object that deletes itself when the last reference goes
+// (DispatchObject below uses it; an object that counts otherwise can use it too).
 class RefCount {
 public:
     uint32_t Up() { return count_.fetch_add(1) + 1; }
@@ -94,6 +94,26 @@ public:
 
 private:
     std::atomic<uint32_t> count_{1}; // the creator's reference
+};
+
+// An object that deletes itself when its last reference goes: derive from it and implement
+// GetIDsOfNames and Invoke. Whoever creates it holds the first reference.
+class DispatchObject : public IDispatch {
+public:
+    uint32_t AddRef() final { return refs_.Up(); }
+    uint32_t Release() final
+    {
+        const uint32_t left = refs_.Down();
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~DispatchObject() = default;
+
+private:
+    RefCount refs_;
 };
 
 } // namespace platform::automation

@@ -89,22 +89,13 @@ constexpr AutomationType kTypes[] = {
 constexpr AutomationTypeLibrary kLibrary = {kAutomationTypeLibraryVersion, kTypes, 9};
 
 // Serves every class: the members its type lists, by the recorder's ids.
-class Recorder final : public IDispatch {
+class Recorder final : public DispatchObject {
 public:
     Recorder(std::string name, const AutomationMember* members, int count)
         : name_(std::move(name)), members_(members), count_(count)
     {
         std::lock_guard lock(journal().mutex);
         ++journal().liveObjects;
-    }
-
-    uint32_t AddRef() override { return refs_.Up(); }
-    uint32_t Release() override
-    {
-        const uint32_t left = refs_.Down();
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HResult GetIDsOfNames(const std::string& name, DispId* id) override
@@ -201,7 +192,6 @@ private:
         return "vt" + std::to_string(v.type());
     }
 
-    RefCount refs_;
     std::string name_;
     const AutomationMember* members_;
     int count_;
