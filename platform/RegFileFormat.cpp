@@ -1,5 +1,7 @@
 #include "platform/RegFileFormat.h"
 
+#include "platform/HexDigit.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -38,17 +40,6 @@ std::vector<std::string_view> splitLines(std::string_view text)
 bool startsWithNoCase(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.

@@ -1,21 +1,12 @@
 #include "platform/automation/Guid.h"
 
+#include "platform/HexDigit.h"
+
 #include <cstdio>
 
 namespace platform::automation {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // An unsigned hexadecimal number of at most `digits` digits at pos (at least one).
 bool readField(std::string_view text, size_t& pos, int digits, uint32_t& out)
