@@ -189,9 +189,12 @@ void RegFileDocument::clear(Span span)
 
 size_t RegFileDocument::insertAfter(size_t line, std::string text)
 {
-    // The file's last line may have no line end of its own.
-    if (!lines_[line].text.empty() && lines_[line].text.back() != '\n')
-        lines_[line].text += lineEnd_;
+    // The file's last line may have no line end of its own, or only the "\r" of one.
+    std::string& before = lines_[line].text;
+    if (!before.empty() && before.back() == '\r')
+        before += '\n';
+    else if (!before.empty() && before.back() != '\n')
+        before += lineEnd_;
     const size_t at = lines_.size();
     Line fresh;
     fresh.text = std::move(text);

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS,
-# default 20). A crash, a leak or a hang fails the run.
+# Builds the libFuzzer targets with clang and runs each from its seeds for a fixed number of
+# inputs (FUZZ_RUNS, default 20000) with a fixed random seed (FUZZ_SEED, default 1), so that a
+# run finds the same inputs on any machine, whatever its load; FUZZ_SECONDS (default 120) only
+# bounds the time on a slow one. A crash, a leak or a hang fails the run. Longer searches:
+# FUZZ_SEED=0 (a new seed each time) with a larger FUZZ_RUNS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-120}
+runs=${FUZZ_RUNS:-20000}
+seed=${FUZZ_SEED:-1}
 if ! grep -q '^tessaly_fuzzer(' tests/fuzz/CMakeLists.txt; then
   echo "fuzz: no targets yet"
   exit 0
@@ -24,8 +29,8 @@ for t in $targets; do
   [ -d "tests/fuzz/seeds/$t" ] && seeds=("tests/fuzz/seeds/$t")
   # The hive reader starts from the kit's own hives.
   [ "$t" = regfile_fuzz ] && seeds+=("kit/registry")
-  echo "fuzz: $t for ${seconds}s"
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  echo "fuzz: $t for $runs inputs (seed $seed)"
+  "build-fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
     "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $t failed"; exit 1; }
 done

@@ -1,10 +1,13 @@
 // Any text read as a hive file of each hive: no crash; what the reader kept writes back into
 // a file that reads again without a problem and formats to the same text; and the text
 // changed in place (a value rewritten, one added, a key added, a value and a key deleted)
-// reads without a problem as the tree the changes made.
+// reads without a problem as the tree the changes made. Names are compared as the registry
+// compares them, without regard to case: when the line that named a key first goes, the file
+// may name it next in another case.
 #include "platform/RegFileDocument.h"
 #include "platform/RegFileFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -26,6 +29,20 @@ std::vector<std::string> firstKeyPath(const platform::RegistryTree& tree)
     return path;
 }
 
+bool sameValue(const platform::RegValue& a, const platform::RegValue& b)
+{
+    return platform::equalsNoCase(a.name, b.name) && a.type == b.type && a.bytes == b.bytes && a.dword == b.dword;
+}
+
+bool sameKey(const platform::RegistryTree::Key& a, const platform::RegistryTree::Key& b)
+{
+    if (!platform::equalsNoCase(a.name, b.name) || a.subKeys.size() != b.subKeys.size() ||
+        !std::equal(a.values().begin(), a.values().end(), b.values().begin(), b.values().end(), sameValue))
+        return false;
+    return std::equal(a.subKeys.begin(), a.subKeys.end(), b.subKeys.begin(),
+                      [](const auto& x, const auto& y) { return sameKey(*x.second, *y.second); });
+}
+
 void checkChangedInPlace(std::string_view text, std::string_view root)
 {
     platform::RegFileDocument document(text, root);
@@ -45,8 +62,7 @@ void checkChangedInPlace(std::string_view text, std::string_view root)
     for (const RegChange& change : changes) {
         document.apply(change);
         platform::RegFileContents back = platform::parseRegFile(document.text(), root);
-        if (!back.problems.empty() ||
-            platform::formatRegFile(back.tree, root) != platform::formatRegFile(document.tree(), root))
+        if (!back.problems.empty() || !sameKey(back.tree.root(), document.tree().root()))
             std::abort();
     }
 }

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"x\"=\"2\"\r\n\"y\"=\"3\"\r\n\r\n[HKEY_CURRENT_USER\\B]\r\n"},
         EditCase{"LastLineWithoutALineEnd", "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"", {set({"A"}, "y", "2")},
                  "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n\"y\"=\"2\"\n"},
+        EditCase{"LastLineEndingInOnlyTheReturnOfAWindowsLineEnd", "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r",
+                 {set({"A"}, "y", "2")}, "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"y\"=\"2\"\r\n"},
         EditCase{"NothingToKeepIsWrittenInTheStandardForm", "", {set({"A"}, "x", "1")},
                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"1\"\n\n"},
         EditCase{"ExistingKeyCreatedAgainChangesNothing", kText, {createKey({"zeta"}), createKey({"Alpha"})}, kText}),
