@@ -504,11 +504,17 @@ void CIdeDebug::OnCommandDone(intptr_t wParam, intptr_t lParam)
 {
     if (static_cast<uint64_t>(lParam) != sessionSerial)
         return;
-    {
+    auto isLastCommand = [&] {
         std::lock_guard lock(section);
-        if (busy || static_cast<uint64_t>(wParam) != commandSerial)
-            return;
-    }
+        return static_cast<uint64_t>(wParam) == commandSerial;
+    };
+    if (!isLastCommand())
+        return;
+    // The worker posts this as it finishes, just before it goes idle; the device is read
+    // here only once it is. A newer command handed over meanwhile reports itself.
+    WaitForIdle(false);
+    if (!isLastCommand())
+        return;
     TakeAppliedBreakpointIds();
     ShowCurrentLine();
     RefreshWindows(-1, false, false);
