@@ -7,6 +7,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,13 @@ size_t countOf(const std::string& text, const std::string& part)
     return n;
 }
 
-class BatchBuildTest : public ::testing::Test {
+class BatchBuildTest : public KitHivesTest {
 protected:
-    BatchBuildTest() : startFolder(fs::current_path())
+    BatchBuildTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
         report = dir.file("report.txt");
-    }
-    ~BatchBuildTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
 
     // Starts and ends the application as the program does; the exit status.
@@ -52,9 +46,6 @@ protected:
         return status;
     }
 
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string project;
     std::string report;
     platform::MessageBoxAnswerer boxes;

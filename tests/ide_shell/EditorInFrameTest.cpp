@@ -10,6 +10,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EditorInFrame : public ::testing::Test {
+class EditorInFrame : public KitHivesTest {
 protected:
-    EditorInFrame() : startFolder(fs::current_path())
+    EditorInFrame()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         // A source with Windows line ends stays so.
         std::string text = testsupport::readFile(dir.file("blinky/delay.h"));
@@ -50,8 +49,6 @@ protected:
     {
         window.reset();
         app->ExitInstance();
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
     CSourceDoc* Open(const std::string& name)
     {
@@ -63,22 +60,15 @@ protected:
         const CTextBuffer& b = doc->GetTextBuffer();
         return std::string(b.GetLineText(line), static_cast<size_t>(b.GetLineLength(line)));
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
     // Waits (pumping) until the watcher's message has been handled or the time is up.
     void WaitForQuestions(int count)
     {
         for (int i = 0; i < 300 && app->GetDocManager()->ReloadQuestionsAsked() < count; ++i) {
-            Settle();
+            settle();
             QTest::qWait(10);
         }
         QTest::qWait(100); // a second message of the same change would come now
-        Settle();
+        settle();
     }
     // Another program saves the file as editors do: a new file renamed over it.
     void RewriteByRename(const std::string& name, const std::string& text)
@@ -92,9 +82,6 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::unique_ptr<CIdeApp> app;
     std::unique_ptr<IdeMainWindow> window;
 };
@@ -197,7 +184,7 @@ TEST_F(EditorInFrame, TheBuildSavesTheModifiedSourcesFirst)
     QTest::keyClicks(v, "/* saved by the build */");
     ASSERT_TRUE(doc->IsModified());
     window->Frame().Router().execute(32786); // Build
-    Settle();
+    settle();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_NE(testsupport::readFile(dir.file("blinky/delay.c")).find("/* saved by the build */"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EditorWindowsTest : public ::testing::Test {
+class EditorWindowsTest : public KitHivesTest {
 protected:
-    EditorWindowsTest() : startFolder(fs::current_path())
+    EditorWindowsTest()
     {
         PrepareHtmlViewEnvironment();
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
-    }
-    ~EditorWindowsTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
     }
     // The view of the active document window.
     template <class View>
@@ -68,9 +55,6 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
 };
 
 TEST_F(EditorWindowsTest, CAndAssemblerSourcesAreColouredSideBySide)

@@ -17,6 +17,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -49,12 +50,10 @@ QStringList items(const QComboBox* box)
     return list;
 }
 
-class FindInFilesFrameTest : public ::testing::Test {
+class FindInFilesFrameTest : public KitHivesTest {
 protected:
-    FindInFilesFrameTest() : startFolder(fs::current_path())
+    FindInFilesFrameTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         tree = dir.file("tree");
         dir.write("tree/main.c", "#include \"util.h\"\nint main(void)\n{\n    return Foo();\n}\n");
@@ -83,18 +82,9 @@ protected:
             window.reset();
         }
         app->ExitInstance();
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
     CMainFrame& frame() { return window->Frame(); }
     const platform::Profile& profile() { return *app->GetProfile(); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
     // Edit > Find in Files, the handler working the dialog.
     void findInFiles(std::function<void(CFindInFilesDlg&)> handler)
     {
@@ -139,9 +129,6 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string tree;
     std::unique_ptr<CIdeApp> app;
     std::unique_ptr<IdeMainWindow> window;

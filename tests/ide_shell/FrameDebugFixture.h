@@ -1,7 +1,6 @@
 // The set-up of a test that debugs on `ide`'s real frame a program built by the real SDCC
-// toolkit: the kit's machine hive, a temporary folder for the project, the start folder
-// given back at the end, and the steps of a user: a key pressed with the commands' states
-// brought up to date, and the wait until the worker came back.
+// toolkit (skipped when that toolkit is missing), and the steps of a user: a key pressed with
+// the commands' states brought up to date, and the wait until the worker came back.
 #pragma once
 
 #include "ide/debugger/CIdeDebug.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/SdccTestProgram.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +19,8 @@
 
 #include <filesystem>
 
-class FrameDebugFixture : public ::testing::Test {
+class FrameDebugFixture : public KitHivesTest {
 protected:
-    FrameDebugFixture() : startFolder(std::filesystem::current_path())
-    {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
-    }
-    ~FrameDebugFixture() override
-    {
-        std::filesystem::current_path(startFolder);
-        platform::reloadRegistry();
-    }
     void SetUp() override
     {
         if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
@@ -41,10 +31,7 @@ protected:
     {
         auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
         platform::UiMessagePump::pumpUntil(idle, 60000);
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
+        KitHivesTest::settle();
         return idle();
     }
     // The frame shown and active, as a user finds it after the program started.
@@ -63,7 +50,4 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    std::filesystem::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
 };

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +27,8 @@
 #include <string>
 #include <vector>
 
-class IdeFrameTest : public ::testing::Test {
+class IdeFrameTest : public KitHivesTest {
 protected:
-    IdeFrameTest() : startFolder(std::filesystem::current_path())
-    {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
-    }
-    ~IdeFrameTest() override
-    {
-        std::filesystem::current_path(startFolder);
-        platform::reloadRegistry();
-    }
     // Starts the application with the arguments and shows its frame; prepare sees the
     // application before its window is made.
     void StartFrame(const std::vector<std::string>& arguments, QSize size,
@@ -65,13 +56,6 @@ protected:
     }
     CMainFrame& frame() { return window->Frame(); }
     // Lets the window and the application handle what is pending.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
     // A key as the user presses it on the frame, the commands' states brought up to date
     // first (the idle updates do that between two presses of a person).
     void press(Qt::Key key)
@@ -89,9 +73,6 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    std::filesystem::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     // No box ever waits for a person; a test that expects one installs its own answers.
     platform::MessageBoxAnswerer unattended;
     std::unique_ptr<CIdeApp> app;

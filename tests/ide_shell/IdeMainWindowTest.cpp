@@ -10,6 +10,7 @@
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IdeMainWindowTest : public ::testing::Test {
+class IdeMainWindowTest : public KitHivesTest {
 protected:
-    IdeMainWindowTest() : startFolder(fs::current_path())
+    IdeMainWindowTest()
     {
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
-    }
-    ~IdeMainWindowTest() override
-    {
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
     static std::vector<std::string> rows(const COutputListView& v)
     {
@@ -54,18 +48,8 @@ protected:
                 return true;
         return false;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
 
     QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     std::string project;
 };
 

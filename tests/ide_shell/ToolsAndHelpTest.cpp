@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
+#include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -41,21 +42,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ToolsAndHelpTest : public ::testing::Test {
+class ToolsAndHelpTest : public KitHivesTest {
 protected:
-    ToolsAndHelpTest() : startFolder(fs::current_path())
+    ToolsAndHelpTest()
     {
         PrepareHtmlViewEnvironment();
-        hives.useKitMachineHive();
-        platform::reloadRegistry();
     }
     ~ToolsAndHelpTest() override
     {
         window.reset();
         if (app)
             app->ExitInstance();
-        fs::current_path(startFolder);
-        platform::reloadRegistry();
     }
     // A run of the program on the test's hives; the one before ends first.
     void start(const std::string& programFolder = (testsupport::binaryDir() / "bin").string())
@@ -97,13 +94,6 @@ protected:
         a->trigger();
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            platform::MessageQueue::current().processPending();
-        }
-    }
     template <class T>
     static T* control(QWidget& d, const char* id)
     {
@@ -113,9 +103,6 @@ protected:
     }
 
     QApplication& qt = testsupport::qtApp();
-    fs::path startFolder;
-    testsupport::ScopedHives hives;
-    testsupport::TempDir dir;
     platform::MessageBoxAnswerer unattended;
     std::unique_ptr<CIdeApp> app;
     std::unique_ptr<IdeMainWindow> window;
