@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -394,15 +395,12 @@ std::vector<std::string> RegKey::subKeyNames() const
 {
     RegistryState& s = state();
     std::lock_guard lock(s.mutex);
-    std::map<std::string, std::string, CaseLess> merged; // the hive's own case first
+    std::set<std::string, CaseLess> merged; // the hive's own case first
     for (const RegistryTree::Key* key : {s.find(hive_, names_), s.findUnder(hive_, names_)})
         if (key)
             for (const auto& [name, sub] : key->subKeys)
-                merged.emplace(sub->name, sub->name);
-    std::vector<std::string> out;
-    for (auto& [name, stored] : merged)
-        out.push_back(stored);
-    return out;
+                merged.insert(sub->name);
+    return {merged.begin(), merged.end()};
 }
 
 std::vector<std::string> RegKey::valueNames() const
