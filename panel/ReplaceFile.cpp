@@ -261,7 +261,13 @@ std::string FindInterruptedSaveBackup(const std::string& path)
     if (fd < 0)
         return {};
     struct stat st {};
-    const bool offered = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    bool offered = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Cut off before the file was touched, or after it was written whole: nothing to offer.
+    std::string copy, now;
+    if (offered && ReadDescriptor(fd, copy, nullptr) && ReadFileBytes(path, now, nullptr) && copy == now) {
+        ::unlink(name.c_str());
+        offered = false;
+    }
     ::close(fd);
     return offered ? name : std::string();
 }

@@ -21,7 +21,7 @@ std::string InterruptedSaveBackupPath(const std::string& path);
 
 // The whole copy of the file that an in-place write cut off by a kill or a crash left
 // behind, or "" when there is none (or a save running now holds it). Partial copies of
-// killed saves are removed on the way. While the copy is there the file may be partly
+// killed saves are removed on the way, and so is a copy that holds what the file holds. While the copy is there the file may be partly
 // written; the copy goes with the file's next successful write.
 std::string FindInterruptedSaveBackup(const std::string& path);
 

@@ -207,6 +207,19 @@ TEST_P(CToolsViewLeftBackup, IsOfferedWhenTheScriptOpens)
     EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
+TEST_F(CToolsViewTest, ACopyLeftThatHoldsWhatTheScriptHoldsGoesWithoutAWord)
+{
+    // A save cut off before it touched the script, or after it had written it whole.
+    const std::string backup = InterruptedSaveBackupPath(script);
+    testsupport::writeFile(backup, original);
+    platform::MessageBoxAnswerer boxes;
+    auto view = makeView();
+    ASSERT_TRUE(view->OpenScript(script));
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(readFile(script), original);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, CToolsViewLeftBackup,
                          ::testing::Values(LeftBackupCase{"Yes puts the copy back", platform::IDYES, true},
                                            LeftBackupCase{"No opens the script as it is", platform::IDNO, false}),
