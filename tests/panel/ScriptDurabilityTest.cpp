@@ -154,15 +154,19 @@ TracedRun SaveKilledAtStop(const std::string& path, const std::string& value, in
     ::waitpid(child, &status, 0);
     if (!WIFSTOPPED(status))
         return TracedRun::NoTracing;
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    auto killed = [&](TracedRun run) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return run;
+    };
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+        return killed(TracedRun::NoTracing);
     *stops = 0;
     for (;;) {
-        if (*stops == killAt) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return TracedRun::Killed;
-        }
-        ::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+        if (*stops == killAt)
+            return killed(TracedRun::Killed);
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0)
+            return killed(TracedRun::NoTracing);
         ::waitpid(child, &status, 0);
         if (WIFEXITED(status) || WIFSIGNALED(status))
             return TracedRun::Finished;
