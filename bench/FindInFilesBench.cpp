@@ -5,6 +5,11 @@
 // meanwhile, and how long a stop takes in the middle of a long search (at most 3 s). The
 // search runs at the lowest priority, so on a machine busy with other programs it is also
 // set against grep at that priority.
+//
+// With "--long-line" it measures instead a 2 GB sparse file of one line of NUL bytes that
+// ends in the string searched for: the time until the hit and the summary are listed, the
+// event loop's longest gap meanwhile, the length of the listed row (bounded by what a pane
+// can show), and the process's peak memory (VmHWM) before and after the search.
 #include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
 #include "ide/shell/CFindInFiles.h"
@@ -135,6 +140,80 @@ SearchRun Search(CMainFrame& frame, const std::string& text, const fs::path& roo
     return run;
 }
 
+// The process's peak resident memory so far, in MB.
+double PeakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
+// The 2 GB line: searched with match case and without (which lower-cases a copy).
+void LongLine(CMainFrame& frame, const fs::path& dir)
+{
+    const fs::path folder = dir / "long";
+    fs::create_directories(folder);
+    {
+        std::ofstream out(folder / "huge.log", std::ios::binary);
+        out.seekp((std::streamoff{2} << 30) - 1);
+        out << "needle = 1\n";
+    }
+    for (bool matchCase : {true, false}) {
+        const double before = PeakMemoryMb();
+        SearchRun run = Search(frame, "needle", folder, matchCase);
+        COutputListView* pane = frame.GetOutputView(IDE_PANE_FIND1);
+        std::size_t longestRow = 0;
+        for (int row = 0; row < pane->RowCount(); ++row)
+            longestRow = std::max(longestRow, pane->RowText(row).size());
+        std::printf("2 GB line, %s: %d hit(s) listed in %.2f s; longest event-loop gap %.1f ms; longest row %zu "
+                    "bytes; peak memory %.0f MB before, %.0f MB after\n",
+                    matchCase ? "match case" : "any case", run.hits, run.seconds, run.longestGapMs, longestRow,
+                    before, PeakMemoryMb());
+    }
+}
+
+// The tree: grep against the search with and without match case, then a stop in the middle.
+void TreeSearches(CMainFrame& frame, const fs::path& root)
+{
+    // Warm the page cache for both, then alternate.
+    Grep("", "-rn", kRare, root);
+    Search(frame, kRare, root, true);
+    for (bool matchCase : {true, false}) {
+        const std::string options = matchCase ? "-rn" : "-rni";
+        std::vector<double> grep, niceGrep, ours, gaps;
+        int grepLines = 0, hits = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto [g, lines] = Grep("", options, kRare, root);
+            grep.push_back(g);
+            grepLines = lines;
+            niceGrep.push_back(Grep("nice -n 19 ", options, kRare, root).first);
+            SearchRun run = Search(frame, kRare, root, matchCase);
+            ours.push_back(run.seconds);
+            gaps.push_back(run.longestGapMs);
+            hits = run.hits;
+        }
+        const double g = Median(grep), n = Median(niceGrep), o = Median(ours);
+        std::printf("%s: grep %s %.3f s (%d lines), Find in Files %.3f s (%d hits): %.2fx (goal <= 1.5x); "
+                    "against grep at the search's own priority (nice 19, %.3f s): %.2fx; "
+                    "longest event-loop gap %.1f ms\n",
+                    matchCase ? "match case" : "any case", options.c_str(), g, grepLines, o, hits, o / g, n, o / n,
+                    *std::max_element(gaps.begin(), gaps.end()));
+    }
+
+    // A long search (every "return" of the tree, resting after every 200 hits) stopped
+    // half a second in, as closing the frame does.
+    frame.GetOutputView(IDE_PANE_FIND1)->ClearAll();
+    CFindInFiles engine;
+    engine.Start("return", {"*.*"}, root.string(), true, false, true, false);
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double stop = Seconds([&] { engine.Stop(); });
+    std::printf("stopping a running search: %.3f s (goal <= 3 s)\n", stop);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,10 +222,13 @@ int main(int argc, char** argv)
     const fs::path dir = bench::MakeBenchFolder("tessaly-fif-bench", TESSALY_KIT_DIR);
     if (dir.empty())
         return 1;
+    const bool longLine = argc > 1 && std::string(argv[1]) == "--long-line";
     const fs::path root = dir / "tree";
-    std::printf("generating %d files of %zu bytes...\n", kTopFolders * kSubFolders * kFilesPerFolder, kFileSize);
-    std::fflush(stdout);
-    std::printf("generated in %.1f s\n", Seconds([&] { MakeTree(root); }));
+    if (!longLine) {
+        std::printf("generating %d files of %zu bytes...\n", kTopFolders * kSubFolders * kFilesPerFolder, kFileSize);
+        std::fflush(stdout);
+        std::printf("generated in %.1f s\n", Seconds([&] { MakeTree(root); }));
+    }
 
     QApplication qt(argc, argv);
     CIdeApp app(TESSALY_PROGRAM_DIR);
@@ -157,42 +239,10 @@ int main(int argc, char** argv)
         CMainFrame& frame = window.Frame();
         frame.show();
         QCoreApplication::processEvents();
-
-        // Warm the page cache for both, then alternate.
-        Grep("", "-rn", kRare, root);
-        Search(frame, kRare, root, true);
-        for (bool matchCase : {true, false}) {
-            const std::string options = matchCase ? "-rn" : "-rni";
-            std::vector<double> grep, niceGrep, ours, gaps;
-            int grepLines = 0, hits = 0;
-            for (int i = 0; i < 3; ++i) {
-                auto [g, lines] = Grep("", options, kRare, root);
-                grep.push_back(g);
-                grepLines = lines;
-                niceGrep.push_back(Grep("nice -n 19 ", options, kRare, root).first);
-                SearchRun run = Search(frame, kRare, root, matchCase);
-                ours.push_back(run.seconds);
-                gaps.push_back(run.longestGapMs);
-                hits = run.hits;
-            }
-            const double g = Median(grep), n = Median(niceGrep), o = Median(ours);
-            std::printf("%s: grep %s %.3f s (%d lines), Find in Files %.3f s (%d hits): %.2fx (goal <= 1.5x); "
-                        "against grep at the search's own priority (nice 19, %.3f s): %.2fx; "
-                        "longest event-loop gap %.1f ms\n",
-                        matchCase ? "match case" : "any case", options.c_str(), g, grepLines, o, hits, o / g, n, o / n,
-                        *std::max_element(gaps.begin(), gaps.end()));
-        }
-
-        // A long search (every "return" of the tree, resting after every 200 hits) stopped
-        // half a second in, as closing the frame does.
-        frame.GetOutputView(IDE_PANE_FIND1)->ClearAll();
-        CFindInFiles engine;
-        engine.Start("return", {"*.*"}, root.string(), true, false, true, false);
-        QEventLoop loop;
-        QTimer::singleShot(500, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double stop = Seconds([&] { engine.Stop(); });
-        std::printf("stopping a running search: %.3f s (goal <= 3 s)\n", stop);
+        if (longLine)
+            LongLine(frame, dir);
+        else
+            TreeSearches(frame, root);
         frame.close();
     }
     app.ExitInstance();

@@ -8,6 +8,23 @@
 
 // A file with one name is replaced by a complete new copy (same owner, group, permissions)
 // in one rename. A file with several names, or one whose owner this process cannot give a new
-// copy, is written in place after a backup copy beside it, and put back from that copy when
-// the write fails. False with *error set to the reason when nothing was changed.
+// copy, is written in place, and only after a whole copy of its old bytes, synced, stands
+// beside it as ".<name>.brevik-backup"; the copy goes once the new bytes are synced, and puts
+// the old bytes back when the write fails. A write killed in the middle leaves that whole
+// copy (see FindInterruptedSaveBackup); a copy killed while it was being made never takes
+// that name and goes with the next save or look. False with *error set to the reason when
+// nothing was changed.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error);
+
+// The name of the whole copy an in-place write makes of the file before it writes.
+std::string InterruptedSaveBackupPath(const std::string& path);
+
+// The whole copy of the file that an in-place write cut off by a kill or a crash left
+// behind, or "" when there is none (or a save running now holds it). Partial copies of
+// killed saves are removed on the way, and so is a copy that holds what the file holds. While the copy is there the file may be partly
+// written; the copy goes with the file's next successful write.
+std::string FindInterruptedSaveBackup(const std::string& path);
+
+// Puts the bytes of that copy back into the file, as a save writes them; the copy is gone
+// afterwards. False with *error set when the file keeps what it had (the copy stays).
+bool RestoreInterruptedSaveBackup(const std::string& path, std::string* error);

@@ -1,7 +1,11 @@
 #include "ide/shell/BuildFileChecks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +29,110 @@ std::string producer(const BuildProduct& product)
     return product.madeFrom.empty() ? std::string("Linking the project") : "Building " + inQuotes(product.madeFrom);
 }
 
+// The kinds of output file the build can tell by their first bytes.
+enum class OutputKind { Unknown, IntelHex, Elf };
+
+OutputKind kindNamedBy(std::string extension)
+{
+    extension.erase(0, extension.find_first_not_of('.'));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "hex" || extension == "ihx")
+        return OutputKind::IntelHex;
+    if (extension == "elf" || extension == "axf")
+        return OutputKind::Elf;
+    return OutputKind::Unknown;
+}
+
+const char* kindName(OutputKind kind)
+{
+    return kind == OutputKind::IntelHex ? "Intel HEX" : "ELF";
+}
+
+// Every whole line of the start of a file is an Intel HEX record (":" and an even number of
+// at least ten hex digits) or empty. A last line cut by the end of the start is not judged.
+bool looksLikeIntelHex(std::string_view start, bool whole)
+{
+    std::size_t at = 0;
+    while (at < start.size()) {
+        std::size_t end = start.find('\n', at);
+        if (end == std::string_view::npos) {
+            if (!whole)
+                return true;
+            end = start.size();
+        }
+        std::string_view line = start.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty()) {
+            const std::string_view digits = line.substr(1);
+            if (line[0] != ':' || digits.size() < 10 || digits.size() % 2 != 0 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+                return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string ObjectFilePath(const std::string& source, const std::string& projectFolder,
+                           const std::string& objExtension)
+{
+    const std::string extension = objExtension.empty() ? std::string("out") : objExtension;
+    const std::string beside = source.substr(0, source.rfind('.') + 1) + extension;
+    if (projectFolder.empty())
+        return beside;
+    fs::path folder = fs::absolute(projectFolder).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const fs::path file = fs::absolute(source).lexically_normal();
+    const fs::path relative = file.parent_path().lexically_relative(folder);
+    int up = 0;
+    fs::path rest;
+    for (const fs::path& step : relative) {
+        if (step == ".." && rest.empty())
+            ++up;
+        else if (step != ".")
+            rest /= step;
+    }
+    if (up == 0 && !relative.empty())
+        return beside;
+    const std::string name = file.filename().string();
+    return (folder / kOutsideObjectsFolder / (std::to_string(up) + "up") / rest /
+            (name.substr(0, name.rfind('.') + 1) + extension))
+        .string();
+}
+
+std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(outputPath, ec);
+    if (ec || !fs::exists(status))
+        return {};
+    if (!fs::is_regular_file(status))
+        return "The output file " + inQuotes(outputPath) +
+               " is not a regular file (a FIFO, a device or a folder); the build does not write over it. "
+               "Nothing was built.";
+    OutputKind kind = kindNamedBy(fs::path(outputPath).extension().string());
+    if (kind == OutputKind::Unknown)
+        kind = kindNamedBy(outputExtension);
+    if (kind == OutputKind::Unknown)
+        return {};
+    constexpr std::size_t kLooked = 64 * 1024;
+    std::string start(kLooked, '\0');
+    std::ifstream in(outputPath, std::ios::binary);
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    const bool whole = start.size() < kLooked;
+    const bool ofItsKind = start.empty() || (kind == OutputKind::IntelHex ? looksLikeIntelHex(start, whole)
+                                                                           : start.rfind("\x7f" "ELF", 0) == 0);
+    if (ofItsKind)
+        return {};
+    return "The output file " + inQuotes(outputPath) + " is not an " + kindName(kind) + " file, and the build writes " +
+           kindName(kind) + ": it does not write over a file it did not make. Nothing was built.";
+}
 
 std::string FindSourceThatIsNoFile(const std::vector<std::string>& sources)
 {

@@ -1,7 +1,8 @@
-// What a build checks about its files before it runs anything, so that no user's file is
-// lost: every source it builds must be a regular file (a FIFO would block the compiler for
-// ever, a device feed it garbage), and no file a step writes may be a source or a file
-// another step writes.
+// Where a build puts its files and what it checks about them before it runs anything, so
+// that no user's file is lost: every source it builds must be a regular file (a FIFO would
+// block the compiler for ever, a device feed it garbage), no file a step writes may be a
+// source or a file another step writes, an existing output file must be of the kind the
+// build writes, and nothing is written beside a source outside the project.
 #pragma once
 
 #include <string>
@@ -21,3 +22,23 @@ std::string FindSourceThatIsNoFile(const std::vector<std::string>& sources);
 // from different sources that are one file. Paths are compared as the files they name
 // (links and "." or ".." steps resolved); "" when nothing clashes.
 std::string FindProductClash(const std::vector<BuildProduct>& products, const std::vector<std::string>& sources);
+
+// The folder of the project that holds the objects of sources outside it.
+inline constexpr const char* kOutsideObjectsFolder = "outside-objects";
+
+// Where the object of a source goes: for a source in the project folder or below it, beside
+// the source (its path up to its last "." and the object extension, "out" when that is
+// empty). For a source outside it, the compiler would write the object and its side files
+// (listings, symbols, assembler text) beside a file the project does not own; they go into
+// the project's "outside-objects" folder instead, under the source's folder relative to the
+// project ("<n>up" for its n steps up, then the rest), so no two sources share a name.
+// Paths are compared lexically, as full paths are resolved everywhere.
+std::string ObjectFilePath(const std::string& source, const std::string& projectFolder,
+                           const std::string& objExtension);
+
+// The message naming an existing output file that the build must not write over: one that
+// is no regular file, or one that is not of the kind the build writes: Intel HEX for the
+// extensions "hex" and "ihx", ELF for "elf" and "axf", taken from the file's own extension
+// or else from the project's output extension. An empty file is of every kind. "" when the
+// file is absent, of its kind, or of a kind the build cannot tell.
+std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension);

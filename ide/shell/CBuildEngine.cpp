@@ -12,7 +12,10 @@
 #include "ide/shell/ProcessRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,6 +155,15 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
         return 1112;
     }
 
+    // The project's folder for the objects of outside sources is made when first needed.
+    if (const fs::path objectFolder = fs::path(object).parent_path(); objectFolder != fs::path(source).parent_path()) {
+        std::error_code ec;
+        fs::create_directories(objectFolder, ec);
+        if (ec) {
+            ReportFailure("Cannot make the folder " + objectFolder.string() + ": " + ec.message());
+            return 1101;
+        }
+    }
     CScopedFolder inFolder(folders_, folder);
     std::string objectFile = object;
     int result = ExpandCommandTemplate("{SOURCEFILE}", "{OBJFILE}", {source}, objectFile, command, folder);
@@ -201,8 +213,12 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
     }
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
-        !project.GetOutputFilePath().empty())
-        products.push_back({CombinePath(project.GetProjectDir(), project.GetOutputFilePath()), ""});
+        !project.GetOutputFilePath().empty()) {
+        const std::string output = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());
+        if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
+            return refuse(message, 1105);
+        products.push_back({output, ""});
+    }
     std::vector<std::string> sources;
     project.GetSourceList(sources, false);
     if (std::string message = FindProductClash(products, sources); !message.empty())
@@ -212,8 +228,9 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
 
 std::string CBuildEngine::ObjectFileFor(const std::string& source)
 {
-    std::string objExtension = host_.GetProject().GetObjExtension();
-    return source.substr(0, source.rfind('.') + 1) + (objExtension.empty() ? "out" : objExtension);
+    CProject& project = host_.GetProject();
+    return ObjectFilePath(source, project.IsNamed() ? project.GetProjectDir() : std::string(),
+                          project.GetObjExtension());
 }
 
 int CBuildEngine::CompileAll(const std::vector<std::string>& sources, std::vector<std::string>& objects)

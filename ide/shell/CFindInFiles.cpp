@@ -168,9 +168,9 @@ void CFindInFiles::SearchFile(const std::string& path)
     }
     FindMatchingLines(
         text, haystack, searchText_, matchWholeWord_,
-        [&](int line, std::string_view lineText) {
+        [&](int line, std::string_view lineText, std::size_t column) {
             if (!Stopping())
-                ReportHit(path, line, lineText);
+                ReportHit(path, line, ShownLineText(lineText, column, searchText_.size()));
         },
         [this] { return !Stopping(); });
 }

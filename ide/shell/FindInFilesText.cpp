@@ -121,12 +121,37 @@ std::size_t FindMatchingLines(std::string_view text, std::string_view lowered, s
         if (matches) {
             line += countLineEnds(base + counted, base + lineStart);
             counted = lineStart;
-            sink(line, text.substr(lineStart, lineEnd - lineStart));
+            sink(line, text.substr(lineStart, lineEnd - lineStart), at - lineStart);
             ++reported;
         }
         pos = lineEnd + 1;
     }
     return reported;
+}
+
+std::string ShownLineText(std::string_view line, std::size_t column, std::size_t length)
+{
+    if (line.size() <= kShownLineWidth)
+        return std::string(line);
+    // Some of what comes before the occurrence, the rest after it.
+    const std::size_t context = kShownLineWidth / 4;
+    std::size_t start = 0;
+    if (column + length > kShownLineWidth)
+        start = std::min(column > context ? column - context : 0, line.size() - kShownLineWidth);
+    std::size_t end = start + kShownLineWidth;
+    auto continues = [&](std::size_t at) { return at < line.size() && (line[at] & 0xC0) == 0x80; };
+    while (start > 0 && continues(start))
+        ++start;
+    while (continues(end))
+        --end;
+    static constexpr std::string_view kCut = "\u2026";
+    std::string shown;
+    if (start > 0)
+        shown += kCut;
+    shown += line.substr(start, end - start);
+    if (end < line.size())
+        shown += kCut;
+    return shown;
 }
 
 std::string FindHitText(const std::string& path, int line, std::string_view text)

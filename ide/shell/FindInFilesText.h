@@ -18,9 +18,9 @@ std::vector<std::string> ParseFileMasks(const std::string& fileTypes);
 std::string LowerAscii(std::string_view text);
 void LowerAsciiInto(std::string_view text, std::string& out);
 
-// What a matching line is reported with: its 1-based number and its text as read (a "\r"
-// before the line's "\n" stays part of it).
-using MatchingLineSink = std::function<void(int line, std::string_view text)>;
+// What a matching line is reported with: its 1-based number, its text as read (a "\r"
+// before the line's "\n" stays part of it) and where in it the occurrence begins.
+using MatchingLineSink = std::function<void(int line, std::string_view text, std::size_t column)>;
 
 // Reports each line of `text` whose first occurrence of `searched` matches, in order.
 // Lines end at "\n". Without match case `lowered` is the text lower-cased (LowerAscii) and
@@ -32,6 +32,14 @@ using MatchingLineSink = std::function<void(int line, std::string_view text)>;
 std::size_t FindMatchingLines(std::string_view text, std::string_view lowered, std::string_view searched,
                               bool wholeWord, const MatchingLineSink& sink,
                               const std::function<bool()>& keepGoing = {});
+
+// The most of a line's text that a hit shows: about what a pane's row can show.
+inline constexpr std::size_t kShownLineWidth = 400;
+// The part of a line a hit shows: the whole line when it is at most kShownLineWidth bytes
+// long; else kShownLineWidth bytes around the occurrence (at `column`, `length` bytes long),
+// with "…" where the line was cut, never inside a UTF-8 character. A line of gigabytes
+// costs the pane no more than a short one.
+std::string ShownLineText(std::string_view line, std::size_t column, std::size_t length);
 
 // "<path>(<line>) : <text>", the text of a hit.
 std::string FindHitText(const std::string& path, int line, std::string_view text);

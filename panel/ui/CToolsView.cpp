@@ -1,6 +1,7 @@
 #include "panel/ui/CToolsView.h"
 
 #include "panel/PanelHelpers.h"
+#include "panel/ReplaceFile.h"
 #include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CDlgProperties.h"
 #include "panel/ui/ProgramInfo.h"
@@ -169,6 +170,7 @@ void CToolsView::OnFileOpen()
 bool CToolsView::OpenScript(const std::string& chosenPath)
 {
     const std::string full = FullPath(chosenPath);
+    OfferInterruptedSaveBackup(full);
     // A script that cannot be read changes nothing: the opened one, its changes and the
     // file they belong to stay as they were.
     std::vector<CVariable> read;
@@ -184,6 +186,26 @@ bool CToolsView::OpenScript(const std::string& chosenPath)
     UpdateTitle();
     emit scriptOpened(QString::fromStdString(full));
     return true;
+}
+
+void CToolsView::OfferInterruptedSaveBackup(const std::string& path)
+{
+    const std::string backup = FindInterruptedSaveBackup(path);
+    if (backup.empty())
+        return;
+    const std::string question = FillText(
+        "The last save of\n%s\nwas cut off before it ended, so the script may be only partly written. A whole copy "
+        "of it from before that save is still there:\n%s\n\nDo you want to put that copy back?\n\n(No opens the "
+        "script as it is; the copy stays until the script is saved again.)",
+        {path, backup});
+    if (platform::messageBox(question, ProgramName, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+        return;
+    std::string why;
+    if (!RestoreInterruptedSaveBackup(path, &why))
+        platform::messageBox(FillText("Cannot put the copy back into\n%s\n\n%s\n\nThe script opens as it is; the "
+                                      "copy stays.",
+                                      {path, why}),
+                             ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CToolsView::OnFileSave()

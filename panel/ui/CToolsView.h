@@ -27,7 +27,8 @@ public:
     void OnFileSave();   // writes the changes back when there are any
     void OnFileSaveAs(); // asks for another file, then SaveAs
     // Reads a script and shows its sections; on failure its message, and nothing changes.
-    // False when it was not read.
+    // False when it was not read. A whole copy that an interrupted save left of it is
+    // offered first.
     bool OpenScript(const std::string& chosenPath);
     // Copies the script to another file and saves the changes there (see OnFileSaveAs).
     void SaveAs(const std::string& chosenPath);
@@ -64,6 +65,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tells the user of the copy a save cut off in the middle left of the script, and puts
+    // it back when the user says so.
+    void OfferInterruptedSaveBackup(const std::string& path);
     void FillList();
     void UpdateTitle();
 

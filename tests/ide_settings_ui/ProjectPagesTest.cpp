@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -51,6 +52,12 @@ std::vector<std::string> linesOf(const std::string& bytes)
 }
 
 using testsupport::whenShown;
+
+// A value of 100,000 characters, its start and end marked.
+std::string longValue(char fill)
+{
+    return "<" + std::string(100000 - 2, fill) + ">";
+}
 
 class ProjectPagesTest : public ::testing::Test {
 protected:
@@ -122,6 +129,14 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    // Text put in the way a long value comes: over the whole edit, from the clipboard.
+    static void paste(QLineEdit* edit, const std::string& text)
+    {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
     // A click on the box's mark, where a click always lands on it.
     static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
@@ -334,6 +349,46 @@ TEST_P(KeptThroughAnUnrelatedOk, OnlyTheChangedLineDiffers)
     EXPECT_EQ(after(), beforeWith({{"PREBUILD COMMAND=", {"PREBUILD COMMAND=echo changed"}}}));
 }
 
+TEST_F(ProjectPagesTest, AValueOf100000CharactersPastedIsWrittenWholeAndShownWholeAgain)
+{
+    open();
+    const std::string value = "echo " + longValue('p');
+    {
+        CProjectPages sheet(project, *options, nullptr, CProjectPages::kPreBuildPage);
+        sheet.show();
+        paste(control<QLineEdit>(sheet, CProjectPages::kPreBuildPage, "1075"), value);
+        QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    EXPECT_EQ(after(), beforeWith({{"PREBUILD COMMAND=", {"PREBUILD COMMAND=" + value}}}));
+
+    // Read back and through the pages once more, unchanged.
+    CProject reread;
+    ASSERT_EQ(reread.Open(path), 0);
+    CProjectPages sheet(reread, *options, nullptr, CProjectPages::kPreBuildPage);
+    sheet.show();
+    EXPECT_EQ(control<QLineEdit>(sheet, CProjectPages::kPreBuildPage, "1075")->text().toStdString(), value);
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(after(), beforeWith({{"PREBUILD COMMAND=", {"PREBUILD COMMAND=" + value}}}));
+}
+
+TEST_F(ProjectPagesTest, AnEnvironmentValueOf100000CharactersIsKeptWhole)
+{
+    open();
+    const std::string value = longValue('e');
+    CProjectPages sheet(project, *options);
+    sheet.show();
+    open(sheet, CProjectPages::kEnvironmentPage);
+    whenShown<CToolkitEnvDlg>([=](CToolkitEnvDlg& d) {
+        type(d.VariableEdit(), "LONG");
+        paste(d.ValueEdit(), value);
+        QTest::mouseClick(d.SetButton(), Qt::LeftButton);
+        d.accept();
+    });
+    static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
+    QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(after(), beforeWith({{"TOOLKIT NAME=", {"TOOLKIT NAME=SDCC 8051", "TOOLKIT ENV=LONG=" + value}}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Project, KeptThroughAnUnrelatedOk,
     ::testing::Values(
@@ -345,7 +400,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Broken Simulator"},
         KeptCase{"a condition that names no item", {{"POSTBUILD ALWAYS EXECUTE=", "ALWAYS"}}, "Tessaly 8051 Simulator"},
         KeptCase{"an empty condition", {{"POSTBUILD ALWAYS EXECUTE=", ""}}, "Tessaly 8051 Simulator"},
-        KeptCase{"a condition in small letters", {{"POSTBUILD ALWAYS EXECUTE=", "on error"}}, "Tessaly 8051 Simulator"}),
+        KeptCase{"a condition in small letters", {{"POSTBUILD ALWAYS EXECUTE=", "on error"}}, "Tessaly 8051 Simulator"},
+        // Longer than a line edit holds unless it is told to hold more.
+        KeptCase{"values of 100,000 characters",
+                 {{"COMPILE COMMAND=", longValue('c')},
+                  {"OUTPUT FILE=", longValue('o')},
+                  {"TOOLKIT DIR=", longValue('d')},
+                  {"LOADER NAME=", longValue('l')}},
+                 "Tessaly 8051 Simulator"}),
     testsupport::CaseName{});
 
 TEST_F(ProjectPagesTest, TheDeviceListsFollowTheDebuggerAndServeOnlyADebuggableToolkit)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -534,6 +535,123 @@ TEST_F(BuildEngineTest, ShortPathModeBuildsFromAFolderWithABlank)
     // nothing split off a path: no stray "my" or "src/..." files beside the project
     for (const char* stray : {"my", "src", "src/blinky.rel"})
         EXPECT_FALSE(fs::exists(dir.path() / stray)) << stray;
+}
+
+TEST(BuildFileChecksTest, ObjectsOfOutsideSourcesGoIntoTheProjectUnderNamesThatCannotClash)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* objExtension;
+        std::string object;
+    } cases[] = {
+        {"in the project folder: beside it", "/p/proj/main.c", "rel", "/p/proj/main.rel"},
+        {"in a subfolder: beside it", "/p/proj/src/io.c", "rel", "/p/proj/src/io.rel"},
+        {"no object extension: out", "/p/proj/main.c", "", "/p/proj/main.out"},
+        {"a folder with a dot", "/p/proj/v1.2/lcd.test.c", "rel", "/p/proj/v1.2/lcd.test.rel"},
+        {"one step up", "/p/x/important.c", "rel", "/p/proj/outside-objects/1up/x/important.rel"},
+        {"the folder above itself", "/p/important.c", "rel", "/p/proj/outside-objects/1up/important.rel"},
+        {"a far folder", "/usr/share/lib/x.asm", "rel", "/p/proj/outside-objects/2up/usr/share/lib/x.rel"},
+        {"dot steps folded first", "/p/proj/src/../../x/important.c", "rel",
+         "/p/proj/outside-objects/1up/x/important.rel"},
+        {"a folder beside that starts like it", "/p/project2/a.c", "rel", "/p/proj/outside-objects/1up/project2/a.rel"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ObjectFilePath(c.source, "/p/proj/", c.objExtension), c.object) << c.name;
+    // Two outside sources of one name in different folders get different objects.
+    EXPECT_NE(ObjectFilePath("/p/a/x.c", "/p/proj/", "rel"), ObjectFilePath("/p/b/x.c", "/p/proj/", "rel"));
+}
+
+TEST(BuildFileChecksTest, AnExistingOutputFileMustBeOfTheKindTheBuildWrites)
+{
+    testsupport::TempDir dir;
+    const std::string hex = ":03000000020006F5\r\n:00000001FF\r\n";
+    auto notOfKind = [](const std::string& path, const char* kind) {
+        return "The output file '" + path + "' is not an " + kind + " file, and the build writes " + kind +
+               ": it does not write over a file it did not make. Nothing was built.";
+    };
+    fs::create_directory(dir.path() / "folder.hex");
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* outputExtension;
+        std::string message;
+    } cases[] = {
+        {"absent", dir.file("gone.hex"), "hex", ""},
+        {"empty", dir.write("empty.hex", ""), "hex", ""},
+        {"Intel HEX", dir.write("old.hex", hex), "hex", ""},
+        {"Intel HEX with LF only and a blank line", dir.write("lf.ihx", ":00000001FF\n\n"), "", ""},
+        {"a text named .hex", dir.write("notes.hex", "my notes\n"), "hex", notOfKind(dir.file("notes.hex"), "Intel HEX")},
+        {"a text whose kind the output extension names", dir.write("notes.txt", "my notes\n"), "hex",
+         notOfKind(dir.file("notes.txt"), "Intel HEX")},
+        {"a record and then text", dir.write("mixed.hex", ":00000001FF\nand my notes\n"), "hex",
+         notOfKind(dir.file("mixed.hex"), "Intel HEX")},
+        {"a text of a kind the build cannot tell", dir.write("notes.bin", "my notes\n"), "bin", ""},
+        {"ELF", dir.write("a.elf", std::string("\x7f" "ELF\x01\x01", 6)), "elf", ""},
+        {"HEX where ELF is written", dir.write("b.elf", hex), "hex", notOfKind(dir.file("b.elf"), "ELF")},
+        {"a folder", dir.file("folder.hex"), "hex",
+         "The output file '" + dir.file("folder.hex") +
+             "' is not a regular file (a FIFO, a device or a folder); the build does not write over it. Nothing was "
+             "built."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindOutputOfAnotherKind(c.path, c.outputExtension), c.message) << c.name;
+}
+
+namespace {
+
+// Every file below a folder with its bytes, by its path relative to the folder.
+std::map<std::string, std::string> folderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+        files[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? testsupport::readFile(e.path().string()) : "<folder>";
+    return files;
+}
+
+} // namespace
+
+// The issue a user met: a source in another folder beside a hand-written listing of the same
+// name, and an output file that names an unrelated text. The real SDCC toolkit builds.
+TEST_F(BuildEngineTest, ABuildWritesNothingOutsideTheProjectThatItDidNotMake)
+{
+    const fs::path project = dir.path() / "proj", outside = dir.path() / "x", other = dir.path() / "other";
+    testsupport::copyKitExample("blinky", project);
+    fs::create_directories(outside);
+    fs::create_directories(other);
+    testsupport::writeFile((outside / "important.c").string(), "int important(int a)\n{\n    return a + 1;\n}\n");
+    testsupport::writeFile((outside / "important.asm").string(), "; written by hand, kept by hand\n");
+    testsupport::writeFile((other / "notes.txt").string(), "not a program\n");
+    ASSERT_EQ(host.project->Open((project / "blinky.prj").string()), 0);
+    ASSERT_EQ(host.project->AddSource((outside / "important.c").string(), true), 0);
+    host.project->settings.outputFile = "../other/notes.txt";
+    const auto outsideBefore = folderContents(outside), otherBefore = folderContents(other),
+               projectBefore = folderContents(project);
+
+    std::string downloadFile;
+    EXPECT_EQ(engine.BuildAll(downloadFile), 1105);
+    const std::string refusal = "The output file '" + (other / "notes.txt").string() +
+                                "' is not an Intel HEX file, and the build writes Intel HEX: it does not write over a "
+                                "file it did not make. Nothing was built.";
+    EXPECT_EQ(host.messages, std::vector<std::string>{refusal});
+    EXPECT_NE(host.paneText().find(refusal), std::string::npos);
+    // Stopped before any tool ran: not even the project folder changed.
+    EXPECT_EQ(folderContents(project), projectBefore);
+    EXPECT_EQ(folderContents(outside), outsideBefore);
+    EXPECT_EQ(folderContents(other), otherBefore);
+
+    // With its own output file the project builds, and the outside source's products are
+    // the project's.
+    host.project->settings.outputFile = "";
+    host.messages.clear();
+    ASSERT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
+    EXPECT_EQ(folderContents(outside), outsideBefore);
+    EXPECT_EQ(folderContents(other), otherBefore);
+    const fs::path objects = project / "outside-objects" / "1up" / "x";
+    for (const char* made : {"important.rel", "important.asm", "important.lst", "important.sym", "important.rst"})
+        EXPECT_TRUE(fs::exists(objects / made)) << made;
+    EXPECT_EQ(testsupport::readFile((project / "blinky.hex").string()).rfind(":", 0), 0u);
+    EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
 }
 
 TEST(CheckBascomResultTest, OnlyThePostBuildStepOfBascomIsJudged)

@@ -3,6 +3,7 @@
 // messages it posts to the thread that made it and their order, and stopping: between
 // files, while its target's queue is full, and with every queued payload freed.
 #include "ide/shell/CFindInFiles.h"
+#include "ide/shell/FindInFilesText.h"
 #include "ide/shell/IdeMessages.h"
 #include "tests/common/TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -181,6 +183,22 @@ TEST_F(CFindInFilesTest, ReportsTheLineOfAHitInALargeBinaryFile)
     const std::vector<Posted> posted = search("foo", {"big.bin"}, root, false, false, false, false);
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[1], hit(big, binaryLine, "Foo\xff\x01"));
+}
+
+TEST_F(CFindInFilesTest, AHitOnALineOfManyMegabytesCarriesOnlyWhatAPaneCanShow)
+{
+    // A sparse file: 64 MB of NUL bytes on one line, the text searched for at its end.
+    testsupport::TempDir sparse;
+    const std::string path = sparse.file("huge.log");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp((64 << 20) - 1);
+        out << "needle = 1";
+    }
+    const std::vector<Posted> posted = search("NEEDLE", {"*.log"}, sparse.str(), false, false, false, false);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[1], hit(path, 1, "\u2026" + std::string(kShownLineWidth - 10, '\0') + "needle = 1"));
+    EXPECT_EQ(posted[2], note("1 occurrence(s) have been found."));
 }
 
 TEST_F(CFindInFilesTest, AFolderThatCannotBeReadGivesNoHitAndTheSummary)

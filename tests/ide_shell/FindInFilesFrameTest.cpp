@@ -2,8 +2,8 @@
 // with the remembered choices, the histories and the selection of the active source view;
 // Find lists the hits of a tree (nested folders, a folder link back up, hidden files, a large
 // binary file) in the chosen pane with the summary; a double click and F4 open the files at
-// their lines; closing the frame in the middle of a long search stops it and leaves nothing
-// queued.
+// their lines; a hit on a line of many megabytes costs the pane one short row; closing the
+// frame in the middle of a long search stops it and leaves nothing queued.
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
@@ -11,6 +11,7 @@
 #include "ide/shell/CFindInFilesDlg.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/COutputListView.h"
+#include "ide/shell/FindInFilesText.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -259,6 +261,28 @@ TEST_F(FindInFilesFrameTest, FindListsTheHitsOfATreeAndADoubleClickOpensAHitAtIt
               (QStringList{"Searching for 'nothing here'", "Cannot find the string 'nothing here'"}));
     EXPECT_EQ(frame().GetOutputTab()->ActivePane(), IDE_PANE_FIND2);
     EXPECT_EQ(view->RowCount(), expected.size());
+}
+
+// A log of one line of 64 MB (a sparse file of NUL bytes) that ends in the text searched
+// for, and a file after it with one more hit: the long line's row holds only what a pane
+// can show, and the later hit and the summary follow.
+TEST_F(FindInFilesFrameTest, AHitOnALineOfManyMegabytesCostsTheWindowOneShortRow)
+{
+    const std::string logs = dir.file("logs");
+    fs::create_directories(logs);
+    {
+        std::ofstream out(logs + "/a-huge.log", std::ios::binary);
+        out.seekp((64 << 20) - 1);
+        out << "needle at the end";
+    }
+    dir.write("logs/b-small.log", "one needle\n");
+    findInFiles([&](CFindInFilesDlg& d) { fill(d, "needle", QString::fromStdString(logs), "*.log", false); });
+    const QString l = QString::fromStdString(logs);
+    const QStringList rows = waitForSummary(IDE_PANE_FIND1);
+    ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString().substr(0, 2000);
+    EXPECT_EQ(rows[1], l + "/a-huge.log(1) : \u2026" + QString(kShownLineWidth - 17, QChar(0)) + "needle at the end");
+    EXPECT_EQ(rows[2], l + "/b-small.log(1) : one needle");
+    EXPECT_EQ(rows[3], "2 occurrence(s) have been found.");
 }
 
 TEST_F(FindInFilesFrameTest, ClosingTheFrameDuringALongSearchStopsItAndLeavesNothingQueued)

@@ -19,7 +19,12 @@ Lines matching(const std::string& text, std::string searched, bool matchCase, bo
     if (!matchCase)
         searched = LowerAscii(searched);
     const std::size_t n = FindMatchingLines(text, lowered, searched, wholeWord,
-                                            [&](int line, std::string_view t) { lines.emplace_back(line, std::string(t)); });
+                                            [&](int line, std::string_view t, std::size_t column) {
+                                                lines.emplace_back(line, std::string(t));
+                                                // The occurrence the line was reported for.
+                                                EXPECT_EQ(LowerAscii(t.substr(column, searched.size())),
+                                                          LowerAscii(searched));
+                                            });
     EXPECT_EQ(n, lines.size());
     return lines;
 }
@@ -129,11 +134,52 @@ TEST(MatchingLinesInLongTexts, EndWhenAskedToStop)
     std::string text(12u << 20, 'a');
     text += "key\n";
     int asked = 0;
-    const std::size_t n = FindMatchingLines(text, text, "key", false, [](int, std::string_view) {},
+    const std::size_t n = FindMatchingLines(text, text, "key", false, [](int, std::string_view, std::size_t) {},
                                             [&] { return ++asked < 1; });
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(asked, 1);
 }
+
+struct ShownCase {
+    const char* name;
+    std::string line;
+    std::size_t column;
+    std::size_t length;
+    std::string shown;
+};
+
+class ShownLine : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownLine, IsTheOccurrenceWithinAWidthAPaneCanShow)
+{
+    const ShownCase& c = GetParam();
+    const std::string shown = ShownLineText(c.line, c.column, c.length);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(shown.size(), kShownLineWidth + 2 * std::string_view("\u2026").size());
+}
+
+const std::string kEllipsis = "\u2026";
+const std::size_t kW = kShownLineWidth;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ShownLine,
+    ::testing::Values(
+        ShownCase{"a short line whole", "  x = foo;\r", 6, 3, "  x = foo;\r"},
+        ShownCase{"a line of the width whole", std::string(kW - 3, 'a') + "foo", kW - 3, 3,
+                  std::string(kW - 3, 'a') + "foo"},
+        ShownCase{"an occurrence near the start: the start, cut at its end", "foo" + std::string(kW, 'b'), 0, 3,
+                  "foo" + std::string(kW - 3, 'b') + kEllipsis},
+        ShownCase{"an occurrence at the end of a long line: its end, cut at its start",
+                  std::string(5000, '\0') + "needle", 5000, 6, kEllipsis + std::string(kW - 6, '\0') + "needle"},
+        ShownCase{"an occurrence in the middle: some before it, the rest after, cut at both ends",
+                  std::string(1000, 'a') + "key" + std::string(1000, 'z'), 1000, 3,
+                  kEllipsis + std::string(kW / 4, 'a') + "key" + std::string(kW - kW / 4 - 3, 'z') + kEllipsis},
+        ShownCase{"no cut inside a UTF-8 character",
+                  // Two-byte characters: the window's end would fall in the middle of one.
+                  "k" + [] { std::string s; for (int i = 0; i < 600; ++i) s += "\u00e9"; return s; }(), 0, 1,
+                  "k" + [] { std::string s; for (std::size_t i = 0; i < (kW - 1) / 2; ++i) s += "\u00e9"; return s; }() +
+                      kEllipsis}),
+    testsupport::CaseName());
 
 TEST(FindInFilesTexts, AreTheOnesThePaneShows)
 {

@@ -1,17 +1,24 @@
 // The script survives what can go wrong while it is written: a kill in the middle of a
-// write, a full file system, a read-only one.
+// write (replaced by a rename, or written in place after a whole copy when it has a second
+// name), a full file system, a read-only one.
 #include "panel/CVarsMap.h"
+#include "panel/ReplaceFile.h"
 
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::readFile;
@@ -89,6 +96,147 @@ TEST(ScriptDurability, AWriteKilledAnywhereLeavesTheOldScriptOrTheNewOneWhole)
         std::string now = readFile(path);
         EXPECT_TRUE(now == versions[0] || now == versions[1] || now == versions[2])
             << "killed after " << delayMs << " ms: " << now.size() << " bytes";
+    }
+}
+
+namespace {
+
+// What a killed in-place save (the script has a second name, which a rename would cut off)
+// may leave: the script as one of the versions, or, while it is partly written, a whole copy
+// of one of them beside it, which opening the script offers. Nothing else: the partial
+// copies of killed saves go when the script is looked at. "" when so, else what is wrong.
+std::string JudgeKilledInPlaceSave(const std::string& path, const std::vector<std::string>& versions)
+{
+    auto isVersion = [&](const std::string& bytes) {
+        return std::find(versions.begin(), versions.end(), bytes) != versions.end();
+    };
+    const std::string offered = FindInterruptedSaveBackup(path);
+    const std::string now = readFile(path);
+    if (!offered.empty() && !isVersion(readFile(offered)))
+        return "the copy offered is not a whole version of the script";
+    if (!isVersion(now) && offered.empty())
+        return "the script is mixed (" + std::to_string(now.size()) + " bytes) and no copy is offered";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().string();
+        if (name != path && name != path + ".link" && name != offered)
+            return "left beside it: " + name;
+    }
+    return {};
+}
+
+// Puts the script back to bytes in place (the second name keeps seeing it) with no copy.
+void ResetInPlace(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::remove(InterruptedSaveBackupPath(path));
+}
+
+enum class TracedRun { Finished, Killed, NoTracing };
+
+// Runs one save of TARGET=value in a child that stops before every system call it makes and
+// after it, and kills it at the stop numbered killAt (never, when larger than the save's
+// stops). *stops gets the number of stops the child made.
+TracedRun SaveKilledAtStop(const std::string& path, const std::string& value, int killAt, int* stops)
+{
+    CVarsMap map;
+    std::vector<CVariable> variables;
+    if (map.ReadScript(path, variables) != MAP_DONE || variables.empty())
+        return TracedRun::NoTracing;
+    variables[0].SetValueFromVariant(value);
+    pid_t child = testsupport::forkChild([&] {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            return kSkip;
+        ::raise(SIGSTOP);
+        return map.WriteScript(path, variables) == MAP_DONE ? 0 : 1;
+    });
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status))
+        return TracedRun::NoTracing;
+    auto killed = [&](TracedRun run) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return run;
+    };
+    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+        return killed(TracedRun::NoTracing);
+    *stops = 0;
+    for (;;) {
+        if (*stops == killAt)
+            return killed(TracedRun::Killed);
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0)
+            return killed(TracedRun::NoTracing);
+        ::waitpid(child, &status, 0);
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            return TracedRun::Finished;
+        if (WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80))
+            ++*stops;
+    }
+}
+
+} // namespace
+
+TEST(ScriptDurability, AnInPlaceSaveKilledBeforeOrAfterAnyOfItsSystemCallsLeavesAVersionOrOffersOne)
+{
+    TempDir dir;
+    std::string old = "#!/bin/sh\nexport TARGET=start\n";
+    for (int i = 0; i < 3000; ++i)
+        old += "export FILLER_" + std::to_string(i) + "=\"value " + std::to_string(i) + "\"\n";
+    const std::string path = dir.write("board-env.sh", old);
+    ASSERT_EQ(::link(path.c_str(), (path + ".link").c_str()), 0);
+    // A longer value, so that the script grows and room is made for it first.
+    const std::string value(300, 'n');
+    std::string newer = old;
+    newer.replace(newer.find("start"), 5, value);
+
+    int stops = 0;
+    TracedRun whole = SaveKilledAtStop(path, value, -1, &stops);
+    if (whole == TracedRun::NoTracing)
+        GTEST_SKIP() << "system calls cannot be traced here";
+    ASSERT_EQ(whole, TracedRun::Finished);
+    ASSERT_EQ(readFile(path), newer);
+    ASSERT_GT(stops, 20);
+
+    // Every point between two system calls of the save, from its first to its last.
+    for (int killAt = 0; killAt <= stops; ++killAt) {
+        ResetInPlace(path, old);
+        int made = 0;
+        SaveKilledAtStop(path, value, killAt, &made);
+        EXPECT_EQ(JudgeKilledInPlaceSave(path, {old, newer}), "") << "killed at stop " << killAt << " of " << stops;
+        EXPECT_EQ(readFile(path + ".link"), readFile(path)) << "one file with two names still";
+    }
+}
+
+TEST(ScriptDurability, AnInPlaceSaveKilledAtRandomMomentsLeavesAVersionOrOffersOne)
+{
+    TempDir dir;
+    const std::string path = dir.write("board-env.sh", BigScript("start"));
+    ASSERT_EQ(::link(path.c_str(), (path + ".link").c_str()), 0);
+    const std::vector<std::string> versions = {BigScript("start"), BigScript("first"), BigScript("second-and-longer")};
+
+    // The same moments every run; the check does not depend on when the kill came.
+    std::mt19937 moments(29);
+    std::uniform_int_distribution<int> microseconds(0, 80000);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const int delay = microseconds(moments);
+        pid_t child = testsupport::forkChild([&] {
+            CVarsMap map;
+            for (int i = 0;; ++i) {
+                if (SetTarget(map, path, i % 2 ? "second-and-longer" : "first") != MAP_DONE)
+                    return 1;
+            }
+        });
+        ::usleep(static_cast<useconds_t>(delay));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(testsupport::waitChild(child), -SIGKILL) << "the writer stopped by itself";
+        EXPECT_EQ(JudgeKilledInPlaceSave(path, versions), "") << "killed after " << delay << " us";
+        // What the user does when offered the copy: puts it back.
+        if (!FindInterruptedSaveBackup(path).empty()) {
+            std::string error;
+            ASSERT_TRUE(RestoreInterruptedSaveBackup(path, &error)) << error;
+        }
+        EXPECT_TRUE(FindInterruptedSaveBackup(path).empty());
     }
 }
 

@@ -3,6 +3,7 @@
 // question before unsaved changes would be lost.
 #include "panel/ui/CToolsView.h"
 
+#include "panel/ReplaceFile.h"
 #include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CDlgProperties.h"
 #include "platform/MessageBoxAnswerer.h"
@@ -156,6 +157,73 @@ TEST_F(CToolsViewTest, AFailedOpenKeepsTheOpenedScriptAndItsChanges)
     EXPECT_EQ(changedLines(original, readFile(script)).size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
+
+// A save in place (the script has a second name) was killed in the middle: the script is
+// partly written, the whole copy from before the save is still beside it.
+struct LeftBackupCase {
+    const char* name;
+    int answer;
+    bool restored; // the script is the copy again, and the copy is gone
+    friend void PrintTo(const LeftBackupCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CToolsViewLeftBackup : public CToolsViewTest, public ::testing::WithParamInterface<LeftBackupCase> {};
+
+TEST_P(CToolsViewLeftBackup, IsOfferedWhenTheScriptOpens)
+{
+    const LeftBackupCase& c = GetParam();
+    const std::string link = dir.file("board-env.link");
+    std::filesystem::create_hard_link(script, link);
+    const std::string backup = InterruptedSaveBackupPath(script);
+    testsupport::writeFile(backup, original);
+    const std::string partly = "export HOSTNAME=\"new-name\"\n" + original.substr(original.size() / 2);
+    testsupport::writeFile(script, partly); // in place: the link sees it too
+    // What a save killed while it made the copy leaves: a partial copy of no use.
+    const std::string partial = dir.write(".board-env.sh.Ab12Cd", original.substr(0, 10));
+
+    platform::MessageBoxAnswerer boxes({c.answer});
+    auto view = makeView();
+    ASSERT_TRUE(view->OpenScript(script));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    const std::string text = boxes.texts()[0];
+    EXPECT_EQ(text.rfind("The last save of\n" + script + "\nwas cut off before it ended", 0), 0u) << text;
+    EXPECT_NE(text.find(backup), std::string::npos) << text;
+    EXPECT_EQ(boxes.shown()[0].style, platform::MB_YESNO | platform::MB_ICONWARNING);
+    EXPECT_FALSE(std::filesystem::exists(partial));
+
+    EXPECT_EQ(readFile(script), c.restored ? original : partly);
+    EXPECT_EQ(readFile(link), readFile(script)) << "one file with two names still";
+    EXPECT_EQ(std::filesystem::exists(backup), !c.restored);
+    EXPECT_EQ(view->path(), script);
+
+    // Opened again: offered again while the copy is there, never once it is gone.
+    platform::MessageBoxAnswerer again({platform::IDNO});
+    ASSERT_TRUE(view->OpenScript(script));
+    EXPECT_EQ(again.texts().size(), c.restored ? 0u : 1u);
+    // A save writes the script whole; the copy is then of no more use.
+    editHostName(*view, "bench-3");
+    view->OnFileSave();
+    EXPECT_FALSE(view->modified());
+    EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
+TEST_F(CToolsViewTest, ACopyLeftThatHoldsWhatTheScriptHoldsGoesWithoutAWord)
+{
+    // A save cut off before it touched the script, or after it had written it whole.
+    const std::string backup = InterruptedSaveBackupPath(script);
+    testsupport::writeFile(backup, original);
+    platform::MessageBoxAnswerer boxes;
+    auto view = makeView();
+    ASSERT_TRUE(view->OpenScript(script));
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(readFile(script), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CToolsViewLeftBackup,
+                         ::testing::Values(LeftBackupCase{"Yes puts the copy back", platform::IDYES, true},
+                                           LeftBackupCase{"No opens the script as it is", platform::IDNO, false}),
+                         testsupport::CaseName{});
 
 TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
 {

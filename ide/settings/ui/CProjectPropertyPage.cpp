@@ -1,5 +1,7 @@
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
+#include "ide/settings/ui/WholeValueEdit.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +48,7 @@ QLineEdit* CProjectPropertyPage::AddEdit(QFormLayout* form, const char* id, cons
                                          QWidget* beside)
 {
     auto* edit = new QLineEdit(this);
+    TakeValuesOfAnyLength(edit);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setToolTip(QString::fromUtf8(tip));
     if (beside) {
