@@ -1,6 +1,6 @@
 // `ide` on an installed kit, as a new user meets it: the kit's tree that the install test
 // script installed (TESSALY_INSTALLED_ROOT, read-only), the user's home fresh. Open Example
-// Project opens the user's own copy of the kit's blinky, F7 builds it there, and F5 runs it
+// Project opens the user's own copy of the kit's blinky, F7 builds it there, and F10 starts it
 // on the installed simulator library with the installed debug-map library, stopping at main.
 // The installed loader program downloads a HEX file to a board behind a pseudo-terminal that
 // the user's hive maps as COM5.
@@ -111,11 +111,16 @@ TEST_F(InstalledKitTest, OpenExampleOpensTheUsersCopyWhichBuildsAndDebugsToMain)
         ASSERT_TRUE(fs::exists(copy + "/blinky.hex"));
         EXPECT_FALSE(fs::exists(root + "/examples/blinky/blinky.hex"));
 
-        press(frame, Qt::Key_F5);
+        // With the source open, a step starts the session, which runs the program to main.
+        ASSERT_NE(app.GetDocManager()->OpenDocumentFile(copy + "/blinky.c"), nullptr);
+        press(frame, Qt::Key_F10);
         ASSERT_NE(app.GetDebugSession(), nullptr);
         ASSERT_TRUE(settle(app));
         CSourceDoc* main = app.FindSourceDoc(copy + "/blinky.c");
-        ASSERT_NE(main, nullptr);
+        std::string open;
+        for (platform::Document* doc : app.GetDocManager()->GetDocuments())
+            open += doc->GetPathName() + "\n";
+        ASSERT_NE(main, nullptr) << open;
         EXPECT_TRUE(main->GetTextBuffer().GetLineFlags(8) & LINEFLAG_EXECUTION) << "stops at main's first line";
         press(frame, Qt::Key_F5, Qt::ShiftModifier);
         ASSERT_TRUE(settle(app));

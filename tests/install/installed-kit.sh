@@ -21,7 +21,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 prefix=/opt/tessaly-test
 kit=$work/dest$prefix
-DESTDIR=$work/dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+DESTDIR=$work/dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
   cat "$work/install.log"
   fail "cmake --install"
 }
@@ -116,9 +116,12 @@ fi
   fail "cpack -G DEB"
 }
 deb=$(ls "$work"/pkg/*.deb)
-dpkg-deb -c "$deb" | sed -E 's/^([^ ]+ +){5}//; s/ -> .*$//; s|^\./|/|; s|/$||' >"$work/deb-files.txt"
+dpkg-deb -c "$deb" >"$work/deb-list.txt"
+sed -E 's/^([^ ]+ +){5}//; s/ -> .*$//; s|^\./|/|; s|/$||' "$work/deb-list.txt" >"$work/deb-files.txt"
 while read -r file; do
-  rel=${file#"$work/dest$prefix"}
+  rel=${file#"$work/dest"}
+  rel=${rel#"$prefix"}
+  rel=${rel//\/.\//\/}
   case "$rel" in
     /share/*) want=/usr$rel ;;
     *) want=/opt/tessaly$rel ;;
@@ -126,7 +129,7 @@ while read -r file; do
   grep -qxF "$want" "$work/deb-files.txt" || fail "the package misses $want"
 done <"$work/manifest.txt"
 for program in ide Brevik Plinto tamsel d52 hexload; do
-  dpkg-deb -c "$deb" | grep -q "\./usr/bin/$program -> /opt/tessaly/bin/$program$" || fail "no /usr/bin/$program link"
+  grep -q "\./usr/bin/$program -> /opt/tessaly/bin/$program$" "$work/deb-list.txt" || fail "no /usr/bin/$program link"
 done
 ! grep -E '^/opt/tessaly/share|mime\.cache|mimeinfo\.cache' "$work/deb-files.txt" || fail "the package holds caches or a misplaced share folder"
 depends=$(dpkg-deb -f "$deb" Depends)
