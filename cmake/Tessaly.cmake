@@ -28,17 +28,24 @@ function(tessaly_library name)
   endif()
 endfunction()
 
-# tessaly_tests(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current folder,
-# registered with CTest. Test programs live in tests/ of the build tree, not in bin/.
+# tessaly_test_program(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current
+# folder. Test programs live in tests/ of the build tree, not in bin/.
+function(tessaly_test_program name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# tessaly_tests(NAME [DEPS ...]): tessaly_test_program, its tests registered with CTest.
 function(tessaly_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  tessaly_test_program(${name} DEPS ${ARG_DEPS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TRUE
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSALY_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
@@ -75,5 +82,30 @@ function(tessaly_link_kit)
   if(EXISTS ${CMAKE_SOURCE_DIR}/kit/panel/varsmap.xml)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/kit/panel/varsmap.xml ${CMAKE_BINARY_DIR}/bin/varsmap.xml SYMBOLIC)
   endif()
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/kit/ DESTINATION . PATTERN ".gitkeep" EXCLUDE)
+endfunction()
+
+# tessaly_install(TARGET ...): installs programs and libraries in bin/, where the programs
+# find each other and the libraries they load by name. The programs' names are kept in the
+# global property TESSALY_PROGRAMS (the package links them into the system's bin/).
+function(tessaly_install)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+  foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_property(GLOBAL APPEND PROPERTY TESSALY_PROGRAMS ${target})
+    endif()
+  endforeach()
+endfunction()
+
+# Installs the kit's data as the build tree lays it out: kit/bin/* beside the programs (in
+# bin/), the tables, help, examples and registry folders beside bin/. The hives are read-only:
+# the programs leave a hive alone whose write bits are off, even when run by root, so an
+# installed kit is never rewritten by the programs that read it. The board panel's map is
+# installed beside its program (panel/ui/app).
+function(tessaly_install_kit)
+  set(kit ${CMAKE_SOURCE_DIR}/kit)
+  set(skip PATTERN ".gitkeep" EXCLUDE PATTERN ".gitignore" EXCLUDE)
+  install(DIRECTORY ${kit}/bin/ DESTINATION bin ${skip})
+  install(DIRECTORY ${kit}/tables ${kit}/help ${kit}/examples DESTINATION . ${skip})
+  install(DIRECTORY ${kit}/registry DESTINATION . FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ ${skip})
 endfunction()

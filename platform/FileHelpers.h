@@ -31,6 +31,10 @@ bool isFile(const std::string& path); // a regular file
 // write permission away). False when the permissions cannot be changed.
 bool setReadOnly(const std::string& path, bool readOnly);
 
+// The user's home folder: $HOME, else the home of the user's entry in the password file;
+// empty when neither names one.
+std::string homeFolder();
+
 // The absolute, normalised form of a path, worked out on the text alone (links on disk are
 // not followed): relative paths start at base (the current folder when base is empty),
 // "." and ".." steps are folded, a trailing "/" is dropped except for "/" itself.

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -75,12 +77,15 @@ bool isExecutableFile(const std::string& path)
 }
 
 // The program file for a name: a name with a "/" as it stands (a relative one is taken in
-// the child's folder, after the change into it), else the first executable of that name on
-// the block's PATH.
+// the child's folder, after the change into it), else the program of that name in the
+// running program's folder, as Windows looks there first (so an installed kit's programs
+// find each other wherever it was installed), else the first executable on the block's PATH.
 std::string findProgram(const std::string& name, const std::vector<std::string>& env)
 {
     if (name.find('/') != std::string::npos)
         return name;
+    if (const std::string own = programFolder(); !own.empty() && isExecutableFile(own + "/" + name))
+        return own + "/" + name;
     std::string path = findEnvironmentValue(env, "PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     size_t start = 0;
     while (start <= path.size()) {

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/FileHelpers.h"
 #include "platform/HiveFile.h"
 #include "platform/ProgramFolder.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace platform {
@@ -28,12 +28,7 @@ std::filesystem::path configFolder()
     std::string xdg = envValue("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg.front() == '/')
         return xdg;
-    std::string home = envValue("HOME");
-    if (home.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()))
-            home = pw->pw_dir;
-    }
-    return std::filesystem::path(home) / ".config";
+    return std::filesystem::path(homeFolder()) / ".config";
 }
 
 size_t indexOf(Hive hive) { return static_cast<size_t>(hive); }

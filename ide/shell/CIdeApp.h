@@ -218,6 +218,9 @@ public:
     void OnNewProject();
     void OnOpenProject();
     void OnOpenExampleProject();
+    // Before the examples are listed: the user's copies of the kit's examples, which the
+    // user's toolkit records then point to (UserExamples.h); a copy that fails is told.
+    void PrepareExampleProjects();
     void OnCloseProject();
     void OnAddFilesToProject();
     void OnRecentProject(unsigned id);

@@ -12,6 +12,7 @@
 #include "ide/settings/ui/CExistingProjectDlg.h"
 #include "ide/settings/ui/CNewFileDialog.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/UserExamples.h"
 #include "ide/settings/ui/CStartupDialog.h"
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CMainFrame.h"
@@ -289,11 +290,21 @@ void CIdeApp::OnOpenExampleProject()
 {
     if (!options_)
         return;
+    PrepareExampleProjects();
     CStartupDialog dialog(*options_, CStartupDialog::kExampleMode, DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const std::string path = dialog.GetSelectedProject(); !path.empty())
         OpenProjectByPath(path);
+}
+
+void CIdeApp::PrepareExampleProjects()
+{
+    const std::string failed = ProvideUserExamples(*options_, platform::homeFolder());
+    if (!failed.empty())
+        platform::messageBox("The kit's example projects could not be copied into your own folder:\n\n" + failed +
+                                 "\nThe kit's own examples are listed in their place.",
+                             applicationName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CIdeApp::OnRecentProject(unsigned id)
@@ -601,6 +612,7 @@ void CIdeApp::ShowStartupDialog()
 {
     if (!options_ || !commandLine_.empty() || !options_->ShowStartupDialog)
         return;
+    PrepareExampleProjects();
     CStartupDialog dialog(*options_, 0, DialogParent());
     const bool ok = dialog.exec() == QDialog::Accepted;
     options_->ShowStartupDialog = dialog.showAtStartup;

@@ -90,6 +90,8 @@ protected:
                 tree().setCurrentItem(root->child(i));
     }
     CSourceDoc* activeDoc() { return app->GetActiveSourceDoc(); }
+    // The user's copy of a file of the kit's examples, made in the user's home.
+    std::string userExample(const std::string& name) const { return home.file("Tessaly/examples/" + name); }
     bool built(const std::string& hex)
     {
         // A dialog that just closed may have left the frame inactive; the user clicks it.
@@ -100,10 +102,15 @@ protected:
     }
     static std::string projectText(const std::string& path) { return testsupport::readFile(path); }
     static void pickToolkit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
+
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeVariable{"HOME", home.str()};
 };
 
-TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndCloseProjectDropsIt)
+TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensTheUsersCopyOfAnExampleThatF7BuildsAndCloseProjectDropsIt)
 {
+    // The user has edited their copy of blinky before: it stays as it is.
+    home.write("Tessaly/examples/blinky/blinky.c", "/* mine */\n");
     start({});
     EXPECT_EQ(treeRows(), QStringList{QStringLiteral("Project Files")});
     whenShown<CStartupDialog>([](CStartupDialog& d) {
@@ -124,8 +131,15 @@ TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndClosePr
     EXPECT_EQ(app->GetOptions()->ShowStartupDialog, 0);
     EXPECT_EQ(treeRows().front(), QStringLiteral("'serial' Project Files"));
     EXPECT_GE(treeRows().size(), 3);
-    EXPECT_TRUE(built(dir.file("examples/serial/serial.hex")));
+    EXPECT_EQ(project().GetProjectFilePath(), userExample("serial/serial.prj"));
+    EXPECT_TRUE(built(userExample("serial/serial.hex")));
     EXPECT_FALSE(frame().GetBuildOutput()->HasErrors());
+    // The kit's copy is as it shipped; the user's records point at their copies.
+    EXPECT_FALSE(fs::exists(dir.file("examples/serial/serial.hex")));
+    EXPECT_EQ(testsupport::readFile(dir.file("examples/serial/main.c")), testsupport::readFile(userExample("serial/main.c")));
+    EXPECT_EQ(testsupport::readFile(userExample("blinky/blinky.c")), "/* mine */\n");
+    EXPECT_NE(testsupport::readFile(hives.user()).find("\"examplesPath\"=\"" + home.file("Tessaly/examples") + "\""),
+              std::string::npos);
 
     // The tree opens a source on a double click; the window is photographed with it.
     QTreeWidgetItem* main = nullptr;
@@ -137,7 +151,7 @@ TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensAnExampleThatF7BuildsAndClosePr
     QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, tree().visualItemRect(main).center());
     settle();
     ASSERT_NE(activeDoc(), nullptr);
-    EXPECT_EQ(activeDoc()->GetPathName(), dir.file("examples/serial/main.c"));
+    EXPECT_EQ(activeDoc()->GetPathName(), userExample("serial/main.c"));
     EXPECT_TRUE(frame().grab().save(QString::fromStdString((testsupport::binaryDir() / "ide-project-tree.png").string()), "PNG"));
 
     // Only the project's own source is open: Close Project asks nothing and closes it.

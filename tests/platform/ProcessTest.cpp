@@ -114,6 +114,18 @@ TEST(ProcessTest, ExitStatusAndSignalAreReported)
     EXPECT_EQ(waitExit(killed), 128 + SIGTERM);
 }
 
+TEST(ProcessTest, AProgramNamedWithoutAFolderIsFoundBesideTheRunningProgramFirst)
+{
+    // This test program names itself bare, with a PATH that does not hold its folder: so an
+    // installed program finds the kit's others beside it wherever the kit was installed.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    std::vector<std::string> env = {"PATH=/nonexistent"};
+    Process p;
+    ASSERT_TRUE(p.start(self + " --gtest_list_tests --gtest_filter=ProcessTest.StandardInputIsEmpty", "", &env)) << p.error();
+    EXPECT_NE(readAll(p).find("StandardInputIsEmpty"), std::string::npos);
+    EXPECT_EQ(waitExit(p), 0);
+}
+
 TEST(ProcessTest, MissingProgramIsAnErrorNotACrash)
 {
     Process p;

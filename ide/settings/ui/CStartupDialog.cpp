@@ -4,6 +4,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/TextHelpers.h"
+#include "ide/settings/UserExamples.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& what, const std::string& with)
-{
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 std::string lowerCase(std::string s)
 {
@@ -133,8 +127,7 @@ void CStartupDialog::OnSelchangeToolkit()
     auto record = std::find_if(m_records.begin(), m_records.end(), [&](const auto& r) { return r.name == toolkit; });
     if (record == m_records.end())
         return;
-    const std::string folder =
-        replaceAll(replaceAll(record->examplesPath, "{TOOLKITDIR}", record->toolkitDir), "{ROOTDIR}", m_options.RootDir);
+    const std::string folder = ExamplesFolder(*record, m_options.RootDir);
     if (!IsExistingFolder(folder))
         return;
     FindFilesRecursive(m_paths, folder, "*.prj");

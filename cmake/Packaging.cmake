@@ -1,0 +1,36 @@
+# The Debian package of the kit, made by `cpack -G DEB` in the build folder from the same
+# install rules as `cmake --install`: the kit's tree under /opt/tessaly (the place Debian
+# gives add-on software that keeps a tree of its own), its programs linked into /usr/bin, the
+# desktop entry and the MIME type of project files in /usr/share (cmake/DebianTree.cmake
+# moves them there), and the Debian packages the kit runs with as its dependencies.
+set(CPACK_PACKAGE_NAME tessaly)
+set(CPACK_PACKAGE_VENDOR "Quelmar Electronics")
+set(CPACK_PACKAGE_VERSION "2.22.0")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessaly development kit: ide, Brevik and the board programs")
+set(CPACK_PACKAGE_DESCRIPTION "Projects, builds with SDCC and the ARM GNU toolchain, download to a board, \
+a source-level debugger on the kit's 8051 simulator and a serial terminal (ide); the board's \
+environment-script editor (Brevik); the board programs Plinto and tamsel.")
+set(CPACK_PACKAGE_CONTACT "Quelmar Electronics <support@quelmar.example>")
+set(CPACK_GENERATOR DEB)
+
+# The install runs with DESTDIR set to the package's staging folder and the prefix the
+# package's own, so the desktop entry names /opt/tessaly/bin/ide.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /opt/tessaly)
+set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tessaly)
+set(CPACK_STRIP_FILES ON)
+get_property(CPACK_TESSALY_PROGRAMS GLOBAL PROPERTY TESSALY_PROGRAMS)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianTree.cmake)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+# The libraries the programs link (Qt 6, Qt WebEngine, the C++ runtime) come from
+# dpkg-shlibdeps; what they start or load at run time is named here: the SDCC toolkit of the
+# machine hive, WebEngine's helper process, Qt's X11 platform plug-in, the SVG icon engine
+# and the icon theme of the toolbars, and the MIME database the project type goes into.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "sdcc, libqt6webenginecore6-bin, qt6-qpa-plugins, libqt6svg6, breeze-icon-theme, shared-mime-info")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcc-arm-none-eabi, libnewlib-arm-none-eabi, xdg-utils")
+
+include(CPack)
