@@ -161,6 +161,15 @@ std::string TargetText(const Instruction8051& in, uint32_t pc, const std::set<ui
 
 } // namespace
 
+CodeImage CodeImageOf(const std::vector<HexData>& data)
+{
+    CodeImage image;
+    for (const HexData& record : data)
+        for (size_t i = 0; i < record.bytes.size(); ++i)
+            image[record.address + static_cast<uint32_t>(i)] = record.bytes[i];
+    return image;
+}
+
 std::optional<Instruction8051> Decode8051(const uint8_t* bytes, size_t available, uint32_t pc)
 {
     if (available == 0)

@@ -2,6 +2,8 @@
 // source of the SDCC toolkit's assembler (sdas8051) that assembles back to the same bytes.
 #pragma once
 
+#include "outside/intelhex/IntelHexReader.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +12,9 @@
 
 // The bytes of a program by code address.
 using CodeImage = std::map<uint32_t, uint8_t>;
+
+// The bytes of a HEX file's data records.
+CodeImage CodeImageOf(const std::vector<HexData>& data);
 
 // How an instruction names the code address it goes to.
 enum class TargetForm {

@@ -4,10 +4,9 @@
 // the same bytes.
 #include "contracts/DisassemblerCommand.h"
 #include "outside/d52/Disassembler8051.h"
-#include "outside/sim51/IntelHex.h"
-#include "platform/Process.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/outside/RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
-
-struct RunResult {
-    bool started = false;
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& commandLine, const std::string& folder)
-{
-    RunResult result;
-    platform::Process process;
-    if (!process.start(commandLine, folder)) {
-        result.output = process.error();
-        return result;
-    }
-    result.started = true;
-    char buffer[4096];
-    for (;;) {
-        const long count = process.readOutput(buffer, sizeof buffer, 60000);
-        if (count <= 0)
-            break;
-        result.output.append(buffer, static_cast<size_t>(count));
-    }
-    result.exitCode = process.waitForExit(60000).value_or(-1);
-    return result;
-}
-
-std::string Quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
+using outsidetest::Quoted;
+using outsidetest::RunProgram;
+using outsidetest::RunResult;
 
 bool ReadHexImage(const std::string& path, CodeImage& image, std::string& error)
 {
-    const IntelHexResult read = ReadIntelHex(testsupport::readFile(path), [&](uint32_t address, uint8_t value) {
-        image[address] = value;
-    });
-    error = read.error;
-    return read.ok;
+    const HexReadResult read = ReadIntelHexFile(path, {0xFFFF, "code memory"});
+    image = CodeImageOf(read.data);
+    error = read.message();
+    return read.ok();
 }
 
 // Assembles an 8051 source with sdas8051 and links it with sdld into an Intel HEX file.
@@ -76,6 +46,11 @@ bool ReadHexImage(const std::string& path, CodeImage& image, std::string& error)
     if (!ReadHexImage(dir.file("round.ihx"), image, error))
         return ::testing::AssertionFailure() << "linked HEX unreadable: " << error;
     return ::testing::AssertionSuccess();
+}
+
+std::string D52Program()
+{
+    return (testsupport::binaryDir() / "bin" / kDisassemblerProgram).string();
 }
 
 std::string Text(const Instruction8051& in)
@@ -193,10 +168,6 @@ TEST(D52RoundTrip, AddressesBeyond64KAreRefused)
     EXPECT_FALSE(error.empty());
 }
 
-std::string D52Program()
-{
-    return (testsupport::binaryDir() / "bin" / kDisassemblerProgram).string();
-}
 
 // Builds the kit's blinky example with the SDCC toolkit into an Intel HEX file.
 std::string BuildBlinky(const TempDir& dir)
