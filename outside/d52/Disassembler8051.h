@@ -45,8 +45,9 @@ struct DisassemblyOptions {
 };
 
 // The assembler source of the image: an absolute code area with one ".org" per run of
-// consecutive addresses, labels "Lxxxx" where a jump or call lands on an instruction, and
-// ".db" for bytes that are no instruction, then the empty areas that sdcc's link step looks
-// for. False with an error for addresses beyond 64K.
+// consecutive addresses, labels "Lxxxx" where a jump or call lands on an instruction (of its
+// own run, or any for an ajmp or acall), and ".db" for bytes that are no instruction or that
+// sdld would not place as they are, then the empty areas that sdcc's link step looks for.
+// False with an error for addresses beyond 64K.
 bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, std::string& source,
                      std::string& error);
