@@ -3,15 +3,11 @@
 // bytes of every line as a comment). The output file appears whole or not at all.
 #include "contracts/DisassemblerCommand.h"
 #include "outside/d52/Disassembler8051.h"
-#include "outside/sim51/IntelHex.h"
+#include "outside/intelhex/IntelHexReader.h"
 #include "platform/AtomicFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -60,23 +56,10 @@ int main(int argc, char** argv)
 
     const std::string input = base + kDisassemblerInputExtension;
     const std::string output = base + kDisassemblerOutputExtension;
-    std::ifstream in(input, std::ios::binary);
-    if (!in)
-        return Fail("cannot open " + input + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return Fail("cannot read " + input);
-
-    CodeImage image;
-    const IntelHexResult read = ReadIntelHex(text.str(), [&](uint32_t address, uint8_t value) {
-        image[address] = value;
-    });
-    if (!read.ok) {
-        if (read.line > 0)
-            return Fail(input + ", line " + std::to_string(read.line) + ": " + read.error);
-        return Fail(input + ": " + read.error);
-    }
+    const HexReadResult read = ReadIntelHexFile(input, {0xFFFF, "the 64K of 8051 code memory"});
+    if (!read.ok())
+        return Fail(input + ": " + read.message());
+    const CodeImage image = CodeImageOf(read.data);
 
     options.title = std::filesystem::path(input).filename().string();
     std::string source;

@@ -140,12 +140,23 @@ struct Line {
     std::optional<Instruction8051> instruction; // none: one byte of data
 };
 
-// The text of a target: its label when it has one, else the address itself (long form) or
-// its distance from the instruction's own address.
-std::string TargetText(const Instruction8051& in, uint32_t pc, const std::set<uint32_t>& labels)
+// Whether a target is named by its label. sdas8051 leaves a reference to a label of another
+// ".org" run to sdld, which places a relative jump to it wrongly now and then (by two bytes,
+// when several such jumps come close together), so relative and long jumps name only labels
+// of their own run, and otherwise write the distance from "." or the address itself, which
+// the assembler places alone. An ajmp or acall is placed by sdld in any case.
+bool NamedByLabel(const Instruction8051& in, uint32_t runFirst, uint32_t runLast)
+{
+    return in.form == TargetForm::Page || (in.target >= runFirst && in.target <= runLast);
+}
+
+// The text of a target: its label when it has one and may name it, else the address itself
+// (long form) or its distance from the instruction's own address.
+std::string TargetText(const Instruction8051& in, uint32_t pc, const std::set<uint32_t>& labels, uint32_t runFirst,
+                       uint32_t runLast)
 {
     const uint32_t target = static_cast<uint32_t>(in.target);
-    if (labels.contains(target)) {
+    if (labels.contains(target) && NamedByLabel(in, runFirst, runLast)) {
         char label[8];
         std::snprintf(label, sizeof label, "L%04X", target);
         return label;
@@ -159,7 +170,24 @@ std::string TargetText(const Instruction8051& in, uint32_t pc, const std::set<ui
     return text;
 }
 
+// sdld checks an ajmp's or acall's page against the page of the instruction's own address,
+// where the CPU takes the page of the next instruction: one in the last two bytes of a 2K
+// page, whose target lies in the next page, is written as its bytes.
+bool WrittenAsBytes(const Instruction8051& in, uint32_t pc)
+{
+    return in.form == TargetForm::Page && ((pc ^ (pc + 2)) & 0xF800) != 0;
+}
+
 } // namespace
+
+CodeImage CodeImageOf(const std::vector<HexData>& data)
+{
+    CodeImage image;
+    for (const HexData& record : data)
+        for (size_t i = 0; i < record.bytes.size(); ++i)
+            image[record.address + static_cast<uint32_t>(i)] = record.bytes[i];
+    return image;
+}
 
 std::optional<Instruction8051> Decode8051(const uint8_t* bytes, size_t available, uint32_t pc)
 {
@@ -257,12 +285,14 @@ bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, 
         }
     }
 
-    // A label wherever a jump or call lands on the start of an instruction.
+    // A label wherever a jump or call that may name it lands on the start of an instruction.
+    auto runLast = [](const std::vector<Line>& run) { return run.back().address + run.back().length - 1; };
     std::set<uint32_t> labels;
     for (const std::vector<Line>& run : runs)
         for (const Line& line : run)
-            if (line.instruction && line.instruction->form != TargetForm::None &&
-                starts.contains(static_cast<uint32_t>(line.instruction->target)))
+            if (line.instruction && line.instruction->form != TargetForm::None
+                && !WrittenAsBytes(*line.instruction, line.address) && starts.contains(static_cast<uint32_t>(line.instruction->target))
+                && NamedByLabel(*line.instruction, run.front().address, runLast(run)))
                 labels.insert(static_cast<uint32_t>(line.instruction->target));
 
     source.clear();
@@ -280,16 +310,18 @@ bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, 
                 text += label;
             }
             text += "\t";
-            if (line.instruction) {
+            if (line.instruction && !WrittenAsBytes(*line.instruction, line.address)) {
                 const Instruction8051& in = *line.instruction;
                 text += in.mnemonic;
                 for (size_t i = 0; i < in.operands.size(); ++i) {
                     text += i == 0 ? "\t" : ",";
-                    text += static_cast<int>(i) == in.targetOperand ? TargetText(in, line.address, labels)
+                    text += static_cast<int>(i) == in.targetOperand ? TargetText(in, line.address, labels, run.front().address, runLast(run))
                                                                     : in.operands[i];
                 }
             } else {
-                text += ".db\t" + Hex2(image.at(line.address));
+                text += ".db\t";
+                for (int i = 0; i < line.length; ++i)
+                    text += (i == 0 ? "" : ",") + Hex2(image.at(line.address + static_cast<uint32_t>(i)));
             }
             if (options.comments) {
                 char where[16];

@@ -2,6 +2,8 @@
 // source of the SDCC toolkit's assembler (sdas8051) that assembles back to the same bytes.
 #pragma once
 
+#include "outside/intelhex/IntelHexReader.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +12,9 @@
 
 // The bytes of a program by code address.
 using CodeImage = std::map<uint32_t, uint8_t>;
+
+// The bytes of a HEX file's data records.
+CodeImage CodeImageOf(const std::vector<HexData>& data);
 
 // How an instruction names the code address it goes to.
 enum class TargetForm {
@@ -40,8 +45,9 @@ struct DisassemblyOptions {
 };
 
 // The assembler source of the image: an absolute code area with one ".org" per run of
-// consecutive addresses, labels "Lxxxx" where a jump or call lands on an instruction, and
-// ".db" for bytes that are no instruction, then the empty areas that sdcc's link step looks
-// for. False with an error for addresses beyond 64K.
+// consecutive addresses, labels "Lxxxx" where a jump or call lands on an instruction (of its
+// own run, or any for an ajmp or acall), and ".db" for bytes that are no instruction or that
+// sdld would not place as they are, then the empty areas that sdcc's link step looks for.
+// False with an error for addresses beyond 64K.
 bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, std::string& source,
                      std::string& error);

@@ -1,25 +1,31 @@
 #include "outside/loader/HexDownload.h"
 
-#include "outside/loader/IntelHexFile.h"
+#include "outside/intelhex/IntelHexReader.h"
 #include "outside/loader/LoaderProtocol.h"
 #include "platform/comms/CComms.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
 
-bool readFile(const std::string& path, std::string& text)
+// The loader codes of the reader's faults: a path that cannot be opened or is no file,
+// a read that failed, a file that is no HEX file of the packets' addresses.
+int loaderCodeOf(HexReadStatus status)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    switch (status) {
+    case HexReadStatus::Ok:
+        return 0;
+    case HexReadStatus::CannotOpen:
+    case HexReadStatus::NotAFile:
+        return 2105;
+    case HexReadStatus::CannotRead:
+        return 2106;
+    case HexReadStatus::TooLarge:
+    case HexReadStatus::BadRecord:
+        break;
+    }
+    return 2104;
 }
 
 } // namespace
@@ -43,18 +49,17 @@ int SwitchBoardMode(int fd, int mode, const std::string& runCommand)
 int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::string& path,
                     const HexDownloadProgress& progress)
 {
-    std::string text;
-    if (!readFile(path, text))
-        return 2105;
-    std::vector<HexDataRecord> records;
-    std::string error;
-    if (!ParseIntelHex(text, records, error)) {
-        progress.say(path + ": " + error);
-        return 2104;
+    // Every address is checked before anything is sent: one the packets cannot carry would
+    // land on another, lower address.
+    const HexReadResult read =
+        ReadIntelHexFile(path, {kLinkLastAddress, "the 24-bit addresses of the loader's packets"});
+    if (!read.ok()) {
+        progress.say(path + ": " + read.message());
+        return loaderCodeOf(read.status);
     }
-    const std::vector<HexDataRecord> packets = SplitIntoPackets(records);
+    const std::vector<HexData> packets = SplitIntoPackets(read.data);
     size_t total = 0;
-    for (const HexDataRecord& packet : packets)
+    for (const HexData& packet : packets)
         total += packet.bytes.size();
     progress.say("Downloading " + std::to_string(total) + " bytes in " + std::to_string(packets.size()) + " packets");
 

@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-std::vector<HexDataRecord> SplitIntoPackets(const std::vector<HexDataRecord>& records)
+std::vector<HexData> SplitIntoPackets(const std::vector<HexData>& records)
 {
-    std::vector<HexDataRecord> packets;
-    for (const HexDataRecord& record : records) {
+    std::vector<HexData> packets;
+    for (const HexData& record : records) {
         for (size_t at = 0; at < record.bytes.size(); at += kLinkMaxData) {
             const size_t n = std::min(kLinkMaxData, record.bytes.size() - at);
             packets.push_back({record.address + uint32_t(at),
@@ -25,7 +25,7 @@ uint8_t PacketChecksum(const uint8_t* bytes, size_t count)
     return uint8_t(-sum);
 }
 
-std::vector<uint8_t> FrameDataPacket(const HexDataRecord& packet)
+std::vector<uint8_t> FrameDataPacket(const HexData& packet)
 {
     std::vector<uint8_t> frame{kLinkStx, uint8_t(packet.bytes.size()), uint8_t(packet.address >> 16),
                                uint8_t(packet.address >> 8), uint8_t(packet.address)};

@@ -5,7 +5,7 @@
 // ends a download and is answered by ACK.
 #pragma once
 
-#include "outside/loader/IntelHexFile.h"
+#include "outside/intelhex/IntelHexReader.h"
 
 #include <cstdint>
 #include <string>
@@ -19,10 +19,12 @@ inline constexpr uint8_t kLinkProgramMode = 'P';
 inline constexpr uint8_t kLinkRunMode = 'R';
 inline constexpr size_t kLinkMaxData = 64;
 inline constexpr int kLinkReplyTimeoutMs = 2000;
+// A packet names its address in three bytes: the addresses a download can reach.
+inline constexpr uint32_t kLinkLastAddress = 0xFFFFFF;
 
 // Splits the records into pieces of at most kLinkMaxData bytes.
-std::vector<HexDataRecord> SplitIntoPackets(const std::vector<HexDataRecord>& records);
-std::vector<uint8_t> FrameDataPacket(const HexDataRecord& packet);
+std::vector<HexData> SplitIntoPackets(const std::vector<HexData>& records);
+std::vector<uint8_t> FrameDataPacket(const HexData& packet);
 // The checksum of the bytes from count to the last data byte.
 uint8_t PacketChecksum(const uint8_t* bytes, size_t count);
 

@@ -1,5 +1,6 @@
 #include "outside/sdccmap/CdbFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sdccmap {
@@ -43,22 +44,24 @@ bool parseScopedName(std::string_view id, CdbSymbol& symbol)
 }
 
 // The linker's "L:" records.
-void addLinkerRecord(CdbFile& file, std::string_view record)
+std::string addLinkerRecord(CdbFile& file, std::string_view record)
 {
     std::size_t colon = record.rfind(':');
     uint32_t address = 0;
     if (colon == std::string_view::npos || !parseNumber(record.substr(colon + 1), address, 16))
-        return;
+        return "a linker record without a hexadecimal address after its last ':'";
     std::string_view id = record.substr(0, colon);
     std::vector<std::string_view> parts = split(id, '$');
     if ((parts[0] == "C" || parts[0] == "A") && parts.size() >= 3) {
         int line = 0;
-        if (parseNumber(parts[2], line, 10))
-            (parts[0] == "C" ? file.lines : file.assemblerLines).push_back({std::string(parts[1]), line, address});
-        return;
+        // The map keeps a line in 16 bits.
+        if (!parseNumber(parts[2], line, 10) || line < 1 || line > 0xFFFF)
+            return "a line record whose line is not a number from 1 to 65535";
+        (parts[0] == "C" ? file.lines : file.assemblerLines).push_back({std::string(parts[1]), line, address});
+        return {};
     }
     if (parts.size() < 4)
-        return;
+        return {}; // of a kind the map does not need
     // A function's "G$main$0$0" (or "Fmod$name$0$0") starts it and "XG$main$0$0" ends it;
     // a variable's record carries the same id as its symbol record.
     bool end = !parts[0].empty() && parts[0][0] == 'X';
@@ -66,32 +69,39 @@ void addLinkerRecord(CdbFile& file, std::string_view record)
     if ((scope == "G" || (!scope.empty() && scope[0] == 'F')) && parts[2] == "0" && parts[3] == "0") {
         const std::string key = scope == "G" ? std::string(parts[1]) : std::string(scope) + "$" + std::string(parts[1]);
         (end ? file.functionEnds : file.functionStarts)[key] = address;
-        return;
+        return {};
     }
     if (!end)
         file.addresses[std::string(id)] = address;
+    return {};
 }
 
 } // namespace
 
-std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction)
+std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction, std::string& error)
 {
+    auto fail = [&error](const char* what) -> std::optional<CdbSymbol> {
+        error = what;
+        return std::nullopt;
+    };
     std::size_t open = record.find('(');
     std::size_t close = record.find(')', open == std::string_view::npos ? 0 : open);
     if (open == std::string_view::npos || close == std::string_view::npos)
-        return std::nullopt;
+        return fail("a symbol record without its type in parentheses");
     CdbSymbol symbol;
     symbol.isFunction = isFunction;
     symbol.id = std::string(record.substr(0, open));
     if (!parseScopedName(symbol.id, symbol))
-        return std::nullopt;
+        return fail("a symbol's name is not <scope>$<name>$<level>$<block>");
 
     // "{2}DA4d,SI:S": the size, the chain of types, the sign.
     std::string_view type = record.substr(open + 1, close - open - 1);
     std::size_t sizeEnd = type.find('}');
     if (type.empty() || type[0] != '{' || sizeEnd == std::string_view::npos
         || !parseNumber(type.substr(1, sizeEnd - 1), symbol.size, 10))
-        return std::nullopt;
+        return fail("a symbol's type does not begin with its size in braces");
+    if (symbol.size > kLargestSpace)
+        return fail("a symbol larger than the 64 KB of the largest memory space");
     std::string_view chain = type.substr(sizeEnd + 1);
     std::size_t sign = chain.rfind(':');
     if (sign != std::string_view::npos) {
@@ -100,23 +110,40 @@ std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction
     }
     for (std::string_view part : split(chain, ','))
         symbol.chain.emplace_back(part);
+    // "DA<n>d" for each dimension, outermost first; a dimension of 0 (an array declared
+    // without its size) counts as one element.
+    uint64_t elements = 1;
+    for (std::size_t i = 0; i < symbol.chain.size() && symbol.chain[i].rfind("DA", 0) == 0; ++i) {
+        std::string_view dimension = std::string_view(symbol.chain[i]).substr(2);
+        if (!dimension.empty() && dimension.back() == 'd')
+            dimension.remove_suffix(1);
+        unsigned count = 0;
+        if (!parseNumber(dimension, count, 10))
+            return fail("an array dimension without its number of elements");
+        elements *= std::max(1u, count);
+        if (elements > kLargestSpace)
+            return fail("an array of more elements than the largest memory space holds bytes");
+    }
+    symbol.elements = static_cast<unsigned>(elements);
 
     // ",<space>,<onstack>,<stack>[,...][,[r2,r3]]"
     std::string_view rest = record.substr(close + 1);
     std::size_t bracket = rest.find('[');
     if (bracket != std::string_view::npos) {
         std::size_t bracketEnd = rest.find(']', bracket);
+        if (bracketEnd == std::string_view::npos)
+            return fail("a symbol's register list without its closing ']'");
         for (std::string_view reg : split(rest.substr(bracket + 1, bracketEnd - bracket - 1), ','))
             symbol.registers.emplace_back(reg);
         rest = rest.substr(0, bracket);
     }
     std::vector<std::string_view> fields = split(rest, ',');
     if (fields.size() < 3 || fields[1].size() != 1)
-        return std::nullopt;
+        return fail("a symbol record without its one-letter address space and its stack flag");
     symbol.space = fields[1][0];
     symbol.onStack = fields[2] == "1";
-    if (symbol.onStack && !parseNumber(fields[3], symbol.stackOffset, 10))
-        return std::nullopt;
+    if (symbol.onStack && (fields.size() < 4 || !parseNumber(fields[3], symbol.stackOffset, 10)))
+        return fail("a symbol on the stack without its offset there");
     // A function's fields go on: interrupt flag, interrupt number, register bank.
     if (isFunction && fields.size() >= 7)
         parseNumber(fields[6], symbol.registerBank, 10);
@@ -131,11 +158,11 @@ std::string FunctionKey(const CdbSymbol& function)
 namespace {
 
 // "T:F<module>$<name>[({<offset>}<member record>)...]".
-void addStructure(CdbFile& file, std::string_view record)
+std::string addStructure(CdbFile& file, std::string_view record)
 {
     const std::size_t dollar = record.find('$'), open = record.find('[');
     if (dollar == std::string_view::npos || open == std::string_view::npos || open < dollar)
-        return;
+        return "a structure record without its name and its members in brackets";
     CdbStructure structure;
     structure.name = std::string(record.substr(dollar + 1, open - dollar - 1));
     int depth = 0;
@@ -149,48 +176,51 @@ void addStructure(CdbFile& file, std::string_view record)
             const std::size_t close = member.find('}');
             unsigned offset = 0;
             if (member.empty() || member[0] != '{' || close == std::string_view::npos
-                || !parseNumber(member.substr(1, close - 1), offset, 10) || member.substr(close + 1, 2) != "S:")
-                return;
-            std::string_view text = member.substr(close + 3);
+                || !parseNumber(member.substr(1, close - 1), offset, 10) || member.substr(close + 1, 2) != "S:"
+                || member.size() < close + 4)
+                return "a structure member is not {<offset>}S:<symbol record>";
             // The member's scope is "S": read it as a global for its name and type.
-            std::string global = "G" + std::string(text.substr(1));
-            std::optional<CdbSymbol> symbol = ParseCdbSymbol(global, false);
+            std::string global = "G" + std::string(member.substr(close + 4));
+            std::string error;
+            std::optional<CdbSymbol> symbol = ParseCdbSymbol(global, false, error);
             if (!symbol)
-                return;
+                return "a structure member: " + error;
             structure.members.emplace_back(offset, std::move(*symbol));
         }
     }
     file.structures[structure.name] = std::move(structure);
+    return {};
 }
 
 } // namespace
 
-void AddCdbLine(CdbFile& file, std::string_view line)
+std::string AddCdbLine(CdbFile& file, std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     if (line.size() < 2 || line[1] != ':')
-        return;
+        return {};
     std::string_view record = line.substr(2);
     switch (line[0]) {
     case 'M':
         file.modules.emplace_back(record);
-        break;
+        return {};
     case 'S':
-    case 'F':
-        if (std::optional<CdbSymbol> symbol = ParseCdbSymbol(record, line[0] == 'F')) {
-            symbol->module = file.modules.empty() ? std::string() : file.modules.back();
-            file.symbols.push_back(std::move(*symbol));
-        }
-        break;
+    case 'F': {
+        std::string error;
+        std::optional<CdbSymbol> symbol = ParseCdbSymbol(record, line[0] == 'F', error);
+        if (!symbol)
+            return error;
+        symbol->module = file.modules.empty() ? std::string() : file.modules.back();
+        file.symbols.push_back(std::move(*symbol));
+        return {};
+    }
     case 'L':
-        addLinkerRecord(file, record);
-        break;
+        return addLinkerRecord(file, record);
     case 'T':
-        addStructure(file, record);
-        break;
+        return addStructure(file, record);
     default:
-        break;
+        return {};
     }
 }
 

@@ -21,6 +21,7 @@ struct CdbSymbol {
     std::string name;
     unsigned size = 0;              // bytes, the "{n}" of the type
     std::vector<std::string> chain; // "DA4d", "SI", ...
+    unsigned elements = 1;          // the product of the chain's leading array dimensions
     bool isUnsigned = false;
     char space = 'Z';
     bool onStack = false;
@@ -62,8 +63,14 @@ struct CdbFile {
     std::map<std::string, uint32_t> functionEnds;
 };
 
-std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction);
-// Adds one line of the file; lines it does not know are passed over.
-void AddCdbLine(CdbFile& file, std::string_view line);
+// The largest memory space of the 8051 (code, external RAM): no variable is larger, no
+// array has more elements.
+inline constexpr unsigned kLargestSpace = 0x10000;
+
+// The symbol of a record, or nullopt with what is wrong in error.
+std::optional<CdbSymbol> ParseCdbSymbol(std::string_view record, bool isFunction, std::string& error);
+// Adds one line of the file; lines of kinds it does not read are passed over. Returns what
+// is wrong with a malformed record, which is then left out; empty when the line was fine.
+std::string AddCdbLine(CdbFile& file, std::string_view line);
 
 } // namespace sdccmap

@@ -2,6 +2,9 @@
 #include "contracts/DebugMapLibraryApi.h"
 #include "outside/sdccmap/SdccMapWriter.h"
 
+#include <exception>
+#include <string>
+
 extern "C" {
 
 __attribute__((visibility("default"))) int SDCC_Copyright(const char** text)
@@ -15,10 +18,19 @@ __attribute__((visibility("default"))) int SDCC_GenerateMapFile(const char* prog
 {
     if (programFile == nullptr || mapFile == nullptr)
         return 1;
-    sdccmap::SdccMapWriter writer([callback](const std::string& text) {
+    auto report = [callback](const std::string& text) {
         if (callback != nullptr)
             callback(text.c_str());
-    });
-    return writer.Generate(programFile, mapFile);
+    };
+    // The library runs inside the program that loads it: nothing may end that program, and
+    // no exception may cross this C interface.
+    try {
+        return sdccmap::SdccMapWriter(report).Generate(programFile, mapFile);
+    } catch (const std::exception& e) {
+        report(std::string("The map file was not written: ") + e.what() + ".\n");
+    } catch (...) {
+        report("The map file was not written: an unexpected fault.\n");
+    }
+    return 1;
 }
 }

@@ -2,6 +2,7 @@
 
 #include "outside/sdccmap/CdbFile.h"
 #include "outside/sdccmap/RstListing.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 namespace sdccmap {
 
 namespace {
+
+// Malformed records of the debug file reported one by one; the rest are counted.
+constexpr int kMalformedReported = 10;
 
 // Type flags of the map.
 constexpr uint32_t kFunction = 0x30, kAggregate = 0x20, kMember = 0x10, kArray = 0x8, kOneByte = 0x80,
@@ -172,11 +176,8 @@ std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb
     SymbolText text;
     text.name = symbol.name;
     std::size_t element = 0;
-    int elements = 1;
-    while (element < symbol.chain.size() && symbol.chain[element].rfind("DA", 0) == 0) {
-        elements *= std::max(1, std::atoi(symbol.chain[element].c_str() + 2));
+    while (element < symbol.chain.size() && symbol.chain[element].rfind("DA", 0) == 0)
         ++element;
-    }
     if (element == symbol.chain.size() || symbol.chain[element] == "DF")
         return std::nullopt;
     const std::string& base = symbol.chain[element];
@@ -214,11 +215,11 @@ std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb
         if (isArray)
             return std::nullopt;
     } else if (isArray) {
-        const unsigned elementSize = symbol.size / static_cast<unsigned>(elements);
+        const unsigned elementSize = symbol.size / symbol.elements;
         if (elementSize > 2)
             return std::nullopt;
         text.type |= kArray;
-        text.dims.push_back(elements);
+        text.dims.push_back(static_cast<int>(symbol.elements));
         text.value2 = 1;
         if (elementSize == 1)
             text.type |= kOneByte;
@@ -232,12 +233,12 @@ std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb
     return text;
 }
 
-// The members of a structure, after it: offsets from it, in its space, local with it.
+// The members of a structure, after it: offsets from it, in its space, local with it. A
+// structure's chain begins with its type ("STpoint"): an array of structures is not shown.
 void appendMembers(const CdbSymbol& symbol, const SymbolText& structure, const CdbFile& cdb,
                    std::vector<SymbolText>& symbols)
 {
-    const std::string& base = symbol.chain.back();
-    auto found = cdb.structures.find(base.substr(2));
+    auto found = cdb.structures.find(symbol.chain.front().substr(2));
     if (found == cdb.structures.end())
         return;
     for (const auto& [offset, member] : found->second.members) {
@@ -276,8 +277,16 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         return 1;
     }
     CdbFile cdb;
-    for (const std::string& line : linesOf(*cdbText))
-        AddCdbLine(cdb, line);
+    const std::vector<std::string> cdbLines = linesOf(*cdbText);
+    int malformed = 0;
+    for (std::size_t i = 0; i < cdbLines.size(); ++i) {
+        const std::string error = AddCdbLine(cdb, cdbLines[i]);
+        if (!error.empty() && ++malformed <= kMalformedReported)
+            report_(base + ".cdb, line " + std::to_string(i + 1) + ": " + error + "; the record is left out.\n");
+    }
+    if (malformed > kMalformedReported)
+        report_(std::to_string(malformed - kMalformedReported) + " more malformed record(s) in " + base
+                + ".cdb are left out.\n");
 
     // The whole program's listing: the modules' listings in link order.
     std::string listing, model = "small";
@@ -286,14 +295,17 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
     std::vector<fs::path> objectFolders;
     std::vector<ModuleListing> modules;
     std::map<std::string, uint32_t> bits; // "<module>$<label>" -> bit address
+    std::vector<std::string> unlisted; // modules without a listing
     bool modelSeen = false;
     int nextLine = 1;
     for (const fs::path& object : linkedObjects(*lkText, folder)) {
         fs::path rst = object;
         rst.replace_extension(".rst");
         std::optional<std::string> text = readText(rst);
-        if (!text)
+        if (!text) {
+            unlisted.push_back(rst.string());
             continue;
+        }
         if (!modelSeen && text->find("--model-") != std::string::npos) {
             model = modelOf(*text);
             modelSeen = true;
@@ -307,9 +319,16 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
                 bits[module.module + "$" + label.name] = label.address;
         modules.push_back(std::move(module));
     }
+    if (!unlisted.empty()) {
+        std::string names;
+        for (const std::string& name : unlisted)
+            names += (names.empty() ? "" : ", ") + name;
+        report_("No listing of " + std::to_string(unlisted.size()) + " linked module(s): " + names
+                + ". Their code has no listing lines, and an assembler module among them no source lines.\n");
+    }
     std::string listingFile = ListingFileFor(programFile);
-    if (std::ofstream out(listingFile, std::ios::binary); !(out << listing)) {
-        report_("Cannot write the listing file " + listingFile + ".\n");
+    if (std::string error; !platform::writeFileAtomically(listingFile, listing, &error)) {
+        report_("Cannot write the listing file " + listingFile + ": " + error + ".\n");
         return 1;
     }
 
@@ -470,13 +489,14 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
             map << " " << (d < s.dims.size() ? s.dims[d] : 0);
         map << "\n";
     }
-    // Each file's lines in ascending line order, so that the first line with code at or
-    // after a line is the next one in the file, not a start-up initialiser's.
+    // The lines in address order: a line whose code lies in several ranges (a loop's
+    // increment after its body) then has a record where each range starts, after another
+    // line's, which is where stepping sets its breakpoints.
     for (const CdbLineRecord& record : cdb.lines)
         if (sourceIndex[record.file] != 0)
             lines.push_back({sourceIndex[record.file], record.line, record.address});
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return std::tie(a.file, a.line, a.address) < std::tie(b.file, b.line, b.address);
+        return std::tie(a.address, a.file, a.line) < std::tie(b.address, b.file, b.line);
     });
     lines.erase(std::unique(lines.begin(), lines.end(),
                             [](const Line& a, const Line& b) {
@@ -494,12 +514,14 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         map << buffer;
     }
 
-    if (std::ofstream out(mapFile, std::ios::binary); !(out << map.str())) {
-        report_("Cannot write the map file " + mapFile + ".\n");
+    if (std::string error; !platform::writeFileAtomically(mapFile, map.str(), &error)) {
+        report_("Cannot write the map file " + mapFile + ": " + error + ".\n");
         return 1;
     }
     report_("Map file written: " + std::to_string(sources.size()) + " source file(s), "
-            + std::to_string(symbols.size()) + " symbol(s).\n");
+            + std::to_string(symbols.size()) + " symbol(s)"
+            + (unlisted.empty() ? std::string() : ", " + std::to_string(unlisted.size()) + " module(s) without listing")
+            + ".\n");
     return 0;
 }
 

@@ -5,7 +5,9 @@
 // Sources: the C files the compiler's line records name, then every assembler module (one
 // without C lines) whose source lies beside its object, with its lines from the assembler's
 // debug records (sdas8051 -y) or else from its listing, and its global code labels as
-// functions. Each file's lines are written in ascending line order.
+// functions. The line records are written in address order. A malformed record of the
+// debug file is reported (file, line, what is wrong) and left out; so is, by name, a linked
+// module without a listing.
 // Variables, as the variables window reads them: one- and two-byte values; 4- and 8-byte
 // values with the array bit, the one-byte bit and their size in value 2; floats with their
 // bit; a bit variable as the byte of the bit-addressable RAM that holds it; a value in
@@ -27,8 +29,8 @@ public:
 
     explicit SdccMapWriter(Report report) : report_(std::move(report)) {}
 
-    // 0 when the map (and the joined listing) were written; 1 when the debug output is
-    // missing or a file cannot be written, the reason reported.
+    // 0 when the map (and the joined listing) were written, each whole or not at all; 1 when
+    // the debug output is missing or a file cannot be written, the reason reported.
     int Generate(const std::string& programFile, const std::string& mapFile);
 
     // The joined listing written beside the program: "<program without extension>_listing.rst".

@@ -1,12 +1,10 @@
 #include "outside/sim51/Sim51Simulator.h"
 
-#include "outside/sim51/IntelHex.h"
+#include "outside/intelhex/IntelHexReader.h"
 #include "outside/sim51/Sim51Registers.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -100,37 +98,19 @@ void Sim51Simulator::Report(const std::string& text)
 int Sim51Simulator::LoadHexFile(const char* path)
 {
     const std::string file = path ? path : "";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const HexReadResult read = ReadIntelHexFile(file, {uint32_t(device.cpu.code.size() - 1), "the 64 KB code memory"});
+    if (read.status == HexReadStatus::CannotOpen) {
         Report("Cannot open the program file '" + file + "'.");
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    // Read into a fresh image first, so a broken file leaves the loaded program alone.
-    std::array<uint8_t, 0x10000> image{};
-    uint32_t beyond = 0;
-    bool outside = false;
-    const IntelHexResult result = ReadIntelHex(text.str(), [&](uint32_t address, uint8_t value) {
-        if (address < image.size())
-            image[address] = value;
-        else if (!outside) {
-            outside = true;
-            beyond = address;
-        }
-    });
-    if (!result.ok) {
-        Report("Cannot load the program file '" + file + "'" +
-               (result.line > 0 ? ", line " + std::to_string(result.line) : std::string()) + ": " + result.error +
-               ".");
+    if (!read.ok()) {
+        Report("Cannot load the program file '" + file + "'" + (read.line > 0 ? ", " : ": ") + read.message() + ".");
         return 1;
     }
-    if (outside) {
-        Report("Cannot load the program file '" + file + "': address " + hexAddress(beyond) +
-               " lies beyond the 64 KB code memory.");
-        return 1;
-    }
-    device.cpu.code = image;
+    // Read whole before anything is placed, so a broken file leaves the loaded program alone.
+    device.cpu.code.fill(0);
+    for (const HexData& data : read.data)
+        std::copy(data.bytes.begin(), data.bytes.end(), device.cpu.code.begin() + data.address);
     Reset();
     return 0;
 }

@@ -1,6 +1,6 @@
 // What the SDCC debug-map library writes for a program of C and assembler modules built by
 // the real SDCC toolkit: the assembler module's lines and function, static functions of one
-// name in two modules, each function once, lines in ascending order, and the variables the
+// name in two modules, each function once, lines in address order, and the variables the
 // variables window reads (bits, register banks, stack and structure members, long values,
 // arrays of several dimensions).
 #include "contracts/DebugMapLibraryApi.h"
@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -164,17 +167,29 @@ TEST_P(SdccMapContents, StaticFunctionsOfOneNameStayApartAndEachFunctionIsWritte
     EXPECT_EQ(named("i").size(), 1u);
 }
 
-TEST_P(SdccMapContents, EachFilesLinesComeInAscendingOrder)
+TEST_P(SdccMapContents, TheLinesComeInAddressOrderEachRecordOfTheDebugFileOnce)
 {
-    std::map<int, int> last;
+    // Every C line record of the debug file, as (address, line) of its file.
+    std::map<std::string, std::set<std::pair<uint32_t, int>>> records;
+    std::istringstream cdb(testsupport::readFile(dir.file("prog.cdb")));
+    for (std::string line; std::getline(cdb, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, std::regex(R"(L:C\$([^$]+)\$(\d+)\$[^:]*:([0-9A-Fa-f]+)\r?)")))
+            records[dir.file(match[1])].emplace(std::stoul(match[3], nullptr, 16), std::stoi(match[2]));
+    }
+    std::map<std::string, std::set<std::pair<uint32_t, int>>> mapped;
+    uint32_t last = 0;
     for (std::size_t i = 0; i < map->GetMappingCount(); ++i) {
         const IDE_ADDRESS_MAPPING mapping = map->GetMapping(i);
         if (mapping.fileIndex == 0)
             continue;
-        EXPECT_GE(mapping.line, last[mapping.fileIndex]) << "file " << int(mapping.fileIndex);
-        last[mapping.fileIndex] = mapping.line;
+        EXPECT_GE(mapping.address, last) << i;
+        last = mapping.address;
+        if (map->GetFile(mapping.fileIndex) != assembler)
+            mapped[map->GetFile(mapping.fileIndex)].emplace(mapping.address, mapping.line);
     }
-    EXPECT_EQ(last.size(), 3u);
+    EXPECT_EQ(mapped, records);
+    EXPECT_EQ(mapped.size(), 2u);
 }
 
 TEST_P(SdccMapContents, WhatTheVariablesWindowReads)

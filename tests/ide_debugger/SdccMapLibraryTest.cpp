@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -139,6 +140,99 @@ TEST_F(SdccProgram, VariablesCarryTheirSpacesAndKinds)
     if (local != nullptr) { // kept in a register when the compiler can
         EXPECT_NE(local->type & 0x8000, 0u);
     }
+}
+
+// Records of the shapes that once ended the program that loaded the library: each is named
+// (file, line, what is wrong) and left out, and the map is written all the same.
+struct MalformedCase {
+    const char* name;
+    const char* record;
+    const char* says; // null: read as it stands
+};
+
+class SdccMalformedRecord : public SdccProgram, public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(SdccMalformedRecord, IsNamedAndLeftOutAndTheMapIsWritten)
+{
+    const std::string cdb = dir.file("prog.cdb");
+    const std::string text = testsupport::readFile(cdb);
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // A structure the records may name, a variable of that type, and the record of the case.
+    testsupport::writeFile(cdb, text + "T:Fmain$pt[({0}S:S$x$0_0$0({2}SI:S),Z,0,0)]\nL:G$q$0_0$0:30\n"
+                                    + GetParam().record + "\n");
+    const std::string mapFile = DebugMapFileFor(program);
+    messages.clear();
+    ASSERT_EQ(generate(program.c_str(), mapFile.c_str(), &SdccProgram::record), 0) << messages;
+    if (GetParam().says != nullptr)
+        EXPECT_NE(messages.find(cdb + ", line " + std::to_string(line + 2) + ": " + GetParam().says
+                                + "; the record is left out.\n"),
+                  std::string::npos)
+            << messages;
+    else
+        EXPECT_EQ(messages.find("; the record is left out."), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Map file written"), std::string::npos) << messages;
+    std::unique_ptr<CIdeDebugMap> map = LoadDebugMap(mapFile);
+    ASSERT_TRUE(map) << testsupport::readFile(mapFile);
+    EXPECT_NE(map->FindFunction("main"), CIdeDebugMap::kNoAddress);
+}
+
+const MalformedCase kMalformed[] = {
+    {"on_stack_without_offset", "S:G$m$0_0$0({4}SL:S),B,1", "a symbol on the stack without its offset there"},
+    {"member_with_nothing_after_its_scope", "T:Fmain$bad[({0}S:)]",
+     "a structure member is not {<offset>}S:<symbol record>"},
+    {"member_without_its_type", "T:Fmain$bad[({0}S:S$y$0_0$0,Z,0,0)]",
+     "a structure member: a symbol record without its type in parentheses"},
+    {"structure_whose_type_ends_in_one_character", "S:G$q$0_0$0({2}STpt,X:S),E,0,0", nullptr},
+    {"dimensions_whose_product_overflows", "S:G$a$0_0$0({4}DA65536d,DA65536d,SC:U),E,0,0",
+     "an array of more elements than the largest memory space holds bytes"},
+    {"dimension_without_its_number", "S:G$a$0_0$0({4}DAd,SC:U),E,0,0",
+     "an array dimension without its number of elements"},
+    {"larger_than_any_memory_space", "S:G$a$0_0$0({2000000000}DA2000000000d,SC:U),F,0,0",
+     "a symbol larger than the 64 KB of the largest memory space"},
+    {"no_type", "S:G$a$0_0$0,E,0,0", "a symbol record without its type in parentheses"},
+    {"name_without_its_parts", "S:G$a({1}SC:U),E,0,0", "a symbol's name is not <scope>$<name>$<level>$<block>"},
+    {"size_not_in_braces", "S:G$a$0_0$0(1SC:U),E,0,0", "a symbol's type does not begin with its size in braces"},
+    {"space_of_two_letters", "S:G$a$0_0$0({1}SC:U),EE,0,0",
+     "a symbol record without its one-letter address space and its stack flag"},
+    {"registers_not_closed", "S:Lmain.main$r$1_0$4({1}SC:U),R,0,0,[r7",
+     "a symbol's register list without its closing ']'"},
+    {"structure_without_members", "T:Fmain$bad", "a structure record without its name and its members in brackets"},
+    {"line_record_without_address", "L:C$main.c$9$0_0$1:", "a linker record without a hexadecimal address after its last ':'"},
+    {"line_zero", "L:C$main.c$0$0_0$1:10", "a line record whose line is not a number from 1 to 65535"},
+    {"line_beyond_16_bits", "L:C$main.c$70000$0_0$1:10", "a line record whose line is not a number from 1 to 65535"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, SdccMalformedRecord, ::testing::ValuesIn(kMalformed), testsupport::CaseName{});
+
+TEST_F(SdccProgram, ManyMalformedRecordsAreNamedUpToTenAndCounted)
+{
+    std::string text = testsupport::readFile(dir.file("prog.cdb"));
+    for (int i = 0; i < 25; ++i)
+        text += "S:G$m$0_0$0({4}SL:S),B,1\n";
+    testsupport::writeFile(dir.file("prog.cdb"), text);
+    messages.clear();
+    ASSERT_EQ(generate(program.c_str(), DebugMapFileFor(program).c_str(), &SdccProgram::record), 0) << messages;
+    std::size_t named = 0;
+    for (std::size_t at = 0; (at = messages.find("; the record is left out.", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_EQ(named, 10u);
+    EXPECT_NE(messages.find("15 more malformed record(s) in " + dir.file("prog.cdb") + " are left out."),
+              std::string::npos)
+        << messages;
+}
+
+TEST_F(SdccProgram, AModuleWithoutItsListingIsNamed)
+{
+    std::filesystem::remove(dir.file("src/helper.rst"));
+    messages.clear();
+    ASSERT_EQ(generate(program.c_str(), DebugMapFileFor(program).c_str(), &SdccProgram::record), 0) << messages;
+    EXPECT_NE(messages.find("No listing of 1 linked module(s): " + dir.file("src/helper.rst") + "."), std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find(", 1 module(s) without listing.\n"), std::string::npos) << messages;
+    // What has a listing is still mapped.
+    std::unique_ptr<CIdeDebugMap> map = LoadDebugMap(DebugMapFileFor(program));
+    ASSERT_TRUE(map);
+    EXPECT_NE(map->FindFunction("main"), CIdeDebugMap::kNoAddress);
 }
 
 TEST_F(SdccProgram, MissingDebugOutputFailsWithAReason)

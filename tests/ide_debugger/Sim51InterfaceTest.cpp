@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace simtest;
@@ -52,6 +55,7 @@ TEST_F(Sim51Interface, BrokenHexFilesAreRefusedAndKeepTheProgram)
         {":03000600020006EF\n:00000001FF\n:garbage after the end is never read", nullptr},
         {":020000040001F9\n:0100000000FF\n:00000001FF\n", "address 0x10000 lies beyond the 64 KB code memory."},
         {":0100000900F6\n:00000001FF\n", "line 1: unknown record type."},
+        {":0300000002000AF1\n:0100020007F6\n:00000001FF\n", "line 2: address 0x0002 was given before, on line 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -72,6 +76,28 @@ TEST_F(Sim51Interface, BrokenHexFilesAreRefusedAndKeepTheProgram)
     EXPECT_NE(sim->LoadHexFile(dir.file("missing.hex").c_str()), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Cannot open the program file '" + dir.file("missing.hex") + "'.");
+}
+
+TEST_F(Sim51Interface, PathsThatAreNoFileAreRefusedAtOnceSayingWhatTheyAre)
+{
+    namespace fs = std::filesystem;
+    const std::string device = dir.file("device.hex"), fifo = dir.file("fifo.hex"), folder = dir.file("folder.hex");
+    fs::create_symlink("/dev/zero", device);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    const std::pair<std::string, const char*> cases[] = {
+        {device, "it is a character device, not a file."},
+        {fifo, "it is a named pipe (FIFO), not a file."},
+        {folder, "it is a folder, not a file."},
+    };
+    for (const auto& [path, says] : cases) {
+        ASSERT_EQ(load(kGood), 0);
+        messages.clear();
+        EXPECT_NE(sim->LoadHexFile(path.c_str()), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Cannot load the program file '" + path + "': " + says);
+        EXPECT_EQ(peek(kCode, 6), 0xA5); // the loaded program stays
+    }
 }
 
 TEST_F(Sim51Interface, RegistersByNameWithPswBits)

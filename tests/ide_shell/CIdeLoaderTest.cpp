@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -191,6 +194,7 @@ TEST_F(CIdeLoaderTest, OnlyInternalAndExternalLoadersCanBeMade)
 struct FailureCase {
     const char* name;
     int expected;
+    const char* says = nullptr; // a text reported, when the file is at fault: nothing is sent then
 };
 
 class CIdeLoaderFailureTest : public CIdeLoaderTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -205,6 +209,11 @@ TEST_P(CIdeLoaderFailureTest, ADownloadThatCannotCompleteSaysWhy)
         testsupport::writeFile(path, ":0300000002003FBA\r\n:00000001FF\r\n");
     else if (name == "no end record")
         testsupport::writeFile(path, hexRecord(0, 0, {1, 2, 3}));
+    else if (name == "address beyond the packets") // an ARM part's flash
+        testsupport::writeFile(path, hexRecord(0, 0, {1}) + hexRecord(0, 4, {0x08, 0x00}) + hexRecord(0, 0, {2})
+                                         + hexRecord(0, 1, {}));
+    else if (name == "folder")
+        std::filesystem::create_directory(path = dir_.file("folder.hex"));
     else if (name == "silent board")
         board_->SetSilent(true);
     else if (name == "packet refused")
@@ -213,11 +222,24 @@ TEST_P(CIdeLoaderFailureTest, ADownloadThatCannotCompleteSaysWhy)
         reported_.cancelAt50 = true;
     CIdeLoader loader(internalRecord());
     EXPECT_EQ(loader.Download(path, recordingCallback), GetParam().expected);
+    if (GetParam().says == nullptr)
+        return;
+    EXPECT_NE(std::find(reported_.texts.begin(), reported_.texts.end(), path + ": " + GetParam().says),
+              reported_.texts.end())
+        << ::testing::PrintToString(reported_.texts);
+    EXPECT_EQ(board_->Mode(), '?');
+    EXPECT_EQ(board_->Packets(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CIdeLoaderFailureTest,
-                         ::testing::Values(FailureCase{"missing file", 2105}, FailureCase{"bad checksum", 2104},
-                                           FailureCase{"no end record", 2104}, FailureCase{"silent board", 2120},
+                         ::testing::Values(FailureCase{"missing file", 2105, "cannot open it: No such file or directory"},
+                                           FailureCase{"bad checksum", 2104, "line 1: checksum mismatch"},
+                                           FailureCase{"no end record", 2104, "the end-of-file record is missing"},
+                                           FailureCase{"address beyond the packets", 2104,
+                                                       "line 3: address 0x8000000 lies beyond the 24-bit addresses of "
+                                                       "the loader's packets"},
+                                           FailureCase{"folder", 2105, "it is a folder, not a file"},
+                                           FailureCase{"silent board", 2120},
                                            FailureCase{"packet refused", 2143}, FailureCase{"cancelled", 2143}),
                          [](const auto& info) {
                              std::string n = info.param.name;

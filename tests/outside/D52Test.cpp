@@ -4,61 +4,35 @@
 // the same bytes.
 #include "contracts/DisassemblerCommand.h"
 #include "outside/d52/Disassembler8051.h"
-#include "outside/sim51/IntelHex.h"
-#include "platform/Process.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/outside/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
-
-struct RunResult {
-    bool started = false;
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& commandLine, const std::string& folder)
-{
-    RunResult result;
-    platform::Process process;
-    if (!process.start(commandLine, folder)) {
-        result.output = process.error();
-        return result;
-    }
-    result.started = true;
-    char buffer[4096];
-    for (;;) {
-        const long count = process.readOutput(buffer, sizeof buffer, 60000);
-        if (count <= 0)
-            break;
-        result.output.append(buffer, static_cast<size_t>(count));
-    }
-    result.exitCode = process.waitForExit(60000).value_or(-1);
-    return result;
-}
-
-std::string Quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
+using outsidetest::Quoted;
+using outsidetest::RunProgram;
+using outsidetest::RunResult;
 
 bool ReadHexImage(const std::string& path, CodeImage& image, std::string& error)
 {
-    const IntelHexResult read = ReadIntelHex(testsupport::readFile(path), [&](uint32_t address, uint8_t value) {
-        image[address] = value;
-    });
-    error = read.error;
-    return read.ok;
+    const HexReadResult read = ReadIntelHexFile(path, {0xFFFF, "code memory"});
+    image = CodeImageOf(read.data);
+    error = read.message();
+    return read.ok();
 }
 
 // Assembles an 8051 source with sdas8051 and links it with sdld into an Intel HEX file.
@@ -76,6 +50,58 @@ bool ReadHexImage(const std::string& path, CodeImage& image, std::string& error)
     if (!ReadHexImage(dir.file("round.ihx"), image, error))
         return ::testing::AssertionFailure() << "linked HEX unreadable: " << error;
     return ::testing::AssertionSuccess();
+}
+
+std::string D52Program()
+{
+    return (testsupport::binaryDir() / "bin" / kDisassemblerProgram).string();
+}
+
+// The Intel HEX text of an image: records of up to 16 bytes of consecutive addresses.
+std::string HexTextOf(const CodeImage& image)
+{
+    std::string text;
+    auto record = [&](uint32_t address, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> bytes{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                                   static_cast<uint8_t>(address), 0x00};
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        uint8_t sum = 0;
+        for (uint8_t b : bytes)
+            sum = static_cast<uint8_t>(sum + b);
+        bytes.push_back(static_cast<uint8_t>(-sum));
+        char digits[3];
+        text += ":";
+        for (uint8_t b : bytes) {
+            std::snprintf(digits, sizeof digits, "%02X", b);
+            text += digits;
+        }
+        text += "\n";
+    };
+    std::vector<uint8_t> data;
+    uint32_t start = 0;
+    for (const auto& [address, value] : image) {
+        if (!data.empty() && (address != start + data.size() || data.size() == 16)) {
+            record(start, data);
+            data.clear();
+        }
+        if (data.empty())
+            start = address;
+        data.push_back(value);
+    }
+    if (!data.empty())
+        record(start, data);
+    return text + ":00000001FF\n";
+}
+
+// Runs d52 on the image in the folder and assembles and links what it wrote.
+::testing::AssertionResult RoundTrip(const TempDir& dir, const CodeImage& image, CodeImage& assembled)
+{
+    const std::string base = dir.file("_temp");
+    testsupport::writeFile(base + kDisassemblerInputExtension, HexTextOf(image));
+    const RunResult d52 = RunProgram(Quoted(D52Program()) + " " + kDisassemblerOptions + " " + Quoted(base), dir.str());
+    if (d52.exitCode != 0)
+        return ::testing::AssertionFailure() << "d52 failed:\n" << d52.output;
+    return Assemble(dir, testsupport::readFile(base + kDisassemblerOutputExtension), assembled);
 }
 
 std::string Text(const Instruction8051& in)
@@ -174,6 +200,147 @@ TEST(D52RoundTrip, EveryOpcodeWithVariedOperandsAssemblesBack)
     EXPECT_EQ(assembled, image);
 }
 
+// A random 8051 image: runs of instructions with random operands and stretches of random
+// data between them, runs that cross a 2K page's end (with an ajmp or acall at its last
+// bytes now and then), and gaps. Most jumps and calls are aimed at the start of an
+// instruction, of their own run or of another one within reach, so that labels backwards
+// and ahead and jumps into later ".org" runs all occur.
+CodeImage RandomImage(std::mt19937& random)
+{
+    auto pick = [&](uint32_t low, uint32_t high) { return std::uniform_int_distribution<uint32_t>(low, high)(random); };
+    auto pageEnd = [](uint32_t address) { return (address | 0x7FF) + 1; };
+    CodeImage image;
+    std::vector<uint32_t> starts, jumps; // instruction starts; those of jumps and calls
+    uint32_t address = pick(0, 0xF800);
+    const uint32_t runs = pick(1, 6);
+    for (uint32_t run = 0; run < runs && address < 0x10000; ++run) {
+        const uint32_t end = std::min<uint32_t>(address + pick(1, 160), 0x10000);
+        while (address < end) {
+            if (pick(0, 7) == 0) { // data
+                for (uint32_t n = pick(1, 6); n > 0 && address < end; --n)
+                    image[address++] = static_cast<uint8_t>(pick(0, 255));
+                continue;
+            }
+            uint8_t bytes[3] = {static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(0, 255)),
+                                static_cast<uint8_t>(pick(0, 255))};
+            if (pageEnd(address) - address <= 2 && pick(0, 1) == 0)
+                bytes[0] = static_cast<uint8_t>(0x01 | pick(0, 1) << 4 | pick(0, 7) << 5); // ajmp or acall
+            const std::optional<Instruction8051> in = Decode8051(bytes, 3, address);
+            const uint32_t length = in ? static_cast<uint32_t>(in->length) : 1;
+            for (uint32_t i = 0; i < length && address + i < end; ++i)
+                image[address + i] = bytes[i];
+            if (address + length <= end) {
+                starts.push_back(address);
+                if (in && in->form != TargetForm::None)
+                    jumps.push_back(address);
+            }
+            address += length;
+        }
+        // The next run: close by, at a 2K page's end, or further away.
+        const uint32_t way = pick(0, 3);
+        if (way == 0)
+            address = pageEnd(address + 12) - pick(1, 12);
+        else
+            address += way == 1 ? pick(0x100, 0x1000) : pick(1, 40);
+    }
+    for (uint32_t at : jumps) {
+        uint8_t bytes[3] = {};
+        uint32_t length = 0;
+        for (; length < 3 && image.count(at + length); ++length)
+            bytes[length] = image[at + length];
+        const std::optional<Instruction8051> in = Decode8051(bytes, length, at);
+        if (!in || pick(0, 4) == 0)
+            continue; // left where its random operand points
+        const uint32_t next = at + static_cast<uint32_t>(in->length);
+        // The starts it can reach.
+        const uint32_t low = in->form == TargetForm::Long ? 0 : in->form == TargetForm::Page ? next & 0xF800 : next - std::min(next, 128u);
+        const uint32_t high = in->form == TargetForm::Long ? 0xFFFF : in->form == TargetForm::Page ? (next | 0x7FF) : next + 127;
+        const auto first = std::lower_bound(starts.begin(), starts.end(), low);
+        const auto last = std::upper_bound(starts.begin(), starts.end(), high);
+        if (first == last)
+            continue;
+        const uint32_t target = *(first + pick(0, static_cast<uint32_t>(last - first - 1)));
+        const uint32_t operand = at + static_cast<uint32_t>(in->length) - 1; // the target's last byte
+        if (in->form == TargetForm::Relative) {
+            image[operand] = static_cast<uint8_t>(target - next);
+        } else if (in->form == TargetForm::Page) {
+            image[at] = static_cast<uint8_t>((image[at] & 0x1F) | (target >> 3 & 0xE0));
+            image[operand] = static_cast<uint8_t>(target);
+        } else {
+            image[operand - 1] = static_cast<uint8_t>(target >> 8);
+            image[operand] = static_cast<uint8_t>(target);
+        }
+    }
+    return image;
+}
+
+TEST(D52RoundTrip, RandomImagesThroughD52AndTheToolkitComeBackByteForByte)
+{
+    if (!HaveSdcc())
+        GTEST_SKIP() << "the SDCC toolkit is not installed";
+    // Each image from a seed of its own, so that a failure can be made again alone. The
+    // tool runs of four images at a time go side by side, each in a folder of its own.
+    constexpr uint32_t kImages = 1000, kFirstSeed = 2300;
+    std::atomic<uint32_t> nextImage{0};
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    auto work = [&] {
+        TempDir dir;
+        for (uint32_t i; (i = nextImage++) < kImages;) {
+            std::mt19937 random(kFirstSeed + i);
+            const CodeImage image = RandomImage(random);
+            CodeImage assembled;
+            ::testing::AssertionResult result = RoundTrip(dir, image, assembled);
+            if (result && assembled != image) {
+                auto differs = std::mismatch(image.begin(), image.end(), assembled.begin(), assembled.end());
+                result = ::testing::AssertionFailure()
+                      << "first difference at "
+                      << (differs.first != image.end() ? differs.first->first : differs.second->first) << ":\n"
+                      << testsupport::readFile(dir.file("_temp") + kDisassemblerOutputExtension);
+            }
+            if (!result) {
+                std::lock_guard lock(mutex);
+                failures.push_back("seed " + std::to_string(kFirstSeed + i) + ": " + result.message());
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " image(s) did not come back; the first:\n"
+                                  << (failures.empty() ? std::string() : failures.front());
+}
+
+TEST(D52RoundTrip, JumpsThatSdasOrSdldPlaceWronglyTakeFormsTheyRebuild)
+{
+    if (!HaveSdcc())
+        GTEST_SKIP() << "the SDCC toolkit is not installed";
+    struct Case {
+        const char* name;
+        CodeImage image;
+    };
+    const Case cases[] = {
+        // jbc 0x20 and sjmp, both to labels of a later run.
+        {"three_byte_relative_jump_ahead", {{0x00, 0x10}, {0x01, 0x20}, {0x02, 0x3D}, {0x03, 0x80}, {0x04, 0x3D},
+                                            {0x40, 0x00}, {0x41, 0x00}, {0x42, 0x00}}},
+        // cjne into the next run, then djnz back.
+        {"cjne_ahead_djnz_back", {{0x10, 0xB4}, {0x11, 0x01}, {0x12, 0x2D}, {0x13, 0xDA}, {0x14, 0xFB},
+                                  {0x40, 0x00}, {0x41, 0x22}}},
+        // ajmp and acall in the last two bytes of a 2K page, into the next page.
+        {"ajmp_at_the_end_of_a_page", {{0x07FE, 0x01}, {0x07FF, 0x10}, {0x0810, 0x00}}},
+        {"acall_across_the_end_of_a_page", {{0x0FFF, 0x11}, {0x1000, 0x20}, {0x1020, 0x22}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeImage assembled;
+        ASSERT_TRUE(RoundTrip(dir, c.image, assembled));
+        EXPECT_EQ(assembled, c.image);
+    }
+}
+
 TEST(D52RoundTrip, LabelsWhereJumpsLandOnInstructions)
 {
     const CodeImage image = {{0x0000, 0x02}, {0x0001, 0x00}, {0x0002, 0x05}, // ljmp 0x0005
@@ -193,10 +360,6 @@ TEST(D52RoundTrip, AddressesBeyond64KAreRefused)
     EXPECT_FALSE(error.empty());
 }
 
-std::string D52Program()
-{
-    return (testsupport::binaryDir() / "bin" / kDisassemblerProgram).string();
-}
 
 // Builds the kit's blinky example with the SDCC toolkit into an Intel HEX file.
 std::string BuildBlinky(const TempDir& dir)
