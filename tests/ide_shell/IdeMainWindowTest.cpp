@@ -8,6 +8,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/KitHivesTest.h"
@@ -130,6 +131,37 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
         EXPECT_TRUE(frame.grab().save(shot, "PNG"));
         frame.close();
+    }
+    app.ExitInstance();
+}
+
+// A project on the command line that cannot be opened is said so over the shown window,
+// not over an empty screen before the window comes.
+TEST_F(IdeMainWindowTest, ABadProjectOnTheCommandLineIsReportedOverTheShownWindow)
+{
+    const std::string bad = dir.write("bad/bad.prj", "this is no project\r\n");
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({bad}));
+    std::vector<std::string> texts;
+    std::vector<bool> overShownFrame;
+    platform::MessagePresenter before = platform::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<CMainFrame*>(w) && w->isVisible());
+        texts.push_back(r.text);
+        overShownFrame.push_back(shown);
+        return platform::unattendedAnswer(r.style);
+    });
+    {
+        IdeMainWindow window(app);
+        const bool created = window.Create();
+        platform::setMessagePresenter(std::move(before));
+        ASSERT_TRUE(created);
+        ASSERT_FALSE(texts.empty()) << "the bad project is not reported";
+        EXPECT_EQ(overShownFrame, std::vector<bool>(texts.size(), true)) << ::testing::PrintToString(texts);
+        ASSERT_NE(app.GetCurrentProject(), nullptr);
+        EXPECT_FALSE(app.GetCurrentProject()->IsNamed());
+        window.Frame().close();
     }
     app.ExitInstance();
 }
