@@ -1,0 +1,61 @@
+#include "platform/ui/FileDialogLooks.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
+namespace platform {
+
+namespace {
+
+class FileDialogLooks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+                fitHeaders(*dialog);
+        return false;
+    }
+
+private:
+    static void fitHeaders(QFileDialog& dialog)
+    {
+        int missing = 0;
+        for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
+            if (header->orientation() != Qt::Horizontal || !header->model())
+                continue;
+            const QFontMetrics metrics(header->font());
+            // The text, the margins on both sides and the sort arrow.
+            const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                                header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                const int needed =
+                    metrics.horizontalAdvance(header->model()->headerData(i, Qt::Horizontal).toString()) + margins;
+                if (header->sectionSize(i) < needed) {
+                    missing += needed - header->sectionSize(i);
+                    header->resizeSection(i, needed);
+                }
+            }
+        }
+        if (missing > 0)
+            dialog.resize(dialog.width() + missing, dialog.height());
+    }
+};
+
+} // namespace
+
+void installFileDialogLooks(QApplication& app)
+{
+    app.installEventFilter(new FileDialogLooks(&app));
+}
+
+} // namespace platform
