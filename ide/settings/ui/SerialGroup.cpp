@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
@@ -73,7 +74,11 @@ SerialGroup::SerialGroup(QWidget* parent)
     map_->setAutoDefault(false);
     map_->setToolTip(QStringLiteral("Gives the device this port name (for the terminal and the loader alike)"));
     connect(map_, &QPushButton::clicked, this, &SerialGroup::OnMap);
-    connect(devices_, &QComboBox::activated, this, &SerialGroup::suggestComNumber);
+    connect(devices_, &QComboBox::activated, this, [this](int index) {
+        // The path alone is what is mapped; the list shows the names it has beside it.
+        devices_->setEditText(devices_->itemData(index).toString());
+        suggestComNumber();
+    });
     auto* mapRow = new QHBoxLayout;
     mapRow->addWidget(devices_, 1);
     mapRow->addWidget(new QLabel(QStringLiteral("as"), this));
@@ -146,9 +151,19 @@ bool SerialGroup::fillPorts(int port)
 void SerialGroup::fillDevices()
 {
     const QString typed = devices_->currentText();
+    // Each device with the COM names it has now.
+    std::map<std::string, QStringList> names;
+    for (int n = 1; n <= platform::kMaxComNumber; ++n)
+        if (std::string device = platform::commPortDevice(n - 1); !device.empty())
+            names[device] << QStringLiteral("COM%1").arg(n);
     devices_->clear();
-    for (const std::string& device : platform::listSerialDevices())
-        devices_->addItem(q(device));
+    for (const std::string& device : platform::listSerialDevices()) {
+        const auto named = names.find(device);
+        QString text = q(device);
+        if (named != names.end())
+            text += QStringLiteral("  (") + named->second.join(QStringLiteral(", ")) + QLatin1Char(')');
+        devices_->addItem(text, q(device));
+    }
     devices_->setCurrentIndex(-1);
     devices_->setEditText(typed);
     suggestComNumber();
