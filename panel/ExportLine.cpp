@@ -260,14 +260,12 @@ std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::s
         if (ParseExportLine(lines[i], context, line)) {
             if (line.inactiveReason.empty() && line.hasEquals) {
                 assigned[line.name] = line;
-            } else if (line.inactiveReason.empty()) {
-                if (auto it = assigned.find(line.name); it != assigned.end()) {
-                    line.value = it->second.value;
-                    line.quote = it->second.quote;
-                    if (line.readOnlyReason.empty() && !it->second.readOnlyReason.empty())
-                        line.readOnlyReason = "The value is set on an earlier line that the panel cannot read alone: " +
-                                              it->second.readOnlyReason;
-                }
+            } else if (auto it = assigned.find(line.name); line.inactiveReason.empty() && it != assigned.end()) {
+                line.value = it->second.value;
+                line.quote = it->second.quote;
+                if (line.readOnlyReason.empty() && !it->second.readOnlyReason.empty())
+                    line.readOnlyReason =
+                        "The value is set on an earlier line that the panel cannot read alone: " + it->second.readOnlyReason;
             }
             parsed[i] = std::move(line);
         }
