@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,6 +133,24 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
         EXPECT_TRUE(frame.grab().save(shot, "PNG"));
         frame.close();
+    }
+    app.ExitInstance();
+}
+
+// The kit's own icon, not Qt's, stands on the program's windows, a maximised document
+// window's at the left of the menu bar too.
+TEST_F(IdeMainWindowTest, TheKitsIconIsTheWindowsIcon)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        const QImage own = QIcon(QStringLiteral(":/tessaly/tessaly.svg")).pixmap(32, 32).toImage();
+        ASSERT_FALSE(own.isNull()) << "the kit's icon is in the program";
+        EXPECT_EQ(window.Frame().windowIcon().pixmap(32, 32).toImage(), own);
+        EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage(), own);
+        window.Frame().close();
     }
     app.ExitInstance();
 }
