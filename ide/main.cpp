@@ -4,6 +4,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/ui/FileDialogLooks.h"
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     }
     PrepareHtmlViewEnvironment();
     QApplication qtApp(argc, argv);
+    platform::installFileDialogLooks(qtApp);
 
     CIdeApp app;
     if (app.InitInstance(arguments)) {

@@ -2,6 +2,9 @@
 
 #include "panel/PanelHelpers.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -192,15 +195,82 @@ bool ParseExportLine(std::string_view line, std::string& name, std::string& valu
     return ok;
 }
 
+namespace {
+
+// Where the plain assignments of a line begin that set the shell's own variables: the
+// assignment words of a simple command that holds nothing else (with a command after them
+// they are set for that command alone) and that runs in this shell.
+std::vector<size_t> ShellAssignments(std::string_view line, const ShellLine& context)
+{
+    std::vector<size_t> found;
+    const std::vector<ShellWord>& words = context.words;
+    // The operators in the gap before word i (or after the last word for i == size).
+    auto gap = [&](size_t i) {
+        const size_t from = i == 0 ? 0 : words[i - 1].end;
+        const size_t to = i < words.size() ? words[i].begin : std::min(line.size(), context.comment);
+        std::string ops;
+        for (size_t k = from; k < to && k < line.size(); ++k)
+            if (IsShellOperatorChar(line[k]))
+                ops += line[k];
+        return ops;
+    };
+    // A pipeline's part, a command in the background and a subshell run in another shell.
+    auto runsHere = [](const std::string& op) {
+        return op != "|" && op != "&" && op != "|&" && op.find_first_of("()") == std::string::npos;
+    };
+    size_t first = 0;
+    while (first < words.size()) {
+        size_t last = first + 1;
+        while (last < words.size() && gap(last).empty())
+            ++last;
+        bool assignsOnly = true;
+        for (size_t k = first; k < last && assignsOnly; ++k)
+            assignsOnly = words[k].command && !words[k].carried &&
+                          IsAssignmentWord(line.substr(words[k].begin, words[k].end - words[k].begin));
+        const bool before = first == 0 ? context.start == ShellLine::Start::Command : runsHere(gap(first));
+        if (assignsOnly && before && runsHere(gap(last)))
+            for (size_t k = first; k < last; ++k)
+                found.push_back(words[k].begin);
+        first = last;
+    }
+    return found;
+}
+
+} // namespace
+
 std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines)
 {
     std::vector<std::optional<ExportLine>> parsed(lines.size());
     ShellLineReader shell;
+    // The latest live assignment of each name, as its line holds it.
+    std::map<std::string, ExportLine> assigned;
+    auto assign = [&](std::string_view text, size_t at) {
+        ExportLine a;
+        if (ParseAssignment(text, at, a) && a.hasEquals)
+            assigned[a.name] = std::move(a);
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         const ShellLine context = shell.Read(lines[i]);
+        const std::vector<size_t> assignments = ShellAssignments(lines[i], context);
+        const size_t exportAt = lines[i].find(kExport);
+        auto assignment = assignments.begin();
+        for (; assignment != assignments.end() && *assignment < exportAt; ++assignment)
+            assign(lines[i], *assignment);
         ExportLine line;
-        if (ParseExportLine(lines[i], context, line))
+        if (ParseExportLine(lines[i], context, line)) {
+            if (line.inactiveReason.empty() && line.hasEquals) {
+                assigned[line.name] = line;
+            } else if (auto it = assigned.find(line.name); line.inactiveReason.empty() && it != assigned.end()) {
+                line.value = it->second.value;
+                line.quote = it->second.quote;
+                if (line.readOnlyReason.empty() && !it->second.readOnlyReason.empty())
+                    line.readOnlyReason =
+                        "The value is set on an earlier line that the panel cannot read alone: " + it->second.readOnlyReason;
+            }
             parsed[i] = std::move(line);
+        }
+        for (; assignment != assignments.end(); ++assignment)
+            assign(lines[i], *assignment);
     }
     return parsed;
 }

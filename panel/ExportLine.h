@@ -37,7 +37,12 @@ bool ParseExportLine(std::string_view line, ExportLine& parsed);
 // The same, giving only the name and the value (both empty for other lines).
 bool ParseExportLine(std::string_view line, std::string& name, std::string& value);
 
-// Every line of a script, read in order: the variable line it is, or nothing.
+// Every line of a script, read in order: the variable line it is, or nothing. A live
+// "export NAME" without "=" exports what the latest live assignment of NAME before it set
+// (NAME=value on a line of its own or in a list, or "export NAME=value"): it holds that value
+// (and its quoting), the value the board gets; a new value is written behind its own name,
+// which the board then gets instead. When that assignment's value cannot be read on its line
+// alone, neither can this one's.
 std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines);
 
 // The value written so that a POSIX shell reads exactly it: as it is when it holds only

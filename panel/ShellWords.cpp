@@ -15,17 +15,6 @@ bool KeepsCommandPosition(std::string_view word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// NAME=... in front of a command sets a variable for it; the command's name comes after.
-bool IsAssignmentWord(std::string_view word)
-{
-    size_t eq = word.find('=');
-    if (eq == npos || eq == 0 || (word[0] >= '0' && word[0] <= '9'))
-        return false;
-    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(eq), [](char c) {
-        return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
-}
-
 // A here-document's closing word as the shell compares it: quotes and backslashes removed.
 std::string Unquoted(std::string_view word)
 {
@@ -51,6 +40,17 @@ size_t OperatorLength(std::string_view line, size_t pos)
 }
 
 } // namespace
+
+// NAME=... in front of a command sets a variable for it; the command's name comes after.
+bool IsAssignmentWord(std::string_view word)
+{
+    size_t eq = word.find('=');
+    if (eq == npos || eq == 0 || (word[0] >= '0' && word[0] <= '9'))
+        return false;
+    return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(eq), [](char c) {
+        return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
 
 bool IsShellBlank(char c)
 {

@@ -13,6 +13,8 @@
 // white space) and operators.
 bool IsShellBlank(char c);
 bool IsShellOperatorChar(char c);
+// NAME=... : a word that assigns a variable when it stands where a command's name would.
+bool IsAssignmentWord(std::string_view word);
 
 // Scans a word from pos. `open` holds the constructs still open (quotes, substitutions; each
 // by the character that closes it, innermost last): those begun before pos on entry, those

@@ -81,6 +81,12 @@ void HiveFile::load()
     tree_ = parse(*text);
 }
 
+void HiveFile::refresh()
+{
+    if (pending_.empty())
+        loaded_ = false;
+}
+
 bool HiveFile::mayWrite() const
 {
     struct stat st {};

@@ -25,6 +25,9 @@ public:
     // (the rest of the text stays as written) and replaces the file whole. On failure the
     // changes are dropped from memory too.
     int save();
+    // Reads the file again at the next use, so that what other programs (or a person) wrote
+    // since shows; changes this program has not saved yet keep the tree as it is.
+    void refresh();
 
 private:
     void load();

@@ -180,6 +180,14 @@ void reloadRegistry()
         file.reset();
 }
 
+void refreshHive(Hive hive)
+{
+    RegistryState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (std::unique_ptr<HiveFile>& file = s.hives[indexOf(hive)])
+        file->refresh();
+}
+
 std::optional<RegKey> RegKey::open(Hive hive, std::string_view path)
 {
     auto names = splitKeyPath(path);

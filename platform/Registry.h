@@ -39,8 +39,8 @@
 // - A hive file with bad lines: each bad line is reported on standard error as
 //   "<file>:<line>: <what>" and skipped, the rest is used. Before such a file would be
 //   overwritten, it is kept aside as "<file>.broken-<date>-<time>" and that is reported too.
-// - What other programs write becomes visible here at the next save of that hive or after
-//   reloadRegistry().
+// - What other programs write becomes visible here at the next save of that hive, after
+//   refreshHive() or after reloadRegistry().
 // - Thread-safe: every call takes one lock.
 #pragma once
 
@@ -130,5 +130,8 @@ const char* hiveName(Hive hive);
 // the files again, at the paths the environment then names. Tests call it after pointing
 // the hives elsewhere.
 void reloadRegistry();
+// Reads the hive's file again at its next use, keeping this program's unsaved changes (a
+// batch that still holds some leaves the hive as it is until it ends).
+void refreshHive(Hive hive);
 
 } // namespace platform

@@ -287,8 +287,13 @@ void COptions::Load()
 
     FormDefaultToolkits(*this, defaultToolkitNames, defaultToolkits);
     FormUserToolkits(*this, defaultToolkitNames, defaultToolkits, userToolkitNames, userToolkits);
-    if (!userToolkitNames.empty())
-        buildToolkit = ReadString(U, "Settings", "buildToolkit", userToolkitNames.front());
+    if (!userToolkitNames.empty()) {
+        // The kit names the toolkit new projects start with; without it (or when no user
+        // toolkit has that name) the first one stands.
+        const std::string kitDefault = ReadString(M, "Defaults\\Toolkits", "DefToolkit", "");
+        const bool known = std::find(userToolkitNames.begin(), userToolkitNames.end(), kitDefault) != userToolkitNames.end();
+        buildToolkit = ReadString(U, "Settings", "buildToolkit", known ? kitDefault : userToolkitNames.front());
+    }
 
     FormDefaultLoaders(*this, defaultLoaderNames, defaultLoaders);
     FormUserLoaders(*this, defaultLoaderNames, defaultLoaders, userLoaderNames, userLoaders);

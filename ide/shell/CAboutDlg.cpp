@@ -54,7 +54,8 @@ CAboutDlg::CAboutDlg(const AboutTexts& texts, QWidget* parent)
     // The branding icon stands over the program's own one, which shows without it.
     auto* builtIn = new QLabel(this);
     builtIn->setObjectName(QStringLiteral("1165"));
-    builtIn->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    const QIcon own = QApplication::windowIcon();
+    builtIn->setPixmap((own.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : own).pixmap(32, 32));
     auto* branded = new QLabel(this);
     branded->setObjectName(QStringLiteral("1163"));
     if (QPixmap picture(toQ(texts.icon)); !texts.icon.empty() && !picture.isNull()) {

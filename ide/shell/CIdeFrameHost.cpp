@@ -3,6 +3,7 @@
 #include "ide/settings/ui/COptionPages.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/shell/CBuildEngine.h"
+#include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 
@@ -75,6 +76,12 @@ bool CIdeFrameHost::CanDebug()
 const platform::Profile& CIdeFrameHost::GetProfile()
 {
     return *app_.GetProfile();
+}
+
+bool CIdeFrameHost::OpenHtmlPage(const std::string& path)
+{
+    CDocManagerEx* docs = app_.GetDocManager();
+    return docs && docs->OpenDocumentFile(path) != nullptr;
 }
 
 std::vector<std::string> CIdeFrameHost::GetHelpItemCommands()

@@ -26,6 +26,7 @@ public:
     void StopFindInFiles() override;
     std::vector<std::string> GetHelpItemCommands() override;
     std::string GetRootDir() override;
+    bool OpenHtmlPage(const std::string& path) override;
     // The settings value "Calculator" (a program name or path; "gnome-calculator" by
     // default), looked for in /usr/bin, then /usr/local/bin.
     std::vector<std::string> GetCalculatorCandidates() override;

@@ -428,7 +428,21 @@ void CMainFrame::openHelpItem(unsigned id)
     const std::string root = host_.GetRootDir();
     for (size_t pos = command.find("{ROOTDIR}"); pos != std::string::npos; pos = command.find("{ROOTDIR}", pos + root.size()))
         command.replace(pos, 9, root);
-    if (!platform::shellOpen(command))
+    // The kit's pages open in the program's own view when the desktop has no program for
+    // them; "File not found" is said only of a file that is not there.
+    const QString path = toQ(platform::shellOpenFile(command));
+    const bool exists = !path.isEmpty() && QFileInfo::exists(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool page = exists && (suffix == QLatin1String("htm") || suffix == QLatin1String("html"));
+    if (page && !platform::hasDesktopHandler(path.toStdString())) {
+        if (host_.OpenHtmlPage(path.toStdString()))
+            return;
+    } else if (platform::shellOpen(command)) {
+        return;
+    }
+    if (exists)
+        platform::messageBox("The desktop has no program that opens " + command + ".", "", platform::MB_OK);
+    else
         platform::messageBox("File not found : " + command, "", platform::MB_OK);
 }
 

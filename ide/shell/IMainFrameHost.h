@@ -39,6 +39,8 @@ public:
     virtual void SetOpenDocumentMaximized(int value) = 0;
     // What the terminal window stands on; without it the frame's terminal bar stays empty.
     virtual ITerminalHost* GetTerminalHost() { return nullptr; }
+    // Opens an HTML page of the kit in the program's own view; false when it could not.
+    virtual bool OpenHtmlPage(const std::string& /*path*/) { return false; }
     // Before the frame closes: every modified document asks whether to save it; false when
     // the user cancelled (the frame stays open).
     virtual bool SaveAllModified() { return true; }

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStatusBar>
 
@@ -70,9 +71,14 @@ bool IdeMainWindow::Create()
     // project or file replaces it once the frame can show documents.
     if (!app_.GetCurrentProject())
         app_.CreateDefaultProject();
+    // The kit's icon for every window of the program (a document window's, at the left of the
+    // menu bar while it is maximised, too); a branding library's stands over the main window's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessaly/tessaly.svg")));
     frame_ = std::make_unique<CMainFrame>(host_);
     if (frame_->OnCreate() != 0)
         return false;
+    if (const QString branded = QString::fromStdString(app_.icon); !branded.isEmpty() && QFileInfo::exists(branded))
+        frame_->setWindowIcon(QIcon(branded));
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
     app_.GetBuildHost().SetBuildPane(build, build->Handle());
@@ -121,11 +127,14 @@ bool IdeMainWindow::Create()
         };
         tree->projectMenu = [this] { return frame_->ProjectMenu(); };
     }
+    frame_->Router().updateAll();
+    frame_->show();
+    // The command line is carried out over the shown window, so that what it has to say (a
+    // project that cannot be opened) stands over the program, not over an empty screen.
     app_.OpenCommandLine();
     app_.RefreshWorkspace();
     // The commands' states follow the project just opened at once, not at the next idle time.
     frame_->Router().updateAll();
-    frame_->show();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 
 namespace platform {
 
@@ -43,6 +44,20 @@ int comNumber(std::string_view name)
     return static_cast<int>(n);
 }
 
+// "ttyUSB12" of kind "ttyUSB" -> 12; -1 when the name is not the kind and a number.
+int deviceNumber(std::string_view name, std::string_view kind)
+{
+    if (!name.starts_with(kind) || name.size() == kind.size() || name.size() > kind.size() + 6)
+        return -1;
+    int n = 0;
+    for (char c : name.substr(kind.size())) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 } // namespace
 
 std::string commPortDevice(int port)
@@ -77,6 +92,48 @@ std::vector<int> existingCommNumbers()
             existing.push_back(n);
     }
     return existing;
+}
+
+std::vector<std::string> listSerialDevices(const std::string& deviceFolder)
+{
+    namespace fs = std::filesystem;
+    static constexpr std::string_view kinds[] = {"ttyS", "ttyUSB", "ttyACM"};
+    const fs::path folder(deviceFolder);
+    // (kind, number, path): "ttyS2" before "ttyS10", every ttyS before the first ttyUSB.
+    std::vector<std::tuple<size_t, int, std::string>> numbered;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            if (int n = deviceNumber(name, kinds[k]); n >= 0)
+                numbered.emplace_back(k, n, it->path().string());
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> devices;
+    for (auto& entry : numbered)
+        devices.push_back(std::move(std::get<2>(entry)));
+    std::vector<std::string> links;
+    for (fs::directory_iterator it(folder / "serial" / "by-id", ec), end; !ec && it != end; it.increment(ec))
+        links.push_back(it->path().string());
+    std::sort(links.begin(), links.end());
+    devices.insert(devices.end(), links.begin(), links.end());
+    return devices;
+}
+
+int mapCommPort(int comNumber, const std::string& device)
+{
+    if (comNumber < 1 || comNumber > kMaxComNumber || device.empty())
+        return kRegBadName;
+    int result = kRegOk;
+    auto key = RegKey::create(Hive::CurrentUser, kSerialPortsKey, &result);
+    if (!key)
+        return result;
+    return key->writeString("COM" + std::to_string(comNumber), device);
+}
+
+void refreshCommPortMap()
+{
+    refreshHive(Hive::CurrentUser);
 }
 
 } // namespace platform

@@ -16,4 +16,16 @@ std::string commPortDevice(int port);
 // The COM numbers (port plus one) whose device exists, ascending.
 std::vector<int> existingCommNumbers();
 
+// The serial devices in a device folder ("/dev"): ttyS*, ttyUSB* and ttyACM* by kind and
+// number, then the links of serial/by-id by name; as paths in that folder.
+std::vector<std::string> listSerialDevices(const std::string& deviceFolder = "/dev");
+// Maps COM<comNumber> to the device in the user hive: 0, or the registry's result (a
+// number outside 1-256 or an empty device: kRegBadName).
+int mapCommPort(int comNumber, const std::string& device);
+// Reads the map again from the user hive's file, so that what was written there since
+// (by hand, by another program) counts.
+void refreshCommPortMap();
+
+inline constexpr int kMaxComNumber = 256;
+
 } // namespace platform

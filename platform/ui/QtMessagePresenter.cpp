@@ -89,6 +89,8 @@ int QtMessagePresenter::show(const MessageBoxRequest& request)
     const QString caption = request.caption.empty() ? QApplication::applicationName()
                                                     : QString::fromStdString(request.caption);
     QMessageBox box(icon, caption, QString::fromStdString(request.text), buttons, QApplication::activeWindow());
+    // A box is answered, not minimised or maximised: its title bar keeps the close button alone.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const int defIndex = static_cast<int>((request.style & MB_DEFMASK) >> 8);
     if (defIndex < order.size())
         box.setDefaultButton(order[defIndex]);

@@ -9,5 +9,10 @@ namespace platform {
 
 // False when the target does not exist or the desktop could not start its handler.
 bool shellOpen(const std::string& target);
+// The local file a target names ("file:" links too); "" for a web or mail link.
+std::string shellOpenFile(const std::string& target);
+// Whether the desktop names a program for files of this one's type (xdg-mime's default
+// application): without one, opening it shows the user nothing.
+bool hasDesktopHandler(const std::string& path);
 
 } // namespace platform

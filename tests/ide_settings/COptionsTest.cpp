@@ -251,6 +251,33 @@ TEST_F(COptionsRecordsTest, UserListsAreTheDefaultNamesThenTheUsersOwn)
     EXPECT_EQ(o.debugMapNames, Names{"SDCC Map"});
 }
 
+// The toolkit new projects start with: the user's own choice, else the one the kit names
+// when a toolkit has that name, else the first.
+TEST_F(COptionsTest, TheCurrentToolkitIsTheUsersTheKitsOrTheFirst)
+{
+    const std::string toolkits = machineKey("Defaults\\Toolkits\\Arm GNU") + machineKey("Defaults\\Toolkits\\SDCC 8051");
+    const struct {
+        const char* kitDefault; // "" for no value
+        const char* users;      // "" for no value
+        const char* current;
+    } cases[] = {
+        {"", "", "Arm GNU"},
+        {"SDCC 8051", "", "SDCC 8051"},
+        {"Gone", "", "Arm GNU"},
+        {"SDCC 8051", "Arm GNU", "Arm GNU"},
+    };
+    for (const auto& c : cases) {
+        std::string machine = toolkits;
+        if (*c.kitDefault)
+            machine += machineKey("Defaults\\Toolkits") + "\"DefToolkit\"=\"" + c.kitDefault + "\"\n";
+        writeHives(machine, *c.users ? userKey("Settings") + "\"buildToolkit\"=\"" + c.users + "\"\n" : "");
+        COptions o;
+        o.Load();
+        EXPECT_EQ(o.buildToolkit, c.current) << c.kitDefault << " / " << c.users;
+        EXPECT_EQ(o.userToolkitNames, (Names{"Arm GNU", "SDCC 8051"})) << "the value is no toolkit";
+    }
+}
+
 TEST_F(COptionsRecordsTest, UserRecordsStartFromTheMachineRecord)
 {
     COptions o;

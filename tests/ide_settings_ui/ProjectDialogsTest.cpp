@@ -114,6 +114,9 @@ TEST_P(NewProjectNames, AreCheckedInOrder)
         EXPECT_EQ(dialog.GetProjectName(), c.projectName);
 }
 
+// With ".prj" one byte more than a file name may have.
+const std::string kLongName(252, 'n');
+
 const NameCase kNameCases[] = {
     {"empty name", "", "a", {}, End::Stays, "", {"Please fill in project name"}},
     {"empty location", "demo", "", {}, End::Stays, "", {"Please fill in project location"}},
@@ -129,6 +132,11 @@ const NameCase kNameCases[] = {
      {"Directory does not exist. Do you want to create it ?"}},
     {"missing folder declined stays", "demo", "new/sub", {platform::IDNO}, End::Stays, "",
      {"Directory does not exist. Do you want to create it ?"}},
+    // Refused before the missing folder is asked for, so nothing is made.
+    {"a slash in the name", "sub/demo", "new/sub", {}, End::Stays, "",
+     {"A project name cannot hold \"/\": it names one file in the location's folder."}},
+    {"a name too long for a file", kLongName.c_str(), "new/sub", {}, End::Stays, "",
+     {"The project name is too long for a file name."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewProjectNames, ::testing::ValuesIn(kNameCases), testsupport::CaseName{});
@@ -289,6 +297,10 @@ TEST_F(StartupDialogTest, ListsOnlyTheToolkitsOwnExamplesAndNeverKeepsAnotherToo
     dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
     EXPECT_EQ(rows(dialog), QStringList{QStringLiteral("blinky")});
     EXPECT_EQ(dialog.GetSelectedProject(), dir.file("examples/blinky/blinky.prj"));
+    // A description its column cuts shows whole as the row's tool-tip.
+    QTreeWidgetItem* blinky = dialog.ExampleList()->topLevelItem(0);
+    EXPECT_FALSE(blinky->text(1).isEmpty());
+    EXPECT_EQ(blinky->toolTip(1), blinky->text(1));
     // Another toolkit without examples of its own: the SDCC example is not chosen any more.
     fs::rename(dir.file("examples/a-arm"), dir.file("aside"));
     dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("GNUARM Cortex-M")));

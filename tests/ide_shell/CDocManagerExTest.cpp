@@ -3,6 +3,8 @@
 // documents are open there, the project type in the classes hive, and a document changed on
 // disk while its change question is still on screen.
 #include "ide/editor/ui/CSourceDoc.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/PathHelpers.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
 #include "ide/shell/COpenHexAsDisassmDlg.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -53,6 +56,28 @@ TEST_F(DocManager, EachExtensionOpensWithItsTemplate)
     }
     EXPECT_EQ(manager.GetTemplates().size(), 13u);
     EXPECT_EQ(Open("a.c"), manager.OpenDocumentFile(dir.file("./a.c"))) << "the same file is one document";
+}
+
+// File > New of a project offers the templates its toolkit names: a name no template has
+// leaves that kind of file out (the kit ships main.asm for its SDCC toolkit).
+TEST_F(DocManager, EveryFileTypeOfTheKitsToolkitsIsATemplateOfFileNew)
+{
+    hives.useKitMachineHive();
+    platform::reloadRegistry();
+    COptions options((testsupport::binaryDir() / "bin").string());
+    options.Load();
+    std::vector<std::string> fileNewNames;
+    for (const auto& t : manager.GetTemplates()) {
+        std::string name;
+        if (t->GetDocString(name, platform::DocTemplate::fileNewName) && !name.empty())
+            fileNewNames.push_back(name);
+    }
+    ASSERT_FALSE(options.userToolkits.empty());
+    for (const CBuildToolkitOptions& toolkit : options.userToolkits)
+        for (const std::string& type : SplitText(toolkit.toolkitFileTypes, ';'))
+            EXPECT_NE(std::find(fileNewNames.begin(), fileNewNames.end(), type), fileNewNames.end())
+                << toolkit.name << ": " << type;
+    platform::reloadRegistry();
 }
 
 TEST_F(DocManager, TheFiltersNameEveryTemplateAndTheFirstIsChosen)

@@ -8,6 +8,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/KitHivesTest.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -130,6 +133,55 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
         const QString shot = QString::fromStdString((testsupport::binaryDir() / "ide-build-error.png").string());
         EXPECT_TRUE(frame.grab().save(shot, "PNG"));
         frame.close();
+    }
+    app.ExitInstance();
+}
+
+// The kit's own icon, not Qt's, stands on the program's windows, a maximised document
+// window's at the left of the menu bar too.
+TEST_F(IdeMainWindowTest, TheKitsIconIsTheWindowsIcon)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        const QImage own = QIcon(QStringLiteral(":/tessaly/tessaly.svg")).pixmap(32, 32).toImage();
+        ASSERT_FALSE(own.isNull()) << "the kit's icon is in the program";
+        EXPECT_EQ(window.Frame().windowIcon().pixmap(32, 32).toImage(), own);
+        EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage(), own);
+        window.Frame().close();
+    }
+    app.ExitInstance();
+}
+
+// A project on the command line that cannot be opened is said so over the shown window,
+// not over an empty screen before the window comes.
+TEST_F(IdeMainWindowTest, ABadProjectOnTheCommandLineIsReportedOverTheShownWindow)
+{
+    const std::string bad = dir.write("bad/bad.prj", "this is no project\r\n");
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({bad}));
+    std::vector<std::string> texts;
+    std::vector<bool> overShownFrame;
+    platform::MessagePresenter before = platform::setMessagePresenter([&](const platform::MessageBoxRequest& r) {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<CMainFrame*>(w) && w->isVisible());
+        texts.push_back(r.text);
+        overShownFrame.push_back(shown);
+        return platform::unattendedAnswer(r.style);
+    });
+    {
+        IdeMainWindow window(app);
+        const bool created = window.Create();
+        platform::setMessagePresenter(std::move(before));
+        ASSERT_TRUE(created);
+        ASSERT_FALSE(texts.empty()) << "the bad project is not reported";
+        EXPECT_EQ(overShownFrame, std::vector<bool>(texts.size(), true)) << ::testing::PrintToString(texts);
+        ASSERT_NE(app.GetCurrentProject(), nullptr);
+        EXPECT_FALSE(app.GetCurrentProject()->IsNamed());
+        window.Frame().close();
     }
     app.ExitInstance();
 }

@@ -7,6 +7,8 @@
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
+#include "ide/settings/ui/CEnvListCtrl.h"
+#include "ide/settings/ui/CNewFileDialog.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
 #include "ide/settings/ui/CProjectEnv.h"
 #include "ide/settings/ui/CProjectGeneral.h"
@@ -33,6 +35,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,6 +257,88 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     ASSERT_TRUE(project().IsNamed());
     EXPECT_EQ(project().GetProjectFilePath(), prj);
     EXPECT_EQ(treeRows().size(), 3);
+}
+
+// What a new user meets first: New Project starts with the kit's 8051 toolkit, a name that
+// is no file name is refused before any folder is made, the first-file choice shows its
+// whole caption, and File > New offers the assembler file the toolkit names.
+TEST_F(ProjectCommandsTest, ANewProjectStartsWithSdccRefusesANameWithASlashAndOffersAnAssemblerFile)
+{
+    start({});
+    const std::string folder = dir.file("work/new");
+    platform::MessageBoxAnswerer answers({platform::IDOK, platform::IDYES});
+    bool stayedOpen = false;
+    whenShown<CNewProjectDlg>([&](CNewProjectDlg& d) {
+        EXPECT_EQ(d.ToolkitList()->currentText(), QStringLiteral("SDCC 8051"));
+        retype(d.NameEdit(), "sub/demo");
+        retype(d.LocationEdit(), folder);
+        QTest::keyClick(&d, Qt::Key_Return);
+        stayedOpen = d.isVisible() && d.NameEdit()->hasFocus() && !fs::exists(dir.file("work"));
+        retype(d.NameEdit(), "demo");
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    QString caption;
+    int captionRoom = 0;
+    whenShown<CCreateFileOptionsDlg>([&](CCreateFileOptionsDlg& d) {
+        caption = d.windowTitle();
+        QFont bold = d.font();
+        bold.setBold(true);
+        captionRoom = d.width() - QFontMetrics(bold).horizontalAdvance(caption);
+        d.Choices().at(1)->setChecked(true); // main.asm, main.c
+        d.accept();
+    });
+    run(cmd::NEW_PROJECT);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(answers.texts().size(), 2u);
+    EXPECT_EQ(answers.texts()[0], "A project name cannot hold \"/\": it names one file in the location's folder.");
+    EXPECT_EQ(answers.texts()[1], "Directory does not exist. Do you want to create it ?");
+    ASSERT_TRUE(project().IsNamed());
+    EXPECT_TRUE(fs::exists(folder + "/demo.prj"));
+    EXPECT_EQ(project().GetToolkitName(), "SDCC 8051");
+    // The caption, in a bold title font, leaves room for a title bar's icon and buttons.
+    EXPECT_EQ(caption, QStringLiteral("Create new file"));
+    EXPECT_GE(captionRoom, 100);
+
+    QStringList offered;
+    whenShown<CNewFileDialog>([&](CNewFileDialog& d) {
+        for (int i = 0; i < d.TypeList()->count(); ++i)
+            offered << d.TypeList()->item(i)->text();
+        d.reject();
+    });
+    run(cmd::FILE_NEW);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Assembler"))) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("C Source")));
+}
+
+// Return in the Toolkit Environment dialog's boxes sets the typed entry; the dialog stays.
+TEST_F(ProjectCommandsTest, ReturnInTheToolkitEnvironmentBoxesSetsTheEntry)
+{
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    start({prj});
+    QStringList rows;
+    bool stayedOpen = false;
+    whenShown<CProjectPages>([&](CProjectPages& sheet) {
+        sheet.Tabs()->setCurrentIndex(CProjectPages::kEnvironmentPage);
+        whenShown<CToolkitEnvDlg>([&](CToolkitEnvDlg& d) {
+            retype(d.ValueEdit(), "1");
+            retype(d.VariableEdit(), "FROM_NAME");
+            QTest::keyClick(d.VariableEdit(), Qt::Key_Return);
+            retype(d.VariableEdit(), "FROM_VALUE");
+            retype(d.ValueEdit(), "2");
+            QTest::keyClick(d.ValueEdit(), Qt::Key_Enter);
+            stayedOpen = d.isVisible();
+            for (int i = 0; i < d.List()->topLevelItemCount(); ++i)
+                rows << d.List()->topLevelItem(i)->text(0) + QLatin1Char('=') + d.List()->topLevelItem(i)->text(1);
+            d.accept();
+        });
+        static_cast<CProjectEnv*>(sheet.Page(CProjectPages::kEnvironmentPage))->PropertiesAction()->trigger();
+        QTest::keyClick(&sheet, Qt::Key_Return);
+    });
+    run(cmd::PROJECT_SETTINGS);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(rows.contains(QStringLiteral("FROM_NAME=1"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("FROM_VALUE=2"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(projectText(prj).find("\r\nTOOLKIT ENV=FROM_VALUE=2\r\n"), std::string::npos) << projectText(prj);
 }
 
 TEST_F(ProjectCommandsTest, CloseAllAsksForAModifiedDocumentAndSaveAllWritesThemAll)

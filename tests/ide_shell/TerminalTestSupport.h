@@ -38,11 +38,14 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::millisecon
 
 class PtyBoard {
 public:
+    // With port -1 the device is left for the test to map.
     explicit PtyBoard(int port)
     {
         char name[128];
         EXPECT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
         device_ = name;
+        if (port < 0)
+            return;
         auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
         EXPECT_TRUE(key);
         if (key)

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -233,6 +234,33 @@ TEST_F(ToolsAndHelpTest, HelpTopicsOpensTheHelpPageInTheHtmlView)
     // With the document open, the About item still names the program.
     frame().Router().updateAll();
     EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("About Tessaly"));
+}
+
+// A desktop with no program for ".htm" pages (no handler named for their type): the kit's
+// Help items open in the program's own HTML view, and only a page that is not there is
+// "File not found".
+TEST_F(ToolsAndHelpTest, HelpItemsOpenTheKitsPagesInTheHtmlViewWhenTheDesktopHasNoProgramForThem)
+{
+    const testsupport::TempDir desktop;
+    const testsupport::ScopedEnv dataHome("XDG_DATA_HOME", desktop.str()), dataDirs("XDG_DATA_DIRS", desktop.str()),
+        configHome("XDG_CONFIG_HOME", desktop.str()), configDirs("XDG_CONFIG_DIRS", desktop.str()),
+        session("XDG_CURRENT_DESKTOP", std::nullopt);
+    start();
+    const auto item = std::find(app->helpMenuCaptions.begin(), app->helpMenuCaptions.end(), "Serial Ports and Loaders");
+    ASSERT_NE(item, app->helpMenuCaptions.end());
+    const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(item - app->helpMenuCaptions.begin());
+    platform::MessageBoxAnswerer answers;
+    run(id);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>{});
+    QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* view = dynamic_cast<CIdeHtmlView*>(sub->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), app->GetOptions()->RootDir + "/help/download.htm");
+
+    app->helpMenuCommands[static_cast<size_t>(id - cmd::HELP_ITEM_FIRST)] = "{ROOTDIR}/help/gone.htm";
+    run(id);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>{"File not found : " + app->GetOptions()->RootDir + "/help/gone.htm"});
 }
 
 TEST_F(ToolsAndHelpTest, WithoutTheHelpPageHelpTopicsIsDisabled)

@@ -146,6 +146,54 @@ TEST_F(ScriptShellTest, EditingACommentedOutLineChangesNothingTheShellSees)
     EXPECT_EQ(ExportsOf(script, dir.file("cwd")), before);
 }
 
+// A variable set on one line and exported on a later one: the panel shows what the shell
+// exports, a save without a change writes nothing, and a changed value is what the shell
+// then exports.
+TEST_F(ScriptShellTest, AnExportOfAnEarlierAssignmentShowsTheValueTheShellExports)
+{
+    const char* const scripts[] = {
+        "A=2\nexport A\n",
+        "A='x y' # note\nexport A\n",
+        "A=1\nA=\"3 4\"\nexport A\n",
+        "A=1; B=2\nexport A\n",
+        "true && A=5\nexport A\n",
+        "export A=6\nexport A\n",
+        "A=1\n#A=7\nexport A\n",
+        "A=1 true\nexport A\n",
+        "A=1 | cat\nexport A\n",
+        "(A=1)\nexport A\n",
+        "A=1 &\nwait\nexport A\n",
+        "cat >/dev/null <<EOF\nA=8\nEOF\nexport A\n",
+        "A=1\n# export A\n",
+    };
+    for (const char* text : scripts) {
+        SCOPED_TRACE(text);
+        const std::string script = dir.write("set-then-export.sh", text);
+        const std::string cwd = dir.file("cwd");
+        ASSERT_TRUE(SyntaxOk(script));
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        ASSERT_FALSE(variables.empty());
+        CVariable& last = variables.back();
+        ASSERT_EQ(last.name, "A");
+        const std::map<std::string, std::string> before = ExportsOf(script, cwd);
+        if (last.inactiveReason.empty() && last.scriptText.find('=') == std::string::npos) {
+            const auto exported = before.find("A");
+            EXPECT_EQ(last.textValue, exported == before.end() ? "" : exported->second);
+        }
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        EXPECT_EQ(testsupport::readFile(script), text) << "nothing was changed";
+
+        if (!last.inactiveReason.empty() || last.IsReadOnly())
+            continue;
+        last.SetValueFromVariant(std::string("new value"));
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        std::map<std::string, std::string> expected = before;
+        expected["A"] = "new value";
+        EXPECT_EQ(ExportsOf(script, cwd), expected) << testsupport::readFile(script);
+    }
+}
+
 // Each line the shell reads otherwise than "export NAME=value" alone, edited once: the script
 // still parses, and the shell then holds the same variables but the one edited, which holds
 // the new value, or, where the line cannot hold a new value, the old one (nothing written).

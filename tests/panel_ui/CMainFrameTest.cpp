@@ -97,6 +97,46 @@ TEST_F(CMainFrameTest, AnIpAddressEditedAndSavedChangesExactlyThatLine)
               (std::map<size_t, std::string>{{8, "export IPADDR=192.168.0.20   # address of the board on the bench network"}}));
 }
 
+// LOG_LEVEL=2 on one line, "export LOG_LEVEL" on the next: the dialog shows the 2 the board
+// gets; looking at it and saving writes nothing, and a new value is what the board then gets.
+TEST_F(CMainFrameTest, AVariableSetBeforeItsExportShowsItsValueAndOnlyAChangeIsSaved)
+{
+    auto frame = makeFrame();
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    QString shown, notExported;
+    CToolsView* view = frame->view();
+    withModal<CDlgProperties>(
+        [&](CDlgProperties* dialog) {
+            shown = PropertyGrid::value(dialog->grid()->findProperty(QStringLiteral("LOG_LEVEL"))).toString();
+            notExported = PropertyGrid::value(dialog->grid()->findProperty(QStringLiteral("LD_LIBRARY_PATH"))).toString();
+            dialog->reject();
+        },
+        [&] {
+            QListWidgetItem* item = itemNamed(view, QStringLiteral("Other settings"));
+            ASSERT_NE(item, nullptr);
+            view->setCurrentItem(item);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+    EXPECT_EQ(shown, QStringLiteral("2"));
+    EXPECT_EQ(notExported, QString()) << "no line sets it: the board's own value stands";
+    editThroughDialog(*frame, "Other settings", "LOG_LEVEL", "2");
+    actionEnabled(*frame, ID_FILE_SAVE);
+    showActive(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(script), original) << "the same value typed again is no change";
+
+    editThroughDialog(*frame, "Other settings", "LOG_LEVEL", "3");
+    ASSERT_TRUE(frame->view()->modified());
+    ASSERT_TRUE(actionEnabled(*frame, ID_FILE_SAVE));
+    showActive(frame.get());
+    QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    const std::map<size_t, std::string> changed = changedLines(original, readFile(script));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.begin()->second, "export LOG_LEVEL=3");
+    EXPECT_EQ(linesOf(original).at(changed.begin()->first - 1), "LOG_LEVEL=2");
+}
+
 TEST_F(CMainFrameTest, AnIncorrectAddressIsRefusedAndNothingIsSaved)
 {
     platform::MessageBoxAnswerer boxes;

@@ -477,6 +477,47 @@ TEST(PortMappingTest, UnmappedPortsNameTheDefaultDevices)
     platform::reloadRegistry();
 }
 
+TEST(PortMappingTest, TheSerialDevicesOfAFolderComeByKindAndNumberThenTheirLinks)
+{
+    testsupport::TempDir dev;
+    for (const char* name : {"ttyS10", "ttyS2", "ttyACM0", "ttyUSB1", "ttyUSB0", "tty1", "ttyS", "ttySx", "null",
+                             "ttyUSB0.lock"})
+        dev.write(name, "");
+    dev.write("serial/by-id/usb-FTDI_FT232R-if00-port0", "");
+    dev.write("serial/by-id/usb-Arduino_Uno-if00", "");
+    const std::string d = dev.str();
+    EXPECT_EQ(platform::listSerialDevices(d),
+              (std::vector<std::string>{d + "/ttyS2", d + "/ttyS10", d + "/ttyUSB0", d + "/ttyUSB1", d + "/ttyACM0",
+                                        d + "/serial/by-id/usb-Arduino_Uno-if00",
+                                        d + "/serial/by-id/usb-FTDI_FT232R-if00-port0"}));
+    EXPECT_EQ(platform::listSerialDevices(dev.file("none")), std::vector<std::string>{});
+}
+
+// A name mapped here, or written into the hive's file by hand while the program runs (seen
+// once the map is read again), names its device; bad names are refused.
+TEST(PortMappingTest, AMappedNameOrOneWrittenByHandNamesItsDevice)
+{
+    testsupport::ScopedHives hives;
+    platform::reloadRegistry();
+    EXPECT_EQ(platform::commPortDevice(40), "");
+    ASSERT_EQ(platform::mapCommPort(41, "/dev/pts/7"), platform::kRegOk);
+    EXPECT_EQ(platform::commPortDevice(40), "/dev/pts/7");
+    EXPECT_NE(testsupport::readFile(hives.user()).find("\"COM41\"=\"/dev/pts/7\""), std::string::npos);
+    const std::pair<int, const char*> refused[] = {{0, "/dev/x"}, {257, "/dev/x"}, {3, ""}};
+    for (const auto& [number, device] : refused)
+        EXPECT_EQ(platform::mapCommPort(number, device), platform::kRegBadName) << number << device;
+
+    std::string text = testsupport::readFile(hives.user());
+    const char* lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    text.insert(text.find("\"COM41\""), std::string("\"COM42\"=\"/dev/ttyX\"") + lineEnd);
+    testsupport::writeFile(hives.user(), text);
+    EXPECT_EQ(platform::commPortDevice(41), "") << "not read again yet";
+    platform::refreshCommPortMap();
+    EXPECT_EQ(platform::commPortDevice(41), "/dev/ttyX");
+    EXPECT_EQ(platform::commPortDevice(40), "/dev/pts/7");
+    platform::reloadRegistry();
+}
+
 } // namespace
 
 namespace {

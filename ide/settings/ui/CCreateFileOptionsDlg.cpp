@@ -1,9 +1,16 @@
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTitleBarRoom = 160; // pixels for the icon and the buttons of a title bar
+
+} // namespace
 
 CCreateFileOptionsDlg::CCreateFileOptionsDlg(QWidget* parent) : QDialog(parent), m_list(new QVBoxLayout)
 {
@@ -14,6 +21,12 @@ CCreateFileOptionsDlg::CCreateFileOptionsDlg(QWidget* parent) : QDialog(parent),
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_list);
     layout->addWidget(buttons);
+    // Short choices ("main") make a narrow window, whose caption the window manager cuts: the
+    // window is as wide as its caption in a bold title font, with room for the title bar's
+    // icon and buttons.
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) * 3 / 2 + kTitleBarRoom);
 }
 
 void CCreateFileOptionsDlg::SetFileList(const std::vector<std::string>& files)

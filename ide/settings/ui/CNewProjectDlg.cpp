@@ -23,6 +23,9 @@ namespace {
 
 const char* const kNoDebugger = "[no debugger]";
 
+// The longest file name the file systems take, in bytes.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
 // The toolkits whose tools need short (8.3) names, by a part of their name.
 const char* const kShortNameToolkitFragments[] = {"68HC08", "68Hc08", "6809", "68HC11", "68HC12", "68HC16",
                                                   "8051-8052", "8080-8085", "8096", "8086", "Assembler for AVR",
@@ -222,6 +225,13 @@ void CNewProjectDlg::accept()
         ask("Please fill in project name", platform::MB_OK | platform::MB_ICONERROR);
         return stayOn(m_nameEdit);
     }
+    // The name becomes one file in the location: a "/" would make it a path into folders
+    // that are not there, found out only after the location was made.
+    if (name.find('/') != std::string::npos) {
+        ask("A project name cannot hold \"/\": it names one file in the location's folder.",
+            platform::MB_OK | platform::MB_ICONERROR);
+        return stayOn(m_nameEdit);
+    }
     if (location.empty()) {
         ask("Please fill in project location", platform::MB_OK | platform::MB_ICONERROR);
         return stayOn(m_locationEdit);
@@ -244,6 +254,10 @@ void CNewProjectDlg::accept()
         fileName += ".prj";
     } else if (!EqualsNoCase(name.substr(dot + 1), "prj")) {
         ask("Please do not specify any extension, or extension should be \"prj\".", platform::MB_OK | platform::MB_ICONERROR);
+        return stayOn(m_nameEdit);
+    }
+    if (fileName.size() > kMaxFileNameBytes) {
+        ask("The project name is too long for a file name.", platform::MB_OK | platform::MB_ICONERROR);
         return stayOn(m_nameEdit);
     }
     if (IsExistingFolder(location) && IsExistingFileInFolder(location, fileName)) {

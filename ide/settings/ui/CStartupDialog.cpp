@@ -139,6 +139,8 @@ void CStartupDialog::OnSelchangeToolkit()
         auto* row = new QTreeWidgetItem(m_examples, {QString::fromStdString(DisplayName(folder, m_paths[i])),
                                                      QString::fromStdString(header.description)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
+        // A description longer than its column shows whole when the mouse rests on it.
+        row->setToolTip(1, QString::fromStdString(header.description));
     }
     if (QTreeWidgetItem* first = m_examples->topLevelItem(0)) {
         m_examples->setCurrentItem(first);

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,15 +64,30 @@ CToolkitEnvDlg::CToolkitEnvDlg(const std::vector<std::string>& entries, QWidget*
     layout->addWidget(buttons);
     resize(640, 360);
 
-    // Set is what Return means while the name or the value is typed, not OK.
+    // Set is what Return means while the name or the value is typed, not OK: the boxes take
+    // the key before the dialog would press its default button with it.
     set_->setAutoDefault(false);
     delete_->setAutoDefault(false);
+    variable_->installEventFilter(this);
+    value_->installEventFilter(this);
     connect(set_, &QPushButton::clicked, this, &CToolkitEnvDlg::OnSet);
     connect(delete_, &QPushButton::clicked, this, &CToolkitEnvDlg::OnDelete);
     connect(list_, &CEnvListCtrl::rowClicked, this, &CToolkitEnvDlg::OnRowClicked);
     delete_->setEnabled(false);
     FillList();
     variable_->setFocus();
+}
+
+bool CToolkitEnvDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == variable_ || watched == value_) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnSet();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CToolkitEnvDlg::FillList()

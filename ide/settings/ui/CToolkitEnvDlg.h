@@ -29,6 +29,9 @@ public:
     QPushButton* SetButton() const { return set_; }
     QPushButton* DeleteButton() const { return delete_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The rows anew, the chosen entry's row selected.
     void FillList();

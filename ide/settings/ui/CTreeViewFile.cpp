@@ -67,6 +67,9 @@ void CTreeViewFile::FillTree()
         entry->setData(0, kItemRole, static_cast<int>(i));
         entry->setData(0, kImageRole, picture);
         entry->setIcon(0, image(picture));
+        // A disabled source's name is grey, as disabled items are drawn everywhere else.
+        if (picture == kDisabledImage)
+            entry->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
     }
     root->setExpanded(true);
 }

@@ -1,5 +1,7 @@
 #include "ide/settings/ui/SerialGroup.h"
 
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
 #include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
 
@@ -8,14 +10,31 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
+#include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxPorts = 256;
 constexpr int kFixedBaudIndex = 6; // 19200
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+bool deviceExists(const std::string& device)
+{
+    std::error_code ec;
+    return !device.empty() && std::filesystem::exists(device, ec);
+}
 
 } // namespace
 
@@ -32,13 +51,39 @@ void ApplySerialChoice(const SerialChoice& choice, comm_settings& comm)
 }
 
 SerialGroup::SerialGroup(QWidget* parent)
-    : QWidget(parent), baud_(new QComboBox(this)), ports_(new QComboBox(this)), data_(new QButtonGroup(this)),
+    : QWidget(parent), baud_(new QComboBox(this)), ports_(new QComboBox(this)), devices_(new QComboBox(this)),
+      comNumber_(new QSpinBox(this)), map_(new QPushButton(QStringLiteral("&Map"), this)), data_(new QButtonGroup(this)),
       parity_(new QButtonGroup(this)), stop_(new QButtonGroup(this)), echo_(new QButtonGroup(this))
 {
     baud_->setObjectName(QStringLiteral("1059"));
     for (int rate : kBaudRates)
         baud_->addItem(QString::number(rate));
     ports_->setObjectName(QStringLiteral("1112"));
+    devices_->setObjectName(QStringLiteral("PortDevice"));
+    devices_->setEditable(true);
+    devices_->setInsertPolicy(QComboBox::NoInsert);
+    devices_->setMinimumContentsLength(24); // "/dev/serial/by-id/usb-..." reads as a path
+    devices_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    devices_->setToolTip(QStringLiteral("A serial device of this machine, or the path of any other (a USB adapter's "
+                                        "link in /dev/serial/by-id keeps its name when it is plugged in elsewhere)"));
+    comNumber_->setObjectName(QStringLiteral("PortName"));
+    comNumber_->setRange(1, platform::kMaxComNumber);
+    comNumber_->setPrefix(QStringLiteral("COM"));
+    comNumber_->setToolTip(QStringLiteral("The port name the device gets in the Port list"));
+    map_->setObjectName(QStringLiteral("PortMap"));
+    map_->setAutoDefault(false);
+    map_->setToolTip(QStringLiteral("Gives the device this port name (for the terminal and the loader alike)"));
+    connect(map_, &QPushButton::clicked, this, &SerialGroup::OnMap);
+    connect(devices_, &QComboBox::activated, this, [this](int index) {
+        // The path alone is what is mapped; the list shows the names it has beside it.
+        devices_->setEditText(devices_->itemData(index).toString());
+        suggestComNumber();
+    });
+    auto* mapRow = new QHBoxLayout;
+    mapRow->addWidget(devices_, 1);
+    mapRow->addWidget(new QLabel(QStringLiteral("as"), this));
+    mapRow->addWidget(comNumber_);
+    mapRow->addWidget(map_);
 
     auto row = [this](const char* title, std::initializer_list<QRadioButton*> radios) {
         auto* box = new QGroupBox(QString::fromLatin1(title), this);
@@ -51,6 +96,7 @@ SerialGroup::SerialGroup(QWidget* parent)
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Baud Rate:"), baud_);
     form->addRow(QStringLiteral("Port:"), ports_);
+    form->addRow(QStringLiteral("Device:"), mapRow);
     form->addRow(row("Data Bits", {radio("1020", "7", data_, 0), radio("1021", "8", data_, 1)}));
     form->addRow(row("Parity", {radio("1040", "None", parity_, 0), radio("1041", "Odd", parity_, 1),
                                 radio("1042", "Even", parity_, 2)}));
@@ -73,21 +119,96 @@ void SerialGroup::Show(SerialChoice& choice)
     parity_->button(choice.indices.parity)->setChecked(true);
     stop_->button(choice.indices.stop)->setChecked(true);
     echo_->button(choice.echo == 1 ? 1 : 0)->setChecked(true);
+    if (!fillPorts(choice.port))
+        choice.port = -1;
+}
 
+void SerialGroup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The map may have changed meanwhile: on the other page, by hand, by another program.
+    fillPorts(ports_->currentIndex() < 0 ? -1 : ports_->currentData().toInt());
+    fillDevices();
+}
+
+bool SerialGroup::fillPorts(int port)
+{
+    platform::refreshCommPortMap();
     ports_->clear();
     std::vector<int> numbers(kMaxPorts, 0);
     const int count = CComms::ListCommPorts(numbers.data(), kMaxPorts);
     int selected = -1;
     for (int i = 0; i < count; ++i) {
-        const int port = numbers[static_cast<std::size_t>(i)] - 1;
-        ports_->addItem(QStringLiteral("COM%1 (%2)").arg(port + 1).arg(QString::fromStdString(platform::commPortDevice(port))),
-                        port);
-        if (port == choice.port)
+        const int listed = numbers[static_cast<std::size_t>(i)] - 1;
+        ports_->addItem(QStringLiteral("COM%1 (%2)").arg(listed + 1).arg(q(platform::commPortDevice(listed))), listed);
+        if (listed == port)
             selected = i;
     }
-    if (selected < 0)
-        choice.port = -1;
     ports_->setCurrentIndex(selected);
+    return selected >= 0;
+}
+
+void SerialGroup::fillDevices()
+{
+    const QString typed = devices_->currentText();
+    // Each device with the COM names it has now.
+    std::map<std::string, QStringList> names;
+    for (int n = 1; n <= platform::kMaxComNumber; ++n)
+        if (std::string device = platform::commPortDevice(n - 1); !device.empty())
+            names[device] << QStringLiteral("COM%1").arg(n);
+    devices_->clear();
+    for (const std::string& device : platform::listSerialDevices()) {
+        const auto named = names.find(device);
+        QString text = q(device);
+        if (named != names.end())
+            text += QStringLiteral("  (") + named->second.join(QStringLiteral(", ")) + QLatin1Char(')');
+        devices_->addItem(text, q(device));
+    }
+    devices_->setCurrentIndex(-1);
+    devices_->setEditText(typed);
+    suggestComNumber();
+}
+
+void SerialGroup::suggestComNumber()
+{
+    const std::string device = devices_->currentText().trimmed().toStdString();
+    int free = 0;
+    for (int n = 1; n <= platform::kMaxComNumber; ++n) {
+        const std::string named = platform::commPortDevice(n - 1);
+        if (!device.empty() && named == device) {
+            comNumber_->setValue(n);
+            return;
+        }
+        if (free == 0 && !deviceExists(named))
+            free = n;
+    }
+    if (free > 0)
+        comNumber_->setValue(free);
+}
+
+void SerialGroup::OnMap()
+{
+    const std::string device = devices_->currentText().trimmed().toStdString();
+    if (device.empty()) {
+        platform::messageBox("Please choose or type the device the port name stands for.", {},
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        devices_->setFocus();
+        return;
+    }
+    if (!deviceExists(device)) {
+        platform::messageBox("There is no device " + device + ".\nThe port name was not changed.", {},
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        devices_->setFocus();
+        return;
+    }
+    const int number = comNumber_->value();
+    if (platform::mapCommPort(number, device) != platform::kRegOk) {
+        platform::messageBox("COM" + std::to_string(number) + " could not be mapped to " + device +
+                                 ": the user's settings cannot be written.",
+                             {}, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    fillPorts(number - 1);
 }
 
 SerialChoice SerialGroup::Take() const

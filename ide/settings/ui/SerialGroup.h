@@ -1,5 +1,7 @@
 // The serial controls that the Terminal and Loader pages share: baud rate list, port list
-// (the ports that exist, named with their device), data bits, parity, stop bits and echo.
+// (the ports that exist, named with their device), the mapping of a COM name to one of the
+// machine's serial devices (or any device typed), data bits, parity, stop bits and echo.
+// The map of COM names is read again whenever the controls are shown.
 #pragma once
 
 #include "ide/settings/SerialValueTables.h"
@@ -8,7 +10,9 @@
 
 class QButtonGroup;
 class QComboBox;
+class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 // What the controls edit: table indices, the port (0-based, -1 none) and echo.
 struct SerialChoice {
@@ -36,14 +40,33 @@ public:
     void Fix(SerialChoice& choice);
     void Release();
 
+    // Maps the COM name's number to the device chosen or typed, then lists and selects that
+    // port; a device that is not there is refused with a message.
+    void OnMap();
+
     QComboBox* Baud() const { return baud_; }
     QComboBox* Ports() const { return ports_; }
+    QComboBox* Devices() const { return devices_; }
+    QSpinBox* ComNumber() const { return comNumber_; }
+    QPushButton* MapButton() const { return map_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QRadioButton* radio(const char* id, const char* text, QButtonGroup* group, int index);
+    // The ports anew, from the map as it is now; the port is selected when it is listed.
+    // Returns whether it is.
+    bool fillPorts(int port);
+    void fillDevices();
+    // The device's COM number, or the first that names no device, for the chosen device.
+    void suggestComNumber();
 
     QComboBox* baud_;
     QComboBox* ports_;
+    QComboBox* devices_;
+    QSpinBox* comNumber_;
+    QPushButton* map_;
     QButtonGroup* data_;
     QButtonGroup* parity_;
     QButtonGroup* stop_;

@@ -1,11 +1,13 @@
 // Brevik: the board configuration panel, which edits an ARM Linux board's environment script.
 #include "panel/ui/CApplication.h"
+#include "platform/ui/FileDialogLooks.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
+    platform::installFileDialogLooks(qt);
     CApplication app;
     if (!app.InitInstance(QApplication::arguments()))
         return 1;
