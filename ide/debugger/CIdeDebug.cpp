@@ -237,6 +237,7 @@ bool CIdeDebug::RunCommand(const DebugCommandBlock& command)
 bool CIdeDebug::RunSliced(int32_t limit)
 {
     int64_t remaining = limit;
+    uint32_t pc = kNoAddress;
     for (;;) {
         ServePending();
         if (haltRequested)
@@ -252,11 +253,13 @@ bool CIdeDebug::RunSliced(int32_t limit)
             return true;
         if (remaining >= 0)
             remaining -= slice;
-        uint32_t pc = kNoAddress;
+        const uint32_t before = pc;
         if (simulator->GetPC(&pc) != 0)
             return false;
-        // A slice that ended on a breakpoint stopped there, whichever came first.
-        if (AtBreakpoint(pc))
+        // A slice that ended on a breakpoint stopped there, whichever came first; one that
+        // ended where the previous one did has not reached it yet (a device in idle mode
+        // waits for its interrupt there).
+        if (pc != before && AtBreakpoint(pc))
             return true;
     }
 }
