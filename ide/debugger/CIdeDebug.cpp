@@ -237,7 +237,6 @@ bool CIdeDebug::RunCommand(const DebugCommandBlock& command)
 bool CIdeDebug::RunSliced(int32_t limit)
 {
     int64_t remaining = limit;
-    uint32_t pc = kNoAddress;
     for (;;) {
         ServePending();
         if (haltRequested)
@@ -253,13 +252,11 @@ bool CIdeDebug::RunSliced(int32_t limit)
             return true;
         if (remaining >= 0)
             remaining -= slice;
-        const uint32_t before = pc;
+        uint32_t pc = kNoAddress;
         if (simulator->GetPC(&pc) != 0)
             return false;
-        // A slice that ended on a breakpoint stopped there, whichever came first; one that
-        // ended where the previous one did has not reached it yet (a device in idle mode
-        // waits for its interrupt there).
-        if (pc != before && AtBreakpoint(pc))
+        // A slice that ended on a breakpoint stopped there, whichever came first.
+        if (AtBreakpoint(pc))
             return true;
     }
 }
