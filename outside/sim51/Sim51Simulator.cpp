@@ -324,7 +324,8 @@ int Sim51Simulator::Run(int32_t limit, bool atBreakpoints, Finished finished)
         if (haltRequested.load(std::memory_order_relaxed))
             break;
         // A stopped CPU has not come to the instruction at its program counter yet.
-        if (atBreakpoints && n > 0 && !device.Idle() && !device.PoweredDown() && breakpoints.Has(device.cpu.pc))
+        const bool stopped = device.Idle() || device.PoweredDown();
+        if (atBreakpoints && n > 0 && !stopped && breakpoints.Has(device.cpu.pc))
             break;
         Device8051::Stepped stepped;
         if (!StepOne(stepped)) {

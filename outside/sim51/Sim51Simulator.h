@@ -76,7 +76,8 @@ private:
     // stopped it (reported).
     bool StepOne(Device8051::Stepped& stepped);
     // Runs until finished says so after a step, a breakpoint when they count (not before
-    // the first instruction), a halt or the limit; 1 when an undefined opcode stopped it.
+    // the first instruction, nor while the CPU is stopped), a halt or the limit (steps of
+    // the device, cycles of idle among them); 1 when an undefined opcode stopped it.
     template <typename Finished>
     int Run(int32_t limit, bool atBreakpoints, Finished finished);
     // True, with a message, when the device is powered down: no step can run then.
