@@ -51,7 +51,7 @@ int Sim51Features::Get(int index, spec_feature* feature)
              device.stopOnUndefined ? 1 : 0);
         return 0;
     case kCycles:
-        // The whole 64-bit count: hours of simulated time pass 2^31 cycles.
+        // The whole 64-bit count: half an hour of a 12 MHz device passes 2^31 cycles.
         fill(feature, 3, "Machine cycles", "since reset; write to set",
              static_cast<intptr_t>(std::min<uint64_t>(device.cycles, std::numeric_limits<intptr_t>::max())));
         return 0;
