@@ -38,15 +38,15 @@ bool SerialPort8051::Advance(Frame& frame, unsigned units)
     return true;
 }
 
-void SerialPort8051::Tick(Cpu8051& cpu, unsigned cycles, Timers8051::Overflows overflows, SerialInputQueue& input,
-                          const Transmit& transmit)
+void SerialPort8051::Tick(Cpu8051& cpu, unsigned cycles, Timers8051::Overflows overflows, bool hasTimer2,
+                          SerialInputQueue& input, const Transmit& transmit)
 {
     const uint8_t scon = cpu.Sfr(sfr::SCON);
     const bool mayReceive = (scon & REN) && !(scon & RI) && !input.Empty();
     if (!sending.active && !cpu.transmitted && !receiving.active && !mayReceive)
         return;
     const int mode = scon >> 6;
-    const uint8_t t2con = cpu.Sfr(sfr::T2CON);
+    const uint8_t t2con = hasTimer2 ? cpu.Sfr(sfr::T2CON) : 0;
     const bool txByTimer2 = t2con & TCLK, rxByTimer2 = t2con & RCLK;
     unsigned units = 0, bit = 1;
 

@@ -17,8 +17,9 @@ public:
     using Transmit = std::function<void(uint8_t byte)>;
 
     void Reset();
-    void Tick(Cpu8051& cpu, unsigned cycles, Timers8051::Overflows overflows, SerialInputQueue& input,
-              const Transmit& transmit);
+    // Without a timer 2 (the 8051) T2CON's place steers nothing.
+    void Tick(Cpu8051& cpu, unsigned cycles, Timers8051::Overflows overflows, bool hasTimer2,
+              SerialInputQueue& input, const Transmit& transmit);
 
 private:
     // How far a frame has come, in the units of its clock.

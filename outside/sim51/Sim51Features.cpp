@@ -51,9 +51,9 @@ int Sim51Features::Get(int index, spec_feature* feature)
              device.stopOnUndefined ? 1 : 0);
         return 0;
     case kCycles:
-        // The number is 32 bits wide: a longer count shows its low part.
+        // The whole 64-bit count: half an hour of a 12 MHz device passes 2^31 cycles.
         fill(feature, 3, "Machine cycles", "since reset; write to set",
-             static_cast<int32_t>(static_cast<uint32_t>(device.cycles)));
+             static_cast<intptr_t>(std::min<uint64_t>(device.cycles, std::numeric_limits<intptr_t>::max())));
         return 0;
     default: return 1;
     }
@@ -81,7 +81,7 @@ int Sim51Features::Set(int index, const spec_feature* feature)
         device.stopOnUndefined = value != 0;
         return 0;
     case kCycles:
-        if (feature->kind != 3 || value < 0 || value > std::numeric_limits<int32_t>::max())
+        if (feature->kind != 3 || value < 0)
             return 1;
         device.cycles = static_cast<uint64_t>(value);
         return 0;

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kSpaceNames[Sim51Simulator::kSpaceCount] = {"CODE", "SFR", "DATA", "XDATA"};
+constexpr const char* kPoweredDown = "the device is in power-down mode until a reset.";
 
 bool isCall(uint8_t opcode, int& length)
 {
@@ -26,6 +27,13 @@ bool isCall(uint8_t opcode, int& length)
 bool isReturn(uint8_t opcode)
 {
     return opcode == 0x22 || opcode == 0x32;
+}
+
+// A step of the program: an instruction, or the interrupt that ended idle; not a cycle of
+// idle.
+bool ranOrWoke(const Device8051::Stepped& stepped)
+{
+    return stepped.ran || stepped.interrupted;
 }
 
 std::string hexAddress(uint32_t address)
@@ -267,16 +275,18 @@ bool Sim51Simulator::StepOne(Device8051::Stepped& stepped)
 {
     stepped = device.Step();
     const Executed& executed = stepped.executed;
-    if (!executed.legal) {
+    if (stepped.ran && !executed.legal) {
         Report("Illegal instruction 0x" + hexAddress(executed.opcode).substr(4) + " at " +
                hexAddress(executed.address) + ".");
         return false;
     }
+    if (stepped.ran && device.PoweredDown())
+        Report("PCON.PD set at " + hexAddress(executed.address) + ": " + kPoweredDown);
     // The stack pointer as the instruction left it, before an interrupt's push.
     const uint8_t spNow = device.cpu.Sfr(sfr::SP);
     const auto sp = static_cast<uint8_t>(stepped.interrupted ? spNow - 2 : spNow);
     int length = 0;
-    if (isCall(executed.opcode, length))
+    if (stepped.ran && isCall(executed.opcode, length))
         calls.push_back({static_cast<uint16_t>(executed.address + length), sp});
     while (!calls.empty() && sp < calls.back().sp)
         calls.pop_back();
@@ -293,7 +303,9 @@ int Sim51Simulator::Run(int32_t limit, bool atBreakpoints, Finished finished)
     for (int64_t n = 0; limit < 0 || n < limit; ++n) {
         if (haltRequested.load(std::memory_order_relaxed))
             break;
-        if (atBreakpoints && n > 0 && breakpoints.Has(device.cpu.pc))
+        // A stopped CPU has not come to the instruction at its program counter yet.
+        const bool stopped = device.Idle() || device.PoweredDown();
+        if (atBreakpoints && n > 0 && !stopped && breakpoints.Has(device.cpu.pc))
             break;
         Device8051::Stepped stepped;
         if (!StepOne(stepped)) {
@@ -321,9 +333,19 @@ void Sim51Simulator::ReportRegisters()
     plugins->SetRegisters(names.data(), values.data(), static_cast<int>(names.size()));
 }
 
+bool Sim51Simulator::RefusedPoweredDown()
+{
+    if (!device.PoweredDown())
+        return false;
+    Report(std::string("Cannot step: ") + kPoweredDown);
+    return true;
+}
+
 int Sim51Simulator::StepInstruction()
 {
-    return Run(1, false, [](const Device8051::Stepped&) { return true; });
+    if (RefusedPoweredDown())
+        return 1;
+    return Run(-1, false, ranOrWoke);
 }
 
 int Sim51Simulator::ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t)
@@ -347,27 +369,32 @@ int Sim51Simulator::RunUntilBack(uint16_t address, uint8_t sp)
 
 int Sim51Simulator::StepOver(int)
 {
+    if (RefusedPoweredDown())
+        return 1;
     const Cpu8051& cpu = device.cpu;
     int length = 0;
-    if (isCall(cpu.code[cpu.pc], length))
+    if (!device.Idle() && isCall(cpu.code[cpu.pc], length))
         return RunUntilBack(static_cast<uint16_t>(cpu.pc + length), cpu.Sfr(sfr::SP));
-    // One instruction; an interrupt it let in runs to its end.
+    // One instruction (in idle, the wait for the interrupt that ends it); an interrupt it
+    // let in runs to its end.
     uint8_t sp = 0;
     uint16_t back = 0;
     bool interrupted = false;
-    const int result = Run(1, false, [&](const Device8051::Stepped& stepped) {
+    const int result = Run(-1, false, [&](const Device8051::Stepped& stepped) {
         interrupted = stepped.interrupted;
         back = stepped.interruptedAt;
         sp = static_cast<uint8_t>(cpu.Sfr(sfr::SP) - 2);
-        return true;
+        return ranOrWoke(stepped);
     });
     return result != 0 || !interrupted ? result : RunUntilBack(back, sp);
 }
 
 int Sim51Simulator::StepOut(int)
 {
+    if (RefusedPoweredDown())
+        return 1;
     const uint8_t sp = device.cpu.Sfr(sfr::SP);
     return Run(-1, false, [&](const Device8051::Stepped& stepped) {
-        return isReturn(stepped.executed.opcode) && device.cpu.Sfr(sfr::SP) < sp;
+        return stepped.ran && isReturn(stepped.executed.opcode) && device.cpu.Sfr(sfr::SP) < sp;
     });
 }

@@ -61,6 +61,8 @@ public:
     int ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t) override;
     int Execute(int32_t limit) override;
     // Both work at instruction level whatever the flag: the caller repeats them for a line.
+    // In idle a step waits for the interrupt that ends it (or a halt); in power-down the
+    // steps are refused.
     int StepOver(int instructionLevel) override;
     int StepOut(int instructionLevel) override;
 
@@ -74,9 +76,12 @@ private:
     // stopped it (reported).
     bool StepOne(Device8051::Stepped& stepped);
     // Runs until finished says so after a step, a breakpoint when they count (not before
-    // the first instruction), a halt or the limit; 1 when an undefined opcode stopped it.
+    // the first instruction, nor while the CPU is stopped), a halt or the limit (steps of
+    // the device, cycles of idle among them); 1 when an undefined opcode stopped it.
     template <typename Finished>
     int Run(int32_t limit, bool atBreakpoints, Finished finished);
+    // True, with a message, when the device is powered down: no step can run then.
+    bool RefusedPoweredDown();
     // Runs until the stack pointer is back at sp with the program counter at address.
     int RunUntilBack(uint16_t address, uint8_t sp);
     // Halt reaches only what runs between these two.

@@ -106,6 +106,46 @@ TEST_F(DebugSessionTest, StepsLandOnTheLinesTheSourceReads)
     }
 }
 
+// The project's three switches reach the simulator when the session starts, and it honours
+// each: timer 0 counts only with timers simulated, its raised flag is taken only with
+// interrupts simulated, and the serial port takes typed bytes only when it is simulated.
+TEST_F(DebugSessionTest, TheSimulationSwitchesReachTheSimulator)
+{
+    struct Case {
+        bool interrupts, timers, serial;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {false, false, true},
+                 {true, true, true}};
+    constexpr int kSfr = 1; // the simulator's SFR space
+    for (const Case c : cases) {
+        SCOPED_TRACE(::testing::Message() << "I " << c.interrupts << " T " << c.timers << " S " << c.serial);
+        CProjectSettings& settings = blinky.project.settings;
+        settings.simulateInterrupts = c.interrupts;
+        settings.simulateTimers = c.timers;
+        settings.simulateComports = c.serial;
+        start(false);
+        IdeSimInterface& simulator = *session->GetSimulator();
+        // Timer 0 in mode 1, running with its flag raised and its interrupt enabled.
+        const uint8_t tmod = 0x01, tcon = 0x30, ie = 0x82;
+        ASSERT_EQ(session->WriteMemory(0x89, &tmod, 1, kSfr, 0), 0);
+        ASSERT_EQ(session->WriteMemory(0x88, &tcon, 1, kSfr, 0), 0);
+        ASSERT_EQ(session->WriteMemory(0xA8, &ie, 1, kSfr, 0), 0);
+        uint32_t before = 0;
+        ASSERT_EQ(simulator.GetPC(&before), 0);
+        ASSERT_EQ(simulator.StepInstruction(), 0);
+        uint32_t pc = 0;
+        ASSERT_EQ(simulator.GetPC(&pc), 0);
+        EXPECT_EQ(pc == 0x0B, c.interrupts) << std::hex << before << " -> " << pc;
+        uint8_t tl0 = 0;
+        uint32_t read = 0;
+        ASSERT_EQ(simulator.ReadMemory(0x8A, &tl0, 1, &read, kSfr), 0);
+        EXPECT_EQ(tl0 != 0, c.timers);
+        const uint8_t typed = 'x';
+        EXPECT_EQ(simulator.SerialInput(0, &typed, 1), c.serial ? 1 : 0);
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+    }
+}
+
 TEST_F(DebugSessionTest, GoStopsAtABreakpointOfTheSecondFileWithTheCallStack)
 {
     ASSERT_EQ(f9("delay.c", 8), 0); // before the session: on the project's list

@@ -83,18 +83,28 @@ inline void ReadDump(const std::string& text, uint32_t base, std::vector<int>& m
     }
 }
 
-// Runs the program on s51's device ("8051" or "8052") from a zeroed memory to stop; the
-// first xramSize bytes of external RAM are read back.
-inline State RunS51(const Program& program, const std::string& device, uint32_t stop, uint32_t iramSize,
+// How a run of s51 ends: at a breakpoint on a code address, or after a number of
+// instructions (for a program that never gets there, as a device in power-down).
+inline std::string UntilAddress(uint32_t stop)
+{
+    char at[16];
+    std::snprintf(at, sizeof at, "0x%04x", stop);
+    return std::string("break ") + at + "\nrun\n";
+}
+inline std::string ForInstructions(unsigned count)
+{
+    return "step " + std::to_string(count) + "\n";
+}
+
+// Runs the program on s51's device (e.g. "8051", "8052", "80C51") from a zeroed memory
+// until run says; the first xramSize bytes of external RAM are read back.
+inline State RunS51(const Program& program, const std::string& device, const std::string& run, uint32_t iramSize,
                     uint32_t xramSize)
 {
     State state;
     testsupport::TempDir dir;
-    char at[16];
-    std::snprintf(at, sizeof at, "0x%04x", stop);
-    const std::string commands = "file \"" + program.ihx + "\"\nfill iram 0 0xff 0\nfill xram 0 0xffff 0\n" +
-                                 "break " + at + "\nrun\n" + "dump /h iram 0 " +
-                                 std::to_string(iramSize - 1) + " 16\ndump /h sfr 0x80 0xff 16\n" +
+    const std::string commands = "file \"" + program.ihx + "\"\nfill iram 0 0xff 0\nfill xram 0 0xffff 0\n" + run +
+                                 "dump /h iram 0 " + std::to_string(iramSize - 1) + " 16\ndump /h sfr 0x80 0xff 16\n" +
                                  "dump /h xram 0 " + std::to_string(xramSize - 1) + " 16\nquit\n";
     const std::string cmds = dir.write("cmds", commands);
     const std::string out = dir.file("out"), serial = dir.file("serial");

@@ -151,6 +151,17 @@ TEST_F(SpecFeaturesGridTest, ChangesWriteTheRecordOnceWithTheNewValue)
     EXPECT_TRUE(grid->GetCheck(row(0), CSpecFeaturesGrid::kValue));
 }
 
+// A count of machine cycles passes 2^31 within minutes of simulated time.
+TEST_F(SpecFeaturesGridTest, NumbersPast32BitsAreShownAndWrittenWhole)
+{
+    simulator.features[2].value = 5'000'000'000;
+    grid->RefreshValues();
+    EXPECT_EQ(value(2), "5000000000");
+    type(2, "6442450944");
+    ASSERT_EQ(simulator.featureWrites.size(), 1u);
+    EXPECT_EQ(simulator.featureWrites[0].second.value, intptr_t{6'442'450'944});
+}
+
 TEST_F(SpecFeaturesGridTest, ClicksBesideTheValueAndChangesWithoutASessionWriteNothing)
 {
     click(0, CSpecFeaturesGrid::kName);

@@ -115,18 +115,8 @@ TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt
     platform::reloadRegistry();
     testsupport::TempDir dir;
     testsupport::copyKitExample("serial", dir.path() / "serial");
+    // The example names the kit's simulator and simulates its interrupts, timers and port.
     const std::string projectPath = dir.file("serial/serial.prj");
-    std::string text = testsupport::readFile(projectPath);
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"DEBUGGER=\r", "DEBUGGER=" + std::string(debugtest::kSimulatorName) + "\r"},
-             {"SIMULATE_INTERRUPTS=NO", "SIMULATE_INTERRUPTS=YES"},
-             {"SIMULATE_TIMERS=NO", "SIMULATE_TIMERS=YES"},
-             {"SIMULATE_COMPORTS=NO", "SIMULATE_COMPORTS=YES"}}) {
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    testsupport::writeFile(projectPath, text);
     {
         CIdeApp app((testsupport::binaryDir() / "bin").string());
         ASSERT_TRUE(app.InitInstance({projectPath}));

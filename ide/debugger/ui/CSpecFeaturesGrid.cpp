@@ -96,7 +96,7 @@ void CSpecFeaturesGrid::showFeature(int row)
     Item* item = GetChildItem(nullptr, row);
     const spec_feature& feature = features_[row];
     if (feature.kind == kNumber) {
-        SetItemText(item, kValue, QString::number(static_cast<int32_t>(feature.value)));
+        SetItemText(item, kValue, QString::number(static_cast<qint64>(feature.value)));
     } else if (feature.kind == kChoice) {
         const int current = ChoiceCurrent(feature);
         SetItemText(item, kValue, current >= 0 ? ChoiceTexts(feature)[current] : QString());
@@ -200,7 +200,7 @@ void CSpecFeaturesGrid::OnEndEdit(Item* item, int column, const QString& text)
         feature.value = chosen;
     } else if (feature.kind == kNumber) {
         const std::string typed = text.toStdString();
-        feature.value = static_cast<int32_t>(std::strtol(typed.c_str(), nullptr, 10));
+        feature.value = static_cast<intptr_t>(std::strtoll(typed.c_str(), nullptr, 10));
     } else {
         return;
     }

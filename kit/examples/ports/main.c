@@ -1,4 +1,5 @@
-/* Walks one lit LED over port 1; switch 0 on P3.2 (pressed = low) reverses the direction. */
+/* Walks one lit LED over port 1; the switch on P3.2 (pressed = low;
+   switch 2 of the Port LEDs window) reverses the direction. */
 #include <8051.h>
 
 static void wait(void)

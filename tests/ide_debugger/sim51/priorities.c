@@ -4,6 +4,7 @@
    not. Every handler writes its number into the order list (0x10 more when it ends after
    raising a flag). */
 #include <8051.h>
+#include "free_stack.h"
 
 __data __at(0x70) unsigned char order[12]; /* above the stack */
 __data __at(0x7C) unsigned char count;
@@ -60,5 +61,6 @@ void main(void)
     while (count < 8)
         ;
     EA = 0;
+    clear_free_stack(0x70);
     stop();
 }

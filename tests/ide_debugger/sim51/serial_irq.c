@@ -1,6 +1,7 @@
 /* Sends a text from the serial interrupt in mode 1 (timer 1, mode 2, SMOD set), then two
    bytes in mode 2 at the oscillator's rate, polling TI. */
 #include <8051.h>
+#include "free_stack.h"
 
 __data __at(0x30) unsigned char sent;
 __data __at(0x31) unsigned char done;
@@ -51,5 +52,6 @@ void main(void)
     while (!TI)
         ;
     TI = 0;
+    clear_free_stack(0x30);
     stop();
 }

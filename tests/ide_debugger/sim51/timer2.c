@@ -1,6 +1,7 @@
 /* An 8052's timer 2: auto-reload with its interrupt, capture on T2EX (P1.1) edges, then the
    baud-rate generator of the serial port sending a text. */
 #include <8052.h>
+#include "free_stack.h"
 
 __data __at(0x30) unsigned char t2Count;
 __data __at(0x31) unsigned char captures;
@@ -81,5 +82,6 @@ void main(void)
         TI = 0;
     }
     TR2 = 0;
+    clear_free_stack(0x30);
     stop();
 }

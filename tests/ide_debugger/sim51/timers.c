@@ -3,6 +3,7 @@
    made on its own pin; then timer 0 in mode 0, split in mode 3, as a counter of its pin,
    and gated by INT0. */
 #include <8051.h>
+#include "free_stack.h"
 
 __data __at(0x30) unsigned char t0Count;
 __data __at(0x31) unsigned char t1Count;
@@ -125,5 +126,6 @@ void main(void)
     TR0 = 0;
     gatedHigh = TL0;
     IE0 = 0;
+    clear_free_stack(0x30);
     stop();
 }
