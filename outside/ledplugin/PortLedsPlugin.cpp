@@ -59,8 +59,9 @@ QWidget* mainWindow()
     return nullptr;
 }
 
-// A new window stands where the last one stood, else beside its owner's right edge (inside
-// the owner's screen, over the owner's right part when there is no room beside it).
+// A new window stands where the user put the last one, else beside its owner's right edge;
+// with no room there (a maximised owner) over the owner's right part, below its menus and
+// toolbars, and always inside the owner's screen.
 void place(QWidget& window, QWidget* owner)
 {
     window.adjustSize();
@@ -74,6 +75,9 @@ void place(QWidget& window, QWidget* owner)
     QScreen* screen = owner->screen();
     const QRect room = screen ? screen->availableGeometry() : frame;
     QPoint at(frame.right() + 1, frame.top());
+    if (at.x() + window.width() - 1 > room.right())
+        if (auto* main = qobject_cast<QMainWindow*>(owner); main && main->centralWidget())
+            at.setY(main->centralWidget()->mapToGlobal(QPoint(0, 0)).y());
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window.height())));
     window.move(at);
