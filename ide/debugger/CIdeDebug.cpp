@@ -370,6 +370,10 @@ int CIdeDebug::Start(bool run)
         simulator->SetOptionString(project.GetLoaderName().c_str());
     }
     RefreshWindows(kMemory | kRegisters | kCallStack | kVariables | kSpecialFeatures, true, true);
+    // The rows still shown are those of the session before, perhaps of another program; a
+    // cleared window otherwise keeps its rows (they stay shown after a session ends).
+    if (IDebugVariablesWindow* variables = host.GetWindows().Variables())
+        variables->SetVariables({});
 
     bool invalid = false, moved = false;
     VerifyBreakpoints(invalid, moved);
@@ -477,7 +481,7 @@ int CIdeDebug::Stop()
         if (!path.empty() && documents.IsOpen(path))
             documents.ClearExecutionLine(path);
     }
-    markedDocument.clear();
+    markedDocuments.clear();
     IDebugTerminalLink* link = nullptr;
     {
         std::lock_guard lock(section);
@@ -533,21 +537,21 @@ void CIdeDebug::ShowCurrentLine(uint32_t address)
         address = pc;
     }
     IDebugDocuments& documents = host.GetDocuments();
-    int fileIndex = 0, line = 0;
-    std::string path;
-    bool listing = false;
-    // A stop between two line starts (a break) shows the line whose code holds it.
-    if (!IsInstructionLevel() && map->FindSourceLineAt(address, fileIndex, line))
-        path = map->GetFile(static_cast<std::size_t>(fileIndex));
+    // Where the address runs in the source (a stop between two line starts shows the line
+    // whose code holds it) and in the listing.
+    int fileIndex = 0, sourceLine = 0, listingLine = 0;
+    std::string sourcePath, listingPath;
+    if (map->FindSourceLineAt(address, fileIndex, sourceLine))
+        sourcePath = map->GetFile(static_cast<std::size_t>(fileIndex));
+    if (!EqualsNoCase(project.GetToolkitName(), "BASCOM 8051") && map->FindListingLine(address, fileIndex, listingLine))
+        listingPath = map->GetFile(0);
+    const bool listing = IsInstructionLevel() || sourcePath.empty();
+    const std::string& path = listing ? listingPath : sourcePath;
+    const int line = listing ? listingLine : sourceLine;
     if (path.empty()) {
-        if (EqualsNoCase(project.GetToolkitName(), "BASCOM 8051") || !map->FindListingLine(address, fileIndex, line)
-            || map->GetFile(0).empty()) {
-            // No line to show: the old mark would name a line that does not run next.
-            ClearExecutionMark();
-            return;
-        }
-        path = map->GetFile(0);
-        listing = true;
+        // No line to show: the old mark would name a line that does not run next.
+        ClearExecutionMark();
+        return;
     }
     if (!documents.IsOpen(path)) {
         if (!isReadable(path)) {
@@ -561,18 +565,29 @@ void CIdeDebug::ShowCurrentLine(uint32_t address)
         PostOutputText("Cannot open file: " + path);
         return;
     }
-    if (!markedDocument.empty() && markedDocument != path && documents.IsOpen(markedDocument))
-        documents.ClearExecutionLine(markedDocument);
-    documents.SetExecutionLine(path, line);
-    markedDocument = path;
+    // The other view of the place is marked too where it is open, so that the user who
+    // switches between source and listing finds the line that runs next in both.
+    std::map<std::string, int> marks{{path, line}};
+    const std::string& other = listing ? sourcePath : listingPath;
+    if (!other.empty() && documents.IsOpen(other))
+        marks.emplace(other, listing ? sourceLine : listingLine);
+    for (const std::string& old : markedDocuments)
+        if (!marks.count(old) && documents.IsOpen(old))
+            documents.ClearExecutionLine(old);
+    markedDocuments.clear();
+    for (const auto& [marked, at] : marks) {
+        documents.SetExecutionLine(marked, at);
+        markedDocuments.push_back(marked);
+    }
 }
 
 void CIdeDebug::ClearExecutionMark()
 {
     IDebugDocuments& documents = host.GetDocuments();
-    if (!markedDocument.empty() && documents.IsOpen(markedDocument))
-        documents.ClearExecutionLine(markedDocument);
-    markedDocument.clear();
+    for (const std::string& marked : markedDocuments)
+        if (documents.IsOpen(marked))
+            documents.ClearExecutionLine(marked);
+    markedDocuments.clear();
 }
 
 void CIdeDebug::RefreshWindows(int mask, bool clear, bool reloadSpaces)
@@ -580,6 +595,17 @@ void CIdeDebug::RefreshWindows(int mask, bool clear, bool reloadSpaces)
     if (!simulator || IsBusy())
         return;
     IDebugWindows& windows = host.GetWindows();
+    // The first refresh of a stop: the windows keep what they show as what changes are
+    // marked against, however often they are refreshed until the next stop.
+    if (const uint64_t stop = GetCommandSerial(); !clear && refreshedStop != stop) {
+        refreshedStop = stop;
+        if (IDebugMemoryWindow* memory = windows.Memory())
+            memory->BeginStop();
+        if (IDebugRegisterWindow* registers = windows.Registers())
+            registers->BeginStop();
+        if (IDebugVariablesWindow* variables = windows.Variables())
+            variables->BeginStop();
+    }
     if (mask & kMemory)
         RefreshMemory(clear, reloadSpaces);
     if (IDebugRegisterWindow* registers = windows.Registers(); registers && (mask & kRegisters)) {

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,9 @@ private:
     std::unique_ptr<IDebugPluginBridge> bridge; // the worker's
     int breakpointMode = kNothingSet;
     std::map<int, uint32_t> simulatorBreakpoints; // id -> address
-    std::string markedDocument; // where the execution line is shown
+    std::vector<std::string> markedDocuments; // where the execution line is shown
+    // The command whose stop the windows were last refreshed for; none before the first.
+    std::optional<uint64_t> refreshedStop;
 
     const platform::ThreadId uiThread;
     const uint64_t sessionSerial;

@@ -3,7 +3,10 @@
 #include "ide/debugger/WatchVariableRules.h"
 #include "ide/settings/PathHelpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -274,8 +277,10 @@ public:
         taken[symbol] = 1;
     }
     // Member symbols directly before the array's symbol (an array of structures), then one
-    // row per element. Members of a structure variable just before the array stay its own.
-    void AddArrayChildren(const std::vector<IDE_SYMBOL>& symbols, std::size_t arraySymbol, int32_t arrayRow)
+    // row per element when the array is open. Members of a structure variable just before
+    // the array stay its own.
+    void AddArrayChildren(const std::vector<IDE_SYMBOL>& symbols, std::size_t arraySymbol, int32_t arrayRow,
+                          const WatchArrays& arrays)
     {
         std::size_t first = arraySymbol;
         while (first > 0 && isMemberSymbol(symbols[first - 1]) && !(symbols[first - 1].type & IDE_SYMBOL_ARRAY)
@@ -292,9 +297,9 @@ public:
             Append(std::move(member));
         }
         const IDE_WatchVariable array = rows[arrayRow];
-        if (array.dimensions.empty())
+        if (array.dimensions.empty() || !arrays.open.count(WatchArrayKey(array)))
             return;
-        const uint32_t count = array.dimensions[0];
+        const uint32_t count = std::min(array.dimensions[0], ElementLimit(array, arrays));
         rows.reserve(rows.size() + count);
         for (uint32_t index = 0; index < count; ++index) {
             IDE_WatchVariable element;
@@ -312,6 +317,18 @@ public:
     }
 
 private:
+    // The most elements of the array's size its memory space holds (an ARM row's space is a
+    // base register: the largest space bounds it).
+    uint32_t ElementLimit(const IDE_WatchVariable& array, const WatchArrays& arrays) const
+    {
+        if (arrays.spaceSizes.empty())
+            return UINT32_MAX;
+        const uint32_t space = watchrules::IsGnuArm7(context) || array.space >= arrays.spaceSizes.size()
+                                   ? *std::max_element(arrays.spaceSizes.begin(), arrays.spaceSizes.end())
+                                   : arrays.spaceSizes[array.space];
+        return space / std::max<uint32_t>(1, array.size);
+    }
+
     static bool rowIsScalar(const IDE_SYMBOL& symbol)
     {
         return kindOf(symbol) == 0 || kindOf(symbol) == IDE_WATCH_KIND_MEMBER;
@@ -326,7 +343,7 @@ private:
 } // namespace
 
 void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& context,
-                                     std::vector<IDE_WatchVariable>& rows) const
+                                     std::vector<IDE_WatchVariable>& rows, const WatchArrays& arrays) const
 {
     rows.clear();
     if (address == kNoAddress)
@@ -336,12 +353,17 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
     int32_t structure = IDE_WATCH_NO_ROW;       // the local structure whose members follow
     int32_t globalStructure = IDE_WATCH_NO_ROW; // the same for a global one
     int32_t lastTopLevel = IDE_WATCH_NO_ROW;
+    // A global declared in one module and defined in another has a symbol in each, at the
+    // one address the linker gave it: it is one variable, shown once (with its members).
+    std::set<std::tuple<std::string, uint32_t, uint8_t>> globalsSeen;
+    bool skippingMembers = false;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const IDE_SYMBOL& symbol = symbols[i];
         if (symbol.IsFunction()) {
             function = !function && symbol.address <= address && address <= symbol.value2 ? &symbol : nullptr;
             structure = IDE_WATCH_NO_ROW;
             globalStructure = IDE_WATCH_NO_ROW;
+            skippingMembers = false;
             continue;
         }
         if (!isVariable(symbol))
@@ -353,6 +375,9 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
             row.global = 1;
             row.space = static_cast<uint8_t>(watchrules::IsGnuArm7(context) ? 0 : symbol.value1 & 0xFF);
             row.offset = static_cast<int32_t>(symbol.address);
+            if (isMemberSymbol(symbol) && skippingMembers)
+                continue;
+            skippingMembers = false;
             // The members of a global structure follow it, their offsets from it.
             if (isMemberSymbol(symbol) && globalStructure >= 0) {
                 row.parent = globalStructure;
@@ -362,10 +387,16 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
                 builder.Append(std::move(row));
                 continue;
             }
+            if (!globalsSeen.emplace(row.name, symbol.address, row.space).second) {
+                skippingMembers = true;
+                globalStructure = IDE_WATCH_NO_ROW;
+                continue;
+            }
             globalStructure = kindOf(symbol) == 0x20 ? static_cast<int32_t>(rows.size()) : IDE_WATCH_NO_ROW;
             lastTopLevel = builder.Append(std::move(row)).row;
             continue;
         }
+        skippingMembers = false;
         if (!function)
             continue;
         globalStructure = IDE_WATCH_NO_ROW;
@@ -388,7 +419,7 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
         const int32_t at = builder.Append(std::move(row)).row;
         lastTopLevel = at;
         if ((symbol.type & IDE_SYMBOL_ARRAY) && symbol.value2 == 1)
-            builder.AddArrayChildren(symbols, i, at);
+            builder.AddArrayChildren(symbols, i, at, arrays);
     }
 
     // Arrays not expanded yet (globals, locals of several dimensions): by name.
@@ -402,6 +433,6 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
         auto found = byName.find(symbol.name);
         if (found == byName.end() || !rows[found->second].IsArray() || builder.HasChildren(found->second))
             continue;
-        builder.AddArrayChildren(symbols, i, found->second);
+        builder.AddArrayChildren(symbols, i, found->second, arrays);
     }
 }

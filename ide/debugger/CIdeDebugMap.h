@@ -53,9 +53,10 @@ public:
     bool FindFunctionAt(uint32_t address, std::string& name, uint32_t& start, uint32_t& end) const;
 
     // The variable rows for a stop at the address: the locals of the function holding it
-    // (structure members and array elements after their row) and the globals, in map order.
-    // None for kNoAddress.
-    void GetWatchVariables(uint32_t address, const WatchContext& context, std::vector<IDE_WatchVariable>& rows) const;
+    // (structure members, and the elements of the open arrays, after their row) and the
+    // globals, in map order. None for kNoAddress.
+    void GetWatchVariables(uint32_t address, const WatchContext& context, std::vector<IDE_WatchVariable>& rows,
+                           const WatchArrays& arrays = {}) const;
 
     // A copy; a default mapping for an index outside the array.
     IDE_ADDRESS_MAPPING GetMapping(std::size_t index) const;

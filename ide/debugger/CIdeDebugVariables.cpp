@@ -69,13 +69,13 @@ void CIdeDebug::RefreshVariables(bool clear, bool reloadNames)
     if (simulator->GetPCAndFrame(&pc, &frame) != 0)
         return;
     const WatchContext context = GetWatchContext();
+    const std::vector<uint32_t> sizes = spaceSizes(*simulator);
     std::vector<IDE_WatchVariable> rows;
-    map->GetWatchVariables(pc, context, rows);
+    map->GetWatchVariables(pc, context, rows, {window->GetOpenArrays(), sizes});
 
     const bool arm = watchrules::IsGnuArm7(context);
     const bool family8051 = watchrules::Is8051Family(context);
     const bool frame6808 = context.debuggerName.find("6808") != std::string::npos;
-    const std::vector<uint32_t> sizes = spaceSizes(*simulator);
     uint32_t stackBase = 0;
     if (family8051) {
         uint8_t base[2] = {};

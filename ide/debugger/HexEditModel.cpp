@@ -568,14 +568,15 @@ void IdeHexEditModel::SetData(const uint8_t* bytes, uint32_t length)
     if (hasData && length == GetLength()) {
         changed.assign(length, false);
         if (bytes)
+            std::copy(bytes, bytes + length, data.begin());
+        if (stopData.size() == length)
             for (uint32_t i = 0; i < length; ++i)
-                if (data[i] != bytes[i]) {
-                    changed[i] = true;
-                    data[i] = bytes[i];
-                }
+                changed[i] = data[i] != stopData[i];
         return;
     }
     changed.clear();
+    // Data of another length is new in this stop: later data compares with it.
+    stopData.assign(bytes ? bytes : nullptr, bytes ? bytes + length : nullptr);
     // Another length: the view starts at the first row, the current byte stays where it
     // was as long as the new data holds it.
     ReplaceData(bytes, length);

@@ -176,8 +176,10 @@ public:
 
     void SetOwner(Owner* o) { owner = o; }
     // Data of the same length only replaces the bytes: caret, selection and view stay, and
-    // the bytes that differ are marked until the next data.
+    // the bytes that differ from the data of the last stop are marked.
     void SetData(const uint8_t* bytes, uint32_t length) override;
+    // The data shown now is what later data is compared with.
+    void BeginStop() { stopData.assign(data.begin(), data.end()); }
     bool IsChanged(uint32_t offset) const override { return offset < changed.size() && changed[offset]; }
     bool SetByte(uint32_t offset, uint8_t value) override;
     bool IsByteAvailable(uint32_t offset) const override;
@@ -191,4 +193,5 @@ public:
 private:
     Owner* owner = nullptr;
     std::vector<bool> changed;
+    std::vector<uint8_t> stopData; // as the last stop showed it
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,18 @@ struct WatchContext {
     std::string toolkitName;
     std::string debuggerName;
 };
+
+// Which arrays get their element rows, and how far: an array's elements are rows only while
+// the user has it open (a program may declare far more elements than anyone looks at), and
+// never more of them than its memory space holds.
+struct WatchArrays {
+    std::set<std::string> open;       // WatchArrayKey of each open array
+    std::vector<uint32_t> spaceSizes; // bytes by memory space; empty: no bound known
+};
+
+// The name by which an array row stays open from stop to stop: its name and whether it is
+// a global (a local of the same name in another function is open too).
+inline std::string WatchArrayKey(const IDE_WatchVariable& row)
+{
+    return (row.global ? "G:" : "L:") + row.name;
+}

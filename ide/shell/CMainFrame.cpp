@@ -175,12 +175,7 @@ int CMainFrame::OnCreate()
     if (ITerminalHost* terminalHost = host_.GetTerminalHost()) {
         terminal_ = new CTerminalBar(*terminalHost);
         terminal_->AddCommands(commands_);
-        connect(terminal_, &CTerminalBar::connectionChanged, this, [this](const QString& text) {
-            if (QLabel* pane = StatusPane(cmd::PANE_CONNECTION)) {
-                pane->setText(text);
-                pane->setEnabled(text == QLatin1String("Connected"));
-            }
-        });
+        connect(terminal_, &CTerminalBar::connectionChanged, this, &CMainFrame::showConnection);
     }
     for (const auto& b : kBars)
         if (b.id != cmd::BAR_WORKSPACE && b.id != cmd::BAR_OUTPUT)
@@ -368,6 +363,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     OnClose();
     event->accept();
+    emit closed();
 }
 
 void CMainFrame::OnClose()
@@ -453,13 +449,26 @@ void CMainFrame::updateStatusPanes()
     const platform::CommandChain c = chain();
     for (auto& [id, label] : panes_) {
         if (id == cmd::PANE_CONNECTION)
-            continue; // the terminal sets its own text
+            continue;
         const platform::CommandUpdate state = platform::routeUpdate(c, id);
         const bool on = state.enabled.value_or(false);
         label->setEnabled(on);
         if (id == cmd::PANE_LINE_COLUMN)
             label->setText(on && state.text ? toQ(*state.text) : QString());
     }
+    showConnection();
+}
+
+void CMainFrame::showConnection()
+{
+    // The terminal's link can close without the terminal closing it (a debug session that
+    // ends takes its link along): the pane says what the link is now, like the commands.
+    QLabel* pane = StatusPane(cmd::PANE_CONNECTION);
+    if (!pane || !terminal_)
+        return;
+    const bool connected = terminal_->IsConnected();
+    pane->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+    pane->setEnabled(connected);
 }
 
 void CMainFrame::buildStatusBar()

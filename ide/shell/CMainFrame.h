@@ -98,11 +98,17 @@ public:
     // The platform's frame title, then the tabs follow the document windows.
     void OnUpdateFrameTitle();
 
+signals:
+    // The user closed the frame (its close was not refused): the program ends.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnClose();
+    // The connection pane shows the terminal link's state as it is.
+    void showConnection();
     void buildCommands();
     void buildMenus();
     void buildToolBars();

@@ -135,14 +135,14 @@ void CTerminalBar::prepare(bool forLoader)
 bool CTerminalBar::OpenPort()
 {
     prepare(false);
-    emit connectionChanged(QString::fromLatin1(IsConnected() ? "Connected" : "Disconnected"));
+    emit connectionChanged();
     return lastOpenResult_ == 0;
 }
 
 void CTerminalBar::OpenPortForLoader()
 {
     prepare(true);
-    emit connectionChanged(QString::fromLatin1(IsConnected() ? "Connected" : "Disconnected"));
+    emit connectionChanged();
 }
 
 void CTerminalBar::reportOpenFailure(int result)
@@ -157,7 +157,7 @@ bool CTerminalBar::ClosePort()
 {
     if (comms_ && comms_->IsInitialized())
         comms_->Deinstall();
-    emit connectionChanged(QStringLiteral("Disconnected"));
+    emit connectionChanged();
     return true;
 }
 
@@ -233,7 +233,7 @@ void CTerminalBar::hungUp()
     const int port = debuggerLink_ ? kDebuggerLinkPort : host_.GetOptions().terminal.comm.port;
     comms_->Deinstall();
     host_.AddBuildLine("Terminal disconnected: " + portName(port) + " is gone.");
-    emit connectionChanged(QStringLiteral("Disconnected"));
+    emit connectionChanged();
 }
 
 void CTerminalBar::ClearWindow()

@@ -63,8 +63,8 @@ public:
     int BellCount() const { return bells_; }
 
 signals:
-    // "Connected" or "Disconnected", for the status bar.
-    void connectionChanged(const QString& text);
+    // The port was opened or closed here (IsConnected tells how it stands).
+    void connectionChanged();
 
 private:
     void prepare(bool forLoader);

@@ -140,5 +140,9 @@ bool IdeMainWindow::Create()
 
 int IdeMainWindow::Run()
 {
+    // The program ends with its frame: a window a visual plug-in left open (or any other
+    // top-level window) does not keep it running, nor the debug session inside it.
+    // (exit, not quit: quit asks every window to close first and gives up when one stays.)
+    QObject::connect(frame_.get(), &CMainFrame::closed, qApp, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }

@@ -6,10 +6,13 @@
 #include "outside/ledplugin/LedWindow.h"
 #include "platform/automation/PluginLibrary.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <strings.h>
@@ -38,10 +41,47 @@ constexpr AutomationTypeLibrary kLibrary = {kAutomationTypeLibraryVersion, kType
 // What the object and its window share across the two threads.
 struct Link {
     QPointer<LedWindow> window; // the user-interface thread's
+    QRect placed;               // where it opened
     std::mutex mutex;           // guards the two below
     std::array<int32_t, LedWindow::kPorts> latest{-1, -1, -1, -1};
     bool updateQueued = false;
 };
+
+// Where the user put the window in a session: the windows of later sessions open there.
+QRect g_lastPlace;
+
+// The application's main window: the window's owner, which it stays above and goes with.
+QWidget* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A new window stands where the user put the last one, else beside its owner's right edge;
+// with no room there (a maximised owner) over the owner's right part, below its menus and
+// toolbars, and always inside the owner's screen.
+void place(QWidget& window, QWidget* owner)
+{
+    window.adjustSize();
+    if (g_lastPlace.isValid()) {
+        window.setGeometry(g_lastPlace);
+        return;
+    }
+    if (!owner)
+        return;
+    const QRect frame = owner->frameGeometry();
+    QScreen* screen = owner->screen();
+    const QRect room = screen ? screen->availableGeometry() : frame;
+    QPoint at(frame.right() + 1, frame.top());
+    if (at.x() + window.width() - 1 > room.right())
+        if (auto* main = qobject_cast<QMainWindow*>(owner); main && main->centralWidget())
+            at.setY(main->centralWidget()->mapToGlobal(QPoint(0, 0)).y());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - window.height())));
+    window.move(at);
+}
 
 // Runs fn on the user-interface thread, later; nothing happens without an application.
 void onUiThread(std::function<void()> fn)
@@ -88,7 +128,11 @@ private:
     ~PortLeds()
     {
         End();
-        onUiThread([link = link_] { delete link->window.data(); });
+        onUiThread([link = link_] {
+            if (link->window && link->window->geometry() != link->placed)
+                g_lastPlace = link->window->geometry();
+            delete link->window.data();
+        });
     }
 
     void Start(IDispatch* bridge)
@@ -99,8 +143,13 @@ private:
                 CallByName(*bridge, "SetRegister", {Variant::Text("P" + std::to_string(port)), Variant::Int(value)});
             };
             delete link->window.data(); // a window of an earlier start
-            link->window = new LedWindow(write);
+            // A tool window of the main window: above it, never behind it, and gone with it.
+            QWidget* owner = mainWindow();
+            link->window = new LedWindow(write, owner);
+            link->window->setWindowFlag(Qt::Tool);
+            place(*link->window, owner);
             link->window->show();
+            link->placed = link->window->geometry();
         });
     }
 

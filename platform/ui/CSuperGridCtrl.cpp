@@ -20,6 +20,7 @@ struct CSuperGridCtrl::Item {
     std::vector<uint8_t> checks;
     std::vector<QColor> colors;
     intptr_t data = 0;
+    bool childrenToCome = false; // expandable before it has children
     std::vector<std::unique_ptr<Item>> children;
     // The children by their own text (the first of equal ones), built on first look-up and
     // dropped when the children change otherwise than by appending.
@@ -83,7 +84,10 @@ public:
         return static_cast<int>(itemOf(parent)->children.size());
     }
     int columnCount(const QModelIndex&) const override { return static_cast<int>(columns.size()); }
-    bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
+    bool hasChildren(const QModelIndex& parent) const override
+    {
+        return rowCount(parent) > 0 || (parent.column() <= 0 && itemOf(parent)->childrenToCome);
+    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -376,6 +380,14 @@ void CSuperGridCtrl::SetItemData(Item* item, intptr_t data)
 {
     if (item)
         item->data = data;
+}
+
+void CSuperGridCtrl::SetChildrenToCome(Item* item, bool toCome)
+{
+    if (!item || item->childrenToCome == toCome)
+        return;
+    item->childrenToCome = toCome;
+    model_->cellChanged(item, 0);
 }
 
 CSuperGridCtrl::ControlType CSuperGridCtrl::GetControlType(Item* item, int column) const

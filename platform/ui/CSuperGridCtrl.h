@@ -49,6 +49,9 @@ public:
     void SetItemText(Item* item, int column, const QString& text);
     intptr_t GetItemData(Item* item) const;
     void SetItemData(Item* item, intptr_t data);
+    // An item whose children come when it is expanded (the expanded signal) shows that it
+    // can be expanded before it has any.
+    void SetChildrenToCome(Item* item, bool toCome);
     ControlType GetControlType(Item* item, int column) const;
     void SetControlType(Item* item, int column, ControlType type);
     bool GetCheck(Item* item, int column) const;

@@ -344,7 +344,9 @@ TEST(HexEditModelTest, TheMemoryViewKeepsItsPlaceForDataOfTheSameLength)
     EXPECT_TRUE(model.IsSelected());
     EXPECT_EQ(model.GetData()[0], 0xEE);
 
-    // The bytes that differ from the data before are marked, until the next data.
+    // The bytes that differ from the data of the last stop are marked, however often the
+    // same stop's data comes again; the next stop compares with this one.
+    model.BeginStop();
     fresh[7] = 0x01;
     fresh[255] = 0x02;
     model.SetData(fresh.data(), 256);
@@ -352,6 +354,9 @@ TEST(HexEditModelTest, TheMemoryViewKeepsItsPlaceForDataOfTheSameLength)
     EXPECT_TRUE(model.IsChanged(255));
     EXPECT_FALSE(model.IsChanged(8));
     EXPECT_FALSE(model.IsChanged(256));
+    model.SetData(fresh.data(), 256);
+    EXPECT_TRUE(model.IsChanged(7));
+    model.BeginStop();
     model.SetData(fresh.data(), 256);
     EXPECT_FALSE(model.IsChanged(7));
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -76,7 +78,7 @@ TEST(WatchVariables, RowsOfTheFunctionHoldingTheAddressThenTheGlobals)
 {
     const std::unique_ptr<CIdeDebugMap> map = exampleMap();
     std::vector<IDE_WatchVariable> rows;
-    map->GetWatchVariables(0x150, kSdcc, rows);
+    map->GetWatchVariables(0x150, kSdcc, rows, {{"L:w"}, {}});
     EXPECT_EQ(names(rows, 16),
               (std::vector<std::string>{"count@-1", "pt@-2", "x@1", "y@1", "z@1", "w@-1", "w[0]@5", "w[1]@5", "w[2]@5",
                                         "w[3]@5", "g@-1", "origin@-2", "x@11", "y@11", "ticks@-1", "huge@-1"}));
@@ -108,7 +110,7 @@ TEST(WatchVariables, RowsOfTheFunctionHoldingTheAddressThenTheGlobals)
 TEST(WatchVariables, ALargeArrayKeepsRowNumbersAndParentLinksPast32000)
 {
     std::vector<IDE_WatchVariable> rows;
-    exampleMap()->GetWatchVariables(0x150, kSdcc, rows);
+    exampleMap()->GetWatchVariables(0x150, kSdcc, rows, {{"G:big"}, {}});
     auto big = std::find_if(rows.begin(), rows.end(), [](const IDE_WatchVariable& r) { return r.name == "big"; });
     ASSERT_NE(big, rows.end());
     const int32_t at = big->row;
@@ -119,6 +121,61 @@ TEST(WatchVariables, ALargeArrayKeepsRowNumbersAndParentLinksPast32000)
     EXPECT_EQ(last.row, at + 40000);
     EXPECT_EQ(last.offset, 39999);
     EXPECT_EQ(last.space, kXdata);
+}
+
+// An array's elements are rows only while it is open, and never more of them than its memory
+// space holds, whatever its declared size.
+TEST(WatchVariables, ElementRowsOfOpenArraysOnlyAndNoMoreThanTheirSpaceHolds)
+{
+    auto map = exampleMap();
+    map->AddSymbol(symbol("vast", kArray | kOneByte, 0x100, kXdata, 1, {2000000000}));
+    map->AddSymbol(symbol("words", kArray, 0x10, kData, 1, {100000}));
+    const std::vector<uint32_t> sizes = {0x10000, 0x100, 0x80, 0x10000}; // code, idata, data, xdata
+    struct Case {
+        const char* name;
+        std::set<std::string> open;
+        std::size_t elements; // rows under the array
+    } cases[] = {
+        {"vast", {}, 0},
+        {"vast", {"G:vast"}, 0x10000},
+        {"words", {"G:words"}, 0x80 / 2},
+        {"w", {}, 0},
+        {"w", {"L:w"}, 4},
+        {"w", {"G:w"}, 0}, // a global of that name is another array
+    };
+    for (const Case& c : cases) {
+        std::vector<IDE_WatchVariable> rows;
+        map->GetWatchVariables(0x150, kSdcc, rows, {c.open, sizes});
+        auto array = std::find_if(rows.begin(), rows.end(), [&](const IDE_WatchVariable& r) { return r.name == c.name; });
+        ASSERT_NE(array, rows.end()) << c.name;
+        EXPECT_TRUE(array->IsArray()) << c.name;
+        const auto under = std::count_if(rows.begin(), rows.end(),
+                                         [&](const IDE_WatchVariable& r) { return r.parent == array->row; });
+        EXPECT_EQ(static_cast<std::size_t>(under), c.elements) << c.name;
+    }
+}
+
+// A global declared in one module (extern) and defined in another has a symbol in each at the
+// same address: one row, and its members once; a static of the same name elsewhere is another.
+TEST(WatchVariables, AGlobalOfTwoModulesIsOneRow)
+{
+    CIdeDebugMap map;
+    for (IDE_SYMBOL s : {
+             symbol("limit", kOneByte, 0x30),
+             symbol("origin", kStruct, 0x50),
+             symbol("x", kMember | kOneByte, 0),
+             symbol("y", kMember, 1),
+             symbol("limit", kOneByte, 0x30),
+             symbol("origin", kStruct, 0x50),
+             symbol("x", kMember | kOneByte, 0),
+             symbol("y", kMember, 1),
+             symbol("limit", kOneByte, 0x31),
+         })
+        map.AddSymbol(s);
+    std::vector<IDE_WatchVariable> rows;
+    map.GetWatchVariables(0x150, kSdcc, rows);
+    EXPECT_EQ(names(rows, 10), (std::vector<std::string>{"limit@-1", "origin@-2", "x@1", "y@1", "limit@-1"}));
+    EXPECT_EQ(rows.back().offset, 0x31);
 }
 
 // The rules of value texts and of typed values.
@@ -263,6 +320,7 @@ public:
         rows = std::move(shown);
         ++sets;
     }
+    std::set<std::string> GetOpenArrays() const override { return open; }
     const IDE_WatchVariable& row(const std::string& name) const
     {
         for (const IDE_WatchVariable& r : rows)
@@ -272,6 +330,7 @@ public:
     }
     std::map<int, std::string> names;
     std::vector<IDE_WatchVariable> rows;
+    std::set<std::string> open{"G:big"}; // the arrays the user opened
     int sets = 0;
 };
 

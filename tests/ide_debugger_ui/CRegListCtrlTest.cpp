@@ -80,15 +80,19 @@ TEST_F(CRegListCtrlTest, ARowPerRegisterWithItsBitsInExtended)
     const int psw = rowOf("PSW");
     ASSERT_GE(psw, 0);
     EXPECT_EQ(shown(psw, CCell::kExtendedColumn), QStringLiteral("________"));
+    list->BeginStop();
     stopped.Sim().SetRegister("PSW", 0x88);
     stopped.Sim().SetRegister("DPTR", 0x1234);
     list->RefreshValues();
     EXPECT_EQ(shown(psw, CCell::kValueColumn), QStringLiteral("88"));
     EXPECT_EQ(shown(psw, CCell::kExtendedColumn), QStringLiteral("C___S___"));
     EXPECT_EQ(shown(rowOf("DPTR"), CCell::kValueColumn), QStringLiteral("1234"));
-    // What changed since the last refresh is marked.
+    // What changed since the last stop is marked, also when the stop is shown again.
     EXPECT_TRUE(list->IsChanged(psw, CCell::kValueColumn));
     EXPECT_FALSE(list->IsChanged(rowOf("B"), CCell::kValueColumn));
+    list->RefreshValues();
+    EXPECT_TRUE(list->IsChanged(psw, CCell::kValueColumn));
+    list->BeginStop();
     list->RefreshValues();
     EXPECT_FALSE(list->IsChanged(psw, CCell::kValueColumn));
 }

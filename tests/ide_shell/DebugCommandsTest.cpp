@@ -151,6 +151,66 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     app.ExitInstance();
 }
 
+// A step in the listing marks its line there and the line of the source that holds the
+// same instruction: the user who switches back to the source finds the line that runs next.
+TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramStands)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        ASSERT_TRUE(showActive(frame));
+        const std::string delay = dir.file("blinky/delay.c");
+        press(frame, Qt::Key_F7);
+        CSourceDoc* delayDoc = open(app, delay);
+        ASSERT_NE(delayDoc, nullptr);
+        delayDoc->GetView()->SetCursorPos({0, 7});
+        press(frame, Qt::Key_F9);
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        ASSERT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
+
+        auto markedLine = [](CSourceDoc* doc) {
+            const CTextBuffer& buffer = doc->GetTextBuffer();
+            for (int line = 0; line < buffer.GetLineCount(); ++line)
+                if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
+                    return line + 1;
+            return 0;
+        };
+        // The line of the source that holds the program counter now.
+        auto sourceLine = [&] {
+            uint32_t pc = 0;
+            int file = 0, line = 0;
+            CIdeDebug* session = app.GetDebugSession();
+            EXPECT_EQ(session->GetSimulator()->GetPC(&pc), 0);
+            EXPECT_TRUE(session->GetMap().FindSourceLineAt(pc, file, line));
+            return line;
+        };
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::DISASSEMBLY);
+        CSourceDoc* listing = app.GetActiveSourceDoc();
+        ASSERT_NE(listing, nullptr);
+        ASSERT_NE(listing, delayDoc);
+        for (int step = 0; step < 3; ++step) {
+            press(frame, Qt::Key_F11);
+            ASSERT_TRUE(settle(app));
+            EXPECT_GT(markedLine(listing), 0) << step;
+            EXPECT_EQ(markedLine(delayDoc), sourceLine()) << step;
+        }
+        ASSERT_EQ(open(app, delay), delayDoc);
+        EXPECT_EQ(app.GetActiveSourceDoc(), delayDoc);
+        EXPECT_EQ(markedLine(delayDoc), sourceLine());
+        press(frame, Qt::Key_F5, Qt::ShiftModifier);
+        EXPECT_EQ(markedLine(delayDoc), 0);
+        EXPECT_EQ(markedLine(listing), 0);
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
 TEST_F(DebugCommandsTest, TheDebugPaneSplitsTextsIntoLines)
 {
     struct {

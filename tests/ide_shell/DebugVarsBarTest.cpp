@@ -89,8 +89,10 @@ TEST_F(DebugVarsBarTest, AStopInAnotherFunctionReplacesTheLocalsAndKeepsTheGloba
     EXPECT_EQ(grid().GetItemText(g, CDebugVariableGrid::kMemoryType), "DATA");
     EXPECT_FALSE(grid().GetItemColor(g, CDebugVariableGrid::kValue).isValid());
 
-    bar.SetVariables(numbered({row("c", 9, false), row("g", 8, true), array("arr"), row("arr[0]", 3, true, 2, 2),
-                               row("arr[1]", 5, true, 2, 2)}));
+    bar.BeginStop();
+    const auto nextStop = numbered({row("c", 9, false), row("g", 8, true), array("arr"), row("arr[0]", 3, true, 2, 2),
+                                    row("arr[1]", 5, true, 2, 2)});
+    bar.SetVariables(nextStop);
     CSuperGridCtrl::Item* locals = grid().FindRootItem("Local Variables");
     ASSERT_EQ(grid().GetChildCount(locals), 1);
     EXPECT_EQ(grid().GetItemText(grid().GetChildItem(locals, 0), 0), "c");
@@ -103,6 +105,12 @@ TEST_F(DebugVarsBarTest, AStopInAnotherFunctionReplacesTheLocalsAndKeepsTheGloba
     EXPECT_EQ(grid().GetItemColor(grid().FindChildItem(arr, "arr[1]"), CDebugVariableGrid::kValue),
               CDebugVarsBar::kChangedColor);
     EXPECT_EQ(grid().GetItemData(g), 1); // its new row number
+    // The same stop shown again (after an edit, a break) keeps its marks.
+    bar.SetVariables(nextStop);
+    EXPECT_EQ(grid().GetItemColor(g, CDebugVariableGrid::kValue), CDebugVarsBar::kChangedColor);
+    bar.BeginStop();
+    bar.SetVariables(nextStop);
+    EXPECT_FALSE(grid().GetItemColor(g, CDebugVariableGrid::kValue).isValid());
 }
 
 TEST_F(DebugVarsBarTest, TypedValuesAreWrittenOrRefusedAndTheCellShowsTheRow)

@@ -5,6 +5,7 @@
 // is left in the build folder (port-leds-run.png).
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "platform/ui/UiMessagePump.h"
@@ -16,7 +17,9 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <bit>
 #include <chrono>
@@ -148,6 +151,80 @@ TEST_F(PortLedsSessionTest, TheLedsFollowTheRunningProgramAndASwitchChangesItsWa
         frame.close();
     }
     app.ExitInstance();
+}
+
+// The plug-in's window is a tool window of the main window: it opens beside it, stays above
+// it, and the next session opens it where the user left it. Exit ends the program while the
+// plug-in runs, and no window keeps it alive: neither the plug-in's nor one a plug-in of
+// another kind might leave standing on its own.
+TEST_F(PortLedsSessionTest, ThePluginsWindowBelongsToTheFrameAndExitEndsEverything)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    bool stillRunning = false;
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        app.GetCurrentProject()->settings.debugger = debugtest::kSimulatorName;
+        app.GetCurrentProject()->settings.visualPlugins = {"Tessaly.PortLeds"};
+        CMainFrame& frame = window.Frame();
+        frame.showNormal();
+        frame.setGeometry(0, 0, 300, 300);
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        press(frame, Qt::Key_F7);
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        QPointer<QWidget> leds = ledWindow();
+        EXPECT_EQ(leds->windowType(), Qt::Tool);
+        EXPECT_EQ(leds->parentWidget(), &frame);
+        const QRect room = frame.screen()->availableGeometry();
+        if (room.right() - frame.frameGeometry().right() >= leds->frameGeometry().width()) {
+            EXPECT_EQ(leds->frameGeometry().left(), frame.frameGeometry().right() + 1);
+            EXPECT_EQ(leds->frameGeometry().top(), frame.frameGeometry().top());
+        }
+        EXPECT_TRUE(room.contains(leds->frameGeometry()));
+
+        // Moved by the user, it comes back there in the next session.
+        leds->move(leds->pos() + QPoint(30, 40));
+        const QRect place = leds->geometry();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        press(frame, Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_TRUE(waitFor([&] { return leds.isNull(); }));
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        EXPECT_EQ(ledWindow()->geometry(), place);
+        ASSERT_TRUE(waitFor([&] { return app.GetDebugSession() && app.GetDebugSession()->IsBusy(); }));
+
+        QWidget stray; // a window of its own, as another plug-in might make one
+        stray.setAttribute(Qt::WA_ShowWithoutActivating);
+        stray.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        // Exit from inside the message loop, as a user does; the guard only keeps a loop that
+        // does not end from hanging the suite.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        guard.start(std::chrono::minutes(1));
+        // (File > Exit: its keys, Ctrl+Q on a desktop, are the platform's and none offscreen.)
+        QTimer::singleShot(0, &frame, [&] {
+            frame.Router().updateAll();
+            frame.Router().execute(cmd::APP_EXIT);
+        });
+        window.Run();
+        guard.stop();
+        EXPECT_FALSE(stillRunning);
+        EXPECT_FALSE(frame.isVisible());
+        EXPECT_TRUE(stray.isVisible());
+    }
+    app.ExitInstance();
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
 }
 
 } // namespace

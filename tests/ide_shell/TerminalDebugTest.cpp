@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -141,10 +143,20 @@ TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt
         ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("echo me")); }))
             << shown().toStdString();
 
+        EXPECT_EQ(frame.StatusPane(cmd::PANE_CONNECTION)->text(), QStringLiteral("Connected"));
+
         frame.Router().updateAll();
         frame.Router().execute(cmd::STOP_DEBUGGING);
         EXPECT_EQ(app.GetDebugSession(), nullptr);
-        EXPECT_FALSE(bar->IsConnected() && bar->IsDebuggerLink());
+        EXPECT_FALSE(bar->IsConnected());
+        // The session took the link along: the status bar, toolbar and menu say so.
+        frame.Router().updateAll();
+        EXPECT_EQ(frame.StatusPane(cmd::PANE_CONNECTION)->text(), QStringLiteral("Disconnected"));
+        EXPECT_FALSE(frame.StatusPane(cmd::PANE_CONNECTION)->isEnabled());
+        EXPECT_TRUE(frame.Router().action(cmd::TERMINAL_CONNECT)->isEnabled());
+        EXPECT_FALSE(frame.Router().action(cmd::TERMINAL_DISCONNECT)->isEnabled());
+        EXPECT_EQ(frame.Router().action(cmd::TERMINAL_TOGGLE_CONNECT)->text().toStdString(),
+                  platform::loadString(IDS_TERMINAL_CONNECT));
         app.ExitInstance();
     }
     std::filesystem::current_path(startFolder);

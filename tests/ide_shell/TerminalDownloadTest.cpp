@@ -53,6 +53,7 @@ struct ProgressWatch {
     int highest = -1;
     QString lastText;
     bool terminalConnectedMeanwhile = false;
+    bool paneDisagreed = false; // the status bar's connection pane said otherwise than the link
     bool cancelOnce = false;
     QTimer timer;
 };
@@ -119,6 +120,7 @@ protected:
                 w.highest = std::max(w.highest, dialog->GetPos());
                 w.lastText = dialog->findChild<QLabel*>(QStringLiteral("1004"))->text();
                 w.terminalConnectedMeanwhile = w.terminalConnectedMeanwhile || bar_->IsConnected();
+                w.paneDisagreed = w.paneDisagreed || !paneAgrees();
                 if (w.cancelOnce && dialog->GetPos() > 10) {
                     w.cancelOnce = false;
                     dialog->reject();
@@ -126,6 +128,13 @@ protected:
             }
         });
         w.timer.start();
+    }
+    // After the commands' update, as at every idle time.
+    bool paneAgrees() const
+    {
+        window_->Frame().Router().updateAll();
+        const QString shown = window_->Frame().StatusPane(cmd::PANE_CONNECTION)->text();
+        return shown == (bar_->IsConnected() ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
     }
     std::vector<std::string> loaderPane() const
     {
@@ -162,6 +171,8 @@ TEST_F(TerminalDownloadTest, TheTerminalLetsGoForTheLoaderAndConnectsAgain)
     EXPECT_FALSE(w.terminalConnectedMeanwhile);
     EXPECT_TRUE(bar_->IsConnected());
     EXPECT_FALSE(bar_->IsLoaderMode());
+    EXPECT_FALSE(w.paneDisagreed);
+    EXPECT_TRUE(paneAgrees());
     // The dialog is gone and the frame usable again.
     EXPECT_TRUE(window_->Frame().isEnabled());
 }

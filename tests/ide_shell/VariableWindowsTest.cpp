@@ -37,6 +37,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -271,6 +272,146 @@ TEST_F(VariableWindowsTest, AByteTypedInTheMemoryWindowIsWhatTheVariablesWindowS
         const fs::path picture = testsupport::binaryDir() / "ide-debug-windows.png";
         EXPECT_TRUE(frame.grab().save(QString::fromStdString(picture.string())));
         EXPECT_GT(fs::file_size(picture), 0u);
+
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::STOP_DEBUGGING);
+        frame.close();
+    }
+    app.ExitInstance();
+}
+
+// What the windows show is the stop's truth: the marks of a stop stay however often the
+// windows are refreshed until the next one (a break, another view, an edit), a change of the
+// device's memory reaches the memory window, a global of two modules is one row, and a new
+// session starts with none of the old rows.
+TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
+{
+    CIdeApp app((testsupport::binaryDir() / "bin").string());
+    ASSERT_TRUE(app.InitInstance({project}));
+    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+    {
+        IdeMainWindow window(app);
+        ASSERT_TRUE(window.Create());
+        CMainFrame& frame = window.Frame();
+        frame.resize(1200, 900);
+        ASSERT_TRUE(showActive(frame));
+        auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+        ASSERT_NE(doc, nullptr);
+        press(frame, Qt::Key_F7);
+        ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
+        doc->GetView()->SetCursorPos({0, kSum - 1});
+        press(frame, Qt::Key_F9);
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(settle(app));
+        for (int bar : {cmd::BAR_MEMORY, cmd::BAR_REGISTERS, cmd::BAR_VARIABLES, cmd::BAR_SPECIAL_FEATURES})
+            frame.Bar(bar)->show();
+        CDebugVariableGrid& grid = frame.VariablesBar()->Grid();
+        CMemoryBar& memory = *frame.MemoryBar();
+        CSuperGridCtrl::Item* globals = grid.FindRootItem("Global Variables");
+        ASSERT_NE(globals, nullptr);
+        auto rowsNamed = [&](const char* name) {
+            int n = 0;
+            for (int i = 0; i < grid.GetChildCount(globals); ++i)
+                n += grid.GetItemText(grid.GetChildItem(globals, i), 0) == QLatin1String(name);
+            return n;
+        };
+        EXPECT_EQ(rowsNamed("limit"), 1); // declared in watch.c, defined in limit.c
+        auto addressOf = [&](const char* name) {
+            return grid.GetItemText(child(grid, globals, name), CDebugVariableGrid::kAddress).toUInt(nullptr, 16);
+        };
+        const uint32_t total = addressOf("sum_total");
+        const uint32_t limit = addressOf("limit");
+        const int space = memory.SpaceList()->findText(grid.GetItemText(child(grid, globals, "limit"), CDebugVariableGrid::kMemoryType));
+        ASSERT_GE(space, 0);
+        memory.SpaceList()->setCurrentIndex(space);
+        memory.OnSpaceChosen(space);
+        const HexEditModel& bytes = memory.HexView()->Model();
+        // An array's elements are rows while the user has it open.
+        CSuperGridCtrl::Item* samples = child(grid, globals, "samples");
+        ASSERT_NE(samples, nullptr);
+        EXPECT_EQ(grid.GetChildCount(samples), 0);
+        EXPECT_TRUE(grid.model()->hasChildren(grid.IndexOf(samples, 0)));
+        grid.Expand(samples);
+        EXPECT_EQ(grid.GetChildCount(samples), 8);
+        grid.Collapse(samples);
+
+        // Without the breakpoint the program runs into its endless loop; Break stops it there.
+        doc->GetView()->SetCursorPos({0, kSum - 1});
+        press(frame, Qt::Key_F9);
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(app.GetDebugSession()->IsBusy());
+        // It has sent the sum when it stands in the loop.
+        auto output = [&] { return frame.Terminal()->Edit()->toPlainText(); };
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return output().contains("=06"); })) << output().toStdString();
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::BREAK);
+        ASSERT_TRUE(settle(app));
+        CRegListCtrl& registers = *frame.RegisterBar()->List();
+        auto registerChanged = [&](const char* name) {
+            for (int row = 0; row < registers.rowCount(); ++row)
+                if (const CCell* cell = registers.Cells().ShownCell(CCell::kNameColumn, row); cell && cell->text == name)
+                    return registers.IsChanged(row, CCell::kValueColumn);
+            return false;
+        };
+        auto marked = [&](const char* name) {
+            return grid.GetItemColor(child(grid, globals, name), CDebugVariableGrid::kValue) == CDebugVarsBar::kChangedColor;
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        } steps[] = {
+            {"Break", [] {}},
+            {"Disassembly", [&] { frame.Router().execute(cmd::DISASSEMBLY); }},
+            {"a value typed in the Variables window",
+             [&] { typeInto(grid, child(grid, globals, "limit"), CDebugVariableGrid::kValue, "4", false); }},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            KitHivesTest::settle();
+            EXPECT_EQ(grid.GetItemText(child(grid, globals, "sum_total"), CDebugVariableGrid::kValue), "6") << step.what;
+            EXPECT_TRUE(marked("sum_total")) << step.what;
+            EXPECT_TRUE(bytes.IsChanged(total)) << step.what;
+            EXPECT_TRUE(registerChanged("PC")) << step.what;
+        }
+        EXPECT_TRUE(marked("limit"));
+        EXPECT_EQ(grid.GetChildCount(child(grid, globals, "samples")), 0);
+
+        // Another device: internal RAM of 256 bytes, read whole, as the Variables window reads it.
+        CSpecFeaturesGrid& features = frame.SpecFeaturesBar()->Grid();
+        CSuperGridCtrl::Item* device = nullptr;
+        for (int i = 0; i < features.GetChildCount(nullptr); ++i)
+            if (features.GetItemText(features.GetChildItem(nullptr, i), CSpecFeaturesGrid::kName) == "Device")
+                device = features.GetChildItem(nullptr, i);
+        ASSERT_NE(device, nullptr);
+        features.scrollTo(features.IndexOf(device, CSpecFeaturesGrid::kValue));
+        QTest::mouseClick(features.viewport(), Qt::LeftButton, {},
+                          features.GetCellRect(device, CSpecFeaturesGrid::kValue).center());
+        auto* choice = qobject_cast<QComboBox*>(features.GetEditor());
+        ASSERT_NE(choice, nullptr);
+        QTest::keyClick(choice->view(), Qt::Key_Down);
+        QTest::keyClick(choice->view(), Qt::Key_Return);
+        KitHivesTest::settle();
+        ASSERT_EQ(features.GetItemText(device, CSpecFeaturesGrid::kValue), "8052");
+        typeInto(grid, child(grid, globals, "limit"), CDebugVariableGrid::kValue, "9", false);
+        KitHivesTest::settle();
+        EXPECT_EQ(grid.GetItemText(child(grid, globals, "limit"), CDebugVariableGrid::kValue), "9");
+        EXPECT_EQ(memory.GetSpace(space).capacity, memory.GetSpace(space).length);
+        ASSERT_GT(bytes.GetLength(), limit);
+        EXPECT_EQ(bytes.GetData()[limit], 9);
+        EXPECT_EQ(bytes.GetData()[total], 6); // 1 + 2 + 3
+
+        // A new session: its windows start empty, not with the rows of the last one.
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::STOP_DEBUGGING);
+        ASSERT_EQ(app.GetDebugSession(), nullptr);
+        EXPECT_GT(grid.GetChildCount(globals), 0); // the last rows stay after a session
+        frame.Router().updateAll();
+        frame.Router().execute(cmd::GO);
+        ASSERT_NE(app.GetDebugSession(), nullptr);
+        globals = grid.FindRootItem("Global Variables");
+        EXPECT_TRUE(!globals || grid.GetChildCount(globals) == 0);
+        CSuperGridCtrl::Item* locals = grid.FindRootItem("Local Variables");
+        EXPECT_TRUE(!locals || grid.GetChildCount(locals) == 0);
 
         frame.Router().updateAll();
         frame.Router().execute(cmd::STOP_DEBUGGING);

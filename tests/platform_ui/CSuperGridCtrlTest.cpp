@@ -104,6 +104,37 @@ TEST_F(SuperGridTest, FortyThousandChildrenExpandWithTheirRowsAndParents)
     EXPECT_FALSE(grid.IsExpanded(array));
 }
 
+// An item whose children come when it is opened can be opened while it has none: a click on
+// its expander opens it and tells so, and the children then inserted show under it.
+TEST_F(SuperGridTest, AnItemWithChildrenToComeOpensAndTakesThemThen)
+{
+    RecordingGrid grid;
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    CSuperGridCtrl::Item* array = grid.InsertRootItem({"samples"});
+    CSuperGridCtrl::Item* plain = grid.InsertRootItem({"count"});
+    grid.SetChildrenToCome(array, true);
+    EXPECT_TRUE(grid.model()->hasChildren(grid.IndexOf(array, 0)));
+    EXPECT_FALSE(grid.model()->hasChildren(grid.IndexOf(plain, 0)));
+    int opened = 0;
+    QObject::connect(&grid, &QTreeView::expanded, [&](const QModelIndex& index) {
+        if (grid.ItemOf(index) != array)
+            return;
+        ++opened;
+        for (int i = 0; i < 3; ++i)
+            grid.InsertItem(array, {QString("samples[%1]").arg(i)});
+    });
+    const QRect row = grid.visualRect(grid.IndexOf(array, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(row.left() - grid.indentation() / 2, row.center().y()));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(grid.IsExpanded(array));
+    EXPECT_EQ(grid.GetChildCount(array), 3);
+    EXPECT_TRUE(grid.visualRect(grid.IndexOf(grid.GetChildItem(array, 2), 0)).isValid());
+    grid.SetChildrenToCome(plain, false);
+    grid.Expand(plain);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(SuperGridTest, EnterEditsInPlaceAndTheHookGetsTheText)
 {
     RecordingGrid grid;

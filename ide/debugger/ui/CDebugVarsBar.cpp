@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
 
 namespace {
 
@@ -28,6 +30,30 @@ CDebugVarsBar::CDebugVarsBar(QWidget* parent) : QWidget(parent), grid_(new CDebu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     grid_->setContextMenuPolicy(Qt::NoContextMenu); // the window's menu opens over it
+    connect(grid_, &QTreeView::expanded, this, [this](const QModelIndex& index) { onExpanded(grid_->ItemOf(index)); });
+    connect(grid_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        // Closed, an array's elements are no rows from the next refresh on.
+        if (const IDE_WatchVariable* array = arrayOf(grid_->ItemOf(index)))
+            openArrays_.erase(WatchArrayKey(*array));
+    });
+}
+
+const IDE_WatchVariable* CDebugVarsBar::arrayOf(CSuperGridCtrl::Item* item) const
+{
+    const intptr_t at = item ? grid_->GetItemData(item) : -1;
+    if (at < 0 || static_cast<std::size_t>(at) >= rows_.size() || items_[at] != item || !rows_[at].IsArray())
+        return nullptr;
+    return &rows_[at];
+}
+
+void CDebugVarsBar::onExpanded(CSuperGridCtrl::Item* item)
+{
+    const IDE_WatchVariable* array = arrayOf(item);
+    if (!array || !openArrays_.insert(WatchArrayKey(*array)).second)
+        return;
+    // With the program stopped the elements come now; else with the next stop.
+    if (CIdeDebug* session = session_ ? session_() : nullptr)
+        session->RefreshVariables(false, false);
 }
 
 void CDebugVarsBar::SetMemoryTypeName(int index, const std::string& name)
@@ -55,6 +81,14 @@ bool samePlace(const IDE_WatchVariable& a, const IDE_WatchVariable& b)
 }
 
 } // namespace
+
+void CDebugVarsBar::BeginStop()
+{
+    stopRows_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (items_[i])
+            stopRows_.emplace(items_[i], rows_[i]);
+}
 
 void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
 {
@@ -84,12 +118,9 @@ void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
         const intptr_t at = grid_->GetItemData(item);
         return at >= 0 && static_cast<std::size_t>(at) < items_.size() && items_[at] == item;
     };
-    std::vector<char> isParent(rows_.size(), 0);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const IDE_WatchVariable& row = rows_[i];
         const bool under = row.parent >= 0 && static_cast<std::size_t>(row.parent) < i && items_[row.parent];
-        if (under)
-            isParent[row.parent] = 1;
         CSuperGridCtrl::Item* parent = under ? items_[row.parent] : row.global ? globals : locals;
         // Most rows stand where they stood at the last stop; the others are looked up.
         CSuperGridCtrl::Item* item = nullptr;
@@ -109,6 +140,7 @@ void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
         if (!item)
             item = grid_->InsertItem(parent, {text(row.displayName)});
         grid_->SetItemData(item, static_cast<intptr_t>(i));
+        grid_->SetChildrenToCome(item, row.IsArray());
         items_[i] = item;
         showRow(i, item, shown);
     }
@@ -116,23 +148,34 @@ void CDebugVarsBar::SetVariables(std::vector<IDE_WatchVariable> rows)
     auto untouched = [&](CSuperGridCtrl::Item* child) { return !touched(child); };
     grid_->DeleteChildrenIf(locals, untouched);
     grid_->DeleteChildrenIf(globals, untouched);
+    // Also under rows that have no child rows any more (an array closed since).
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (isParent[i])
+        if (grid_->GetChildCount(items_[i]) > 0)
             grid_->DeleteChildrenIf(items_[i], untouched);
     if (fresh) {
         grid_->Expand(locals);
         grid_->Expand(globals);
     }
+    // An array stays open while its item is expanded; closed, its elements are no more rows
+    // from the next stop on.
+    std::set<std::string> open;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].IsArray() && openArrays_.count(WatchArrayKey(rows_[i])) && grid_->IsExpanded(items_[i]))
+            open.insert(WatchArrayKey(rows_[i]));
+    openArrays_ = std::move(open);
+    // Items that went take their values of the last stop along (a new item may come where
+    // one of them was).
+    const std::unordered_set<CSuperGridCtrl::Item*> live(items_.begin(), items_.end());
+    std::erase_if(stopRows_, [&](const auto& entry) { return !live.count(entry.first); });
     reformat_ = false;
 }
 
 void CDebugVarsBar::showRow(std::size_t index, CSuperGridCtrl::Item* item, const IDE_WatchVariable* before)
 {
     const IDE_WatchVariable& row = rows_[index];
-    const bool changed = before && row.HasValue() && before->HasValue() && !sameValue(row, *before);
-    grid_->SetItemColor(item, CDebugVariableGrid::kValue, changed ? kChangedColor : QColor());
+    markRow(index);
     // A value shown as it was needs no new texts.
-    if (before && !changed && sameValue(row, *before) && samePlace(row, *before) && before->type == row.type
+    if (before && sameValue(row, *before) && samePlace(row, *before) && before->type == row.type
         && !reformat_)
         return;
     grid_->SetItemText(item, CDebugVariableGrid::kValue, text(FormatValue(row)));
@@ -186,10 +229,22 @@ void CDebugVarsBar::showStatus(const QString& message)
         ShowDebugStatusText(this, message);
 }
 
+void CDebugVarsBar::markRow(std::size_t index)
+{
+    CSuperGridCtrl::Item* item = items_[index];
+    const IDE_WatchVariable& row = rows_[index];
+    // An item new in this stop compares with what it showed first.
+    const IDE_WatchVariable& stopped = stopRows_.try_emplace(item, row).first->second;
+    const bool changed = row.HasValue() && stopped.HasValue() && !sameValue(row, stopped);
+    grid_->SetItemColor(item, CDebugVariableGrid::kValue, changed ? kChangedColor : QColor());
+}
+
 void CDebugVarsBar::refreshValueCell(std::size_t row)
 {
-    if (row < items_.size() && items_[row])
-        grid_->SetItemText(items_[row], CDebugVariableGrid::kValue, text(FormatValue(rows_[row])));
+    if (row >= items_.size() || !items_[row])
+        return;
+    grid_->SetItemText(items_[row], CDebugVariableGrid::kValue, text(FormatValue(rows_[row])));
+    markRow(row);
 }
 
 void CDebugVarsBar::OnHexadecimalDisplay()

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 class CIdeDebug;
@@ -32,7 +34,9 @@ public:
     void SetSessionSource(SessionSource source) { session_ = std::move(source); }
 
     void SetMemoryTypeName(int index, const std::string& name) override;
+    void BeginStop() override;
     void SetVariables(std::vector<IDE_WatchVariable> rows) override;
+    std::set<std::string> GetOpenArrays() const override { return openArrays_; }
     std::string FormatValue(const IDE_WatchVariable& row) const;
 
     // A value typed into the value cell of row.
@@ -60,8 +64,16 @@ private:
     void writeValue(intptr_t row, uint64_t value);
     void showStatus(const QString& text);
     void refreshValueCell(std::size_t row);
-    // The cells of a row's item; marked when its value differs from the one shown before.
+    // The cells of a row's item, shown before as before (null for a new item); marked when
+    // its value differs from the one the item showed at the previous stop.
     void showRow(std::size_t row, CSuperGridCtrl::Item* item, const IDE_WatchVariable* before);
+    // The value cell red when the row's value differs from the one its item showed at the
+    // previous stop (or first in this one).
+    void markRow(std::size_t row);
+    // The array row an item shows; null for any other item.
+    const IDE_WatchVariable* arrayOf(CSuperGridCtrl::Item* item) const;
+    // The user opened an item: an array's elements become rows, read at once.
+    void onExpanded(CSuperGridCtrl::Item* item);
 
     CDebugVariableGrid* grid_;
     SessionSource session_;
@@ -69,7 +81,9 @@ private:
     bool reformat_ = true; // the names or the toolkit changed: every row's texts anew
     std::vector<IDE_WatchVariable> rows_;
     std::vector<CSuperGridCtrl::Item*> items_; // the tree item of each row
+    std::unordered_map<CSuperGridCtrl::Item*, IDE_WatchVariable> stopRows_; // as the previous stop showed them
     std::vector<std::string> memoryTypeNames_;
+    std::set<std::string> openArrays_; // expanded arrays, whose elements are rows
     WatchContext context_;
     QString statusText_;
 };

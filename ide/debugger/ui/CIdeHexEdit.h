@@ -15,6 +15,8 @@ public:
     void SetOwner(IdeHexEditModel::Owner* owner) { IdeModel().SetOwner(owner); }
     // Shows the address's row first when the address lies inside the data.
     void GoTo(uint32_t address);
+    // Later data marks the bytes that differ from the data shown now.
+    void BeginStop() { IdeModel().BeginStop(); }
 
     void OnEditCut() override {}
     void OnEditPaste() override {}

@@ -27,6 +27,11 @@ CMemoryBar::CMemoryBar(QWidget* parent)
 
 // --- the session's side ----------------------------------------------------------------------
 
+void CMemoryBar::BeginStop()
+{
+    hex_->BeginStop();
+}
+
 void CMemoryBar::ResetMemorySpaces()
 {
     // Another session may name fewer spaces, or the same ones with other sizes.

@@ -42,6 +42,7 @@ public:
     void SetSession(std::function<CIdeDebug*()> session) { session_ = std::move(session); }
 
     // Called by the debug session.
+    void BeginStop() override;
     void ResetMemorySpaces() override;
     void SetMemorySpace(int index, const std::string& name, uint32_t size) override;
     void ClearAll() override;

@@ -72,8 +72,8 @@ void CRegListCtrl::LoadRegisters(IdeSimInterface& simulator)
     clearContents();
     setRowCount(cells_.RowCount());
     shown_.clear();
+    stopShown_.clear();
     changed_.clear();
-    loaded_ = false;
     for (const CCell& cell : cells_.Cells())
         if (cell.kind == CCell::kLabel)
             SetCellText(cell.row, cell.column, cell.text);
@@ -97,12 +97,12 @@ void CRegListCtrl::RefreshValues()
         now[{cell.row, cell.column}] = text;
     }
     for (const auto& [place, text] : now) {
-        const auto old = shown_.find(place);
-        changed_[place] = loaded_ && old != shown_.end() && old->second != text;
+        // A value new in this stop compares with what it showed first.
+        const auto old = stopShown_.try_emplace(place, text).first;
+        changed_[place] = old->second != text;
         SetCellText(place.first, place.second, text);
     }
     shown_ = std::move(now);
-    loaded_ = true;
     viewport()->update();
 }
 

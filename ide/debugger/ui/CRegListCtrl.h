@@ -36,6 +36,7 @@ public:
 
     // Called by the debug session.
     void LoadRegisters(IdeSimInterface& simulator) override;
+    void BeginStop() override { stopShown_ = shown_; }
     void RefreshValues() override;
     void Repaint() override;
 
@@ -44,7 +45,7 @@ public:
     // The row and column being edited, or -1.
     int EditRow() const { return editing_ ? editRow_ : -1; }
     int EditColumn() const { return editing_ ? editColumn_ : -1; }
-    // Whether a value changed at the last refresh (it is drawn red).
+    // Whether a value differs from the one shown at the previous stop (it is drawn red).
     bool IsChanged(int row, int column) const;
 
     void StartEdit(int column, int row);
@@ -77,7 +78,7 @@ private:
     bool editing_ = false;
     bool ending_ = false;
     int editColumn_ = -1, editRow_ = -1, editCell_ = -1;
-    bool loaded_ = false; // values were shown once since the registers were listed
     std::map<std::pair<int, int>, std::string> shown_;
+    std::map<std::pair<int, int>, std::string> stopShown_; // as the previous stop left them
     std::map<std::pair<int, int>, bool> changed_;
 };

@@ -137,10 +137,12 @@ bool CSpecFeaturesGrid::reread(IdeSimInterface& simulator, int row, spec_feature
 
 void CSpecFeaturesGrid::write(IdeSimInterface& simulator, int row, const spec_feature& feature)
 {
-    // What the grid shows afterwards is what the simulator reports.
+    // What the grid shows afterwards is what the simulator reports. A feature may change
+    // the device and with it the size of its memory spaces (another chip): they are
+    // listed anew, or reads of the new size would not fit the old buffers.
     simulator.SetSpecialFeature(row, &feature);
     if (CIdeDebug* session = session_ ? session_() : nullptr)
-        session->RefreshWindows(kAllWindows, false, false);
+        session->RefreshWindows(kAllWindows, false, true);
 }
 
 bool CSpecFeaturesGrid::OnCellClick(Item* item, int column)
