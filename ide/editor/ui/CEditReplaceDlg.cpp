@@ -177,7 +177,12 @@ int CEditReplaceDlg::OnReplaceAll()
 
 void CEditReplaceDlg::OnCancel()
 {
-    ReadControls();
     reject();
     m_pBuddy->setFocus();
+}
+
+void CEditReplaceDlg::reject()
+{
+    ReadControls();
+    QDialog::reject();
 }
