@@ -7,6 +7,19 @@
 #include <QMdiArea>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
+namespace {
+
+// The size of a document window opened restored: three quarters of the document area.
+QSize NewWindowSize(const QMdiArea& area)
+{
+    const QSize room = area.viewport()->size();
+    return {std::max(room.width() * 3 / 4, 200), std::max(room.height() * 3 / 4, 150)};
+}
+
+} // namespace
+
 CChildFrame::CChildFrame(CMainFrame& frame) : frame_(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,10 +51,14 @@ CChildFrame* CChildFrame::Open(CMainFrame& frame, QWidget* view, const QString& 
 void CChildFrame::ActivateFrame()
 {
     if (isHidden()) {
-        if (openMaximized_)
+        if (openMaximized_) {
             showMaximized();
-        else
+        } else {
+            // The window was made before its view went in, at the size of its title bar:
+            // shown restored, it takes the size of a new document window.
+            resize(NewWindowSize(*frame_.MdiArea()));
             show();
+        }
     }
     platform::DocumentFrame::ActivateFrame();
     frame_.OnUpdateFrameTitle();
