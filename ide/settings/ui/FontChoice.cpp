@@ -8,10 +8,17 @@
 
 std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, LogFontToQFont(current), parent, QString(),
-                                              QFontDialog::MonospacedFonts);
-    if (!ok)
+    QFontDialog dialog(parent);
+    dialog.setOption(QFontDialog::MonospacedFonts);
+    dialog.setCurrentFont(LogFontToQFont(current));
+    // What the dialog first shows is its own pick for the stored font, which may be another
+    // face or style when the machine lacks the stored one: OK on that pick, untouched, is
+    // no choice, and the stored font stays as it is.
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    if (chosen == shown)
         return std::nullopt;
     return QFontToLogFont(chosen, current);
 }
