@@ -51,14 +51,14 @@ CChildFrame* CChildFrame::Open(CMainFrame& frame, QWidget* view, const QString& 
 void CChildFrame::ActivateFrame()
 {
     if (isHidden()) {
-        if (openMaximized_) {
+        // The window was made before its view went in, at the size of its title bar: it
+        // takes the size of a new document window, which is also the size a window opened
+        // maximised is restored to.
+        resize(NewWindowSize(*frame_.MdiArea()));
+        if (openMaximized_)
             showMaximized();
-        } else {
-            // The window was made before its view went in, at the size of its title bar:
-            // shown restored, it takes the size of a new document window.
-            resize(NewWindowSize(*frame_.MdiArea()));
+        else
             show();
-        }
     }
     platform::DocumentFrame::ActivateFrame();
     frame_.OnUpdateFrameTitle();
