@@ -3,6 +3,7 @@
 #include "ide/settings/ui/LogFontConversion.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,15 +11,20 @@ std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent
 {
     QFontDialog dialog(parent);
     dialog.setOption(QFontDialog::MonospacedFonts);
-    dialog.setCurrentFont(LogFontToQFont(current));
-    // What the dialog first shows is its own pick for the stored font, which may be another
-    // face or style when the machine lacks the stored one: OK on that pick, untouched, is
-    // no choice, and the stored font stays as it is.
-    const QFont shown = dialog.currentFont();
+    // The face and style the machine shows the stored font in, so that the dialog opens on
+    // what the editor shows rather than on a style of its own choosing.
+    QFont stored = LogFontToQFont(current);
+    const QFontInfo shown(stored);
+    stored.setFamily(shown.family());
+    stored.setStyleName(shown.styleName());
+    dialog.setCurrentFont(stored);
+    // OK on what the dialog first shows, untouched, is no choice: the stored font stays as it
+    // is (its face name, say "Courier", is not the name of the face the machine gives).
+    const QFont first = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QFont chosen = dialog.selectedFont();
-    if (chosen == shown)
+    if (chosen == first)
         return std::nullopt;
     return QFontToLogFont(chosen, current);
 }
