@@ -1,9 +1,12 @@
 // The editor against a plain QPlainTextEdit holding the same text, in one run, offscreen:
 // keystroke to painted frame in a 1,000,000-line C file with the caret in the middle,
-// scrolling to the end and back, and opening a 100 MB source file in a window (through the
-// document manager) against the text buffer's own load of it. Prints medians and ratios.
+// scrolling to the end and back, the big edits (Ctrl+A and Tab, its Undo, Replace All of
+// every tenth line's word) on 10,000, 100,000 and 1,000,000 lines, and opening a 100 MB
+// source file in a window (through the document manager) against the text buffer's own load
+// of it. Prints medians and ratios.
 #include "bench/BenchTiming.h"
 #include "ide/editor/CTextBuffer.h"
+#include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CTextEditView.h"
 #include "ide/shell/CDocManagerEx.h"
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using bench::Median;
@@ -52,18 +56,120 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const
     QApplication::sendEvent(w, &release);
 }
 
-// The time from a key press to the frame painted with it, for each of runs keys.
-double KeyToPaint(QWidget* target, QWidget* painted, int runs)
+// The median time from a key press to the frame painted with it, for the editor and for
+// QPlainTextEdit: keys to one and to the other in turns, so that a change in the machine's
+// load falls on both.
+std::pair<double, double> KeyToPaint(QAbstractScrollArea* editor, QAbstractScrollArea* plain, int runs)
 {
-    std::vector<double> times;
+    std::vector<double> editorTimes, plainTimes;
     for (int i = 0; i < runs; ++i) {
         const bool blank = i % 6 == 5;
-        times.push_back(Seconds([&] {
-            Key(target, blank ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, blank ? QStringLiteral(" ") : QStringLiteral("a"));
-            painted->repaint();
+        for (auto [target, times] : {std::pair{editor, &editorTimes}, std::pair{plain, &plainTimes}}) {
+            times->push_back(Seconds([&] {
+                Key(target, blank ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, blank ? QStringLiteral(" ") : QStringLiteral("a"));
+                target->viewport()->repaint();
+            }));
+        }
+    }
+    return {Median(editorTimes), Median(plainTimes)};
+}
+
+// The block indent a QPlainTextEdit user would write: a tab at the start of every block of the
+// selection, in one undo step.
+void IndentSelectedBlocks(QPlainTextEdit& plain)
+{
+    QTextCursor selection = plain.textCursor();
+    QTextDocument* doc = plain.document();
+    const int first = doc->findBlock(selection.selectionStart()).blockNumber();
+    const int last = doc->findBlock(selection.selectionEnd()).blockNumber();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        edit.setPosition(block.position());
+        edit.insertText(QStringLiteral("\t"));
+    }
+    edit.endEditBlock();
+}
+
+// Replace All as a QPlainTextEdit user would write it: find and insert from the start to the
+// end, in one undo step.
+void ReplaceAllIn(QPlainTextEdit& plain, const QString& what, const QString& with)
+{
+    QTextDocument* doc = plain.document();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextCursor found = doc->find(what, 0, QTextDocument::FindCaseSensitively); !found.isNull();
+         found = doc->find(what, found, QTextDocument::FindCaseSensitively))
+        found.insertText(with);
+    edit.endEditBlock();
+}
+
+struct BigEditTimes {
+    double tab = 0, undo = 0, replace = 0;
+};
+
+// Ctrl+A and Tab, its Undo and Replace All ("block" and "chunk" in turns) in the editor, each
+// with the frame painted after it; medians of runs.
+BigEditTimes EditorBigEdits(const std::string& path, int runs)
+{
+    CTextBuffer buffer;
+    buffer.LoadFromFile(path);
+    CTextEditView view;
+    view.resize(1000, 700);
+    view.show();
+    view.AttachToBuffer(&buffer);
+    view.setFocus();
+    QApplication::processEvents();
+    std::vector<double> tabs, undos, replaces;
+    for (int i = 0; i < runs; ++i) {
+        tabs.push_back(Seconds([&] {
+            Key(&view, Qt::Key_A, Qt::ControlModifier);
+            Key(&view, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            view.viewport()->repaint();
+        }));
+        undos.push_back(Seconds([&] {
+            Key(&view, Qt::Key_Z, Qt::ControlModifier);
+            view.viewport()->repaint();
+        }));
+        CEditReplaceDlg dlg(&view);
+        dlg.m_sText = i % 2 ? "chunk" : "block";
+        dlg.m_sNewText = i % 2 ? "block" : "chunk";
+        dlg.Load();
+        replaces.push_back(Seconds([&] {
+            dlg.OnReplaceAll();
+            view.viewport()->repaint();
         }));
     }
-    return Median(times);
+    return {Median(tabs), Median(undos), Median(replaces)};
+}
+
+BigEditTimes PlainBigEdits(const std::string& text, int runs)
+{
+    QPlainTextEdit plain;
+    plain.resize(1000, 700);
+    plain.show();
+    plain.setPlainText(QString::fromStdString(text));
+    plain.setFocus();
+    QApplication::processEvents();
+    std::vector<double> tabs, undos, replaces;
+    for (int i = 0; i < runs; ++i) {
+        tabs.push_back(Seconds([&] {
+            plain.selectAll();
+            IndentSelectedBlocks(plain);
+            plain.viewport()->repaint();
+        }));
+        undos.push_back(Seconds([&] {
+            plain.undo();
+            plain.viewport()->repaint();
+        }));
+        replaces.push_back(Seconds([&] {
+            ReplaceAllIn(plain, i % 2 ? QStringLiteral("chunk") : QStringLiteral("block"),
+                         i % 2 ? QStringLiteral("block") : QStringLiteral("chunk"));
+            plain.viewport()->repaint();
+        }));
+    }
+    return {Median(tabs), Median(undos), Median(replaces)};
 }
 
 double ScrollSteps(QWidget* target, QWidget* painted, int runs)
@@ -88,6 +194,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    std::printf("load average at the start: %.2f\n", bench::LoadAverage());
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tessaly-editor-bench";
     std::filesystem::create_directories(folder);
 
@@ -125,15 +232,32 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     const int runs = 300;
-    const double editKey = KeyToPaint(&view, view.viewport(), runs);
-    const double plainKey = KeyToPaint(&plain, plain.viewport(), runs);
+    const auto [editKey, plainKey] = KeyToPaint(&view, &plain, runs);
     std::printf("keystroke to paint, 1,000,000 lines, caret in the middle: editor %.3f ms, QPlainTextEdit %.3f ms "
-                "(ratio %.2f)\n",
+                "(ratio %.2f, goal <= 1.5)\n",
                 editKey * 1e3, plainKey * 1e3, editKey / plainKey);
     const double editScroll = ScrollSteps(&view, view.viewport(), 20);
     const double plainScroll = ScrollSteps(&plain, plain.viewport(), 20);
     std::printf("scroll to the end and back, a step: editor %.3f ms, QPlainTextEdit %.3f ms (ratio %.2f)\n",
                 editScroll * 1e3, plainScroll * 1e3, editScroll / plainScroll);
+
+    // The big edits, so that their growth with the number of lines shows.
+    for (int lines : {10'000, 100'000, 1'000'000}) {
+        const std::string path = (folder / ("edits-" + std::to_string(lines) + ".c")).string();
+        const std::string text = MakeC(lines);
+        std::ofstream(path, std::ios::binary) << text;
+        const int edits = lines < 1'000'000 ? 5 : 3;
+        const BigEditTimes editor = EditorBigEdits(path, edits);
+        const BigEditTimes plainEdits = PlainBigEdits(text, edits);
+        std::printf("%9d lines: Ctrl+A, Tab: editor %8.1f ms, QPlainTextEdit %8.1f ms (ratio %.2f, goal <= 2)\n",
+                    lines, editor.tab * 1e3, plainEdits.tab * 1e3, editor.tab / plainEdits.tab);
+        std::printf("%9d lines: its Undo:  editor %8.1f ms, QPlainTextEdit %8.1f ms (ratio %.2f, goal <= 2)\n",
+                    lines, editor.undo * 1e3, plainEdits.undo * 1e3, editor.undo / plainEdits.undo);
+        std::printf("%9d lines: Replace All of %d: editor %8.1f ms, QPlainTextEdit %8.1f ms (ratio %.2f, goal <= 2)\n",
+                    lines, lines / 10, editor.replace * 1e3, plainEdits.replace * 1e3,
+                    editor.replace / plainEdits.replace);
+        std::fflush(stdout);
+    }
 
     // Opening 100 MB in a window against the buffer's own load.
     const std::string big = (folder / "big.c").string();

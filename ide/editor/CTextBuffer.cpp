@@ -211,6 +211,8 @@ CTextBuffer::~CTextBuffer() = default;
 void CTextBuffer::ClearHistory()
 {
     m_aUndoBuf.clear();
+    m_aGroupStarts.clear();
+    m_nDroppedRecords = 0;
     m_nUndoPosition = 0;
     m_nSyncPosition = 0;
     m_bUndoGroup = false;
@@ -575,12 +577,14 @@ void CTextBuffer::DropOldestGroups()
     // The group the next record joins is never dropped, however long it has grown: without
     // its first record Undo would run past the start of the history.
     while (m_aUndoBuf.size() >= static_cast<size_t>(UNDO_LIMIT)) {
-        size_t next = 1;
-        while (next < m_aUndoBuf.size() && !(m_aUndoBuf[next].flags & UNDO_GROUP_START))
-            ++next;
-        if (next == m_aUndoBuf.size() && !m_bUndoBeginGroup)
+        size_t next = m_aUndoBuf.size();
+        if (m_aGroupStarts.size() > 1)
+            next = static_cast<size_t>(m_aGroupStarts[1] - m_nDroppedRecords);
+        else if (!m_bUndoBeginGroup)
             return;
         m_aUndoBuf.erase(m_aUndoBuf.begin(), m_aUndoBuf.begin() + static_cast<std::ptrdiff_t>(next));
+        m_aGroupStarts.pop_front();
+        m_nDroppedRecords += static_cast<int64_t>(next);
         m_nUndoPosition -= static_cast<int>(next);
         if (m_nSyncPosition >= 0)
             m_nSyncPosition = m_nSyncPosition >= static_cast<int>(next) ? m_nSyncPosition - static_cast<int>(next) : -1;
@@ -593,6 +597,8 @@ void CTextBuffer::AddUndoRecord(bool insert, TextPoint start, TextPoint end,
     // A new edit ends the redo history; the saved text may have been up there.
     if (m_nUndoPosition < static_cast<int>(m_aUndoBuf.size())) {
         m_aUndoBuf.erase(m_aUndoBuf.begin() + m_nUndoPosition, m_aUndoBuf.end());
+        while (!m_aGroupStarts.empty() && m_aGroupStarts.back() >= m_nDroppedRecords + m_nUndoPosition)
+            m_aGroupStarts.pop_back();
         if (m_nSyncPosition > m_nUndoPosition)
             m_nSyncPosition = -1;
     }
@@ -600,8 +606,10 @@ void CTextBuffer::AddUndoRecord(bool insert, TextPoint start, TextPoint end,
 
     SUndoRecord rec;
     rec.flags = insert ? UNDO_INSERT : 0;
-    if (m_bUndoBeginGroup || m_aUndoBuf.empty())
+    if (m_bUndoBeginGroup || m_aUndoBuf.empty()) {
         rec.flags |= UNDO_GROUP_START;
+        m_aGroupStarts.push_back(m_nDroppedRecords + static_cast<int64_t>(m_aUndoBuf.size()));
+    }
     m_bUndoBeginGroup = false;
     rec.start = start;
     rec.end = end;
@@ -699,9 +707,11 @@ bool CTextBuffer::GetUndoDescription(std::string& text) const
     text.clear();
     if (m_nUndoPosition == 0)
         return false;
-    size_t i = static_cast<size_t>(m_nUndoPosition) - 1;
-    while (i > 0 && !(m_aUndoBuf[i].flags & UNDO_GROUP_START))
-        --i;
+    // The last group that starts below the undo position: found by halves, as the menu asks
+    // on every update and a group may hold a million records.
+    const int64_t position = m_nDroppedRecords + m_nUndoPosition;
+    auto after = std::lower_bound(m_aGroupStarts.begin(), m_aGroupStarts.end(), position);
+    const size_t i = after == m_aGroupStarts.begin() ? 0 : static_cast<size_t>(*(after - 1) - m_nDroppedRecords);
     return GetActionDescription(m_aUndoBuf[i].action, text);
 }
 

@@ -11,6 +11,7 @@
 #include "ide/editor/TextPoint.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,7 +175,14 @@ private:
     std::unique_ptr<char[]> m_pFileBytes;
     CGapVector<SLineInfo> m_aLines;
 
-    std::vector<SUndoRecord> m_aUndoBuf;
+    // Oldest first. Records leave at the front (the oldest groups) and at the back (the redo
+    // history), so adding one costs the same whatever the history holds.
+    std::deque<SUndoRecord> m_aUndoBuf;
+    // Where each group starts, counted from the first record ever added (the records dropped
+    // at the front included), so that dropping records moves no entry: the record at index i
+    // of m_aUndoBuf starts a group when m_nDroppedRecords + i is listed.
+    std::deque<int64_t> m_aGroupStarts;
+    int64_t m_nDroppedRecords = 0;
     int m_nUndoPosition = 0;
     // Undo position of the text that is on disk; -1 once no undo or redo can lead back to it.
     int m_nSyncPosition = 0;

@@ -7,6 +7,19 @@
 #include <QMdiArea>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+
+namespace {
+
+// The size of a document window opened restored: three quarters of the document area.
+QSize NewWindowSize(const QMdiArea& area)
+{
+    const QSize room = area.viewport()->size();
+    return {std::max(room.width() * 3 / 4, 200), std::max(room.height() * 3 / 4, 150)};
+}
+
+} // namespace
+
 CChildFrame::CChildFrame(CMainFrame& frame) : frame_(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,6 +51,10 @@ CChildFrame* CChildFrame::Open(CMainFrame& frame, QWidget* view, const QString& 
 void CChildFrame::ActivateFrame()
 {
     if (isHidden()) {
+        // The window was made before its view went in, at the size of its title bar: it
+        // takes the size of a new document window, which is also the size a window opened
+        // maximised is restored to.
+        resize(NewWindowSize(*frame_.MdiArea()));
         if (openMaximized_)
             showMaximized();
         else

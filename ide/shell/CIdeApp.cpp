@@ -9,6 +9,7 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/CommandLineOptions.h"
+#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
@@ -91,6 +92,10 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     // The recent projects: as many as the store asks for, no more than the menu has ids.
     recentProjects_ = std::make_unique<CRecentProjectList>("Recent Project List", "project%d", options_->MRUCount, 8);
     recentProjects_->ReadList(*profile_);
+    recentFiles_ = std::make_unique<CRecentProjectList>("Recent File List", "File%d", options_->MRUCount,
+                                                        static_cast<int>(cmd::RECENT_FILE_LAST - cmd::RECENT_FILE_FIRST + 1));
+    recentFiles_->ReadList(*profile_);
+    docManager_->SetRecentFileSink([this](const std::string& path) { recentFiles_->Add(path); });
     recentSearchFolders_ = std::make_unique<CRecentProjectList>("Recent SearchDir List", "SearchDir%d", 15, 15);
     recentSearchFolders_->ReadList(*profile_);
 
@@ -118,6 +123,8 @@ int CIdeApp::ExitInstance()
         options_->Save();
     if (recentProjects_ && profile_)
         recentProjects_->WriteList(*profile_);
+    if (recentFiles_ && profile_)
+        recentFiles_->WriteList(*profile_);
     if (recentSearchFolders_ && profile_)
         recentSearchFolders_->WriteList(*profile_);
     options_.reset();

@@ -215,6 +215,7 @@ public:
     void AddFileToProject(const std::string& path);
     void AddToRecentProjects(const std::string& path);
     CRecentProjectList* GetRecentProjects() const { return recentProjects_.get(); }
+    CRecentProjectList* GetRecentFiles() const { return recentFiles_.get(); }
     void OnNewProject();
     void OnOpenProject();
     void OnOpenExampleProject();
@@ -224,6 +225,8 @@ public:
     void OnCloseProject();
     void OnAddFilesToProject();
     void OnRecentProject(unsigned id);
+    // Opens entry id - 57616 of the recent files; an entry that no longer opens leaves the list.
+    void OnRecentFile(unsigned id);
     void OnCloseAll();
     void OnSaveAll();
     void OnFileNew();
@@ -247,6 +250,7 @@ public:
 private:
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<CRecentProjectList> recentProjects_;
+    std::unique_ptr<CRecentProjectList> recentFiles_;
     std::unique_ptr<CRecentProjectList> recentSearchFolders_;
     std::unique_ptr<CFindInFiles> findInFiles_;
     std::string programFolder_;

@@ -36,8 +36,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kRecentFirst = 32832, kRecentLast = 32839;
+constexpr unsigned kRecentFirst = cmd::RECENT_PROJECT_FIRST, kRecentLast = cmd::RECENT_PROJECT_LAST;
 constexpr int kUseChosenProject = 114, kMakeNewProject = 115, kCancelled = 2;
+
+// A recent list's item: the entry's menu text, enabled while the entry exists; the first item
+// stands for the empty list with the placeholder text.
+void UpdateRecentListMenu(const CRecentProjectList* list, unsigned first, const char* placeholder,
+                          platform::CommandUpdate& u)
+{
+    const std::size_t index = u.id() - first;
+    const bool there = list && index < list->Entries().size();
+    u.enable(there);
+    if (there)
+        u.setText(list->MenuText(index));
+    else if (index == 0)
+        u.setText(placeholder);
+}
 
 std::string absolutePath(const std::string& path)
 {
@@ -323,6 +337,18 @@ void CIdeApp::OnRecentProject(unsigned id)
     } else {
         recentProjects_->Remove(path);
     }
+}
+
+void CIdeApp::OnRecentFile(unsigned id)
+{
+    if (!recentFiles_ || !docManager_ || id < cmd::RECENT_FILE_FIRST)
+        return;
+    const std::size_t index = id - cmd::RECENT_FILE_FIRST;
+    if (index >= recentFiles_->Entries().size())
+        return;
+    const std::string path = recentFiles_->Entries()[index];
+    if (!docManager_->OpenDocumentFile(path))
+        recentFiles_->Remove(path);
 }
 
 void CIdeApp::OnCloseProject()
@@ -642,13 +668,11 @@ void CIdeApp::AddProjectCommands(platform::CommandMap& commands)
     commands.onUpdate(cmd::ADD_FILES, named);
     commands.onRange(kRecentFirst, kRecentLast, [this](unsigned id) { OnRecentProject(id); });
     commands.onUpdateRange(kRecentFirst, kRecentLast, [this](CommandUpdate& u) {
-        const std::size_t index = u.id() - kRecentFirst;
-        const bool there = recentProjects_ && index < recentProjects_->Entries().size();
-        u.enable(there);
-        if (there)
-            u.setText(recentProjects_->MenuText(index));
-        else if (index == 0)
-            u.setText("Recent Projects");
+        UpdateRecentListMenu(recentProjects_.get(), kRecentFirst, "Recent Projects", u);
+    });
+    commands.onRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](unsigned id) { OnRecentFile(id); });
+    commands.onUpdateRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](CommandUpdate& u) {
+        UpdateRecentListMenu(recentFiles_.get(), cmd::RECENT_FILE_FIRST, "Recent File", u);
     });
     commands.on(cmd::CLOSE_ALL, [this] { OnCloseAll(); });
     commands.onUpdate(cmd::CLOSE_ALL, documents);

@@ -1,7 +1,9 @@
 #include "ide/shell/CIdeOptionsHost.h"
 
+#include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/ui/COptionPages.h"
+#include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/ITerminalPort.h"
 #include "platform/MessageBox.h"
@@ -21,6 +23,16 @@ void CIdeOptionsHost::ApplyTerminalSettings(const TerminalSettings& settings, bo
         terminal->OpenPortForLoader();
     else
         terminal->OpenPort();
+}
+
+void CIdeOptionsHost::ApplyEditorOptionsToDocuments()
+{
+    CDocManagerEx* manager = app_.GetDocManager();
+    if (!manager)
+        return;
+    for (platform::Document* doc : manager->GetDocuments())
+        if (auto* source = dynamic_cast<CSourceDoc*>(doc))
+            source->ApplyOptionsToViews();
 }
 
 void CIdeOptionsHost::RestoreBoardMode()

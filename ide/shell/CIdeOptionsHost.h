@@ -13,7 +13,8 @@ public:
 
     void ApplyTerminalSettings(const TerminalSettings& settings, bool portSettingsChanged) override;
     void RestoreBoardMode() override;
-    void ApplyEditorOptionsToDocuments() override {} // the editor's documents take them when they exist
+    // Every open source document's views take the store's tab size and font.
+    void ApplyEditorOptionsToDocuments() override;
     void RecreateDefaultProject() override;
 
     // Opens the sheet on a page; after OK applies it and says where the changes go.

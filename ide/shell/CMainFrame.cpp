@@ -38,7 +38,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
+
+// The status bar's text while no command's fly-by text stands there.
+const QString kIdleMessage = QStringLiteral("Ready");
 
 constexpr const char* kSettings = "Settings";
 constexpr const char* kSummary = "Bar State-Summary";
@@ -489,7 +494,13 @@ void CMainFrame::buildStatusBar()
         bar->addPermanentWidget(label);
         panes_[id] = label;
     }
-    bar->showMessage(QStringLiteral("Ready"));
+    // The idle text stands whenever no fly-by text does: a toolbar button or a menu item takes
+    // its text away when the mouse leaves it.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
+        if (text.isEmpty())
+            bar->showMessage(kIdleMessage);
+    });
+    bar->showMessage(kIdleMessage);
 }
 
 // --- commands, menus and toolbars ---------------------------------------------------------
@@ -517,6 +528,8 @@ const std::vector<Item>& items()
     {cmd::FILE_SAVE_AS, "Save &As...", "Saves the active document under a new name", QKeySequence::SaveAs, "document-save-as"},
     {cmd::SAVE_ALL, "Save A&ll", "Saves all open documents", {}, "document-save-all", QStyle::SP_DriveFDIcon},
     {cmd::CLOSE_ALL, "C&lose All", "Closes all open documents", {}, "window-close"},
+    {cmd::FILE_PAGE_SETUP, "Page Set&up...", "Changes the page margins of printing", {}, "document-page-setup"},
+    {cmd::FILE_PRINT_PREVIEW, "Print Pre&view", "Shows the pages as they would be printed", {}, "document-print-preview"},
     {cmd::FILE_PRINT, "&Print...", "Prints the active document", QKeySequence::Print, "document-print"},
     {cmd::APP_EXIT, "E&xit", "Quits the application", QKeySequence::Quit, "application-exit"},
     {cmd::EDIT_UNDO, "&Undo", "Undoes the last action", QKeySequence::Undo, "edit-undo", QStyle::SP_ArrowBack},
@@ -525,6 +538,7 @@ const std::vector<Item>& items()
     {cmd::EDIT_COPY, "&Copy", "Copies the selection to the clipboard", QKeySequence::Copy, "edit-copy"},
     {cmd::EDIT_PASTE, "&Paste", "Inserts the clipboard's contents", QKeySequence::Paste, "edit-paste"},
     {cmd::EDIT_SELECT_ALL, "Select A&ll", "Selects the whole document", QKeySequence::SelectAll, "edit-select-all"},
+    {cmd::EDIT_READ_ONLY, "Read &Only", "Makes the active document read-only or writable again", {}, "object-locked"},
     {cmd::EDIT_FIND, "&Find...", "Finds a text", QKeySequence::Find, "edit-find", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_REPLACE, "R&eplace...", "Replaces a text with another", QKeySequence(Qt::CTRL | Qt::Key_H), "edit-find-replace"},
     {cmd::FIND_IN_FILES, "F&ind in Files", "Finds a text in the files of a folder", {}, "edit-find-project", QStyle::SP_FileDialogContentsView},
@@ -579,14 +593,6 @@ const std::vector<Item>& items()
     {cmd::TOOLBAR_VIEWS, "&Views", "Shows or hides the Views toolbar", {}},
     {cmd::TOOLBAR_DEBUG, "&Debug", "Shows or hides the Debug toolbar", {}},
     {cmd::TOOLBAR_TERMINAL, "&Terminal", "Shows or hides the Terminal toolbar", {}},
-    {cmd::RECENT_PROJECT_FIRST, "Recent Projects", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 1, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 2, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 3, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 4, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 5, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_FIRST + 6, "", "Opens this project", {}},
-    {cmd::RECENT_PROJECT_LAST, "", "Opens this project", {}},
     {cmd::TOGGLE_INSERT, "Insert/Overwrite", "Switches between insert and overwrite", QKeySequence(Qt::Key_Insert)},
     };
     return list;
@@ -608,6 +614,13 @@ void CMainFrame::buildCommands()
         QAction* a = router_.add({item.id, QString::fromLatin1(item.text), QString::fromLatin1(item.status), keys, icon, {}});
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a); // keys work wherever the focus is in the frame
+    }
+    // The recent lists' items; their update handlers give them their texts.
+    for (const auto& [first, last, placeholder, status] :
+         {std::tuple{cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, "Recent File", "Opens this document"},
+          std::tuple{cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST, "Recent Projects", "Opens this project"}}) {
+        for (unsigned id = first; id <= last; ++id)
+            router_.add({id, QString::fromLatin1(id == first ? placeholder : ""), QString::fromLatin1(status), {}, {}, {}});
     }
 
     using platform::CommandUpdate;
@@ -672,23 +685,29 @@ void CMainFrame::buildMenus()
         return m;
     };
     QMenu* file = menu("&File", {cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::CLOSE_ALL, 0, cmd::FILE_SAVE,
-                                 cmd::FILE_SAVE_AS, cmd::SAVE_ALL, 0, cmd::FILE_PRINT, 0, cmd::APP_EXIT});
-    // The recent projects: their items show only while they hold an entry.
-    recentProjects_ = new QMenu(QStringLiteral("Recent &Projects"), file);
-    for (unsigned id = cmd::RECENT_PROJECT_FIRST; id <= cmd::RECENT_PROJECT_LAST; ++id)
-        recentProjects_->addAction(router_.action(id));
-    file->insertMenu(router_.action(cmd::APP_EXIT), recentProjects_);
+                                 cmd::FILE_SAVE_AS, cmd::SAVE_ALL, 0, cmd::FILE_PAGE_SETUP, cmd::FILE_PRINT_PREVIEW,
+                                 cmd::FILE_PRINT, 0, cmd::APP_EXIT});
+    // The recent files and projects: their items show only while they hold an entry.
+    auto recentMenu = [&](const char* title, unsigned first, unsigned last) {
+        auto* m = new QMenu(QString::fromLatin1(title), file);
+        for (unsigned id = first; id <= last; ++id)
+            m->addAction(router_.action(id));
+        file->insertMenu(router_.action(cmd::APP_EXIT), m);
+        router_.watch(m);
+        connect(m, &QMenu::aboutToShow, this, [this, first, last] {
+            for (unsigned id = first; id <= last; ++id) {
+                QAction* a = router_.action(id);
+                a->setVisible(id == first || a->isEnabled());
+            }
+        });
+        return m;
+    };
+    recentFiles_ = recentMenu("Recent &Files", cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST);
+    recentProjects_ = recentMenu("Recent &Projects", cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST);
     file->insertSeparator(router_.action(cmd::APP_EXIT));
-    router_.watch(recentProjects_);
-    connect(recentProjects_, &QMenu::aboutToShow, this, [this] {
-        for (unsigned id = cmd::RECENT_PROJECT_FIRST; id <= cmd::RECENT_PROJECT_LAST; ++id) {
-            QAction* a = router_.action(id);
-            a->setVisible(id == cmd::RECENT_PROJECT_FIRST || a->isEnabled());
-        }
-    });
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
                    0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::FIND_IN_FILES, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,
-                   cmd::GOTO_PREV_ERROR});
+                   cmd::GOTO_PREV_ERROR, 0, cmd::EDIT_READ_ONLY});
     viewMenu_ = bar->addMenu(QStringLiteral("&View"));
     QMenu* toolbars = viewMenu_->addMenu(QStringLiteral("&Toolbars"));
     for (unsigned id : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL})

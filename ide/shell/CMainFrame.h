@@ -80,6 +80,7 @@ public:
     c_MDITabs& Tabs() { return tabs_; }
     QTreeWidget* WorkspaceTree() const { return workspaceTree_; }
     QMenu* RecentProjectsMenu() const { return recentProjects_; }
+    QMenu* RecentFilesMenu() const { return recentFiles_; }
     QMenu* ProjectMenu() const { return projectMenu_; }
     CCallstackBar* CallStackBar() const { return callStack_; }
     CDebugVarsBar* VariablesBar() const { return variables_; }
@@ -136,6 +137,7 @@ private:
     CSpecFeaturesBar* specFeatures_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* recentProjects_ = nullptr;
+    QMenu* recentFiles_ = nullptr;
     QMenu* projectMenu_ = nullptr;
     CMemoryBar* memory_ = nullptr;
     CRegisterBar* registers_ = nullptr;

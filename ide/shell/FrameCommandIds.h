@@ -21,12 +21,13 @@ inline constexpr unsigned INDICATOR_CAPS = 59137, INDICATOR_NUM = 59138, INDICAT
                           INDICATOR_OVR = 59140;
 // File and edit.
 inline constexpr unsigned FILE_NEW = 57600, FILE_OPEN = 57601, FILE_CLOSE = 57602, FILE_SAVE = 57603,
-                          FILE_SAVE_AS = 57604, FILE_PRINT = 57607, APP_EXIT = 57665,
-                          CLOSE_ALL = 32864, SAVE_ALL = 32927;
+                          FILE_SAVE_AS = 57604, FILE_PAGE_SETUP = 57605, FILE_PRINT = 57607,
+                          FILE_PRINT_PREVIEW = 57609, APP_EXIT = 57665, CLOSE_ALL = 32864, SAVE_ALL = 32927;
+inline constexpr unsigned RECENT_FILE_FIRST = 57616, RECENT_FILE_LAST = 57631;
 inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 57637, EDIT_UNDO = 57643,
                           EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
                           EDIT_SELECT_ALL = 57642;
-inline constexpr unsigned EDIT_GOTO_LINE = 32796;
+inline constexpr unsigned EDIT_GOTO_LINE = 32796, EDIT_READ_ONLY = 37007;
 inline constexpr unsigned FIND_IN_FILES = 32801;
 // Project and build.
 inline constexpr unsigned NEW_PROJECT = 32794, OPEN_PROJECT = 32821, OPEN_EXAMPLE_PROJECT = 32949,

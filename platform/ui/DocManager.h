@@ -6,6 +6,7 @@
 
 #include "platform/ui/DocTemplate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,16 @@ public:
     // Closes every document (without asking).
     void CloseAllDocuments();
 
+    // The recent-file list of File: a document that gets a path (opened, or saved under a new
+    // name) goes to it. The application gives the list; without one nothing is kept.
+    using RecentFileSink = std::function<void(const std::string& path)>;
+    void SetRecentFileSink(RecentFileSink sink) { recentFiles_ = std::move(sink); }
+    void AddToRecentFileList(const std::string& path) const
+    {
+        if (recentFiles_)
+            recentFiles_(path);
+    }
+
     // The parent of the file dialogs.
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
     QWidget* DialogParent() const { return dialogParent_; }
@@ -50,6 +61,7 @@ public:
 private:
     std::vector<std::unique_ptr<DocTemplate>> templates_;
     QWidget* dialogParent_ = nullptr;
+    RecentFileSink recentFiles_;
 };
 
 } // namespace platform

@@ -53,6 +53,8 @@ void Document::SetPathName(const std::string& path)
 {
     path_ = path;
     SetTitle(fileNameOf(path));
+    if (template_ && template_->GetDocManager())
+        template_->GetDocManager()->AddToRecentFileList(path);
 }
 
 void Document::SetTitle(const std::string& title)

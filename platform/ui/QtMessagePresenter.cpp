@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace platform {
@@ -19,6 +20,20 @@ QMessageBox::StandardButton toQt(int answer)
     default: return QMessageBox::Ok;
     }
 }
+
+// Swallows every key event while it is installed on the application.
+class KeySwallower : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: return true;
+        default: return false;
+        }
+    }
+};
 
 int fromQt(int button)
 {
@@ -96,6 +111,16 @@ int QtMessagePresenter::show(const MessageBoxRequest& request)
         box.setDefaultButton(order[defIndex]);
     // Closing the box without choosing answers as the unattended service would.
     box.setEscapeButton(toQt(unattendedAnswer(request.style)));
+    // The keys still waiting when the box comes up were typed before it was there, meant for
+    // the window under it: they must not answer it (a "y" typed on would say Yes).
+    box.show();
+    {
+        KeySwallower swallower;
+        qApp->installEventFilter(&swallower);
+        // Timers wait: what they would do (a test's answer included) comes after the box.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        qApp->removeEventFilter(&swallower);
+    }
     return fromQt(box.exec());
 }
 

@@ -257,6 +257,38 @@ TEST_F(CTextBufferUndoTest, AGroupLongerThanTheLimitIsKeptWhole)
     EXPECT_EQ(Text(), indented);
 }
 
+// Groups dropped at the limit after a redo history was discarded: the history still knows
+// where each remaining group starts, so every Undo takes back exactly one group and the
+// oldest text left is what stood before the first group kept.
+TEST_F(CTextBufferUndoTest, DropsAfterADiscardedRedoKeepEveryGroupWhole)
+{
+    Load("");
+    // A group of one-character records at the end of the text.
+    auto group = [this](char c, int records, int action) {
+        buffer.StartUndoGroup(false);
+        for (int i = 0; i < records; ++i)
+            Insert(0, buffer.GetLineLength(0), std::string(1, c), action);
+        buffer.CloseUndoGroup();
+    };
+    group('a', 10, ACTION_TYPING);
+    group('b', 10, ACTION_TYPING);
+    TextPoint caret;
+    ASSERT_TRUE(buffer.Undo(caret)); // the b's; a new edit discards their redo
+    group('c', 5, ACTION_PASTE);
+    const int singles = 1100; // single-record groups, past the limit
+    for (int i = 0; i < singles; ++i)
+        Insert(0, 15 + i, "x", ACTION_DELETE);
+    std::string description;
+    ASSERT_TRUE(buffer.GetUndoDescription(description));
+    EXPECT_EQ(description, "Delete");
+    // The a's and c's went whole, then the oldest x's one by one: 1024 records are left.
+    EXPECT_EQ(UndoAll(), CTextBuffer::UNDO_LIMIT);
+    EXPECT_EQ(Text(), std::string(10, 'a') + std::string(5, 'c') + std::string(singles - CTextBuffer::UNDO_LIMIT, 'x'));
+    ASSERT_TRUE(buffer.Redo(caret));
+    ASSERT_TRUE(buffer.GetUndoDescription(description));
+    EXPECT_EQ(description, "Delete");
+}
+
 TEST_F(CTextBufferUndoTest, ALongTypedRunIsOneUndoStep)
 {
     Load("");

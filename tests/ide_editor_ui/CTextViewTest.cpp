@@ -275,6 +275,44 @@ TEST_F(TextViewFixture, ScrollBarsFollowTheText)
     EXPECT_EQ(view.TextToClient({10, 0}).x(), CTextView::MARGIN_WIDTH);
 }
 
+// The horizontal range follows the longest line through edits of single lines, which the
+// view judges without walking every line: the longest line shortened gives way to the next,
+// a shorter line shortened changes nothing, a line grown past it takes over.
+TEST_F(TextViewFixture, TheHorizontalRangeFollowsTheLongestLineThroughOneLineEdits)
+{
+    struct Case {
+        const char* name;
+        int line;
+        int deleteCount; // characters deleted at the line start, or
+        int insertCount; // characters inserted there
+        int longest;
+    };
+    const Case cases[] = {
+        {"the longest shortened gives way to the next", 1, 200, 0, 300},
+        {"a line below the longest shortened changes nothing", 2, 100, 0, 400},
+        {"the shortest line shortened changes nothing", 0, 5, 0, 400},
+        {"a short line grown past the longest takes over", 0, 0, 450, 460},
+        {"the longest grown grows the range", 1, 0, 7, 407},
+    };
+    for (const Case& c : cases) {
+        // line 0: 10 characters, line 1: 400 (the longest), lines 2 and 3: 300 each.
+        Load(std::string(10, 'a') + "\r\n" + std::string(400, 'b') + "\r\n" + std::string(300, 'c') + "\r\n" +
+             std::string(300, 'd'));
+        ASSERT_EQ(view.horizontalScrollBar()->maximum(), 400 - view.GetScreenChars()) << c.name;
+        // A second edit of the same kind first, so that the view has seen the line's length
+        // change once already.
+        int l = 0, x = 0;
+        if (c.deleteCount > 0) {
+            ASSERT_TRUE(buffer.DeleteText(nullptr, c.line, 0, c.line, c.deleteCount / 2));
+            ASSERT_TRUE(buffer.DeleteText(nullptr, c.line, 0, c.line, c.deleteCount - c.deleteCount / 2));
+        } else {
+            ASSERT_TRUE(buffer.InsertText(nullptr, c.line, 0, std::string(c.insertCount / 2, 'i'), l, x));
+            ASSERT_TRUE(buffer.InsertText(nullptr, c.line, 0, std::string(c.insertCount - c.insertCount / 2, 'i'), l, x));
+        }
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), c.longest - view.GetScreenChars()) << c.name;
+    }
+}
+
 TEST_F(TextViewFixture, TheCaretShowsOnlyWithFocusAndWhileNotHidden)
 {
     LoadNumbered(3);

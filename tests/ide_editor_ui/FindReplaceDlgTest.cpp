@@ -1,18 +1,26 @@
 // The Find and Replace dialogs on a real view: Find Next with the history, the message for a
-// text that does not occur, and Replace All in the whole file and in a selection scope.
+// text that does not occur, Replace All in the whole file and in a selection scope, and the
+// Replace texts kept for the next Replace however the dialog is closed.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/CTextEditView.h"
+#include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBoxAnswerer.h"
+#include "platform/Profile.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -128,6 +136,43 @@ TEST_F(FindReplace, FindNextAfterAMatchFindsOverlappingOnes)
     EXPECT_EQ(dlg.FoundAt(), (TextPoint{0, 0}));
     dlg.OnFindNext();
     EXPECT_EQ(dlg.FoundAt(), (TextPoint{1, 0}));
+}
+
+// However the Replace dialog goes away, the next Replace starts with the texts typed into it.
+TEST_F(FindReplace, TheNextReplaceStartsWithTheTextsTypedIntoTheLast)
+{
+    struct Close {
+        const char* name;
+        std::function<void(CEditReplaceDlg&)> close;
+    };
+    const Close closes[] = {
+        {"Escape", [](CEditReplaceDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"Cancel", [](CEditReplaceDlg& d) { d.OnCancel(); }},
+        {"the window's close", [](CEditReplaceDlg& d) { d.close(); }},
+    };
+    platform::Profile profile{"Quelmar", "Tessaly"};
+    view.SetProfile(&profile);
+    Load("alpha beta");
+    for (const Close& c : closes) {
+        const QString what = QString::fromLatin1("find by %1").arg(QString::fromLatin1(c.name));
+        const QString with = QString::fromLatin1("put by %1").arg(QString::fromLatin1(c.name));
+        testsupport::whenShown<CEditReplaceDlg>([&](CEditReplaceDlg& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("FindWhat"))->setText(what);
+            d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->setText(with);
+            c.close(d);
+        });
+        view.ExecuteCommand(ID_EDIT_REPLACE);
+        QString shownWhat, shownWith;
+        testsupport::whenShown<CEditReplaceDlg>([&](CEditReplaceDlg& d) {
+            shownWhat = d.findChild<QLineEdit*>(QStringLiteral("FindWhat"))->text();
+            shownWith = d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->text();
+            d.OnCancel();
+        });
+        view.ExecuteCommand(ID_EDIT_REPLACE);
+        EXPECT_EQ(shownWhat, what) << c.name;
+        EXPECT_EQ(shownWith, with) << c.name;
+        EXPECT_EQ(Text(), "alpha beta") << c.name;
+    }
 }
 
 } // namespace

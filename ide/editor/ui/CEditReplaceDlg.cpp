@@ -159,12 +159,14 @@ int CEditReplaceDlg::OnReplaceAll()
     int count = 0;
     if (buffer)
         buffer->StartUndoGroup(false);
+    m_pBuddy->HoldUpdates(true); // one repaint after all the rounds
     while (FindNextMatch(false)) {
         if (!m_pBuddy->ReplaceSelection(m_sNewText))
             break;
         ++count;
         m_ptFoundAt.x += static_cast<int>(m_sNewText.size());
     }
+    m_pBuddy->HoldUpdates(false);
     if (buffer)
         buffer->CloseUndoGroup(m_pBuddy);
     m_bFound = false;
@@ -175,7 +177,12 @@ int CEditReplaceDlg::OnReplaceAll()
 
 void CEditReplaceDlg::OnCancel()
 {
-    ReadControls();
     reject();
     m_pBuddy->setFocus();
+}
+
+void CEditReplaceDlg::reject()
+{
+    ReadControls();
+    QDialog::reject();
 }

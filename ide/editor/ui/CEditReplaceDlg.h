@@ -40,6 +40,8 @@ public:
     // The number of replacements made.
     int OnReplaceAll();
     void OnCancel();
+    // Cancel, Escape and the window's close all keep what was typed, for the next Replace.
+    void reject() override;
     bool Found() const { return m_bFound; }
     TextPoint FoundAt() const { return m_ptFoundAt; }
 

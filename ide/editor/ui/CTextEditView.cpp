@@ -340,11 +340,11 @@ void CTextEditView::EditBlockLines(int first, int last, const std::function<void
 {
     CTextBuffer* buffer = GetBuffer();
     buffer->StartUndoGroup(false);
-    HoldScrollBarUpdates(true);
+    HoldUpdates(true);
     for (int line = first; line <= last; ++line)
         edit(*buffer, line);
-    HoldScrollBarUpdates(false);
     SelectBlock(first, last);
+    HoldUpdates(false);
     buffer->CloseUndoGroup(this);
 }
 
@@ -446,17 +446,26 @@ void CTextEditView::OnEditPaste()
 void CTextEditView::OnEditUndo()
 {
     CTextBuffer* buffer = GetBuffer();
+    if (!buffer || !buffer->CanUndo())
+        return;
+    // A group may be a block edit of a million lines: one repaint at the end.
+    HoldUpdates(true);
     TextPoint pt;
-    if (buffer && buffer->CanUndo() && buffer->Undo(pt))
+    if (buffer->Undo(pt))
         SetCaretAfterEdit(pt);
+    HoldUpdates(false);
 }
 
 void CTextEditView::OnEditRedo()
 {
     CTextBuffer* buffer = GetBuffer();
+    if (!buffer || !buffer->CanRedo())
+        return;
+    HoldUpdates(true);
     TextPoint pt;
-    if (buffer && buffer->CanRedo() && buffer->Redo(pt))
+    if (buffer->Redo(pt))
         SetCaretAfterEdit(pt);
+    HoldUpdates(false);
 }
 
 void CTextEditView::OnEditReplace()

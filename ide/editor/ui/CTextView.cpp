@@ -107,7 +107,9 @@ void CTextView::ResetView()
     m_nTabSize = 4;
     m_nMaxLineLength = -1;
     m_pdwParseCookies.clear();
+    m_nValidParseCookies = 0;
     m_pnActualLineLength.clear();
+    m_nMaxLine = -1;
     for (auto& font : m_apFonts)
         font.reset();
     m_nIdealCharPos = -1;
@@ -383,8 +385,7 @@ void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
     int column = 0;
     if (length > 0) {
         std::vector<TEXTBLOCK> blocks;
-        uint32_t state = ParseLine(GetParseState(line - 1), line, &blocks);
-        m_pdwParseCookies[static_cast<size_t>(line)] = static_cast<int32_t>(state);
+        StoreParseState(line, ParseLine(GetParseState(line - 1), line, &blocks));
         if (blocks.empty() || blocks.front().m_nCharPos > 0)
             blocks.insert(blocks.begin(), TEXTBLOCK{0, CLR_TEXT});
         // Every cell's background first, then the text over it: a glyph that reaches past its
@@ -447,28 +448,33 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
     }
     size_t count = static_cast<size_t>(GetLineCount());
     size_t from = static_cast<size_t>(std::max(line, 0));
-    // An edit within a line that was not the longest changes the longest length only when
-    // the line grows past it: no walk over every line for a keystroke.
+    // The longest length stays known through an edit of one line: it can only grow there,
+    // unless the edit shortened the longest line itself. No walk over every line for a
+    // keystroke or for each line of a block edit.
     bool longestKnown = false;
     if (flags & UPD_ONE_LINE) {
         if (!(flags & UPD_FLAGS_ONLY)) {
-            if (from < m_pdwParseCookies.size())
-                std::fill(m_pdwParseCookies.begin() + static_cast<std::ptrdiff_t>(from), m_pdwParseCookies.end(), -1);
-            if (from < m_pnActualLineLength.size()) {
-                const int32_t before = m_pnActualLineLength[from];
+            m_nValidParseCookies = std::min(m_nValidParseCookies, from);
+            if (from < m_pnActualLineLength.size())
                 m_pnActualLineLength[from] = -1;
-                if (m_nMaxLineLength >= 0 && before >= 0 && before < m_nMaxLineLength && line >= 0 &&
-                    line < GetLineCount()) {
-                    m_nMaxLineLength = std::max(m_nMaxLineLength, GetLineDisplayLength(line));
+            if (m_nMaxLineLength >= 0 && line >= 0 && line < GetLineCount()) {
+                const int length = GetLineDisplayLength(line);
+                if (length >= m_nMaxLineLength) {
+                    m_nMaxLineLength = length;
+                    m_nMaxLine = line;
                     longestKnown = true;
+                } else {
+                    longestKnown = line != m_nMaxLine;
                 }
             }
+        } else {
+            longestKnown = true;
         }
     } else {
-        for (auto* cache : {&m_pdwParseCookies, &m_pnActualLineLength}) {
-            cache->resize(std::min(cache->size(), from));
-            cache->resize(count, -1);
-        }
+        m_nValidParseCookies = std::min(m_nValidParseCookies, from);
+        m_pdwParseCookies.resize(count, -1);
+        m_pnActualLineLength.resize(std::min(m_pnActualLineLength.size(), from));
+        m_pnActualLineLength.resize(count, -1);
     }
     InvalidateLines(line, -1);
 
@@ -497,15 +503,25 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
 
     if ((flags & UPD_WIDTH) && !longestKnown)
         m_nMaxLineLength = -1;
-    if ((flags & (UPD_LINES | UPD_WIDTH)) && !m_bHoldScrollBars)
+    if ((flags & (UPD_LINES | UPD_WIDTH)) && !m_bHoldUpdates)
         UpdateScrollBars();
 }
 
-void CTextView::HoldScrollBarUpdates(bool hold)
+void CTextView::HoldUpdates(bool hold)
 {
-    m_bHoldScrollBars = hold;
-    if (!hold)
-        UpdateScrollBars();
+    if (hold == m_bHoldUpdates)
+        return;
+    m_bHoldUpdates = hold;
+    if (hold) {
+        m_bScrolledWhileHeld = false;
+        return;
+    }
+    UpdateScrollBars();
+    UpdateCaret();
+    if (m_bScrolledWhileHeld) {
+        SyncSiblingScroll(true);
+        SyncSiblingScroll(false);
+    }
 }
 
 // --- Buffer, tabs and fonts ------------------------------------------------------------------
@@ -602,8 +618,14 @@ int CTextView::GetMaxLineLength()
 {
     if (m_nMaxLineLength < 0) {
         m_nMaxLineLength = 0;
-        for (int i = 0, n = m_pTextBuffer ? GetLineCount() : 0; i < n; ++i)
-            m_nMaxLineLength = std::max(m_nMaxLineLength, GetLineDisplayLength(i));
+        m_nMaxLine = -1;
+        for (int i = 0, n = m_pTextBuffer ? GetLineCount() : 0; i < n; ++i) {
+            const int length = GetLineDisplayLength(i);
+            if (length > m_nMaxLineLength || m_nMaxLine < 0) {
+                m_nMaxLineLength = length;
+                m_nMaxLine = i;
+            }
+        }
     }
     return m_nMaxLineLength;
 }
@@ -612,19 +634,27 @@ uint32_t CTextView::GetParseState(int line)
 {
     // The cache has an entry per line whichever line is asked for: painting line 0 stores
     // its state after asking for the state before it.
-    if (m_pdwParseCookies.size() != static_cast<size_t>(GetLineCount()))
-        m_pdwParseCookies.assign(static_cast<size_t>(GetLineCount()), -1);
+    if (m_pdwParseCookies.size() != static_cast<size_t>(GetLineCount())) {
+        m_pdwParseCookies.resize(static_cast<size_t>(GetLineCount()), -1);
+        m_nValidParseCookies = std::min(m_nValidParseCookies, m_pdwParseCookies.size());
+    }
     if (line < 0)
         return 0;
-    int known = line;
-    while (known >= 0 && m_pdwParseCookies[static_cast<size_t>(known)] == -1)
-        --known;
+    int known = std::min(line, static_cast<int>(m_nValidParseCookies) - 1);
     uint32_t state = known < 0 ? 0 : static_cast<uint32_t>(m_pdwParseCookies[static_cast<size_t>(known)]);
     for (int i = known + 1; i <= line; ++i) {
         state = ParseLine(state, i, nullptr);
         m_pdwParseCookies[static_cast<size_t>(i)] = static_cast<int32_t>(state);
     }
+    m_nValidParseCookies = std::max(m_nValidParseCookies, static_cast<size_t>(line) + 1);
     return state;
+}
+
+void CTextView::StoreParseState(int line, uint32_t state)
+{
+    m_pdwParseCookies[static_cast<size_t>(line)] = static_cast<int32_t>(state);
+    if (static_cast<size_t>(line) == m_nValidParseCookies)
+        ++m_nValidParseCookies;
 }
 
 // --- Points, selection and caret -------------------------------------------------------------
@@ -682,7 +712,8 @@ void CTextView::SetSelection(TextPoint start, TextPoint end)
         return;
     m_ptSelStart = start;
     m_ptSelEnd = end;
-    viewport()->update();
+    if (!m_bHoldUpdates)
+        viewport()->update();
 }
 
 void CTextView::SetFindDialogOpen(bool open)
@@ -709,6 +740,8 @@ QRect CTextView::CaretRect()
 
 void CTextView::UpdateCaret()
 {
+    if (m_bHoldUpdates)
+        return;
     viewport()->update();
     NotifyCaretMoved();
 }
@@ -722,6 +755,8 @@ void CTextView::NotifyCaretMoved()
 
 void CTextView::InvalidateLines(int first, int last)
 {
+    if (m_bHoldUpdates)
+        return; // the release repaints the whole view
     int lh = GetLineHeight();
     int top = first < 0 ? 0 : std::max(0, (first - m_nTopLine) * lh);
     int bottom = last < 0 ? viewport()->height() : (last - m_nTopLine + 1) * lh;
@@ -817,6 +852,10 @@ void CTextView::EnsureVisible(TextPoint pt)
     bool vertical = line != m_nTopLine, horizontal = column != m_nOffsetChar;
     m_nTopLine = line;
     m_nOffsetChar = column;
+    if (m_bHoldUpdates) {
+        m_bScrolledWhileHeld = m_bScrolledWhileHeld || vertical || horizontal;
+        return;
+    }
     if (vertical || horizontal) {
         m_bSyncingScrollBars = true;
         verticalScrollBar()->setValue(line);

@@ -134,6 +134,11 @@ public:
     void SetPrintHeader(bool on) { m_bPrintHeader = on; }
     void SetPrintFooter(bool on) { m_bPrintFooter = on; }
 
+    // While held, edits, caret moves and scrolling neither repaint nor touch the scroll bars
+    // one by one: the release repaints once and sets the scroll bars once, so that an edit of
+    // a million lines costs what its lines cost.
+    void HoldUpdates(bool hold);
+
     // Commands by id, with their update handlers.
     const platform::CommandMap* commandMap() const override { return &m_commands; }
     bool ExecuteCommand(unsigned id);
@@ -173,10 +178,10 @@ protected:
     platform::CommandMap& Commands() { return m_commands; }
     void UpdateCaret();
     void UpdateScrollBars();
-    // While held, edits do not recompute the scroll bars; the release does it once.
-    void HoldScrollBarUpdates(bool hold);
     void InvalidateLines(int first, int last); // last -1: to the bottom
     uint32_t GetParseState(int line);
+    // Keeps the state at the end of a line whose previous line's state is known.
+    void StoreParseState(int line, uint32_t state);
     int GetMaxLineLength();
     TextRange OrderedSelection() const { return OrderedRange(m_ptSelStart, m_ptSelEnd); }
     bool IsInsideSelection(TextPoint pt) const;
@@ -270,8 +275,12 @@ private:
     COptions* m_pOptions = nullptr;
     const platform::Profile* m_pProfile = nullptr;
 
+    // The parser's state at the end of each line; only the first m_nValidParseCookies
+    // entries are known, so an edit forgets the states below it at no cost.
     std::vector<int32_t> m_pdwParseCookies;
+    size_t m_nValidParseCookies = 0;
     mutable std::vector<int32_t> m_pnActualLineLength;
+    int m_nMaxLine = -1; // a line of the longest display length, while that is known
 
     // Printing.
     std::vector<int> m_aPrintPages; // first line of each page
@@ -283,5 +292,6 @@ private:
 
     platform::CommandMap m_commands;
     bool m_bSyncingScrollBars = false;
-    bool m_bHoldScrollBars = false;
+    bool m_bHoldUpdates = false;
+    bool m_bScrolledWhileHeld = false;
 };

@@ -149,7 +149,7 @@ void CNewFileDialog::accept()
                                                 : location + "/" + fileName;
     if (IsExistingFile(path) &&
         ask("A file with the specified name at the specified location exist. Do you want to overwrite it with this new one?",
-            platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) != platform::IDYES)
         return;
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);

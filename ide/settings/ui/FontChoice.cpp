@@ -3,15 +3,28 @@
 #include "ide/settings/ui/LogFontConversion.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
 std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, LogFontToQFont(current), parent, QString(),
-                                              QFontDialog::MonospacedFonts);
-    if (!ok)
+    QFontDialog dialog(parent);
+    dialog.setOption(QFontDialog::MonospacedFonts);
+    // The face and style the machine shows the stored font in, so that the dialog opens on
+    // what the editor shows rather than on a style of its own choosing.
+    QFont stored = LogFontToQFont(current);
+    const QFontInfo shown(stored);
+    stored.setFamily(shown.family());
+    stored.setStyleName(shown.styleName());
+    dialog.setCurrentFont(stored);
+    // OK on what the dialog first shows, untouched, is no choice: the stored font stays as it
+    // is (its face name, say "Courier", is not the name of the face the machine gives).
+    const QFont first = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    if (chosen == first)
         return std::nullopt;
     return QFontToLogFont(chosen, current);
 }

@@ -13,7 +13,7 @@ class QWidget;
 
 inline constexpr const char* kFontSample = "AaBbCcXxYyZz";
 
-// The font the user chose, or nothing when the dialog was cancelled.
+// The font the user chose, or nothing when the dialog was cancelled or left as it came up.
 std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent);
 
 class FontChoice {

@@ -1,0 +1,334 @@
+// The documents on the real frame as a user meets them: Ctrl+A and Tab on 200,000 lines and
+// its Undo, new windows after a window was restored, the Editor options reaching the open
+// documents, the Fonts dialog left untouched, File > New over an existing file, the toolbar's
+// fly-by text, and the document commands reached from their menus.
+#include "ide/editor/CTextBuffer.h"
+#include "ide/editor/html/CIdeHtmlView.h"
+#include "ide/editor/html/HtmlViewEnvironment.h"
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/CSourceView.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/ui/CNewFileDialog.h"
+#include "ide/settings/ui/COptionPages.h"
+#include "ide/shell/CDocManagerEx.h"
+#include "ide/shell/CRecentProjectList.h"
+#include "ide/shell/FrameCommandIds.h"
+#include "platform/ui/QtMessagePresenter.h"
+#include "tests/ide_shell/DialogDriving.h"
+#include "tests/ide_shell/IdeFrameTest.h"
+
+#include <QFontDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DocumentCommandsTest : public IdeFrameTest {
+protected:
+    void SetUp() override { StartFrame({}, QSize(1200, 800)); }
+    CSourceDoc* Open(const std::string& path)
+    {
+        auto* doc = dynamic_cast<CSourceDoc*>(app->GetDocManager()->OpenDocumentFile(path));
+        settle();
+        return doc;
+    }
+    CSourceView* ActiveSourceView()
+    {
+        QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
+        return sub ? dynamic_cast<CSourceView*>(sub->widget()) : nullptr;
+    }
+    static std::string Line(const CTextBuffer& b, int line)
+    {
+        return std::string(b.GetLineText(line), static_cast<size_t>(b.GetLineLength(line)));
+    }
+    // The menu of the menu bar (or one of its submenus) that holds the command's item.
+    QMenu* MenuOf(unsigned id)
+    {
+        QAction* item = frame().Router().action(id);
+        std::vector<QMenu*> menus;
+        for (QAction* top : frame().menuBar()->actions())
+            if (top->menu())
+                menus.push_back(top->menu());
+        for (size_t i = 0; i < menus.size(); ++i) {
+            for (QAction* a : menus[i]->actions()) {
+                if (a == item)
+                    return menus[i];
+                if (a->menu())
+                    menus.push_back(a->menu());
+            }
+        }
+        return nullptr;
+    }
+    // The command as its menu item runs it: the menu opened (its items brought up to date),
+    // the item chosen.
+    void Choose(unsigned id)
+    {
+        QMenu* menu = MenuOf(id);
+        ASSERT_NE(menu, nullptr) << id;
+        menu->popup(QPoint(0, 0));
+        settle();
+        QAction* item = frame().Router().action(id);
+        ASSERT_TRUE(item->isEnabled()) << id;
+        menu->close();
+        item->trigger();
+        settle();
+    }
+};
+
+TEST_F(DocumentCommandsTest, CtrlAAndTabOn200000LinesIndentsEveryLineAndOneUndoTakesItBack)
+{
+    constexpr int kLines = 200'000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i)
+        text += "    counter_" + std::to_string(i % 97) + " += delay(" + std::to_string(i) + ");\r\n";
+    CSourceDoc* doc = Open(dir.write("big.c", text));
+    ASSERT_NE(doc, nullptr);
+    CSourceView* view = ActiveSourceView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const CTextBuffer& buffer = doc->GetTextBuffer();
+    ASSERT_EQ(buffer.GetLineCount(), kLines + 1);
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Tab);
+    for (int i = 0; i < kLines; ++i) {
+        ASSERT_EQ(Line(buffer, i), "\t    counter_" + std::to_string(i % 97) + " += delay(" + std::to_string(i) + ");")
+            << i;
+    }
+    EXPECT_EQ(Line(buffer, kLines), ""); // the empty last line after the last line end
+    std::string description;
+    ASSERT_TRUE(buffer.GetUndoDescription(description));
+    EXPECT_EQ(description, "Indent");
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    std::string undone;
+    buffer.GetText(0, 0, kLines, 0, undone);
+    EXPECT_EQ(undone, text);
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(view->GetCursorPos(), (TextPoint{0, 0}));
+}
+
+TEST_F(DocumentCommandsTest, AfterARestoreTheWindowsOpenedNextShowTheirText)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"a.c", "b.c", "c.c", "d.c"}) {
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += std::string(name) + " line " + std::to_string(i) + "\n";
+        files.push_back(dir.write(name, text));
+    }
+    ASSERT_NE(Open(files[0]), nullptr);
+    QMdiSubWindow* first = frame().MdiArea()->activeSubWindow();
+    ASSERT_NE(first, nullptr);
+    first->showMaximized();
+    settle();
+    // Restore from the window's menu, as the tab's right-click offers it.
+    QAction* restore = nullptr;
+    for (QAction* a : first->systemMenu()->actions())
+        if (a->text().remove('&') == QStringLiteral("Restore"))
+            restore = a;
+    ASSERT_NE(restore, nullptr);
+    restore->trigger();
+    settle();
+    ASSERT_FALSE(first->isMaximized());
+
+    run(cmd::CLOSE_ALL);
+    ASSERT_TRUE(frame().MdiArea()->subWindowList().isEmpty());
+    for (size_t i = 1; i < files.size(); ++i) {
+        ASSERT_NE(Open(files[i]), nullptr) << files[i];
+        CSourceView* view = ActiveSourceView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->parentWidget()->isMaximized()) << files[i];
+        EXPECT_GE(view->GetScreenLines(), 10) << files[i]; // lines of text on screen, not a title bar
+        EXPECT_TRUE(view->isVisible()) << files[i];
+    }
+}
+
+TEST_F(DocumentCommandsTest, AnEditorOptionChangedOnOkReachesEveryOpenDocument)
+{
+    CSourceDoc* one = Open(dir.write("one.c", "a\tb\n"));
+    CSourceDoc* two = Open(dir.write("two.c", "c\td\n"));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    const int tabs = app->GetOptions()->TabWidth == 7 ? 6 : 7;
+    whenShown<COptionPages>([&](COptionPages& sheet) {
+        sheet.Tabs()->setCurrentIndex(COptionPages::kEditorPage);
+        auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("1015"));
+        ASSERT_NE(spin, nullptr);
+        spin->setValue(tabs);
+        sheet.accept();
+    });
+    run(cmd::OPTIONS);
+    EXPECT_EQ(app->GetOptions()->TabWidth, tabs);
+    for (CSourceDoc* doc : {one, two}) {
+        ASSERT_NE(doc->GetView(), nullptr);
+        EXPECT_EQ(doc->GetView()->GetTabSize(), tabs) << doc->GetFileName();
+        EXPECT_EQ(doc->GetView()->CalculateActualOffset(0, 2), tabs) << doc->GetFileName();
+    }
+}
+
+TEST_F(DocumentCommandsTest, TheFontsDialogLeftUntouchedLeavesTheFont)
+{
+    const LOGFONT before = app->GetOptions()->Font;
+    bool fontDialogShown = false;
+    whenShown<COptionPages>([&](COptionPages& sheet) {
+        sheet.Tabs()->setCurrentIndex(COptionPages::kEditorPage);
+        whenShown<QFontDialog>([&](QFontDialog& fonts) {
+            fontDialogShown = true;
+            fonts.accept();
+        });
+        auto* button = sheet.findChild<QPushButton*>(QStringLiteral("32779"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        sheet.accept();
+    });
+    run(cmd::OPTIONS);
+    EXPECT_TRUE(fontDialogShown);
+    const LOGFONT& after = app->GetOptions()->Font;
+    EXPECT_EQ(after.faceName, before.faceName);
+    EXPECT_EQ(after.italic, before.italic);
+    EXPECT_EQ(after.weight, before.weight);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(after == before);
+}
+
+TEST_F(DocumentCommandsTest, EnterOnTheOverwriteQuestionOfFileNewKeepsTheFile)
+{
+    const std::string saved = dir.write("main.c", "int main(void) { return 0; }\n");
+    // The real box, as a person sees it.
+    const platform::MessagePresenter previous = platform::setMessagePresenter(&platform::QtMessagePresenter::show);
+    QString question;
+    whenShown<CNewFileDialog>([&](CNewFileDialog& dialog) {
+        retype(dialog.NameEdit(), "main.c");
+        retype(dialog.LocationEdit(), dir.str());
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            question = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        dialog.OkButton()->click();
+        EXPECT_TRUE(dialog.isVisible()); // No: the dialog stays for another name
+        dialog.reject();
+    });
+    run(cmd::FILE_NEW);
+    platform::setMessagePresenter(previous);
+    EXPECT_EQ(question.toStdString(),
+              "A file with the specified name at the specified location exist. Do you want to overwrite it with this new "
+              "one?");
+    EXPECT_EQ(testsupport::readFile(saved), "int main(void) { return 0; }\n");
+}
+
+TEST_F(DocumentCommandsTest, TheToolbarsFlyByTextLeavesTheStatusBarWithTheMouse)
+{
+    QToolBar* standard = frame().ToolBar(cmd::TOOLBAR_STANDARD);
+    ASSERT_NE(standard, nullptr);
+    auto* newButton = qobject_cast<QToolButton*>(standard->widgetForAction(frame().Router().action(cmd::FILE_NEW)));
+    ASSERT_NE(newButton, nullptr);
+    auto shows = [this](const char* text) {
+        auto shown = [&] { return frame().statusBar()->currentMessage() == QLatin1String(text); };
+        platform::UiMessagePump::pumpUntil(shown, 5000);
+        return shown();
+    };
+    QTest::mouseMove(newButton);
+    ASSERT_TRUE(shows("Creates a new document")) << frame().statusBar()->currentMessage().toStdString();
+    QTest::mouseMove(frame().MdiArea(), frame().MdiArea()->rect().center());
+    EXPECT_TRUE(shows("Ready")) << frame().statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(DocumentCommandsTest, ReadOnlyFromTheEditMenuLocksTheDocumentAndFreesItAgain)
+{
+    CSourceDoc* doc = Open(dir.write("locked.c", "x = 1;\n"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(MenuOf(cmd::EDIT_READ_ONLY), MenuOf(cmd::EDIT_UNDO)); // the Edit menu
+    platform::MessageBoxAnswerer answers;
+    Choose(cmd::EDIT_READ_ONLY);
+    EXPECT_TRUE(doc->GetTextBuffer().IsReadOnly());
+    EXPECT_EQ(answers.texts(), std::vector<std::string>{"Document now read-only!"});
+    frame().Router().updateAll();
+    EXPECT_TRUE(frame().Router().action(cmd::EDIT_READ_ONLY)->isChecked());
+    QTest::keyClick(ActiveSourceView(), Qt::Key_Q);
+    EXPECT_EQ(Line(doc->GetTextBuffer(), 0), "x = 1;");
+    Choose(cmd::EDIT_READ_ONLY);
+    EXPECT_FALSE(doc->GetTextBuffer().IsReadOnly());
+    EXPECT_EQ(answers.texts().size(), 1u); // writable again without a word
+}
+
+TEST_F(DocumentCommandsTest, PageSetupAndPrintPreviewFromTheFileMenuOpenTheirDialogs)
+{
+    ASSERT_NE(Open(dir.write("print.c", "int x;\n")), nullptr);
+    QMenu* file = MenuOf(cmd::FILE_PRINT);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(MenuOf(cmd::FILE_PAGE_SETUP), file);
+    EXPECT_EQ(MenuOf(cmd::FILE_PRINT_PREVIEW), file);
+    bool setupShown = false, previewShown = false;
+    whenShown<QPageSetupDialog>([&](QPageSetupDialog& d) {
+        setupShown = true;
+        d.reject();
+    });
+    Choose(cmd::FILE_PAGE_SETUP);
+    EXPECT_TRUE(setupShown);
+    whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+        previewShown = true;
+        d.reject();
+    });
+    Choose(cmd::FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(previewShown);
+}
+
+TEST_F(DocumentCommandsTest, PrintPreviewReachesTheHtmlView)
+{
+    PrepareHtmlViewEnvironment();
+    app->GetDocManager()->OpenDocumentFile(dir.write("page.htm", "<html><body>P1.0</body></html>"));
+    settle();
+    QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(dynamic_cast<CIdeHtmlView*>(sub->widget()), nullptr);
+    QMenu* file = MenuOf(cmd::FILE_PRINT_PREVIEW);
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    settle();
+    EXPECT_TRUE(frame().Router().action(cmd::FILE_PRINT_PREVIEW)->isEnabled());
+    file->close();
+}
+
+TEST_F(DocumentCommandsTest, TheRecentFilesOfTheFileMenuOpenAgainAndAGoneOneLeavesTheList)
+{
+    const std::string kept = dir.write("kept.c", "int kept;\n");
+    const std::string gone = dir.write("gone.c", "int gone;\n");
+    for (const std::string& path : {gone, kept}) {
+        ASSERT_NE(Open(path), nullptr);
+        run(cmd::CLOSE_ALL);
+    }
+    ASSERT_EQ(MenuOf(cmd::RECENT_FILE_FIRST), frame().RecentFilesMenu());
+    ASSERT_TRUE(MenuOf(cmd::FILE_NEW)->actions().contains(frame().RecentFilesMenu()->menuAction())); // in File
+    frame().RecentFilesMenu()->popup(QPoint(0, 0));
+    settle();
+    EXPECT_TRUE(frame().Router().action(cmd::RECENT_FILE_FIRST)->text().contains(QStringLiteral("kept.c")));
+    EXPECT_TRUE(frame().Router().action(cmd::RECENT_FILE_FIRST + 1)->text().contains(QStringLiteral("gone.c")));
+    frame().RecentFilesMenu()->close();
+
+    Choose(cmd::RECENT_FILE_FIRST);
+    CSourceView* view = ActiveSourceView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSourceDoc()->GetPathName(), kept);
+
+    std::filesystem::remove(gone);
+    platform::MessageBoxAnswerer answers;
+    Choose(cmd::RECENT_FILE_FIRST + 1);
+    ASSERT_EQ(app->GetRecentFiles()->Entries(), std::vector<std::string>{kept});
+}
+
+} // namespace
