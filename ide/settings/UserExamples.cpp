@@ -3,9 +3,12 @@
 #include "ide/settings/COptions.h"
 #include "platform/FileHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +52,56 @@ std::string copyMissingFiles(const std::string& from, const std::string& to)
     return {};
 }
 
+// The names of what the kit's examples folder holds (one folder or file per example), sorted.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The user hive's list of the kit's examples already given to the user, so that an example
+// the user deleted from their copy is not brought back, while one the kit gained since is.
+constexpr const char* kCopiedValue = "examplesCopied";
+
+std::set<std::string> splitNames(const std::string& text)
+{
+    std::set<std::string> names;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        if (end > start)
+            names.insert(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string joinNames(const std::set<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ";") + name;
+    return text;
+}
+
+// The kit's examples folder whose copy the record's folder is, or "" when it is none: the
+// record of the same name in the machine hive names the kit's folder.
+std::string kitFolderCopiedTo(const COptions& options, const std::string& name, const std::string& folder,
+                              const std::string& userKitFolder)
+{
+    for (const CBuildToolkitOptions& kitRecord : options.defaultToolkits) {
+        if (kitRecord.name != name)
+            continue;
+        const std::string kitFolder = ExamplesFolder(kitRecord, options.RootDir);
+        const std::string copy = UserCopyOfKitFolder(kitFolder, options.RootDir, userKitFolder);
+        return !copy.empty() && copy == platform::fullPath(folder) ? kitFolder : std::string();
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ExamplesFolder(const CBuildToolkitOptions& record, const std::string& rootDir)
@@ -73,17 +126,49 @@ std::string UserCopyOfKitFolder(const std::string& folder, const std::string& ro
 std::string ProvideUserExamples(COptions& options, const std::string& homeFolder)
 {
     std::string failures;
+    const std::string userKitFolder = UserKitFolder(homeFolder);
     for (CBuildToolkitOptions& record : options.userToolkits) {
+        const std::string key = JoinRegistryPath("Toolkits", record.name);
         const std::string folder = ExamplesFolder(record, options.RootDir);
-        const std::string copy = UserCopyOfKitFolder(folder, options.RootDir, UserKitFolder(homeFolder));
-        if (copy.empty() || !platform::isFolder(folder))
-            continue;
-        if (std::string failed = copyMissingFiles(folder, copy); !failed.empty()) {
-            failures += failed + "\n";
+        if (const std::string copy = UserCopyOfKitFolder(folder, options.RootDir, userKitFolder);
+            !copy.empty() && platform::isFolder(folder)) {
+            // The first time: the whole folder, merged with what the user has there already.
+            if (std::string failed = copyMissingFiles(folder, copy); !failed.empty()) {
+                failures += failed + "\n";
+                continue;
+            }
+            const std::vector<std::string> entries = entriesOf(folder);
+            record.examplesPath = copy;
+            options.WriteString(COptions::Hive::User, key, "examplesPath", copy);
+            options.WriteString(COptions::Hive::User, key, kCopiedValue, joinNames({entries.begin(), entries.end()}));
             continue;
         }
-        record.examplesPath = copy;
-        options.WriteString(COptions::Hive::User, JoinRegistryPath("Toolkits", record.name), "examplesPath", copy);
+        // Later: the examples a newer kit brought that the user has not been given yet.
+        const std::string kitFolder = kitFolderCopiedTo(options, record.name, folder, userKitFolder);
+        if (kitFolder.empty() || !platform::isFolder(kitFolder))
+            continue;
+        const std::set<std::string> given = splitNames(options.ReadString(COptions::Hive::User, key, kCopiedValue, ""));
+        std::set<std::string> nowGiven = given;
+        for (const std::string& name : entriesOf(kitFolder)) {
+            if (given.contains(name))
+                continue;
+            // Merged as the first copy was: a file the user has of that name stays theirs.
+            const fs::path from = fs::path(kitFolder) / name, to = fs::path(folder) / name;
+            std::string failed;
+            if (platform::isFolder(from.string()))
+                failed = copyMissingFiles(from.string(), to.string());
+            else if (const int result = platform::copyFile(from.string(), to.string(), false); result == 0)
+                platform::setReadOnly(to.string(), false);
+            else if (result != EEXIST)
+                failed = to.string() + ": " + std::strerror(result);
+            if (!failed.empty()) {
+                failures += failed + "\n";
+                continue;
+            }
+            nowGiven.insert(name);
+        }
+        if (nowGiven != given)
+            options.WriteString(COptions::Hive::User, key, kCopiedValue, joinNames(nowGiven));
     }
     return failures;
 }

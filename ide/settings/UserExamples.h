@@ -24,6 +24,8 @@ std::string UserCopyOfKitFolder(const std::string& folder, const std::string& ro
 // For each user toolkit record whose examples folder is one of the kit's: copies the files of
 // that folder into the user's copy (a file the user already has is left as it is, so nothing of
 // theirs is lost), then sets the record's `examplesPath` to the copy and writes it to the user
-// hive. Empty when all went well; otherwise what failed, and the records whose copy failed keep
-// the kit's folder.
+// hive. For a record that points at its copy already, each example (a folder or file of the
+// kit's examples folder) the user has not been given yet is copied in the same way, a file the
+// user has of its name kept; one the user deleted since it was given stays deleted. Empty when all went well;
+// otherwise what failed, and the records whose first copy failed keep the kit's folder.
 std::string ProvideUserExamples(COptions& options, const std::string& homeFolder);

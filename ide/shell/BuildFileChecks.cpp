@@ -105,6 +105,15 @@ std::string ObjectFilePath(const std::string& source, const std::string& project
         .string();
 }
 
+bool LiesInFolder(const std::string& file, const std::string& folder)
+{
+    fs::path base = fs::absolute(folder).lexically_normal();
+    if (!base.has_filename())
+        base = base.parent_path();
+    const fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
 std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension)
 {
     std::error_code ec;

@@ -2,7 +2,7 @@
 // that no user's file is lost: every source it builds must be a regular file (a FIFO would
 // block the compiler for ever, a device feed it garbage), no file a step writes may be a
 // source or a file another step writes, an existing output file must be of the kind the
-// build writes, and nothing is written beside a source outside the project.
+// build writes, and nothing is written beside a source or a program outside the project.
 #pragma once
 
 #include <string>
@@ -35,6 +35,9 @@ inline constexpr const char* kOutsideObjectsFolder = "outside-objects";
 // Paths are compared lexically, as full paths are resolved everywhere.
 std::string ObjectFilePath(const std::string& source, const std::string& projectFolder,
                            const std::string& objExtension);
+
+// Whether a file lies in the folder or below it, compared lexically as full paths are.
+bool LiesInFolder(const std::string& file, const std::string& folder);
 
 // The message naming an existing output file that the build must not write over: one that
 // is no regular file, or one that is not of the kind the build writes: Intel HEX for the

@@ -10,6 +10,7 @@ inline constexpr const char* kTextAssembling = "Assembling %1...\n";            
 inline constexpr const char* kTextLinking = "Linking %1...\n";                                       // 41461
 inline constexpr const char* kTextGenerating = "Generating '%1'...\n";                               // 41463
 inline constexpr const char* kTextGeneratingOutput = "Generating output...";                         // 41464
+inline constexpr const char* kTextCopyingProgram = "Copying the linked program to '%1'...\n";
 inline constexpr const char* kTextModifiedSave = "%1 is modified.\nDo you want to save the file?";   // 41447
 inline constexpr const char* kTextWantDefaultProject =
     "This build command requires an active project. Would you like to create a default project?"; // 40302

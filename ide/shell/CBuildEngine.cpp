@@ -10,8 +10,10 @@
 #include "ide/shell/IBuildDocuments.h"
 #include "ide/shell/IBuildOutputSink.h"
 #include "ide/shell/ProcessRunner.h"
+#include "platform/FileHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -277,8 +279,17 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     linkOutput = project.GetTempFileName();
     if (command.empty())
         return 0;
-    if (outputCommand.empty())
-        linkOutput = project.GetOutputFilePath();
+    // With no output command the link writes the program itself, and a toolkit puts its side
+    // files beside it (SDCC: .map, .lk, .mem, .cdb, .omf). Outside the project they could
+    // replace files there the build did not make, so the link writes into the project and
+    // the program alone is copied out.
+    std::string copyTo;
+    if (outputCommand.empty()) {
+        if (!project.IsNamed() || LiesInFolder(CombinePath(folder, project.GetOutputFilePath()), project.GetProjectDir()))
+            linkOutput = project.GetOutputFilePath();
+        else
+            copyTo = project.GetOutputFilePath();
+    }
     // Compared as full paths: a bare output name and a full input path can be one file.
     std::string fullOutput = CombinePath(folder, linkOutput);
     for (const std::string& file : files) {
@@ -304,7 +315,22 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     ToolResult run = RunTool(command, folder);
     Report(run.output, false, true);
     ReportSpawnFailure(run, command);
-    return run.succeeded ? 0 : 1106;
+    if (!run.succeeded)
+        return 1106;
+    if (copyTo.empty())
+        return 0;
+    const std::string announcement = withArgument(kTextCopyingProgram, copyTo);
+    if (batch_)
+        buildLog_ += announcement;
+    else
+        Announce(announcement);
+    if (const int error = platform::copyFile(CombinePath(folder, linkOutput), CombinePath(folder, copyTo), true);
+        error != 0) {
+        ReportFailure("Cannot copy the linked program to " + copyTo + ": " + std::strerror(error));
+        return 1105;
+    }
+    linkOutput = copyTo;
+    return 0;
 }
 
 int CBuildEngine::GenerateOutput(const std::string& input, const std::string& outputFile, const std::string& folder)

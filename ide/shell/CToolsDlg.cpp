@@ -2,6 +2,7 @@
 
 #include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -23,6 +24,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* objectName)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(objectName));
+    platform::takeValuesOfAnyLength(edit);
     return edit;
 }
 

@@ -1,13 +1,13 @@
 #include "panel/ui/PropertyGridDelegate.h"
 
 #include "panel/ui/PropertyGrid.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include <climits>
-#include <limits>
 
 namespace {
 
@@ -46,8 +46,7 @@ QWidget* PropertyGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
-    // A line edit cuts its text at 32,767 characters unless told otherwise.
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    platform::takeValuesOfAnyLength(edit);
     return edit;
 }
 

@@ -1,6 +1,7 @@
 // The Find and Replace dialogs on a real view: Find Next with the history, the message for a
-// text that does not occur, Replace All in the whole file and in a selection scope, and the
-// Replace texts kept for the next Replace however the dialog is closed.
+// text that does not occur, Replace All in the whole file and in a selection scope, texts too
+// long for a line edit's default pasted whole, and the Replace texts kept for the next Replace
+// however the dialog is closed.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CFindTextDlg.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Profile.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
 #include "tests/platform_ui/WhenShown.h"
 
@@ -125,6 +127,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAll, ::testing::Values(
     ReplaceCase{"a match running past the scope is not taken", "abab", "ab", "X", true, {0, 0}, {3, 0}, "Xab", 1},
     ReplaceCase{"an empty find text is refused", "aaa", "", "b", false, {}, {}, "aaa", 0}),
     testsupport::CaseName());
+
+// A find text and a new text of 100,000 characters, pasted: the line that holds only the find
+// text's first 32,767 characters is no match, and the replacement is put in whole.
+TEST_F(FindReplace, TextsOf100000CharactersAreFoundAndPutInWhole)
+{
+    const std::string find = testsupport::longValue('f'), with = testsupport::longValue('w');
+    const std::string startOnly = find.substr(0, 32767);
+    Load("A" + find + "B\r\n" + startOnly);
+    CEditReplaceDlg dlg(&view);
+    dlg.Load();
+    dlg.show();
+    testsupport::pasteInto(dlg.findChild<QLineEdit*>(QStringLiteral("FindWhat")), find);
+    testsupport::pasteInto(dlg.findChild<QLineEdit*>(QStringLiteral("ReplaceWith")), with);
+    EXPECT_EQ(dlg.OnReplaceAll(), 1);
+    EXPECT_EQ(Text(), "A" + with + "B\r\n" + startOnly);
+}
+
+TEST_F(FindReplace, FindNextTakesATextOf100000CharactersWhole)
+{
+    const std::string find = testsupport::longValue('f');
+    Load(find.substr(0, 32767) + "\r\n" + find);
+    CFindTextDlg dlg(&view);
+    dlg.Load();
+    dlg.show();
+    testsupport::pasteInto(dlg.TextBox()->lineEdit(), find);
+    ASSERT_TRUE(dlg.OnFindNext());
+    TextPoint s, e;
+    view.GetSelection(s, e);
+    EXPECT_EQ(s, (TextPoint{0, 1}));
+    EXPECT_EQ(e, (TextPoint{static_cast<int>(find.size()), 1}));
+    EXPECT_EQ(options.GetLastSearchText(), find);
+}
 
 TEST_F(FindReplace, FindNextAfterAMatchFindsOverlappingOnes)
 {

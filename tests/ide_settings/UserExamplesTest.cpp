@@ -111,6 +111,37 @@ TEST_F(ProvideUserExamplesTest, CopiesTheKitsExamplesOnceKeepsTheUsersFilesAndPo
     EXPECT_FALSE(fs::exists(copy + "/arm-blinky"));
 }
 
+TEST_F(ProvideUserExamplesTest, ExamplesAKitGainsLaterAreCopiedAndWhatTheUserHasStaysTheirs)
+{
+    auto options = load();
+    ASSERT_EQ(ProvideUserExamples(*options, home.str()), "");
+    const std::string copy = home.file("Tessaly/examples");
+    fs::remove_all(copy + "/arm-blinky");
+    testsupport::writeFile(copy + "/blinky/blinky.c", "/* mine */\n");
+
+    // A newer kit: two more examples, one of them under a name the user has a folder of, and a file.
+    testsupport::copyKitExample("ports", kit.path() / "examples/ports");
+    testsupport::copyKitExample("serial", kit.path() / "examples/serial");
+    kit.write("examples/README.txt", "the examples\n");
+    home.write("Tessaly/examples/serial/notes.txt", "my serial notes\n");
+    home.write("Tessaly/examples/serial/main.c", "/* my serial */\n");
+    auto next = load();
+    EXPECT_EQ(ProvideUserExamples(*next, home.str()), "");
+    EXPECT_EQ(examplesOf(*next, "SDCC 8051"), copy);
+    EXPECT_EQ(testsupport::readFile(copy + "/ports/ports.prj"), testsupport::readFile(kit.file("examples/ports/ports.prj")));
+    EXPECT_EQ(testsupport::readFile(copy + "/README.txt"), "the examples\n");
+    EXPECT_EQ(testsupport::readFile(copy + "/serial/notes.txt"), "my serial notes\n");
+    EXPECT_EQ(testsupport::readFile(copy + "/serial/main.c"), "/* my serial */\n");
+    EXPECT_EQ(testsupport::readFile(copy + "/serial/serial.prj"), testsupport::readFile(kit.file("examples/serial/serial.prj")));
+    EXPECT_EQ(testsupport::readFile(copy + "/blinky/blinky.c"), "/* mine */\n");
+    EXPECT_FALSE(fs::exists(copy + "/arm-blinky"));
+
+    // Given once, an example the user deletes stays deleted at the next start.
+    fs::remove_all(copy + "/ports");
+    EXPECT_EQ(ProvideUserExamples(*load(), home.str()), "");
+    EXPECT_FALSE(fs::exists(copy + "/ports"));
+}
+
 TEST_F(ProvideUserExamplesTest, ACopyThatCannotBeMadeIsToldAndTheRecordsKeepTheKitsFolder)
 {
     // A file where the user's kit folder should be.

@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,45 @@ TEST_F(OptionPagesTest, TheVantorLoadersFixTheirSerialSettings)
     LoaderOptions orrin;
     ASSERT_EQ(options_->FindLoader("Vantor/Orrin Loader", orrin), 0);
     EXPECT_EQ(orrin.loaderRunCmdStr, "go 8000");
+}
+
+TEST_F(OptionPagesTest, ValuesOf100000CharactersComeBackWholeAfterARestart)
+{
+    const std::string logPath = dir_.file("logs/") + testsupport::longValue('l');
+    const std::string runCommand = "go " + testsupport::longValue('r');
+    options_->loader = "Vantor/Orrin Loader";
+    {
+        COptionPages sheet(*options_, &host_, nullptr, COptionPages::kTerminalPage);
+        sheet.show();
+        QCoreApplication::processEvents();
+        control<QCheckBox>(sheet, 2, "1114")->setChecked(true);
+        testsupport::pasteInto(control<QLineEdit>(sheet, 2, "1115"), logPath);
+        open(sheet, COptionPages::kLoaderPage);
+        testsupport::pasteInto(control<QLineEdit>(sheet, 3, "1128"), runCommand);
+        sheet.accept();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+        sheet.ApplyChanges();
+        options_->Save();
+    }
+    auto back = fresh();
+    EXPECT_EQ(back->terminal.LogFile, logPath);
+    LoaderOptions orrin;
+    ASSERT_EQ(back->FindLoader("Vantor/Orrin Loader", orrin), 0);
+    EXPECT_EQ(orrin.loaderRunCmdStr, runCommand);
+
+    // Shown whole, and OK over them keeps them whole.
+    COptionPages sheet(*back, &host_, nullptr, COptionPages::kTerminalPage);
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QLineEdit>(sheet, 2, "1115")->text().toStdString(), logPath);
+    open(sheet, COptionPages::kLoaderPage);
+    EXPECT_EQ(control<QLineEdit>(sheet, 3, "1128")->text().toStdString(), runCommand);
+    sheet.accept();
+    sheet.ApplyChanges();
+    back->Save();
+    EXPECT_EQ(fresh()->terminal.LogFile, logPath);
+    ASSERT_EQ(fresh()->FindLoader("Vantor/Orrin Loader", orrin), 0);
+    EXPECT_EQ(orrin.loaderRunCmdStr, runCommand);
 }
 
 TEST_F(OptionPagesTest, TheDelayMustLieBetweenTenAndFifty)

@@ -19,6 +19,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ide_settings/ProjectTestSupport.h"
 #include "tests/ide_settings_ui/KitOptions.h"
+#include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
 #include "tests/platform_ui/WhenShown.h"
 
@@ -53,11 +54,7 @@ std::vector<std::string> linesOf(const std::string& bytes)
 
 using testsupport::whenShown;
 
-// A value of 100,000 characters, its start and end marked.
-std::string longValue(char fill)
-{
-    return "<" + std::string(100000 - 2, fill) + ">";
-}
+using testsupport::longValue;
 
 class ProjectPagesTest : public ::testing::Test {
 protected:
@@ -131,13 +128,7 @@ protected:
         QTest::keyClicks(edit, QString::fromStdString(text));
     }
     // Text put in the way a long value comes: over the whole edit, from the clipboard.
-    static void paste(QLineEdit* edit, const std::string& text)
-    {
-        QApplication::clipboard()->setText(QString::fromStdString(text));
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    }
+    static void paste(QLineEdit* edit, const std::string& text) { testsupport::pasteInto(edit, text); }
     // A click on the box's mark, where a click always lands on it.
     static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     static void choose(QComboBox* list, const char* text)

@@ -654,6 +654,59 @@ TEST_F(BuildEngineTest, ABuildWritesNothingOutsideTheProjectThatItDidNotMake)
     EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
 }
 
+// With no output command the link writes the program, and SDCC puts its side files (.map, .lk,
+// .mem, .cdb, .omf) beside it. An output file in another folder, beside the user's own files of
+// those names: the real SDCC toolkit builds, twice, and that folder gains only the program.
+TEST_F(BuildEngineTest, ALinkThatWritesAProgramOutsideTheProjectLeavesItsSideFilesInTheProject)
+{
+    const fs::path project = dir.path() / "proj", out = dir.path() / "out";
+    testsupport::copyKitExample("blinky", project);
+    fs::create_directories(out);
+    for (const char* mine : {"blinky.map", "blinky.lk", "blinky.mem", "blinky.cdb", "blinky.omf"})
+        testsupport::writeFile((out / mine).string(), std::string("my own ") + mine + "\n");
+    ASSERT_EQ(host.project->Open((project / "blinky.prj").string()), 0);
+    host.project->settings.outputCommand = "";
+    host.project->settings.outputFile = "../out/blinky.hex";
+    auto outBefore = folderContents(out);
+
+    for (int build = 0; build < 2; ++build) {
+        std::string downloadFile;
+        ASSERT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
+        EXPECT_EQ(downloadFile, "../out/blinky.hex");
+        auto outAfter = folderContents(out);
+        const std::string program = outAfter["blinky.hex"];
+        EXPECT_EQ(program.rfind(":", 0), 0u);
+        EXPECT_EQ(program, testsupport::readFile((project / "blinky.tmp").string()));
+        outAfter.erase("blinky.hex");
+        EXPECT_EQ(outAfter, outBefore) << build;
+        for (const char* side : {"blinky.map", "blinky.lk", "blinky.cdb"})
+            EXPECT_TRUE(fs::exists(project / side)) << side;
+        EXPECT_NE(host.paneText().find("Copying the linked program to '../out/blinky.hex'...\n"), std::string::npos);
+        EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
+    }
+}
+
+TEST(BuildFileChecksTest, AFileLiesInAFolderOnlyBelowIt)
+{
+    struct Case {
+        const char* file;
+        const char* folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/p/blinky.hex", "/p", true},
+        {"/p/blinky.hex", "/p/", true},
+        {"/p/bin/blinky.hex", "/p", true},
+        {"/p/bin/../blinky.hex", "/p", true},
+        {"/p/../out/blinky.hex", "/p", false},
+        {"/out/blinky.hex", "/p", false},
+        {"/p2/blinky.hex", "/p", false},
+        {"/p", "/p", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiesInFolder(c.file, c.folder), c.inside) << c.file << " in " << c.folder;
+}
+
 TEST(CheckBascomResultTest, OnlyThePostBuildStepOfBascomIsJudged)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/KitHivesTest.h"
+#include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/WhenShown.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -261,6 +262,28 @@ TEST_F(FindInFilesFrameTest, FindListsTheHitsOfATreeAndADoubleClickOpensAHitAtIt
               (QStringList{"Searching for 'nothing here'", "Cannot find the string 'nothing here'"}));
     EXPECT_EQ(frame().GetOutputTab()->ActivePane(), IDE_PANE_FIND2);
     EXPECT_EQ(view->RowCount(), expected.size());
+}
+
+// A text to find of 100,000 characters, pasted: it is searched for and remembered whole, so a
+// file that holds only its first 32,767 characters is no hit.
+TEST_F(FindInFilesFrameTest, ATextOf100000CharactersIsSearchedForAndRememberedWhole)
+{
+    const std::string text = testsupport::longValue('q');
+    dir.write("texts/whole.txt", text + "\n");
+    dir.write("texts/start-only.txt", text.substr(0, 32767) + "\n");
+    const QString folder = QString::fromStdString(dir.file("texts"));
+    findInFiles([&](CFindInFilesDlg& d) {
+        testsupport::pasteInto(d.FindWhat()->lineEdit(), text);
+        d.Location()->setEditText(folder);
+        d.FileTypes()->setEditText(QStringLiteral("*.txt"));
+        QTest::mouseClick(d.FindButton(), Qt::LeftButton);
+    });
+    const QStringList rows = waitForSummary(IDE_PANE_FIND1);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[1].startsWith(folder + "/whole.txt(1) : ")) << rows[1].left(200).toStdString();
+    EXPECT_EQ(rows[2], "1 occurrence(s) have been found.");
+    EXPECT_EQ(profile().getString(kSection, "Search Key"), text);
+    EXPECT_EQ(app->GetOptions()->findHistory.front(), text);
 }
 
 // A log of one line of 64 MB (a sparse file of NUL bytes) that ends in the text searched

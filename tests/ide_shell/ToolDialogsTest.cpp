@@ -6,6 +6,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,32 @@ TEST_F(ToolsDlgTest, OkKeepsTheToolInTheFieldsAndAnEmptyNameWritesTheListUnchang
     }
     EXPECT_EQ(ReadUserTools(profile), (std::vector<UserTool>{{"one", "1", "", ""}, {"two", "2", "-b", ""}}));
     EXPECT_EQ(rebuilds, 2);
+}
+
+TEST_F(ToolsDlgTest, ACommandArgumentsAndFolderOf100000CharactersAreStoredWhole)
+{
+    const UserTool tool{"long", testsupport::longValue('c'), testsupport::longValue('a'), testsupport::longValue('d')};
+    {
+        auto d = open();
+        QTest::keyClicks(control<QLineEdit>(*d, "1026"), "long");
+        testsupport::pasteInto(control<QLineEdit>(*d, "1027"), tool.command);
+        testsupport::pasteInto(control<QLineEdit>(*d, "1028"), tool.arg);
+        testsupport::pasteInto(control<QLineEdit>(*d, "1029"), tool.dir);
+        d->accept();
+    }
+    platform::reloadRegistry();
+    EXPECT_TRUE(ReadUserTools(profile) == std::vector<UserTool>{tool});
+
+    // Loaded back into the fields whole, and OK keeps it whole.
+    auto d = open();
+    QListWidget* list = control<QListWidget>(*d, "1022");
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(fields(*d) == tool);
+    d->accept();
+    platform::reloadRegistry();
+    EXPECT_TRUE(ReadUserTools(profile) == std::vector<UserTool>{tool});
 }
 
 TEST_F(ToolsDlgTest, ANameWithABackslashIsRefusedAndLosesNothing)

@@ -5,6 +5,7 @@
 #include "ide/editor/ui/TextSearch.h"
 #include "ide/editor/ui/TextViewStrings.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,8 @@ CEditReplaceDlg::CEditReplaceDlg(CTextEditView* view) : QDialog(view), m_pBuddy(
     m_pText->setObjectName(QStringLiteral("FindWhat"));
     m_pNewText = new QLineEdit(this);
     m_pNewText->setObjectName(QStringLiteral("ReplaceWith"));
+    for (QLineEdit* edit : {m_pText, m_pNewText})
+        platform::takeValuesOfAnyLength(edit);
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
     findLabel->setBuddy(m_pText);
     auto* newLabel = new QLabel(QStringLiteral("Re&place with:"), this);

@@ -5,6 +5,7 @@
 #include "ide/editor/ui/TextViewStrings.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@ CFindTextDlg::CFindTextDlg(CTextView* view) : QDialog(view), m_pBuddy(view)
     setWindowTitle(QStringLiteral("Find"));
     m_pText = new QComboBox(this);
     m_pText->setEditable(true);
+    platform::takeValuesOfAnyLength(m_pText->lineEdit());
     m_pText->setObjectName(QStringLiteral("FindWhat"));
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     label->setBuddy(m_pText);

@@ -4,6 +4,7 @@
 #include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ COptionsLoader::COptionsLoader(QWidget* parent)
     delay_edit_->setObjectName(QStringLiteral("1015"));
     delay_edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), delay_edit_));
     runCommand_->setObjectName(QStringLiteral("1128"));
+    platform::takeValuesOfAnyLength(runCommand_);
     auto* form = new QFormLayout;
     form->addRow(delayLabel_, delay_edit_);
     form->addRow(QStringLiteral("Command String:"), runCommand_);

@@ -5,6 +5,7 @@
 #include "ide/settings/ui/FontChoice.h"
 #include "ide/settings/ui/IOptionsHost.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@ COptionsTerminal::COptionsTerminal(QWidget* parent)
     setObjectName(QStringLiteral("OptionsTerminal"));
     log_->setObjectName(QStringLiteral("1114"));
     path_->setObjectName(QStringLiteral("1115"));
+    platform::takeValuesOfAnyLength(path_);
     browse_->setObjectName(QStringLiteral("1116"));
     encodingBox_->setObjectName(QStringLiteral("Encoding"));
     encodingBox_->addItems({QStringLiteral("Latin-1 (one byte each)"), QStringLiteral("UTF-8")});

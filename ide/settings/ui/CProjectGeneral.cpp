@@ -4,7 +4,7 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/TextHelpers.h"
-#include "ide/settings/ui/WholeValueEdit.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +66,7 @@ CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, QWidget* 
     setObjectName(QStringLiteral("ProjectGeneral"));
     toolkits_->setEnabled(false);
     loaders_->setEditable(true);
-    TakeValuesOfAnyLength(loaders_->lineEdit());
+    platform::takeValuesOfAnyLength(loaders_->lineEdit());
     loaders_->setInsertPolicy(QComboBox::NoInsert);
     for (QComboBox* list : {loaders_, debuggers_, manufacturers_, chips_})
         Watch(list);

@@ -1,6 +1,6 @@
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
-#include "ide/settings/ui/WholeValueEdit.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ QLineEdit* CProjectPropertyPage::AddEdit(QFormLayout* form, const char* id, cons
                                          QWidget* beside)
 {
     auto* edit = new QLineEdit(this);
-    TakeValuesOfAnyLength(edit);
+    platform::takeValuesOfAnyLength(edit);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setToolTip(QString::fromUtf8(tip));
     if (beside) {

@@ -3,8 +3,8 @@
 #include "ide/settings/EnvironmentEntries.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/CEnvListCtrl.h"
-#include "ide/settings/ui/WholeValueEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WholeValueEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,8 +32,8 @@ CToolkitEnvDlg::CToolkitEnvDlg(const std::vector<std::string>& entries, QWidget*
       list_(new CEnvListCtrl(this))
 {
     setWindowTitle(QStringLiteral("Toolkit Environment"));
-    TakeValuesOfAnyLength(variable_);
-    TakeValuesOfAnyLength(value_);
+    platform::takeValuesOfAnyLength(variable_);
+    platform::takeValuesOfAnyLength(value_);
     list_->setObjectName(QStringLiteral("1102"));
     list_->setToolTip(QStringLiteral("The variables the build sets for the toolkit's programs; click one to edit it"));
     variable_->setObjectName(QStringLiteral("1015"));
