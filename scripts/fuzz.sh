@@ -17,20 +17,27 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_AREAS="platform;ide_settings;ide_editor;panel"
 targets=$(sed -n 's/^tessaly_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
-cmake --build build-fuzz -j 4 --target $targets
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target $targets
 # The files the targets write go to a memory file system, removed however a target ends.
 work=$(mktemp -d -p /dev/shm tessaly-fuzz.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TESSALY_FUZZ_DIR="$work"
 for t in $targets; do
-  corpus="build-fuzz/corpus/$t"
+  # Each run starts from the seeds alone, in memory: what it finds is the same on any
+  # machine, and the inputs it adds cost no disk writes.
+  corpus="$work/corpus-$t"
   mkdir -p "$corpus"
   seeds=()
   [ -d "tests/fuzz/seeds/$t" ] && seeds=("tests/fuzz/seeds/$t")
   # The hive reader starts from the kit's own hives.
   [ "$t" = regfile_fuzz ] && seeds+=("kit/registry")
   echo "fuzz: $t for $runs inputs (seed $seed)"
-  "build-fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $t failed"; exit 1; }
+  # A failing input is kept beside the build as build-fuzz/<target>-crash-... to run again.
+  status=0
+  "build-fuzz/fuzz/$t" -runs="$runs" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="build-fuzz/$t-" "$corpus" "${seeds[@]}" >"$work/$t.log" 2>&1 || status=$?
+  tail -n 3 "$work/$t.log"
+  [ "$status" -eq 0 ] || { echo "fuzz: $t failed"; exit 1; }
+  done=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/$t.log")
+  [ "${done:-0}" -ge "$runs" ] || echo "fuzz: $t stopped on time after ${done:-0} of $runs inputs (a slow or loaded machine)"
 done

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host suites under CTest, the board programs'
-# tests once more on their armhf build under qemu-user, the shell's suite under the
-# sanitizers, and each fuzz target for a short, bounded time. Run scripts/setup.sh first on
-# a new machine.
+# Builds everything and runs every test: the host suites under CTest, every suite again
+# under the sanitizers, the board programs' tests once more on their armhf build under
+# qemu-user, and each fuzz target for a fixed number of inputs. Run scripts/setup.sh first
+# on a new machine. JOBS (default: the cores this process may use) sets the parallel builds
+# and tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-# The shell's suite again under the sanitizers.
+# Every suite again under AddressSanitizer, LeakSanitizer and UBSan.
 bash scripts/asan.sh
 
 # The board programs as they ship: cross-built for armhf and tested under qemu-user.
