@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each from its seeds for a fixed number of
 # inputs (FUZZ_RUNS, default 20000) with a fixed random seed (FUZZ_SEED, default 1), so that a
-# run finds the same inputs on any machine, whatever its load; FUZZ_SECONDS (default 120) only
-# bounds the time on a slow one. A crash, a leak or a hang fails the run. Longer searches:
-# FUZZ_SEED=0 (a new seed each time) with a larger FUZZ_RUNS.
+# run finds the same inputs on any machine, whatever its load; FUZZ_SECONDS (default 300, a
+# target takes well under a minute on a quiet machine) only bounds the time on a slow or busy
+# one, and a target stopped by it says so. A crash, a leak or a hang fails the run. Longer
+# searches: FUZZ_SEED=0 (a new seed each time) with a larger FUZZ_RUNS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-120}
+seconds=${FUZZ_SECONDS:-300}
 runs=${FUZZ_RUNS:-20000}
 seed=${FUZZ_SEED:-1}
 if ! grep -q '^tessaly_fuzzer(' tests/fuzz/CMakeLists.txt; then
@@ -38,6 +39,6 @@ for t in $targets; do
     -print_final_stats=0 -artifact_prefix="build-fuzz/$t-" "$corpus" "${seeds[@]}" >"$work/$t.log" 2>&1 || status=$?
   tail -n 3 "$work/$t.log"
   [ "$status" -eq 0 ] || { echo "fuzz: $t failed"; exit 1; }
-  done=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/$t.log")
-  [ "${done:-0}" -ge "$runs" ] || echo "fuzz: $t stopped on time after ${done:-0} of $runs inputs (a slow or loaded machine)"
+  ran=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/$t.log")
+  [ "${ran:-0}" -ge "$runs" ] || echo "fuzz: $t stopped on time after ${ran:-0} of $runs inputs (a slow or loaded machine)"
 done

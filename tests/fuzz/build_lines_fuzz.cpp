@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fuzz::Pieces cut = fuzz::CutIntoPieces(data, size);
     const std::string whole(cut.stream);
-    if (collect(cut.pieces) != whole)
+    const std::string collected = collect(cut.pieces);
+    if (collected != whole)
         std::abort();
     const size_t lineEnd = whole.find('\n');
     for (const char* toolkit : kToolkits) {
-        const std::vector<BuildOutputLine> rows = MakeBuildOutputLines(whole, true, toolkit);
-        if (MakeBuildOutputLines(collect(cut.pieces), true, toolkit) != rows)
-            std::abort();
+        // The rows the pane gets are those of what the reads collected, which is the whole.
+        const std::vector<BuildOutputLine> rows = MakeBuildOutputLines(collected, true, toolkit);
         if (lineEnd != std::string::npos) {
             std::vector<BuildOutputLine> parts = MakeBuildOutputLines(whole.substr(0, lineEnd + 1), true, toolkit);
             const std::vector<BuildOutputLine> rest = MakeBuildOutputLines(whole.substr(lineEnd + 1), true, toolkit);
