@@ -64,12 +64,13 @@ protected:
     // machine takes to deliver it.
     void WaitForQuestions(int count)
     {
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 settle();
                 return app->GetDocManager()->ReloadQuestionsAsked() >= count;
             },
-            60000);
+            60000))
+            << "reload questions asked: " << app->GetDocManager()->ReloadQuestionsAsked() << " of " << count;
         QTest::qWait(100); // a second message of the same change would come now
         settle();
     }
