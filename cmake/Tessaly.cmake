@@ -11,6 +11,12 @@ function(tessaly_area name dir)
   endif()
 endfunction()
 
+# The Qt headers that the files of Qt code include most, precompiled for each Qt target when
+# TESSALY_PCH is on. Fewer headers than all of Qt Widgets make a precompiled header half the
+# size, and quicker to load in every file.
+set(TESSALY_QT_PCH_HEADERS <QApplication> <QWidget> <QDialog> <QLineEdit> <QPushButton> <QBoxLayout>
+  <QLabel> <QComboBox> <QDialogButtonBox> <QAction> <QMenu> <QAbstractItemView>)
+
 # tessaly_library(NAME [DEPS ...]): a static library of every .cpp in the current folder
 # (not its sub-folders). Files are found by glob, so adding a source needs no edit here.
 # A folder without sources yet becomes an interface library.
@@ -23,7 +29,7 @@ function(tessaly_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     # The folders of Qt code are those that switch moc on.
     if(TESSALY_PCH AND CMAKE_AUTOMOC)
-      target_precompile_headers(${name} PRIVATE <QtWidgets>)
+      target_precompile_headers(${name} PRIVATE ${TESSALY_QT_PCH_HEADERS})
     endif()
   else()
     add_library(${name} INTERFACE)
@@ -48,7 +54,7 @@ function(tessaly_tests name)
       if(TARGET ${dep})
         get_target_property(qt ${dep} AUTOMOC)
         if(qt)
-          set(headers ${headers} <QtWidgets>)
+          set(headers ${headers} ${TESSALY_QT_PCH_HEADERS})
           break()
         endif()
       endif()
