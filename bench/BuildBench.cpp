@@ -35,7 +35,7 @@ void Write(const fs::path& path, const std::string& text)
 void Run(const std::string& command)
 {
     if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        bench::Fail("%s", command.c_str());
 }
 
 const char* const kCompile = "/usr/bin/sdcc -mmcs51 --debug -c \"%s.c\" -o \"%s.rel\"";
@@ -109,6 +109,8 @@ double PythonCaptureSeconds(const std::string& file)
             seconds = -1;
         pclose(p);
     }
+    if (seconds < 0)
+        bench::Fail("the Python capture did not run");
     return seconds;
 }
 
@@ -131,7 +133,7 @@ void BenchBuild(const fs::path& root, const fs::path& project)
         Clean(project);
         ideTimes.push_back(Seconds([&] { Run(ide); }));
         if (!fs::exists(project / "gen.hex"))
-            std::fprintf(stderr, "ide made no gen.hex\n");
+            bench::Fail("ide made no gen.hex");
         Clean(project);
         scriptTimes.push_back(Seconds([&] { Run(script); }));
     }
@@ -170,7 +172,8 @@ int main(int argc, char** argv)
         runnerTimes.push_back(Seconds([&] {
             std::string output;
             int exitCode = 0;
-            runner.RunProcess("cat " + quoted, "", output, exitCode, 0);
+            if (!runner.RunProcess("cat " + quoted, "", output, exitCode, 0) || output.size() != size)
+                bench::Fail("the runner kept %zu of %zu bytes", output.size(), size);
             captured = output.size();
         }));
         pipeTimes.push_back(Seconds([&] { Run("cat " + quoted + " | cat > /dev/null"); }));

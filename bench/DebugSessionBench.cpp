@@ -168,22 +168,16 @@ int GoOnBlinky(const fs::path& dir)
 {
     for (const char* name : {"blinky.c", "delay.c", "delay.h", "led.asm"})
         fs::copy_file(fs::path(TESSALY_KIT_DIR) / "examples/blinky" / name, dir / name);
-    if (!BuildProgram(dir, "blinky", {"blinky.c", "delay.c"}, {"led.asm"})) {
-        std::fprintf(stderr, "blinky could not be built (SDCC missing?)\n");
-        return 1;
-    }
+    if (!BuildProgram(dir, "blinky", {"blinky.c", "delay.c"}, {"led.asm"}))
+        bench::Fail("blinky could not be built (SDCC missing?)");
     const std::string blinky = (dir / "blinky.c").string();
     Session s(dir, "blinky", blinky, {9});
-    if (!s.session || s.session->Start(true) != 0) {
-        std::fprintf(stderr, "no debug session\n");
-        return 1;
-    }
+    if (!s.session || s.session->Start(true) != 0)
+        bench::Fail("no debug session");
     s.WaitIdle();
     AloneSimulator alone(s, dir / "blinky.hex");
-    if (!alone.sim) {
-        std::fprintf(stderr, "no simulator\n");
-        return 1;
-    }
+    if (!alone.sim)
+        bench::Fail("no simulator");
     int id = -1;
     alone.sim->SetBreakpoint(s.LineAddress(blinky, 9), &id);
     alone.sim->Execute(-1); // to the first stop, as the session's start did
@@ -216,10 +210,8 @@ int LoopToBreakpoint(const fs::path& dir)
 {
     const std::string loop = (dir / "loop.c").string();
     std::ofstream(loop) << bench::LoopSource(kNeverLines);
-    if (!BuildProgram(dir, "loop", {"loop.c"})) {
-        std::fprintf(stderr, "the loop could not be built (SDCC missing?)\n");
-        return 1;
-    }
+    if (!BuildProgram(dir, "loop", {"loop.c"}))
+        bench::Fail("the loop could not be built (SDCC missing?)");
     std::printf("\nloop to a breakpoint, machine cycles per host second (median of %d)\n", kLoopRuns);
     std::printf("%12s %16s %16s %16s %10s %10s\n", "breakpoints", "alone", "session Go", "s51", "alone/s51",
                 "Go/alone");
@@ -231,10 +223,8 @@ int LoopToBreakpoint(const fs::path& dir)
         std::vector<uint32_t> addresses;
         for (int run = 0; run <= kLoopRuns; ++run) {
             Session s(dir, "loop", loop, lines);
-            if (!s.session || s.session->Start(false) != 0) {
-                std::fprintf(stderr, "no debug session\n");
-                return 1;
-            }
+            if (!s.session || s.session->Start(false) != 0)
+                bench::Fail("no debug session");
             s.WaitIdle();
             addresses.clear();
             for (int line : lines)
@@ -247,23 +237,21 @@ int LoopToBreakpoint(const fs::path& dir)
                 s.WaitIdle();
             });
             if (s.CurrentLine() != bench::kLoopStopLine)
-                std::fprintf(stderr, "the session stopped on line %d, not at stop()\n", s.CurrentLine());
+                bench::Fail("the session stopped on line %d, not at stop()", s.CurrentLine());
             if (run > 0)
                 sessionRates.push_back((s.Cycles() - before) / seconds);
 
             // The simulator alone: from reset to stop().
             AloneSimulator alone(s, dir / "loop.hex");
-            if (!alone.sim) {
-                std::fprintf(stderr, "no simulator\n");
-                return 1;
-            }
+            if (!alone.sim)
+                bench::Fail("no simulator");
             int id = -1;
             for (uint32_t address : addresses)
                 alone.sim->SetBreakpoint(address, &id);
             const double aloneSeconds = AloneSimulator::TimedBelowNormal([&] { alone.sim->Execute(-1); });
             uint32_t pc = 0;
             if (alone.sim->GetPC(&pc) != 0 || pc != addresses.front())
-                std::fprintf(stderr, "the simulator stopped at 0x%04X, not at stop()\n", pc);
+                bench::Fail("the simulator stopped at 0x%04X, not at stop()", pc);
             if (run > 0)
                 aloneRates.push_back(Session::MachineCycles(*alone.sim) / aloneSeconds);
         }
@@ -299,23 +287,17 @@ int StepOverACall(const fs::path& dir)
 {
     const std::string source = (dir / "call.c").string();
     std::ofstream(source) << kStepOverSource;
-    if (!BuildProgram(dir, "call", {"call.c"})) {
-        std::fprintf(stderr, "the call program could not be built (SDCC missing?)\n");
-        return 1;
-    }
+    if (!BuildProgram(dir, "call", {"call.c"}))
+        bench::Fail("the call program could not be built (SDCC missing?)");
     std::vector<double> runs;
     long instructions = 0;
     for (int run = 0; run < kStepOverRuns; ++run) {
         Session s(dir, "call", source, {kCallLine});
-        if (!s.session || s.session->Start(true) != 0) {
-            std::fprintf(stderr, "no debug session\n");
-            return 1;
-        }
+        if (!s.session || s.session->Start(true) != 0)
+            bench::Fail("no debug session");
         s.WaitIdle();
-        if (s.CurrentLine() != kCallLine) {
-            std::fprintf(stderr, "the session did not stop on the call's line\n");
-            return 1;
-        }
+        if (s.CurrentLine() != kCallLine)
+            bench::Fail("the session did not stop on the call's line");
         if (run == 0) {
             // How much the line runs, counted on a simulator of its own.
             AloneSimulator alone(s, dir / "call.hex");
@@ -330,7 +312,7 @@ int StepOverACall(const fs::path& dir)
             s.WaitIdle();
         }));
         if (s.CurrentLine() != kNextLine)
-            std::fprintf(stderr, "Step Over stopped on line %d, not on line %d\n", s.CurrentLine(), kNextLine);
+            bench::Fail("Step Over stopped on line %d, not on line %d", s.CurrentLine(), kNextLine);
     }
     std::printf("\nStep Over a line whose call runs %ld instructions (median of %d): %.2f ms\n", instructions,
                 kStepOverRuns, bench::Median(runs) * 1000);

@@ -5,7 +5,9 @@
 // its 10,000-element array expanded, and the special features), each window timed on its
 // own and all together, painting included.
 // Prints the medians and the slowest step against the goal of 16 ms for all the windows,
-// which keeps stepping with F10 held down smooth.
+// which keeps stepping with F10 held down smooth, and against the reference measured in the
+// same run: the same widgets painted with nothing refreshed, what painting alone costs on
+// this machine at this moment.
 #include "BenchSessionHost.h"
 #include "BenchTiming.h"
 
@@ -102,10 +104,8 @@ int main(int argc, char** argv)
         + " && sdcc -mmcs51 --debug -c globals.c -o globals.rel"
         + " && sdcc -mmcs51 --debug blinky.rel delay.rel led.rel globals.rel -o blinky.tmp"
         + " && sdobjcopy -I ihex -O ihex blinky.tmp blinky.hex";
-    if (std::system(build.c_str()) != 0) {
-        std::fprintf(stderr, "blinky could not be built (SDCC missing?)\n");
-        return 1;
-    }
+    if (std::system(build.c_str()) != 0)
+        bench::Fail("blinky could not be built (SDCC missing?)");
 
     // The windows as the frame docks them, side by side in a main window.
     QMainWindow window;
@@ -135,10 +135,8 @@ int main(int argc, char** argv)
 
     platform::MessageQueue::current(); // the done messages have somewhere to go
     std::unique_ptr<CIdeDebug> session;
-    if (CreateDebugSession(host, project, session) != 0) {
-        std::fprintf(stderr, "no debug session\n");
-        return 1;
-    }
+    if (CreateDebugSession(host, project, session) != 0)
+        bench::Fail("no debug session");
     memory->SetSession([&] { return session.get(); });
     registers->SetSession([&] { return session.get(); });
     variables->SetSessionSource([&] { return session.get(); });
@@ -151,10 +149,8 @@ int main(int argc, char** argv)
         platform::MessageQueue::current().processPending();
         QCoreApplication::processEvents();
     };
-    if (session->Start(false) != 0) {
-        std::fprintf(stderr, "the session did not start\n");
-        return 1;
-    }
+    if (session->Start(false) != 0)
+        bench::Fail("the session did not start");
     waitIdle();
     session->RefreshWindows(-1, false, false);
 
@@ -163,10 +159,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < memory->GetSpaceCount(); ++i)
         if (memory->GetSpace(i).name == "XDATA")
             xdata = i;
-    if (xdata < 0) {
-        std::fprintf(stderr, "no XDATA space\n");
-        return 1;
-    }
+    if (xdata < 0)
+        bench::Fail("no XDATA space");
     memory->SpaceList()->setCurrentIndex(xdata);
     memory->OnSpaceChosen(xdata);
     std::printf("XDATA shown: %u bytes\n", memory->HexView()->Model().GetLength());
@@ -174,10 +168,8 @@ int main(int argc, char** argv)
     // The array expanded under the globals.
     CDebugVariableGrid& grid = variables->Grid();
     CSuperGridCtrl::Item* big = grid.FindChildItem(grid.FindRootItem("Global Variables"), "big");
-    if (!big || grid.GetChildCount(big) != kArray) {
-        std::fprintf(stderr, "no expandable array in the variables window\n");
-        return 1;
-    }
+    if (!big || grid.GetChildCount(big) != kArray)
+        bench::Fail("no expandable array in the variables window");
     grid.Expand(big);
     grid.scrollTo(grid.IndexOf(grid.GetChildItem(big, kArray / 2), 0));
     std::printf("variable rows: %zu\n", variables->GetRows().size());
@@ -202,13 +194,14 @@ int main(int argc, char** argv)
         });
     };
 
-    std::vector<double> all;
+    std::vector<double> all, paintOnly;
     for (int step = 0; step < kSteps; ++step) {
         session->StepOver();
         waitIdle();
         for (Part& part : parts)
             part.ms.push_back(refresh(part.mask, part.painted));
         all.push_back(refresh(allMask, allPainted));
+        paintOnly.push_back(refresh(0, allPainted));
     }
     session->Stop();
     session.reset();
@@ -216,9 +209,13 @@ int main(int argc, char** argv)
     for (const Part& part : parts)
         std::printf("%-10s refresh after a step: median %.3f ms, slowest %.3f ms\n", part.name, bench::Median(part.ms),
                     *std::max_element(part.ms.begin(), part.ms.end()));
-    const double median = bench::Median(all);
-    std::printf("all windows refresh after a step (%d steps): median %.3f ms, slowest %.3f ms; goal %.0f ms: %s\n", kSteps,
-                median, *std::max_element(all.begin(), all.end()), kGoalMs, median <= kGoalMs ? "met" : "MISSED");
+    const double median = bench::Median(all), slowest = *std::max_element(all.begin(), all.end());
+    const double paintMedian = bench::Median(paintOnly);
+    std::printf("all windows refresh after a step (%d steps): median %.3f ms, slowest %.3f ms; goal %.0f ms for "
+                "both: %s\n",
+                kSteps, median, slowest, kGoalMs, median <= kGoalMs && slowest <= kGoalMs ? "met" : "MISSED");
+    std::printf("reference, the same widgets painted alone: median %.3f ms; refresh and paint against it %.2fx\n",
+                paintMedian, paintMedian > 0 ? median / paintMedian : 0);
     fs::remove_all(dir);
     return 0;
 }

@@ -4,6 +4,8 @@
 // benchmarks run on it and on the kit's simulator.
 #pragma once
 
+#include "bench/BenchTiming.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +70,8 @@ inline int64_t MapAddress(const std::filesystem::path& map, const std::string& f
 }
 
 // s51 as an 8052 runs the Intel HEX file from reset with a breakpoint at each address (the
-// first is where it stops) and quits; files of the run are kept in the folder.
+// first is where it stops) and quits; files of the run are kept in the folder. A run that
+// does not end with both figures ends the benchmark.
 inline Measure RunS51(const std::filesystem::path& folder, const std::string& hexFile,
                       const std::vector<uint32_t>& breakpoints)
 {
@@ -82,15 +85,16 @@ inline Measure RunS51(const std::filesystem::path& folder, const std::string& he
     std::ofstream(folder / "s51.cmd") << commands;
     const std::string command = "s51 -t 8052 -C '" + (folder / "s51.cmd").string() + "' </dev/null >'" +
                                 (folder / "s51.out").string() + "' 2>&1";
-    Measure measure;
     if (std::system(command.c_str()) != 0)
-        return measure;
+        Fail("s51 did not run: %s", command.c_str());
     const std::string out = ReadAll(folder / "s51.out");
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex(R"(Simulated (\d+) ticks)")))
-        measure.cycles = std::stod(m[1]) / 12; // twelve oscillator periods a machine cycle
-    if (std::regex_search(out, m, std::regex(R"(Host usage: ([0-9.]+) sec)")))
-        measure.seconds = std::stod(m[1]);
+    std::smatch ticks, usage;
+    if (!std::regex_search(out, ticks, std::regex(R"(Simulated (\d+) ticks)")) ||
+        !std::regex_search(out, usage, std::regex(R"(Host usage: ([0-9.]+) sec)")))
+        Fail("s51's output has no ticks and host usage: %s", out.c_str());
+    Measure measure;
+    measure.cycles = std::stod(ticks[1]) / 12; // twelve oscillator periods a machine cycle
+    measure.seconds = std::stod(usage[1]);
     return measure;
 }
 

@@ -2,7 +2,9 @@
 // 1, 100 and 1,000 breakpoints set (the others on code the loop never reaches, as a
 // line-stepping session sets one on every line start), for each runner against SDCC's
 // simulator s51 on the same program (its own "Host usage" figure for the run). A runner is
-// one row of the table: add one to measure another way of running the program.
+// one row of the table: add one to measure another way of running the program. Every run
+// must stop at the breakpoint after as many machine cycles as s51's run took, or the
+// benchmark fails before it prints a rate.
 #include "bench/BenchTiming.h"
 #include "bench/S51Reference.h"
 #include "contracts/IdeSimInterfaces.h"
@@ -77,7 +79,9 @@ Measure RunSimulator(const Program& program, int breakpoints)
         measure.cycles = static_cast<double>(static_cast<uint32_t>(cycles.value));
         uint32_t pc = 0;
         if (sim->GetPC(&pc) != 0 || pc != program.stop)
-            std::fprintf(stderr, "the simulator stopped at 0x%04X, not at the breakpoint\n", pc);
+            bench::Fail("the simulator stopped at 0x%04X, not at the breakpoint", pc);
+    } else {
+        bench::Fail("the simulator library %s did not load the loop", TESSALY_SIM51_LIBRARY);
     }
     if (sim)
         sim->Delete(1);
@@ -97,26 +101,39 @@ int main()
 {
     const fs::path folder = fs::temp_directory_path() / "tessaly-sim51-bench";
     Program program;
-    if (!Build(folder, program)) {
-        std::fprintf(stderr, "the loop could not be built with SDCC in %s\n", folder.c_str());
-        return 1;
-    }
+    if (!Build(folder, program))
+        bench::Fail("the loop could not be built with SDCC in %s", folder.c_str());
     const std::vector<Runner> runners = {{"simulator alone", RunSimulator}};
-    std::printf("%-18s %12s %16s %16s %10s\n", "runner", "breakpoints", "cycles/s", "s51 cycles/s", "x s51");
+    struct Row {
+        const char* runner;
+        int breakpoints;
+        double rate, s51;
+    };
+    std::vector<Row> rows;
     for (int breakpoints : {1, 100, 1000}) {
         std::vector<double> s51Rates;
-        for (int i = 0; i < 3; ++i)
-            s51Rates.push_back(RunS51(folder, program, breakpoints).Rate());
-        const double s51 = bench::Median(s51Rates);
+        double s51Cycles = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Measure s51 = RunS51(folder, program, breakpoints);
+            s51Cycles = s51.cycles;
+            s51Rates.push_back(s51.Rate());
+        }
         for (const Runner& runner : runners) {
             std::vector<double> rates;
-            for (int i = 0; i < 3; ++i)
-                rates.push_back(runner.run(program, breakpoints).Rate());
-            const double rate = bench::Median(rates);
-            std::printf("%-18s %12d %16.0f %16.0f %9.1fx\n", runner.name, breakpoints, rate, s51,
-                        s51 > 0 ? rate / s51 : 0);
+            for (int i = 0; i < 3; ++i) {
+                const Measure run = runner.run(program, breakpoints);
+                if (run.cycles != s51Cycles)
+                    bench::Fail("%s took %.0f machine cycles to the breakpoint, s51 %.0f", runner.name, run.cycles,
+                                s51Cycles);
+                rates.push_back(run.Rate());
+            }
+            rows.push_back({runner.name, breakpoints, bench::Median(rates), bench::Median(s51Rates)});
         }
     }
+    std::printf("%-18s %12s %16s %16s %10s\n", "runner", "breakpoints", "cycles/s", "s51 cycles/s", "x s51");
+    for (const Row& row : rows)
+        std::printf("%-18s %12d %16.0f %16.0f %9.1fx\n", row.runner, row.breakpoints, row.rate, row.s51,
+                    row.s51 > 0 ? row.rate / row.s51 : 0);
     fs::remove_all(folder);
     return 0;
 }

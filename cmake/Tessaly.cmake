@@ -11,6 +11,12 @@ function(tessaly_area name dir)
   endif()
 endfunction()
 
+# The Qt headers that the files of Qt code include most, precompiled for each Qt target when
+# TESSALY_PCH is on. Fewer headers than all of Qt Widgets make a precompiled header half the
+# size, and quicker to load in every file.
+set(TESSALY_QT_PCH_HEADERS <QApplication> <QWidget> <QDialog> <QLineEdit> <QPushButton> <QBoxLayout>
+  <QLabel> <QComboBox> <QDialogButtonBox> <QAction> <QMenu> <QAbstractItemView>)
+
 # tessaly_library(NAME [DEPS ...]): a static library of every .cpp in the current folder
 # (not its sub-folders). Files are found by glob, so adding a source needs no edit here.
 # A folder without sources yet becomes an interface library.
@@ -21,6 +27,10 @@ function(tessaly_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # The folders of Qt code are those that switch moc on.
+    if(TESSALY_PCH AND CMAKE_AUTOMOC)
+      target_precompile_headers(${name} PRIVATE ${TESSALY_QT_PCH_HEADERS})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -35,6 +45,19 @@ function(tessaly_test_program name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(TESSALY_PCH)
+    set(headers <gtest/gtest.h> <gmock/gmock.h>)
+    foreach(dep ${ARG_DEPS})
+      if(TARGET ${dep})
+        get_target_property(qt ${dep} AUTOMOC)
+        if(qt)
+          set(headers ${headers} ${TESSALY_QT_PCH_HEADERS})
+          break()
+        endif()
+      endif()
+    endforeach()
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

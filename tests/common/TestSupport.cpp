@@ -129,6 +129,16 @@ static std::filesystem::path envPath(const char* name, const char* fallback)
 std::filesystem::path sourceDir() { return envPath("TESSALY_SOURCE_DIR", TESSALY_SOURCE_DIR_DEFAULT); }
 std::filesystem::path binaryDir() { return envPath("TESSALY_BINARY_DIR", TESSALY_BINARY_DIR_DEFAULT); }
 
+::testing::AssertionResult builtInBin(std::initializer_list<std::string_view> names)
+{
+    for (std::string_view name : names) {
+        const std::filesystem::path path = binaryDir() / "bin" / name;
+        if (!std::filesystem::exists(path))
+            return ::testing::AssertionFailure() << path.string() << ", which this build makes, is missing";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string testName(std::string_view caseName)
 {
     std::string name;

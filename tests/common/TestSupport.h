@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <gtest/gtest.h>
 #include <string_view>
@@ -83,6 +84,12 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The source tree and the build tree, as CTest hands them to every test.
 std::filesystem::path sourceDir();
 std::filesystem::path binaryDir();
+
+// Success when every named program or library is in the build tree's bin/ folder. A test that
+// needs one asserts it (ASSERT_TRUE(testsupport::builtInBin({"ide"}))): a product of this
+// build that is missing is a broken build and fails the test; only what the machine lacks
+// is a reason to skip.
+::testing::AssertionResult builtInBin(std::initializer_list<std::string_view> names);
 
 // Copies the files of the kit's example project kit/examples/<name> into a folder.
 void copyKitExample(const std::string& name, const std::filesystem::path& folder);

@@ -1,5 +1,6 @@
 // Fuzzes the board script's line parser, reader and writer: any script reads without a
-// crash; every variable line that may be rewritten reads back as any value written into it;
+// crash, with no map or with the kit's varsmap.xml loaded (which types the variables it
+// names; the length of the input chooses, so that each input is read and written once); every variable line that may be rewritten reads back as any value written into it;
 // and a write with every value changed keeps every other line (and every line that may not
 // be rewritten) exactly as it was.
 #include "tests/fuzz/FuzzWorkFolder.h"
@@ -38,30 +39,13 @@ std::vector<std::string> Lines(const std::string& bytes, bool dropCr)
     return lines;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Reads the script with the map, writes every value changed and checks what was written.
+void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& bytes, const std::vector<std::string>& lines)
 {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = Lines(bytes, true);
-
-    for (size_t i = 0; i < lines.size(); ++i) {
-        ExportLine parsed;
-        if (!ParseExportLine(lines[i], parsed) || !parsed.readOnlyReason.empty())
-            continue;
-        const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
-        ExportLine again;
-        if (!ParseExportLine(FormatExportLine(lines[i], parsed, value), again) || again.name != parsed.name ||
-            again.value != value)
-            std::abort();
-    }
-
-    static const std::string path = fuzz::WorkFolder() + "/script.sh";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    CVarsMap map;
     std::vector<CVariable> variables;
     if (map.ReadScript(path, variables) != MAP_DONE)
         std::abort();
@@ -82,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t k = 0; k < variables.size(); ++k) {
         if (variables[k].IsReadOnly())
             continue;
-        if (reread[k].textValue != variables[k].textValue || reread[k].scriptLine != variables[k].scriptLine)
+        if (reread[k].GetValueString() != variables[k].GetValueString() || reread[k].scriptLine != variables[k].scriptLine)
             std::abort();
         isVariable[static_cast<size_t>(variables[k].scriptLine)] = true;
     }
@@ -90,5 +74,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!isVariable[i] && written[i] != lines[i])
             std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = Lines(bytes, true);
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ExportLine parsed;
+        if (!ParseExportLine(lines[i], parsed) || !parsed.readOnlyReason.empty())
+            continue;
+        const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
+        ExportLine again;
+        if (!ParseExportLine(FormatExportLine(lines[i], parsed, value), again) || again.name != parsed.name ||
+            again.value != value)
+            std::abort();
+    }
+
+    static const std::string path = fuzz::WorkFolder() + "/script.sh";
+    static CVarsMap kitMap = [] {
+        CVarsMap map;
+        if (map.LoadMap(TESSALY_KIT_MAP) != MAP_DONE || map.definitions.empty())
+            std::abort();
+        return map;
+    }();
+    CVarsMap noMap;
+    checkWriteBack(size % 2 ? kitMap : noMap, path, bytes, lines);
     return 0;
 }

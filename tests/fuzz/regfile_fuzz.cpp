@@ -1,5 +1,5 @@
-// Any text read as a hive file of each hive: no crash; what the reader kept writes back into
-// a file that reads again without a problem and formats to the same text; and the text
+// Any text read as a hive file of one of the hives: no crash; what the reader kept writes
+// back into a file that reads again without a problem and formats to the same text; and the text
 // changed in place (a value rewritten, one added, a key added, a value and a key deleted)
 // reads without a problem as the tree the changes made. Names are compared as the registry
 // compares them, without regard to case: when the line that named a key first goes, the file
@@ -71,16 +71,18 @@ void checkChangedInPlace(std::string_view text, std::string_view root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Each input is read as the file of one hive, chosen by its length: every check parses
+    // the text again, and three hives for every input made the run three times as long.
+    static constexpr std::string_view kRoots[] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT"};
+    const std::string_view root = kRoots[size % 3];
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::string_view root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT"}) {
-        platform::RegFileContents first = platform::parseRegFile(text, root);
-        std::string written = platform::formatRegFile(first.tree, root);
-        platform::RegFileContents second = platform::parseRegFile(written, root);
-        if (!second.problems.empty())
-            std::abort();
-        if (platform::formatRegFile(second.tree, root) != written)
-            std::abort();
-        checkChangedInPlace(text, root);
-    }
+    platform::RegFileContents first = platform::parseRegFile(text, root);
+    std::string written = platform::formatRegFile(first.tree, root);
+    platform::RegFileContents second = platform::parseRegFile(written, root);
+    if (!second.problems.empty())
+        std::abort();
+    if (platform::formatRegFile(second.tree, root) != written)
+        std::abort();
+    checkChangedInPlace(text, root);
     return 0;
 }

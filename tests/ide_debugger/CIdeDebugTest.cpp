@@ -25,8 +25,9 @@ class DebugSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
         RegisterIdeStrings();
         ASSERT_TRUE(blinky.Build());
         BlinkyProject::UseKitRecords(host.options);

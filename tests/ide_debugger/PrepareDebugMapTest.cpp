@@ -152,8 +152,9 @@ TEST_F(PrepareDebugMapTest, ProgramWithoutExtensionGetsMapAppended)
 
 TEST_F(PrepareDebugMapTest, StaleOrInvalidMapIsDeletedAndRewrittenByTheLibrary)
 {
-    if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+    if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
         GTEST_SKIP() << missing;
+    ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so"}));
     sdcctest::SdccProgramFiles files;
     ASSERT_TRUE(sdcctest::BuildSdccProgram(dir, files));
     testsupport::writeFile(mapFile, "not a map\n");
@@ -176,8 +177,9 @@ TEST_F(PrepareDebugMapTest, StaleOrInvalidMapIsDeletedAndRewrittenByTheLibrary)
 
 TEST_F(PrepareDebugMapTest, FailedGenerationRebuildsAndTriesOnceMore)
 {
-    if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+    if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
         GTEST_SKIP() << missing;
+    ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so"}));
     testsupport::writeFile(program, ":00000001FF\n"); // no SDCC debug output beside it
     useRecord(sdcctest::SdccMapLibraryPath(), "SDCC");
     std::string out;

@@ -80,8 +80,9 @@ class SdccMapContents : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so"}));
         first = dir.write("first.c", firstModule());
         secondSource = dir.write("second.c", kSecond);
         assembler = dir.write("pulse.asm", kAssembler);

@@ -30,8 +30,9 @@ class SdccProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so"}));
         sdcctest::SdccProgramFiles files;
         ASSERT_TRUE(sdcctest::BuildSdccProgram(dir, files));
         mainSource = files.mainSource;

@@ -32,13 +32,12 @@ inline std::string SdccMapLibraryPath()
     return (testsupport::binaryDir() / "bin" / "libsdccmap.so").string();
 }
 
-// Why the program cannot be built here, or "" when it can.
-inline std::string MissingSdccParts()
+// What the machine lacks to build the program (the SDCC toolkit), or "" when it has it. The
+// map library the tests load is this build's own: a test checks it with builtInBin.
+inline std::string MissingSdccToolkit()
 {
     if (!std::filesystem::exists("/usr/bin/sdcc") || !std::filesystem::exists("/usr/bin/sdobjcopy"))
-        return "the SDCC toolkit is not installed";
-    if (!std::filesystem::exists(SdccMapLibraryPath()))
-        return "the outside area (libsdccmap.so) is not built";
+        return "the SDCC toolkit is not installed (scripts/setup.sh installs it)";
     return {};
 }
 

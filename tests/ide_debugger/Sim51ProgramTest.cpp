@@ -36,7 +36,8 @@ bool onPath(const std::string& tool)
 struct BuiltProgram {
     std::string hexFile;
     std::map<std::string, uint32_t> functions; // "_main" -> address, from the linker's map
-    std::string error;
+    std::string missingTools; // what the machine lacks to build it
+    std::string error;        // why the build failed
 };
 
 const BuiltProgram& builtProgram()
@@ -44,7 +45,7 @@ const BuiltProgram& builtProgram()
     static const BuiltProgram program = [] {
         BuiltProgram built;
         if (!onPath("sdcc") || !onPath("packihx")) {
-            built.error = "sdcc or packihx is not installed";
+            built.missingTools = "sdcc or packihx is not installed (scripts/setup.sh installs them)";
             return built;
         }
         static testsupport::TempDir dir;
@@ -66,8 +67,9 @@ class Sim51Program : public Sim51Fixture {
 protected:
     void SetUp() override
     {
-        if (!builtProgram().error.empty())
-            GTEST_SKIP() << builtProgram().error;
+        if (!builtProgram().missingTools.empty())
+            GTEST_SKIP() << builtProgram().missingTools;
+        ASSERT_EQ(builtProgram().error, "");
         Sim51Fixture::SetUp();
         ASSERT_EQ(sim->LoadHexFile(builtProgram().hexFile.c_str()), 0);
         sim->Reset();

@@ -254,12 +254,13 @@ TEST_F(TextViewFixture, SelectingBelowTheViewScrollsOnTheTimer)
     QWidget* vp = view.viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, view.TextToClient({0, 1}) + QPoint(1, 2));
     QTest::mouseMove(vp, QPoint(40, vp->height() + 3 * view.GetLineHeight()));
-    QTest::qWait(350);
+    // Each tick of the view's timer scrolls by three lines: wait for a tick, however long the
+    // machine keeps it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTopLine() >= 3; }, 60000));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(40, vp->height() + 3 * view.GetLineHeight()));
-    EXPECT_GE(view.GetTopLine(), 3);
     EXPECT_EQ(Selection().start, (TextPoint{0, 1}));
     EXPECT_GT(Selection().end.y, view.GetScreenLines());
     int top = view.GetTopLine();
-    QTest::qWait(250); // released: no more scrolling
+    QTest::qWait(250); // released: no tick of the timer, however late, scrolls any more
     EXPECT_EQ(view.GetTopLine(), top);
 }

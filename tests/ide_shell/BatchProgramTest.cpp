@@ -149,8 +149,7 @@ const ProgramCase kCases[] = {
 TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
 {
     const ProgramCase& c = GetParam();
-    if (!fs::exists(testsupport::binaryDir() / "bin/ide"))
-        GTEST_SKIP() << "the ide program is not built";
+    ASSERT_TRUE(testsupport::builtInBin({"ide"}));
     const Outcome outcome = run(c.arguments(dir, project));
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     for (const std::string& text : c.inOut)

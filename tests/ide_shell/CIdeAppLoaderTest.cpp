@@ -24,8 +24,7 @@ protected:
     void SetUp() override
     {
         bin_ = testsupport::binaryDir() / "bin";
-        if (!std::filesystem::exists(bin_ / "libhexloader.so") || !std::filesystem::exists(bin_ / "hexload"))
-            GTEST_SKIP() << "the loader stand-ins are not built";
+        ASSERT_TRUE(testsupport::builtInBin({"libhexloader.so", "hexload"}));
         platform::reloadRegistry();
         char name[128];
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);

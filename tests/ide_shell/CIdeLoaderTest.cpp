@@ -67,8 +67,7 @@ class CIdeLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(libraryPath("hexloader")))
-            GTEST_SKIP() << "the loader stand-ins are not built";
+        ASSERT_TRUE(testsupport::builtInBin({"libhexloader.so"}));
         platform::reloadRegistry();
         char name[128];
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);

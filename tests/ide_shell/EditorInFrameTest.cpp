@@ -60,13 +60,17 @@ protected:
         const CTextBuffer& b = doc->GetTextBuffer();
         return std::string(b.GetLineText(line), static_cast<size_t>(b.GetLineLength(line)));
     }
-    // Waits (pumping) until the watcher's message has been handled or the time is up.
+    // Waits (pumping) until the watcher's message has been handled, however long a busy
+    // machine takes to deliver it.
     void WaitForQuestions(int count)
     {
-        for (int i = 0; i < 300 && app->GetDocManager()->ReloadQuestionsAsked() < count; ++i) {
-            settle();
-            QTest::qWait(10);
-        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                return app->GetDocManager()->ReloadQuestionsAsked() >= count;
+            },
+            60000))
+            << "reload questions asked: " << app->GetDocManager()->ReloadQuestionsAsked() << " of " << count;
         QTest::qWait(100); // a second message of the same change would come now
         settle();
     }

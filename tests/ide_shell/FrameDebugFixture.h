@@ -23,8 +23,9 @@ class FrameDebugFixture : public KitHivesTest {
 protected:
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
     }
     // The worker is idle and its done message handled.
     static bool settle(CIdeApp& app)

@@ -44,8 +44,9 @@ protected:
     HexDisassemblyTest() { testsupport::copyKitExample("blinky", dir.path() / "blinky"); }
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"d52"}));
         StartFrame({dir.file("blinky/blinky.prj")}, {1200, 800});
         // blinky as the user builds it, its HEX file then taken to a folder of its own.
         press(Qt::Key_F7);

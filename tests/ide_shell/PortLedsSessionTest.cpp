@@ -59,8 +59,9 @@ protected:
     }
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so", "libledplugin.so"}));
     }
 
     // Lets both threads work until the condition holds (a guard against a hang, not a time

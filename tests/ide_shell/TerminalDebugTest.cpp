@@ -25,8 +25,9 @@ class TerminalDebugTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+        if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
+        ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
         qt_ = &testsupport::qtApp();
         platform::reloadRegistry();
         testsupport::copyKitExample("serial", dir_.path());
@@ -107,8 +108,9 @@ namespace {
 // the link.
 TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt)
 {
-    if (std::string missing = sdcctest::MissingSdccParts(); !missing.empty())
+    if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
         GTEST_SKIP() << missing;
+    ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
     QApplication& qt = testsupport::qtApp();
     (void)qt;
     const std::filesystem::path startFolder = std::filesystem::current_path();

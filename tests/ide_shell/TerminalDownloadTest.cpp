@@ -64,8 +64,7 @@ protected:
     {
         qt_ = &testsupport::qtApp();
         bin_ = testsupport::binaryDir() / "bin";
-        if (!std::filesystem::exists(bin_ / "libhexloader.so"))
-            GTEST_SKIP() << "the loader stand-ins are not built";
+        ASSERT_TRUE(testsupport::builtInBin({"libhexloader.so"}));
         platform::reloadRegistry();
         board_ = std::make_unique<testsupport::PtyBoard>(kPort);
         emulator_ = std::make_unique<BoardEmulator>(board_->Master());

@@ -161,9 +161,7 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
     // The menu shows what the tool runs: the path with its blank quoted.
     EXPECT_EQ(first->statusTip().toStdString(), "\"" + script + "\" \"" + record + "\" one \"two words\"");
     run(cmd::USER_TOOL_FIRST);
-    for (int i = 0; i < 500 && !fs::exists(record); ++i)
-        QTest::qWait(20);
-    ASSERT_TRUE(fs::exists(record));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(record); }, 60000));
     EXPECT_EQ(testsupport::readFile(record), "arg:one\narg:two words\ncwd:" + work + "\n");
 }
 

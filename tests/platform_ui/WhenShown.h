@@ -1,5 +1,6 @@
-// Driving a modal dialog from a test: the handler runs on the first visible modal dialog of
-// the wanted type once the code under test has opened it; the handler ends the dialog.
+// Driving a modal dialog from a test: the handler runs on the first modal dialog of the wanted
+// type once the code under test has opened it and the window system has made it the active
+// window (only then has the widget it gave the focus the focus); the handler ends the dialog.
 #pragma once
 
 #include <QApplication>
@@ -17,7 +18,7 @@ void whenShown(std::function<void(T&)> handler)
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, handler] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
             return;
         timer->stop();
         timer->deleteLater();
