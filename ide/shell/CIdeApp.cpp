@@ -9,11 +9,11 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/CommandLineOptions.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/CommandIds.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,10 +8,10 @@
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
 static_assert(WM_IDE_DEBUG_DONE == kDebugDoneMessage, "the worker's done message is the application's");

@@ -17,10 +17,10 @@
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CRecentProjectList.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 

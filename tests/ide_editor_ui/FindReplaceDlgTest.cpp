@@ -6,10 +6,10 @@
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/CTextEditView.h"
-#include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Profile.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -195,14 +195,14 @@ TEST_F(FindReplace, TheNextReplaceStartsWithTheTextsTypedIntoTheLast)
             d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->setText(with);
             c.close(d);
         });
-        view.ExecuteCommand(ID_EDIT_REPLACE);
+        view.ExecuteCommand(cmd::EDIT_REPLACE);
         QString shownWhat, shownWith;
         testsupport::whenShown<CEditReplaceDlg>([&](CEditReplaceDlg& d) {
             shownWhat = d.findChild<QLineEdit*>(QStringLiteral("FindWhat"))->text();
             shownWith = d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->text();
             d.OnCancel();
         });
-        view.ExecuteCommand(ID_EDIT_REPLACE);
+        view.ExecuteCommand(cmd::EDIT_REPLACE);
         EXPECT_EQ(shownWhat, what) << c.name;
         EXPECT_EQ(shownWith, with) << c.name;
         EXPECT_EQ(Text(), "alpha beta") << c.name;

@@ -1,7 +1,7 @@
 #include "ide/editor/html/CIdeHtmlView.h"
 
 #include "ide/editor/html/CIdeHtmlDoc.h"
-#include "ide/editor/ui/TextViewCommandIds.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QEventLoop>
 #include <QPrintDialog>
@@ -10,17 +10,11 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-namespace {
-
-constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
-
-} // namespace
-
 CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
 {
-    m_commands.on(ID_FILE_PRINT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    m_commands.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
+    m_commands.on(cmd::FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
+    m_commands.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
     // A page that asks to be printed (window.print()) gets the same dialog.
     connect(page(), &QWebEnginePage::printRequested, this, [this] { PrintWithDialog(); });
 }

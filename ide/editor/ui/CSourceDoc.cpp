@@ -5,6 +5,7 @@
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
 
 #include <QApplication>
@@ -14,9 +15,6 @@
 #include <fstream>
 
 namespace {
-
-constexpr unsigned ID_EDIT_READ_ONLY = 37007;
-constexpr unsigned ID_DEBUG_TOGGLE_BREAKPOINT = 32878;
 
 std::string LowerCase(std::string s)
 {
@@ -42,12 +40,12 @@ void CSourceDoc::CIdeTextBuffer::SetModified(bool modified)
 
 CSourceDoc::CSourceDoc() : m_xTextBuffer(*this)
 {
-    Commands().on(ID_EDIT_READ_ONLY, [this] { OnReadOnly(); });
-    Commands().onUpdate(ID_EDIT_READ_ONLY, [this](platform::CommandUpdate& u) {
+    Commands().on(cmd::EDIT_READ_ONLY, [this] { OnReadOnly(); });
+    Commands().onUpdate(cmd::EDIT_READ_ONLY, [this](platform::CommandUpdate& u) {
         u.enable(true);
         u.setCheck(m_xTextBuffer.IsReadOnly());
     });
-    Commands().on(ID_DEBUG_TOGGLE_BREAKPOINT, [this] { OnToggleBreakpoint(); });
+    Commands().on(cmd::TOGGLE_BREAKPOINT, [this] { OnToggleBreakpoint(); });
 }
 
 CSourceDoc::~CSourceDoc() = default;

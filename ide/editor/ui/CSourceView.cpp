@@ -8,12 +8,11 @@
 #include "ide/editor/ui/CTooltipWnd.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/SourceViewHints.h"
-#include "ide/editor/ui/TextEditCommandIds.h"
-#include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ui/CPropertiesDlg.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -24,24 +23,19 @@
 
 namespace {
 
-constexpr unsigned ID_PANE_LINE_COLUMN = 109;
-constexpr unsigned ID_SOURCE_PROPERTIES = 112;
-constexpr unsigned ID_EDIT_GOTO_LINE = 32796;
-constexpr unsigned ID_TOGGLE_BREAKPOINT = 32878;
-
 struct MenuEntry {
     unsigned id; // 0: a separator
     const char* text;
 };
 
 constexpr MenuEntry kContextMenu[] = {
-    {ID_EDIT_CUT, "Cut"},
-    {ID_EDIT_COPY, "Copy"},
-    {ID_EDIT_PASTE, "Paste"},
-    {ID_EDIT_SELECT_ALL, "Select All"},
+    {cmd::EDIT_CUT, "Cut"},
+    {cmd::EDIT_COPY, "Copy"},
+    {cmd::EDIT_PASTE, "Paste"},
+    {cmd::EDIT_SELECT_ALL, "Select All"},
     {0, nullptr},
-    {ID_TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
-    {ID_SOURCE_PROPERTIES, "Properties"},
+    {cmd::TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
+    {cmd::SOURCE_PROPERTIES, "Properties"},
 };
 
 } // namespace
@@ -49,14 +43,14 @@ constexpr MenuEntry kContextMenu[] = {
 CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
 {
     SetOptions(GetProjectHost().GetOptions());
-    Commands().onUpdate(ID_PANE_LINE_COLUMN, [this](platform::CommandUpdate& u) {
+    Commands().onUpdate(cmd::PANE_LINE_COLUMN, [this](platform::CommandUpdate& u) {
         TextPoint caret = GetCursorPos();
         u.enable(true);
         u.setText("Ln " + std::to_string(caret.y + 1) + ", Col " +
                   std::to_string(CalculateActualOffset(caret.y, caret.x) + 1));
     });
-    Commands().on(ID_EDIT_GOTO_LINE, [this] { OnGotoLine(); });
-    Commands().on(ID_SOURCE_PROPERTIES, [this] { OnProperties(); });
+    Commands().on(cmd::EDIT_GOTO_LINE, [this] { OnGotoLine(); });
+    Commands().on(cmd::SOURCE_PROPERTIES, [this] { OnProperties(); });
     BuildContextMenu();
     m_pHints = new SourceViewHints(*this);
 }

@@ -13,6 +13,7 @@
 #include "ide/editor/ui/WordBoundaries.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -529,15 +530,15 @@ void CTextEditView::RegisterEditCommands()
     map.on(ID_EDIT_UNTAB, [this] { OnEditUntab(); });
     map.on(ID_EDIT_SWITCH_OVRMODE, [this] { OnEditSwitchOvrmode(); });
     map.onUpdate(ID_EDIT_SWITCH_OVRMODE, [this](platform::CommandUpdate& u) { u.setCheck(m_bOvrMode); });
-    map.onUpdate(ID_INDICATOR_OVR, [this](platform::CommandUpdate& u) { u.enable(m_bOvrMode); });
+    map.onUpdate(cmd::INDICATOR_OVR, [this](platform::CommandUpdate& u) { u.enable(m_bOvrMode); });
     map.onUpdate(ID_EDIT_INDICATOR_READ, [this](platform::CommandUpdate& u) {
         u.enable(GetBuffer() && GetBuffer()->IsReadOnly());
     });
-    map.on(ID_EDIT_CUT, [this] { OnEditCut(); });
-    map.onUpdate(ID_EDIT_CUT, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
-    map.on(ID_EDIT_PASTE, [this] { OnEditPaste(); });
-    map.onUpdate(ID_EDIT_PASTE, [this](platform::CommandUpdate& u) { u.enable(IsClipboardTextAvailable()); });
-    map.on(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    map.on(cmd::EDIT_CUT, [this] { OnEditCut(); });
+    map.onUpdate(cmd::EDIT_CUT, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
+    map.on(cmd::EDIT_PASTE, [this] { OnEditPaste(); });
+    map.onUpdate(cmd::EDIT_PASTE, [this](platform::CommandUpdate& u) { u.enable(IsClipboardTextAvailable()); });
+    map.on(cmd::EDIT_UNDO, [this] { OnEditUndo(); });
     // Undo and Redo name the action they would take back or do again.
     auto historyUpdate = [this](bool redo) {
         return [this, redo](platform::CommandUpdate& u) {
@@ -551,11 +552,11 @@ void CTextEditView::RegisterEditCommands()
                            : FormatMenuText(IDS_MENU_UNDO_FORMAT, IDS_MENU_UNDO_DEFAULT, can, description));
         };
     };
-    map.onUpdate(ID_EDIT_UNDO, historyUpdate(false));
-    map.on(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    map.onUpdate(ID_EDIT_REDO, historyUpdate(true));
-    map.on(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
-    map.onUpdate(ID_EDIT_REPLACE, [this](platform::CommandUpdate& u) { u.enable(CanEdit()); });
+    map.onUpdate(cmd::EDIT_UNDO, historyUpdate(false));
+    map.on(cmd::EDIT_REDO, [this] { OnEditRedo(); });
+    map.onUpdate(cmd::EDIT_REDO, historyUpdate(true));
+    map.on(cmd::EDIT_REPLACE, [this] { OnEditReplace(); });
+    map.onUpdate(cmd::EDIT_REPLACE, [this](platform::CommandUpdate& u) { u.enable(CanEdit()); });
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "ide/settings/IdeStrings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1230,20 +1231,20 @@ void CTextView::RegisterCommands()
     m_commands.onUpdateRange(ID_EDIT_GOTO_NEXT_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS,
                              [this](platform::CommandUpdate& u) { u.enable(m_bBookmarkExist); });
 
-    m_commands.on(ID_EDIT_COPY, [this] { Copy(); });
-    m_commands.onUpdate(ID_EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
-    m_commands.on(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
-    m_commands.on(ID_EDIT_FIND, [this] { OnEditFind(); });
-    m_commands.onUpdate(ID_EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(m_pTextBuffer != nullptr); });
-    m_commands.on(ID_EDIT_REPEAT, [this] { FindNext(false); });
+    m_commands.on(cmd::EDIT_COPY, [this] { Copy(); });
+    m_commands.onUpdate(cmd::EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
+    m_commands.on(cmd::EDIT_SELECT_ALL, [this] { SelectAll(); });
+    m_commands.on(cmd::EDIT_FIND, [this] { OnEditFind(); });
+    m_commands.onUpdate(cmd::EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(m_pTextBuffer != nullptr); });
+    m_commands.on(cmd::EDIT_REPEAT, [this] { FindNext(false); });
     m_commands.on(ID_EDIT_FIND_PREVIOUS, [this] { FindNext(true); });
     auto findUpdate = [this](platform::CommandUpdate& u) { u.enable(m_pOptions && !m_pOptions->findNotStarted); };
-    m_commands.onUpdate(ID_EDIT_REPEAT, findUpdate);
+    m_commands.onUpdate(cmd::EDIT_REPEAT, findUpdate);
     m_commands.onUpdate(ID_EDIT_FIND_PREVIOUS, findUpdate);
 
-    m_commands.on(ID_FILE_PAGE_SETUP, [this] { PageSetup(); });
-    m_commands.on(ID_FILE_PRINT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    m_commands.on(cmd::FILE_PAGE_SETUP, [this] { PageSetup(); });
+    m_commands.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
+    m_commands.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
 
     m_commands.onUpdate(ID_EDIT_INDICATOR_POSITION, [this](platform::CommandUpdate& u) {
         u.setText("Ln " + std::to_string(m_ptCursorPos.y + 1) + ", Col " + std::to_string(m_ptCursorPos.x + 1));
