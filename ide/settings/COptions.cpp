@@ -4,6 +4,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/RecordLists.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/Registry.h"
 
@@ -479,12 +480,12 @@ void COptions::GetDebuggerNames(std::vector<std::string>& outNames, std::string&
 
 int COptions::FindDebugger(const std::string& name, DebuggerOptions& out) const
 {
-    return findByName(debuggers, name, out) ? 0 : 1160;
+    return findByName(debuggers, name, out) ? 0 : kRecordNotFound;
 }
 
 int COptions::FindDebugMap(const std::string& name, DebugMapOptions& out) const
 {
-    return findByName(debugMaps, name, out) ? 0 : 1160;
+    return findByName(debugMaps, name, out) ? 0 : kRecordNotFound;
 }
 
 std::string COptions::GetDefaultDebuggerName() const

@@ -4,6 +4,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/ProjectHost.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
@@ -155,7 +156,7 @@ void CProject::ApplyToolkitDefaults(COptions* options, const std::string& toolki
 int CProject::Save()
 {
     if (projectFilePath.empty())
-        return 1208;
+        return kProjectEmptyFileName;
     ProjectFileContent content{settings, chipId, manufacturerId, {}};
     content.sources.reserve(items.size());
     for (const CProjectItem& item : items)
@@ -164,7 +165,7 @@ int CProject::Save()
     // the old file whole.
     if (!platform::writeFileAtomically(projectFilePath, FormatProjectFile(content))) {
         platform::messageBox("Cannot open project file for writing", {}, platform::MB_OK);
-        return 1205;
+        return kProjectOpenFailed;
     }
     return 0;
 }
@@ -357,7 +358,7 @@ int CProject::AddSource(const std::string& absolutePath, bool enabled)
     std::string relativePath = folder + "/" + GetFileNameWithExt(absolutePath);
     for (const CProjectItem& item : items)
         if (item.GetRelativePath() == relativePath)
-            return 1209;
+            return kProjectDuplicateFile;
     CProjectItem item;
     item.enabled = enabled;
     item.SetRelativePath(relativePath);

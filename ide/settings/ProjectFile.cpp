@@ -1,6 +1,7 @@
 #include "ide/settings/ProjectFile.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 
 #include <cerrno>
@@ -290,7 +291,7 @@ int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
     content.settings.linkExtensions.clear();
     std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     ReadState state{content, {}};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         // A stray CR inside a line is read as the writer would write it (dropped), so a value
@@ -307,7 +308,7 @@ int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
 {
     std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     bool versionSeen = false, toolkitSeen = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
@@ -326,7 +327,7 @@ int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
         if (versionSeen && toolkitSeen)
             return 0;
     }
-    return 1207;
+    return kProjectBadFileName;
 }
 
 int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
@@ -334,7 +335,7 @@ int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
     header = ProjectHeader{};
     std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     std::string_view version;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
@@ -358,14 +359,14 @@ int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
 int ReadProjectFileBytes(const std::string& path, std::string& bytes)
 {
     if (path.empty())
-        return 1208;
+        return kProjectEmptyFileName;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 1205;
+        return kProjectOpenFailed;
     struct stat st {};
     int result = 0;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result = 1205;
+        result = kProjectOpenFailed;
     } else {
         bytes.clear();
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -375,7 +376,7 @@ int ReadProjectFileBytes(const std::string& path, std::string& bytes)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result = 1205;
+                result = kProjectOpenFailed;
                 break;
             }
             if (n == 0)

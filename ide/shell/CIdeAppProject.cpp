@@ -1,6 +1,7 @@
 // The project and document commands of the application object: open, create, close and
 // wrap projects, add files, the first source from a template, the recent projects, and the
 // commands on all open documents.
+#include "ide/settings/ResultCodes.h"
 #include "ide/shell/CIdeApp.h"
 
 #include "ide/editor/ui/CSourceDoc.h"
@@ -461,7 +462,7 @@ void CIdeApp::CreateSourceFromTemplate(const std::string& toolkitName)
 int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
 {
     if (project_ && project_->IsNamed())
-        return 1210;
+        return kProjectAlreadyActive;
     const std::string path = absolutePath(filePath);
     const std::string folder = folderOf(path);
     std::string chosen;
@@ -477,7 +478,7 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         if (options_)
             options_->SetLastProjectDirectory(folder);
         RefreshWorkspace();
-        return project_ && project_->IsNamed() ? 0 : 1211;
+        return project_ && project_->IsNamed() ? 0 : kProjectNotCreated;
     }
     if (found != kMakeNewProject)
         return found;
@@ -485,12 +486,12 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         options_->SetLastProjectDirectory(folder);
     CNewProjectDlg dialog(*options_, folder, false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
-        return 1211;
+        return kProjectNotCreated;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),
                   dialog.GetProjectName(), dialog.GetLocation());
     // A project that could not be made leaves the default project: nothing to build in.
     if (!project_ || !project_->IsNamed())
-        return 1211;
+        return kProjectNotCreated;
     project_->AddSource(path, true);
     project_->Save();
     RefreshWorkspace();
