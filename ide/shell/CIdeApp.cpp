@@ -5,6 +5,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CAboutDlg.h"
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"
@@ -21,8 +22,6 @@
 namespace {
 
 CIdeApp* g_current = nullptr;
-
-const char* const kVersion = "2.22";
 
 // Sub-keys of the profile that hold toolbar and docking layouts, lower-cased.
 const char* const kLayoutPrefixes[] = {"ide bar state-", "bar state-", "ide-bar", "ide-summary"};
@@ -168,8 +167,8 @@ void CIdeApp::CheckVersion()
     if (!profile_)
         return;
     std::string stored = profile_->getString("", "Version", "");
-    profile_->writeString("", "Version", kVersion);
-    if (stored == kVersion)
+    profile_->writeString("", "Version", kAboutVersion);
+    if (stored == kAboutVersion)
         return;
     auto appKey = profile_->openSection("");
     if (!appKey)
