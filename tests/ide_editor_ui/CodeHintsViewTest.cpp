@@ -31,7 +31,6 @@ namespace {
 
 using testsupport::TempDir;
 
-constexpr unsigned cmd::EDIT_UNDO = 57643;
 const char* const kBascom = "BASCOM 8051";
 const char* const kDalvin = "Dalvin C 8051-8052";
 
