@@ -39,8 +39,6 @@ std::string VariantToString(const PropertyValue& value);
 // --- text helpers shared by the panel's formats ---
 
 bool IsWhiteSpace(char c);
-std::string_view TrimWhiteSpace(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 // The leading decimal integer of a text (white space and a sign before it allowed), 0 when
 // there is none; values beyond the range of int stop at its ends.
 int LeadingInteger(std::string_view text);

@@ -7,6 +7,7 @@
 #include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -235,7 +236,7 @@ void COptions::ReadEnvironment(Hive hive, const std::string& section, const std:
             continue;
         bool overridden = std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own), [&](const std::string& e) {
             auto n = entryName(e);
-            return n && EqualsNoCase(*n, *name);
+            return n && platform::equalsNoCase(*n, *name);
         });
         if (!overridden)
             out.push_back(entry);

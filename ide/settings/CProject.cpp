@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <atomic>
 #include <fcntl.h>
@@ -278,7 +279,7 @@ std::string CProject::GetOutputFilePath() const
     std::string extension = settings.outputExtension;
     extension.erase(0, extension.find_first_not_of('.'));
     std::string base = settings.projectName;
-    if (EqualsNoCase(settings.toolkitName, "BASCOM 8051")) {
+    if (platform::equalsNoCase(settings.toolkitName, "BASCOM 8051")) {
         std::string first = items.empty() ? std::string() : items.front().GetFileName();
         base = first.substr(0, first.find('.'));
     }
@@ -311,11 +312,11 @@ std::string CProject::GetRootDirForCommand() const
 
 bool CProject::GetCommandForExtension(const std::string& extension, std::string& command) const
 {
-    if (EqualsNoCase(extension, "pde") || EqualsNoCase(extension, "c") || EqualsNoCase(extension, "bas")) {
+    if (platform::equalsNoCase(extension, "pde") || platform::equalsNoCase(extension, "c") || platform::equalsNoCase(extension, "bas")) {
         command = settings.compileCommand;
         return true;
     }
-    if (EqualsNoCase(extension, settings.asmExtension)) {
+    if (platform::equalsNoCase(extension, settings.asmExtension)) {
         command = settings.asmCommand;
         return true;
     }
@@ -326,7 +327,7 @@ bool CProject::GetCommandForExtension(const std::string& extension, std::string&
 bool CProject::IsLinkExtension(const std::string& extension) const
 {
     for (const std::string& entry : settings.linkExtensions)
-        if (EqualsNoCase(entry, extension))
+        if (platform::equalsNoCase(entry, extension))
             return true;
     return false;
 }
@@ -410,7 +411,7 @@ std::string CProject::FindSourcePath(const std::string& text) const
             return item.GetAbsolutePath();
     std::string found;
     for (const CProjectItem& item : items) {
-        if (!EqualsNoCase(item.GetFileName(), name))
+        if (!platform::equalsNoCase(item.GetFileName(), name))
             continue;
         if (!found.empty())
             return {};

@@ -4,6 +4,7 @@
 #include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/FileHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <system_error>
@@ -183,7 +184,7 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter)
 bool IsInDelimitedList(const std::string& value, char delimiter, const std::string& text)
 {
     for (const std::string& piece : SplitText(text, delimiter))
-        if (EqualsNoCase(Trim(piece), value))
+        if (platform::equalsNoCase(platform::trimmed(piece), value))
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <cerrno>
 #include <charconv>
@@ -14,23 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The lines of a file read in text mode: each without its LF or CR LF.
-std::vector<std::string_view> splitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        std::string_view line = bytes.substr(pos, (end == std::string_view::npos ? bytes.size() : end) - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = next;
-    }
-    return lines;
-}
 
 bool isHeaderLine(std::string_view line)
 {
@@ -204,7 +188,7 @@ std::string findNameIgnoringCase(const fs::path& folder, const std::string& name
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name) && (best.empty() || entry < best))
+        if (platform::equalsNoCase(entry, name) && (best.empty() || entry < best))
             best = entry;
     }
     return best;
@@ -219,7 +203,7 @@ std::string YesNoText(int flag)
 
 int ReadProjectFlag(std::string_view value)
 {
-    return EqualsNoCase(value, "yes") ? 1 : 0;
+    return platform::equalsNoCase(value, "yes") ? 1 : 0;
 }
 
 std::string MapOldToolkitName(const std::string& name)
@@ -289,7 +273,7 @@ std::string FormatProjectFile(const ProjectFileContent& content)
 int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
 {
     content.settings.linkExtensions.clear();
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
         return kProjectBadFileName;
     ReadState state{content, {}};
@@ -306,7 +290,7 @@ int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
 
 int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
 {
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
         return kProjectBadFileName;
     bool versionSeen = false, toolkitSeen = false;
@@ -333,7 +317,7 @@ int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
 int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
 {
     header = ProjectHeader{};
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
         return kProjectBadFileName;
     std::string_view version;

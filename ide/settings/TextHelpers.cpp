@@ -24,19 +24,6 @@ std::string TrimRight(std::string_view s)
     return std::string(s);
 }
 
-std::string Trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    return TrimRight(s);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
 std::string ToLowerAscii(std::string_view s)
 {
     std::string lowered(s);

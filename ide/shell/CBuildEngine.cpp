@@ -12,6 +12,7 @@
 #include "ide/shell/IBuildOutputSink.h"
 #include "ide/shell/ProcessRunner.h"
 #include "platform/FileHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,7 @@ std::string fileNameOf(const std::string& path)
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> candidates)
 {
-    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return EqualsNoCase(value, c); });
+    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return platform::equalsNoCase(value, c); });
 }
 
 } // namespace
@@ -212,7 +213,7 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         const std::string object = ObjectFileFor(source);
         products.push_back({object, source});
         // A C compiler of the kit (sdcc) writes its assembler text beside the object.
-        if (!asmExtension.empty() && !EqualsNoCase(extensionOf(source), asmExtension))
+        if (!asmExtension.empty() && !platform::equalsNoCase(extensionOf(source), asmExtension))
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
     }
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
@@ -360,7 +361,7 @@ int CBuildEngine::GenerateOutput(const std::string& input, const std::string& ou
 int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pre)
 {
     CProject& project = host_.GetProject();
-    std::string command = Trim(commandTemplate);
+    std::string command(platform::trimmed(commandTemplate));
     if (command.empty())
         return 0;
     std::string folder = project.GetProjectDir();
@@ -373,7 +374,7 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
             if (IsBuilt(source))
                 candidates.push_back(source);
         if (candidates.size() > 1) {
-            bool wiring = EqualsNoCase(project.GetToolkitName(), "arduino");
+            bool wiring = platform::equalsNoCase(project.GetToolkitName(), "arduino");
             Report(wiring ? kTextWiringOneSource : kTextMultipleSources, false, true);
             return wiring ? kBuildCustomStepError : 0;
         }
@@ -605,7 +606,7 @@ bool CBuildEngine::CheckToolkitDir(const std::string& toolkitName, const CProjec
 
 bool CBuildEngine::SwitchEnabled(const std::string& projectValue, int storeValue)
 {
-    return host_.GetProject().IsNamed() ? EqualsNoCase(projectValue, "yes") : storeValue != 0;
+    return host_.GetProject().IsNamed() ? platform::equalsNoCase(projectValue, "yes") : storeValue != 0;
 }
 
 bool CBuildEngine::IsBuildEnabled()

@@ -14,6 +14,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 
 #include <algorithm>
@@ -261,9 +262,9 @@ int CIdeApp::RunBatchCommand()
 
     std::string errorText;
     int status = 1;
-    if (!EqualsNoCase(command, "BUILD")) {
+    if (!platform::equalsNoCase(command, "BUILD")) {
         errorText = "Unrecognized command: " + command + "\nCommand Line: " + wholeLine + "\n";
-    } else if (!EqualsNoCase(extension, "prj")) {
+    } else if (!platform::equalsNoCase(extension, "prj")) {
         errorText = "Wrong file extension for project's file.\nPath: " + projectPath + "\n";
     } else if (!IsExistingFile(projectPath)) {
         errorText = "Project doesn't exist.\nPath: " + projectPath + "\n";

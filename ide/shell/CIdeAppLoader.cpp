@@ -11,6 +11,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "ide/shell/LoaderErrorText.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QApplication>
 
@@ -252,7 +253,7 @@ bool CIdeApp::OnUpdateSetMode()
     CProject* project = GetCurrentProject();
     LoaderOptions record;
     return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
-           options_->FindLoader(project->GetLoaderName(), record) == 0 && EqualsNoCase(record.loaderType, "internal") &&
+           options_->FindLoader(project->GetLoaderName(), record) == 0 && platform::equalsNoCase(record.loaderType, "internal") &&
            !GetBuildEngine().GetTargetFileName().empty();
 }
 

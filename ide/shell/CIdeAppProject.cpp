@@ -21,6 +21,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
@@ -156,7 +157,7 @@ CSourceDoc* CIdeApp::FindSourceDoc(const std::string& path) const
 {
     for (platform::Document* doc : CollectDocuments(false))
         if (auto* source = dynamic_cast<CSourceDoc*>(doc))
-            if (EqualsNoCase(source->GetTitle(), path) || EqualsNoCase(source->GetPathName(), path))
+            if (platform::equalsNoCase(source->GetTitle(), path) || platform::equalsNoCase(source->GetPathName(), path))
                 return source;
     return nullptr;
 }
@@ -412,7 +413,7 @@ void CIdeApp::CreateSourceFromTemplate(const std::string& toolkitName)
     for (const auto& e : fs::directory_iterator(templates, ec)) {
         const std::string name = e.path().filename().string();
         const std::size_t dot = e.is_directory(ec) ? std::string::npos : name.rfind('.');
-        if (EqualsNoCase(dot == std::string::npos ? name : name.substr(0, dot), toolkitName)) {
+        if (platform::equalsNoCase(dot == std::string::npos ? name : name.substr(0, dot), toolkitName)) {
             entry = e.path();
             break;
         }

@@ -6,6 +6,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -218,8 +219,8 @@ void CNewProjectDlg::stayOn(QLineEdit* edit)
 
 void CNewProjectDlg::accept()
 {
-    const std::string name = Trim(m_nameEdit->text().toStdString());
-    const std::string location = Trim(m_locationEdit->text().toStdString());
+    const std::string name(platform::trimmed(m_nameEdit->text().toStdString()));
+    const std::string location(platform::trimmed(m_locationEdit->text().toStdString()));
     const std::string toolkit = m_toolkitList->currentText().toStdString();
     if (name.empty()) {
         ask("Please fill in project name", platform::MB_OK | platform::MB_ICONERROR);
@@ -252,7 +253,7 @@ void CNewProjectDlg::accept()
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         fileName += ".prj";
-    } else if (!EqualsNoCase(name.substr(dot + 1), "prj")) {
+    } else if (!platform::equalsNoCase(name.substr(dot + 1), "prj")) {
         ask("Please do not specify any extension, or extension should be \"prj\".", platform::MB_OK | platform::MB_ICONERROR);
         return stayOn(m_nameEdit);
     }

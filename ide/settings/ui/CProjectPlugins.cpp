@@ -4,6 +4,7 @@
 #include "ide/settings/ui/CAddVisualPluginDlg.h"
 #include "ide/settings/ui/NoCaseListItem.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/automation/PluginClasses.h"
 #include "platform/automation/TypeLibrary.h"
 
@@ -13,14 +14,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <strings.h>
 
 using namespace platform::automation;
 
 namespace {
-
-// ProgIDs name registry keys, which ignore letter case.
-bool sameProgId(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 void showMessage(const char* text) { platform::messageBox(text, "Visual Plugins", platform::MB_OK); }
 
@@ -101,7 +98,8 @@ void CProjectPlugins::OnAddPlugin()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::string name = dialog.GetPluginName();
-    if (std::any_of(m_plugins.begin(), m_plugins.end(), [&](const std::string& p) { return sameProgId(p, name); })) {
+    // ProgIDs name registry keys, which ignore letter case.
+    if (std::any_of(m_plugins.begin(), m_plugins.end(), [&](const std::string& p) { return platform::equalsNoCase(p, name); })) {
         showMessage("You can not add plugin twice!");
         return;
     }
@@ -128,9 +126,9 @@ void CProjectPlugins::OnDeletePlugin()
     // Every entry of that name goes, in the list as in what is shown, so that a project
     // file naming a plug-in twice does not keep showing one the project no longer holds.
     const std::string name = item->text().toStdString();
-    std::erase_if(m_plugins, [&](const std::string& p) { return sameProgId(p, name); });
+    std::erase_if(m_plugins, [&](const std::string& p) { return platform::equalsNoCase(p, name); });
     for (int row = m_list->count() - 1; row >= 0; --row)
-        if (sameProgId(m_list->item(row)->text().toStdString(), name))
+        if (platform::equalsNoCase(m_list->item(row)->text().toStdString(), name))
             delete m_list->takeItem(row);
     SetModified(true);
 }

@@ -2,6 +2,7 @@
 
 #include "ide/settings/CProjectSettings.h"
 #include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -23,6 +24,6 @@ void CProjectPreBuild::SetSettings(CProjectSettings* settings)
 
 void CProjectPreBuild::ApplySettings()
 {
-    settings_->preBuildCommand = Trim(text(command_));
+    settings_->preBuildCommand = platform::trimmed(text(command_));
     SetModified(false);
 }

@@ -6,6 +6,7 @@
 #include "ide/settings/TextHelpers.h"
 #include "ide/settings/UserExamples.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,7 +135,7 @@ void CStartupDialog::OnSelchangeToolkit()
     std::sort(m_paths.begin(), m_paths.end(), [](const std::string& a, const std::string& b) { return lowerCase(a) < lowerCase(b); });
     for (std::size_t i = 0; i < m_paths.size(); ++i) {
         ProjectHeader header;
-        if (ReadProjectHeader(m_paths[i], header) != 0 || !EqualsNoCase(header.toolkitName, toolkit))
+        if (ReadProjectHeader(m_paths[i], header) != 0 || !platform::equalsNoCase(header.toolkitName, toolkit))
             continue;
         auto* row = new QTreeWidgetItem(m_examples, {QString::fromStdString(DisplayName(folder, m_paths[i])),
                                                      QString::fromStdString(header.description)});
