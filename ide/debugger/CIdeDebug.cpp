@@ -8,7 +8,6 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 

@@ -1,6 +1,5 @@
 #include "ide/debugger/WatchVariableRules.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <cctype>

@@ -2,7 +2,6 @@
 #include "ide/editor/SourceFileKind.h"
 
 #include "ide/editor/SourceLineParsers.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
 SourceFileKind SourceFileKindOf(std::string_view extension, std::string_view asmExtension)

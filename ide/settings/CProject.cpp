@@ -5,7 +5,6 @@
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ResultCodes.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"

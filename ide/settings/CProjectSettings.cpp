@@ -2,7 +2,6 @@
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 

@@ -1,7 +1,6 @@
 #include "ide/settings/DisassemblyToolkit.h"
 
 #include "ide/settings/COptions.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/ResultCodes.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/FileHelpers.h"
 #include "platform/StringHelpers.h"
 

@@ -2,7 +2,6 @@
 
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ResultCodes.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <cerrno>

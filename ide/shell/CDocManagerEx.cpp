@@ -5,7 +5,6 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeMultiDocTemplate.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
 #include "ide/shell/COpenHexAsDisassmDlg.h"

@@ -3,7 +3,6 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
 #include "ide/shell/CAboutDlg.h"
 #include "ide/shell/CFindInFiles.h"

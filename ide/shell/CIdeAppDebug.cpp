@@ -5,7 +5,6 @@
 
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/ITerminalPort.h"

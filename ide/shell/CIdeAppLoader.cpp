@@ -2,7 +2,6 @@
 // commands, the download itself and the board's PROGRAM/RUN switch over the board port.
 #include "ide/shell/CIdeApp.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
 #include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"

@@ -7,7 +7,6 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 #include "ide/settings/ui/CExistingProjectDlg.h"

@@ -3,7 +3,6 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandTemplate.h"
 #include "ide/shell/IdeMessages.h"

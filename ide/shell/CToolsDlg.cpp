@@ -1,6 +1,5 @@
 #include "ide/shell/CToolsDlg.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"

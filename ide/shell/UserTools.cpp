@@ -1,6 +1,5 @@
 #include "ide/shell/UserTools.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "platform/Process.h"
 #include "platform/StringHelpers.h"
 

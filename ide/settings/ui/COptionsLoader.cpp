@@ -1,7 +1,6 @@
 #include "ide/settings/ui/COptionsLoader.h"
 
 #include "ide/settings/COptions.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"

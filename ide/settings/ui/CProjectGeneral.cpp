@@ -3,7 +3,6 @@
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"
 

@@ -1,7 +1,6 @@
 #include "ide/settings/ui/CProjectLinker.h"
 
 #include "ide/settings/CProjectSettings.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <QFormLayout>

@@ -3,7 +3,6 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectFile.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/UserExamples.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
