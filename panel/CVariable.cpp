@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace brevik {
+
 namespace {
 
 // The words a flag of each boolean type is written as: true first.
@@ -92,3 +94,5 @@ std::string CVariable::GetValueString() const
         return textValue;
     return {};
 }
+
+} // namespace brevik

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+namespace brevik {
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -309,3 +311,5 @@ std::string FormatExportLine(std::string_view line, const ExportLine& parsed, st
     out += line.substr(parsed.valueEnd);
     return out;
 }
+
+} // namespace brevik

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brevik {
+
 namespace {
 
 // The system's text for an error, as long as a message box line may be.
@@ -283,3 +285,5 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     ::close(fd);
     return ok;
 }
+
+} // namespace brevik

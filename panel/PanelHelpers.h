@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 // Folder of the running program, without a trailing "/"; empty when it cannot be told.
 std::string GetProgramDir();
 
@@ -54,3 +56,5 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 int OpenRegularFile(const std::string& path, int flags, std::string* error);
 // Reads what an open file holds, from its start.
 bool ReadDescriptor(int fd, std::string& bytes, std::string* error);
+
+} // namespace brevik

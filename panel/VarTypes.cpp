@@ -3,6 +3,8 @@
 #include "panel/PanelHelpers.h"
 #include "platform/StringHelpers.h"
 
+namespace brevik {
+
 int GetVarType(std::string_view text)
 {
     if (text.empty())
@@ -13,3 +15,5 @@ int GetVarType(std::string_view text)
     }
     return VAR_UNKNOWN;
 }
+
+} // namespace brevik

@@ -3,6 +3,8 @@
 #include "panel/PanelHelpers.h"
 #include "platform/StringHelpers.h"
 
+namespace brevik {
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -301,3 +303,5 @@ const XmlAttribute* XmlElement::FindIdAttribute() const
     }
     return nullptr;
 }
+
+} // namespace brevik

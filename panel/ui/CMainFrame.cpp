@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kWorkspace = "Workspace";
@@ -178,3 +180,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+} // namespace brevik

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kShellFilter = "Unix Shell files (*.sh);;All Files (*)";
@@ -270,3 +272,5 @@ void CToolsView::UpdateTitle()
         title_ = QStringLiteral("%1: Editing %2").arg(title_, QString::fromStdString(fileName_));
     emit titleChanged(title_);
 }
+
+} // namespace brevik

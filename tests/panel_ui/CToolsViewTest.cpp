@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+using namespace brevik;
+
 using namespace brevik_test;
 using testsupport::readFile;
 
