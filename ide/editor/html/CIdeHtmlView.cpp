@@ -12,9 +12,9 @@
 
 CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
 {
-    m_commands.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
-    m_commands.on(cmd::FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
-    m_commands.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    commands_.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
+    commands_.on(cmd::FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
+    commands_.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
     // A page that asks to be printed (window.print()) gets the same dialog.
     connect(page(), &QWebEnginePage::printRequested, this, [this] { PrintWithDialog(); });
 }
@@ -37,9 +37,9 @@ void CIdeHtmlView::Navigate(const std::string& path)
 bool CIdeHtmlView::PrintTo(QPrinter& printer)
 {
     // The browser prints in the background; the preview and the callers need the pages now.
-    if (m_bPrinting)
+    if (bPrinting_)
         return false;
-    m_bPrinting = true;
+    bPrinting_ = true;
     bool success = false;
     QEventLoop loop;
     const auto done = connect(this, &QWebEngineView::printFinished, &loop, [&](bool ok) {
@@ -49,7 +49,7 @@ bool CIdeHtmlView::PrintTo(QPrinter& printer)
     print(&printer);
     loop.exec();
     disconnect(done);
-    m_bPrinting = false;
+    bPrinting_ = false;
     return success;
 }
 
