@@ -1,8 +1,9 @@
 // Small text helpers every layer shares: a compare that ignores the case of ASCII letters, a
-// trim and a line splitter. They work on bytes and never look at the locale, so a name or a
+// lower-casing, a trim and a line splitter. They work on bytes and never look at the locale, so a name or a
 // line reads the same whatever language the user runs in.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@ inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 // Whether the two texts are equal when ASCII letters are compared without regard to case
 // (other bytes compare as they are).
 bool equalsNoCase(std::string_view a, std::string_view b);
+
+// The text with its ASCII letters lower-cased (other bytes as they are).
+std::string lowerCase(std::string_view text);
 
 // The text without the characters of blanks at either end.
 std::string_view trimmed(std::string_view text, std::string_view blanks = kWhiteSpace);

@@ -1,9 +1,8 @@
-// Small text helpers of the settings subsystem: trimming white space at the end and lower-casing
-// ASCII letters (the trim of both ends and the case-blind compare are platform/StringHelpers.h).
+// The settings subsystem's trim of white space at the end of a text only (the trim of both
+// ends, the case-blind compare and lower-casing are in platform/StringHelpers.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 std::string TrimRight(std::string_view s);
-std::string ToLowerAscii(std::string_view s);

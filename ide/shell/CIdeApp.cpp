@@ -17,7 +17,6 @@
 #include "platform/ui/CommandIds.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -26,15 +25,9 @@ CIdeApp* g_current = nullptr;
 // Sub-keys of the profile that hold toolbar and docking layouts, lower-cased.
 const char* const kLayoutPrefixes[] = {"ide bar state-", "bar state-", "ide-bar", "ide-summary"};
 
-std::string lowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 bool isLayoutKey(const std::string& name)
 {
-    std::string lower = lowerCase(name);
+    std::string lower = platform::lowerCase(name);
     return std::any_of(std::begin(kLayoutPrefixes), std::end(kLayoutPrefixes),
                        [&](const char* prefix) { return lower.starts_with(prefix); });
 }

@@ -1,4 +1,4 @@
-// The shared text helpers: case-blind compares of ASCII letters only, trims over a chosen set
+// The shared text helpers: case-blind compares and lower-casing of ASCII letters only, trims over a chosen set
 // of blanks, and lines split at LF or CR LF with no line made up after the last break.
 #include "platform/StringHelpers.h"
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 using platform::equalsNoCase;
+using platform::lowerCase;
 using platform::splitLines;
 using platform::trimmed;
 
@@ -33,7 +34,10 @@ TEST(StringHelpers, EqualsNoCaseFoldsAsciiLettersOnly)
     for (const auto& c : cases) {
         EXPECT_EQ(equalsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(equalsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+        // What compares equal lower-cases alike, and only that.
+        EXPECT_EQ(lowerCase(c.a) == lowerCase(c.b), c.equal) << c.a << " / " << c.b;
     }
+    EXPECT_EQ(lowerCase("Main.C @[Z]`\xC3\x84\xC4"), "main.c @[z]`\xC3\x84\xC4");
 }
 
 TEST(StringHelpers, TrimmedDropsTheChosenBlanksAtBothEndsOnly)

@@ -5,22 +5,16 @@
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
 
 #include <QApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace {
-
-std::string LowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string ExtensionAfterLastDot(const std::string& path)
 {
@@ -100,7 +94,7 @@ bool CSourceDoc::OnOpenDocument(const std::string& path)
 
 bool CSourceDoc::OnSaveDocument(const std::string& path)
 {
-    const std::string ext = LowerCase(ExtensionAfterLastDot(path));
+    const std::string ext = platform::lowerCase(ExtensionAfterLastDot(path));
     const int style = (ext == "sh" || ext == "pde") ? LINE_END_UNIX : -1;
     const bool saved = xTextBuffer_.SaveToFile(path, style, true);
     if (saved)

@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string lowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 } // namespace
 
 CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
@@ -131,7 +125,7 @@ void CStartupDialog::OnSelchangeToolkit()
     if (!IsExistingFolder(folder))
         return;
     FindFilesRecursive(paths_, folder, "*.prj");
-    std::sort(paths_.begin(), paths_.end(), [](const std::string& a, const std::string& b) { return lowerCase(a) < lowerCase(b); });
+    std::sort(paths_.begin(), paths_.end(), [](const std::string& a, const std::string& b) { return platform::lowerCase(a) < platform::lowerCase(b); });
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         ProjectHeader header;
         if (ReadProjectHeader(paths_[i], header) != 0 || !platform::equalsNoCase(header.toolkitName, toolkit))
