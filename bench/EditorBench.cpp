@@ -133,8 +133,8 @@ BigEditTimes EditorBigEdits(const std::string& path, int runs)
             view.viewport()->repaint();
         }));
         CEditReplaceDlg dlg(&view);
-        dlg.m_sText = i % 2 ? "chunk" : "block";
-        dlg.m_sNewText = i % 2 ? "block" : "chunk";
+        dlg.sText = i % 2 ? "chunk" : "block";
+        dlg.sNewText = i % 2 ? "block" : "chunk";
         dlg.Load();
         replaces.push_back(Seconds([&] {
             dlg.OnReplaceAll();

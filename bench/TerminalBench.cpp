@@ -9,10 +9,10 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CTermEdit.h"
 #include "ide/shell/CTerminalBar.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 #include <QEventLoop>

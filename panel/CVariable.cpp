@@ -2,9 +2,12 @@
 
 #include "panel/PanelHelpers.h"
 #include "panel/VarTypes.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <climits>
+
+namespace brevik {
 
 namespace {
 
@@ -32,13 +35,13 @@ bool HoldsText(int type)
 
 bool CVariable::Equals(std::string_view text) const
 {
-    return EqualsNoCase(name, text);
+    return platform::equalsNoCase(name, text);
 }
 
 void CVariable::SetValueFromString(std::string_view text)
 {
     if (const BoolWords* words = WordsOf(type))
-        boolValue = EqualsNoCase(text, words->yes);
+        boolValue = platform::equalsNoCase(text, words->yes);
     else if (type == VAR_INT)
         intValue = LeadingInteger(text);
     else if (HoldsText(type))
@@ -66,7 +69,7 @@ void CVariable::SetValueFromVariant(const PropertyValue& value)
     } else if (const auto* str = std::get_if<std::string>(&value)) {
         text = *str;
         number = LeadingInteger(*str);
-        flag = EqualsNoCase(*str, "YES") || EqualsNoCase(*str, "ON") || EqualsNoCase(*str, "TRUE");
+        flag = platform::equalsNoCase(*str, "YES") || platform::equalsNoCase(*str, "ON") || platform::equalsNoCase(*str, "TRUE");
     } else if (const auto* b = std::get_if<bool>(&value)) {
         text = VariantToString(value);
         number = *b ? 1 : 0;
@@ -91,3 +94,5 @@ std::string CVariable::GetValueString() const
         return textValue;
     return {};
 }
+
+} // namespace brevik

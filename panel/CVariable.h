@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 class CVariable {
 public:
     std::string name;
@@ -46,3 +48,5 @@ public:
     bool ChangedSinceRead() const { return scriptLine >= 0 && GetValueString() != scriptValue; }
     bool IsReadOnly() const { return !readOnlyReason.empty(); }
 };
+
+} // namespace brevik

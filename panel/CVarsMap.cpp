@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace brevik {
+
 namespace {
 
 // The map's look-ups: the first entry that matches is copied out.
@@ -316,3 +318,5 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
     }
     return MAP_DONE;
 }
+
+} // namespace brevik

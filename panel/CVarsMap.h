@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 using MapResult = int;
 enum : MapResult {
     MAP_DONE = 0,
@@ -47,3 +49,5 @@ public:
 private:
     MapResult Fail(MapResult result, std::string text);
 };
+
+} // namespace brevik

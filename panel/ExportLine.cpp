@@ -1,9 +1,12 @@
 #include "panel/ExportLine.h"
 
 #include "panel/PanelHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <map>
+
+namespace brevik {
 
 namespace {
 
@@ -114,7 +117,7 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
                                             "the panel cannot rewrite it on this line alone."
                                           : "A quote or substitution in the value does not close on this line: the "
                                             "panel cannot rewrite it on this line alone.";
-        parsed.value = std::string(TrimWhiteSpace(line.substr(v)));
+        parsed.value = std::string(platform::trimmed(line.substr(v)));
         parsed.valueEnd = v + parsed.value.size();
         return true;
     }
@@ -308,3 +311,5 @@ std::string FormatExportLine(std::string_view line, const ExportLine& parsed, st
     out += line.substr(parsed.valueEnd);
     return out;
 }
+
+} // namespace brevik

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 enum class ExportQuote { None, Single, Double };
 
 // What a variable line holds, with the places of its parts in the line.
@@ -55,3 +57,5 @@ bool HasLineBreak(std::string_view value);
 // The line with only the value's own characters replaced by the new value (and a "=" put
 // behind a name that had none); the rest of the line, a comment included, stays byte for byte.
 std::string FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value);
+
+} // namespace brevik

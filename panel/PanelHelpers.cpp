@@ -3,6 +3,7 @@
 #include "panel/ReplaceFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace brevik {
 
 namespace {
 
@@ -136,7 +139,7 @@ void SplitString(std::string_view text, std::vector<std::string>& pieces, std::s
 
 bool IsValidIPAddress(std::string_view text, std::string* trimmed)
 {
-    std::string_view address = TrimWhiteSpace(text);
+    std::string_view address = platform::trimmed(text);
     if (address.empty())
         return false;
     // Split by hand rather than with SplitString: an empty part ("1..2.3") must count.
@@ -195,24 +198,6 @@ std::string VariantToString(const PropertyValue& value)
 bool IsWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimWhiteSpace(std::string_view text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 int LeadingInteger(std::string_view text)
@@ -300,3 +285,5 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     ::close(fd);
     return ok;
 }
+
+} // namespace brevik

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 // Folder of the running program, without a trailing "/"; empty when it cannot be told.
 std::string GetProgramDir();
 
@@ -39,8 +41,6 @@ std::string VariantToString(const PropertyValue& value);
 // --- text helpers shared by the panel's formats ---
 
 bool IsWhiteSpace(char c);
-std::string_view TrimWhiteSpace(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 // The leading decimal integer of a text (white space and a sign before it allowed), 0 when
 // there is none; values beyond the range of int stop at its ends.
 int LeadingInteger(std::string_view text);
@@ -56,3 +56,5 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 int OpenRegularFile(const std::string& path, int flags, std::string* error);
 // Reads what an open file holds, from its start.
 bool ReadDescriptor(int fd, std::string& bytes, std::string* error);
+
+} // namespace brevik

@@ -6,4 +6,8 @@
 #include <string>
 #include <variant>
 
+namespace brevik {
+
 using PropertyValue = std::variant<std::monostate, std::int64_t, std::uint64_t, bool, std::string>;
+
+} // namespace brevik

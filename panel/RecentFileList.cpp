@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kSection = "Recent File List";
@@ -47,3 +49,5 @@ void RecentFileList::Remove(const std::string& path)
 {
     files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
 }
+
+} // namespace brevik

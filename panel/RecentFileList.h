@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace brevik {
+
 class RecentFileList {
 public:
     static constexpr size_t kSize = 4;
@@ -27,3 +29,5 @@ private:
     platform::Profile profile_;
     std::vector<std::string> files_;
 };
+
+} // namespace brevik

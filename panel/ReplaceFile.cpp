@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace brevik {
+
 namespace {
 
 // Owns a descriptor, and a file name to remove unless it is kept.
@@ -279,3 +281,5 @@ bool RestoreInterruptedSaveBackup(const std::string& path, std::string* error)
         return false;
     return ReplaceFileContents(path, bytes, error);
 }
+
+} // namespace brevik

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace brevik {
+
 // A file with one name is replaced by a complete new copy (same owner, group, permissions)
 // in one rename. A file with several names, or one whose owner this process cannot give a new
 // copy, is written in place, and only after a whole copy of its old bytes, synced, stands
@@ -28,3 +30,5 @@ std::string FindInterruptedSaveBackup(const std::string& path);
 // Puts the bytes of that copy back into the file, as a save writes them; the copy is gone
 // afterwards. False with *error set when the file keeps what it had (the copy stays).
 bool RestoreInterruptedSaveBackup(const std::string& path, std::string* error);
+
+} // namespace brevik

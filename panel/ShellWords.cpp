@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace brevik {
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -213,3 +215,5 @@ ShellLine ShellLineReader::Read(std::string_view line)
     announced_.clear();
     return out;
 }
+
+} // namespace brevik

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 // The characters that end a word outside quotes: blanks (the shell's, not every kind of
 // white space) and operators.
 bool IsShellBlank(char c);
@@ -64,3 +66,5 @@ private:
     std::vector<HereDocument> announced_; // here-documents announced on the current line
     std::deque<HereDocument> bodies_;     // here-documents whose text comes now, first first
 };
+
+} // namespace brevik

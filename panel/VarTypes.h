@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+namespace brevik {
+
 enum VarType : int {
     VAR_UNKNOWN = 0, // an empty or unknown name in the map; held and written as a text
     VAR_BOOL = 1,    // "TRUE" / "FALSE"
@@ -24,3 +26,5 @@ inline constexpr std::array<std::string_view, 9> VarTypeNames = {
 // The type whose name equals the text without regard to case (the text is not trimmed);
 // 0 for an empty or unknown name.
 int GetVarType(std::string_view text);
+
+} // namespace brevik

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace brevik {
+
 class XmlElement;
 
 struct XmlAttribute {
@@ -10,3 +12,5 @@ struct XmlAttribute {
     std::string value;
     XmlElement* parent = nullptr;
 };
+
+} // namespace brevik

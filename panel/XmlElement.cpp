@@ -1,6 +1,9 @@
 #include "panel/XmlElement.h"
 
 #include "panel/PanelHelpers.h"
+#include "platform/StringHelpers.h"
+
+namespace brevik {
 
 namespace {
 
@@ -13,7 +16,7 @@ char LowerAscii(char c)
 
 bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view prefix)
 {
-    return pos <= text.size() && text.size() - pos >= prefix.size() && EqualsNoCase(text.substr(pos, prefix.size()), prefix);
+    return pos <= text.size() && text.size() - pos >= prefix.size() && platform::equalsNoCase(text.substr(pos, prefix.size()), prefix);
 }
 
 size_t SkipWhiteSpace(std::string_view text, size_t pos)
@@ -56,7 +59,7 @@ size_t FindUnescaped(std::string_view text, size_t pos, std::string_view stops, 
 std::string CookValue(std::string_view raw, const XmlParseOptions& options)
 {
     if (options.trimValues)
-        raw = TrimWhiteSpace(raw);
+        raw = platform::trimmed(raw);
     std::string out;
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -80,7 +83,7 @@ const XmlTextOptions& XmlTextOptions::Default()
 
 bool IsBlank(std::string_view text)
 {
-    return TrimWhiteSpace(text).empty();
+    return platform::trimmed(text).empty();
 }
 
 void XmlElement::Clear()
@@ -300,3 +303,5 @@ const XmlAttribute* XmlElement::FindIdAttribute() const
     }
     return nullptr;
 }
+
+} // namespace brevik

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 class XmlElement {
 public:
     enum class Kind { Element, Comment, CData };
@@ -57,3 +59,5 @@ private:
 
 // True when the text is empty or white space only.
 bool IsBlank(std::string_view text);
+
+} // namespace brevik

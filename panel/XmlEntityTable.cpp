@@ -1,5 +1,7 @@
 #include "panel/XmlEntityTable.h"
 
+namespace brevik {
+
 XmlEntityTable::XmlEntityTable(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
 const XmlEntityTable& XmlEntityTable::Default()
@@ -56,3 +58,5 @@ std::string XmlEntityTable::Encode(std::string_view text) const
     }
     return out;
 }
+
+} // namespace brevik

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brevik {
+
 class XmlEntityTable {
 public:
     struct Entry {
@@ -29,3 +31,5 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+} // namespace brevik

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace brevik {
+
 struct XmlParseOptions {
     bool trimValues = false;     // values and texts lose the white space at both ends
     bool decodeEntities = true;  // references in values and texts become characters
@@ -41,3 +43,5 @@ struct XmlTextOptions {
     // The program-wide options: references encoded with the default table.
     static const XmlTextOptions& Default();
 };
+
+} // namespace brevik

@@ -3,7 +3,11 @@
 
 #include <string>
 
+namespace brevik {
+
 struct s_SubSection {
     int id = 0;
     std::string name;
 };
+
+} // namespace brevik

@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/StringHelpers.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -208,9 +208,9 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine)
     if (pos < n)
         splitArguments(commandLine, pos, out);
     // "cmd /c" only hands the rest of its line on; here that rest is run directly.
-    while (out.size() >= 2 && strcasecmp(out[0].c_str(), "cmd") == 0 && strcasecmp(out[1].c_str(), "/c") == 0)
+    while (out.size() >= 2 && equalsNoCase(out[0], "cmd") && equalsNoCase(out[1], "/c"))
         out.erase(out.begin(), out.begin() + 2);
-    if (out.size() == 1 && strcasecmp(out[0].c_str(), "cmd") == 0)
+    if (out.size() == 1 && equalsNoCase(out[0], "cmd"))
         out.clear();
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/RegFileFormat.h"
 
 #include "platform/HexDigit.h"
+#include "platform/StringHelpers.h"
 
 #include <cstdio>
 
@@ -10,32 +11,6 @@ namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kBlanks = " \t";
-
-std::string_view trim(std::string_view s)
-{
-    size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> splitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix)
 {
@@ -116,16 +91,16 @@ public:
     RegFileContents run()
     {
         size_t i = 0;
-        while (i < lines_.size() && trim(lines_[i]).empty())
+        while (i < lines_.size() && trimmed(lines_[i], kBlanks).empty())
             ++i;
         if (i < lines_.size()) {
-            if (trim(lines_[i]) == kHeader)
+            if (trimmed(lines_[i], kBlanks) == kHeader)
                 ++i;
             else
                 problem(i, "the file does not begin with \"REGEDIT4\"");
         }
         for (; i < lines_.size(); ++i) {
-            std::string_view line = trim(lines_[i]);
+            std::string_view line = trimmed(lines_[i], kBlanks);
             if (line.empty() || line.front() == ';')
                 continue;
             if (line.front() == '[')
@@ -174,12 +149,12 @@ private:
             problem(index, "unterminated string");
             return;
         }
-        std::string_view rest = trim(line.substr(pos));
+        std::string_view rest = trimmed(line.substr(pos), kBlanks);
         if (rest.empty() || rest.front() != '=') {
             problem(index, "broken line (no \"=\" after the value name)");
             return;
         }
-        std::string_view data = trim(rest.substr(1));
+        std::string_view data = trimmed(rest.substr(1), kBlanks);
         size_t first = index;
         std::string joined;
         if (startsWithNoCase(data, "hex:")) {
@@ -187,7 +162,7 @@ private:
             joined = data;
             while (!joined.empty() && joined.back() == '\\' && index + 1 < lines_.size()) {
                 joined.pop_back();
-                joined += trim(lines_[++index]);
+                joined += trimmed(lines_[++index], kBlanks);
             }
             data = joined;
         }
@@ -214,7 +189,7 @@ private:
                 problem(index, "unterminated string");
                 return false;
             }
-            if (!trim(data.substr(pos)).empty()) {
+            if (!trimmed(data.substr(pos), kBlanks).empty()) {
                 problem(index, "broken line (text after the closing quote)");
                 return false;
             }

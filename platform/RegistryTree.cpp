@@ -18,13 +18,6 @@ bool CaseLess::operator()(std::string_view a, std::string_view b) const
     });
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return upperAscii(static_cast<unsigned char>(x)) == upperAscii(static_cast<unsigned char>(y));
-           });
-}
-
 size_t CaseHash::operator()(std::string_view s) const
 {
     // FNV-1a over the upper-cased bytes, so names equal without regard to case hash alike.

@@ -3,6 +3,8 @@
 // time (a key may hold tens of thousands). Pure data, no files, no locks.
 #pragma once
 
+#include "platform/StringHelpers.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,7 +34,6 @@ struct CaseLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
 };
-bool equalsNoCase(std::string_view a, std::string_view b);
 // Hashing and equality that go with CaseLess, for unordered look-ups by name.
 struct CaseHash {
     using is_transparent = void;

@@ -8,8 +8,8 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -383,7 +383,7 @@ int CIdeDebug::Start(bool run)
     if (run && !invalid)
         return Go();
 
-    const bool bascom = EqualsNoCase(project.GetToolkitName(), "BASCOM 8051");
+    const bool bascom = platform::equalsNoCase(project.GetToolkitName(), "BASCOM 8051");
     if (settings.openListing && !bascom && !map->GetFile(0).empty())
         host.GetDocuments().OpenDocument(map->GetFile(0), true);
     const uint32_t main = map->FindFunction("main");
@@ -543,7 +543,7 @@ void CIdeDebug::ShowCurrentLine(uint32_t address)
     std::string sourcePath, listingPath;
     if (map->FindSourceLineAt(address, fileIndex, sourceLine))
         sourcePath = map->GetFile(static_cast<std::size_t>(fileIndex));
-    if (!EqualsNoCase(project.GetToolkitName(), "BASCOM 8051") && map->FindListingLine(address, fileIndex, listingLine))
+    if (!platform::equalsNoCase(project.GetToolkitName(), "BASCOM 8051") && map->FindListingLine(address, fileIndex, listingLine))
         listingPath = map->GetFile(0);
     const bool listing = IsInstructionLevel() || sourcePath.empty();
     const std::string& path = listing ? listingPath : sourcePath;
@@ -729,7 +729,7 @@ void CIdeDebug::AttachSpecialFeaturesWindow()
 bool CIdeDebug::IsInstructionLevel()
 {
     const std::string active = host.GetDocuments().GetActiveSourcePath();
-    return active.empty() || EqualsNoCase(GetFileNameWithExt(active), map->GetFileName(0));
+    return active.empty() || platform::equalsNoCase(GetFileNameWithExt(active), map->GetFileName(0));
 }
 
 void CIdeDebug::PostOutputText(const std::string& text)

@@ -1,10 +1,10 @@
 #include "ide/debugger/CPluginBridge.h"
 
+#include "platform/StringHelpers.h"
 #include "platform/automation/PluginClasses.h"
 
 #include <mutex>
 #include <set>
-#include <strings.h>
 #include <utility>
 
 using namespace platform::automation;
@@ -35,7 +35,7 @@ public:
 
     HResult GetIDsOfNames(const std::string& name, DispId* id) override
     {
-        const bool known = ::strcasecmp(name.c_str(), "SetRegister") == 0;
+        const bool known = platform::equalsNoCase(name, "SetRegister");
         *id = known ? kSetRegisterId : DISPID_UNKNOWN;
         return known ? S_OK : DISP_E_UNKNOWNNAME;
     }

@@ -12,8 +12,8 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <chrono>
 #include <filesystem>
@@ -139,7 +139,7 @@ int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_p
     run.commEcho = comm.echo;
     run.commFlow = comm.flow;
     run.programChanged = record.isSimulator == 0 && !project.DebugLoadTimeDiffers(programTime) ? 0 : 1;
-    run.targetKind = EqualsNoCase(project.GetLoaderName(), "Vantor/Tarrow Loader") ? 2 : 1;
+    run.targetKind = platform::equalsNoCase(project.GetLoaderName(), "Vantor/Tarrow Loader") ? 2 : 1;
     simulator->Configure(&run);
     if (simulator->LoadHexFile(programFile.c_str()) != 0) {
         host.AppendDebugText("Cannot load hex file " + programFile + " through simulator interface");

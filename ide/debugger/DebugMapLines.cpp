@@ -1,5 +1,7 @@
 #include "ide/debugger/DebugMapLines.h"
 
+#include "platform/StringHelpers.h"
+
 #include <cctype>
 #include <limits>
 
@@ -101,26 +103,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The whole text is one decimal number, with an optional sign, that fits an int.
 std::optional<int> completeDecimal(std::string_view text)
 {
@@ -174,7 +156,7 @@ std::string MemoryModelText(std::string_view model)
         {"large", "Memory Model: LARGE ( Local variables in External RAM, separate Program and DATA memory )\n"},
     };
     for (const auto& entry : kModels) {
-        if (equalsNoCase(model, entry.model))
+        if (platform::equalsNoCase(model, entry.model))
             return entry.text;
     }
     return {};
@@ -187,10 +169,10 @@ std::optional<DebugMapFileLine> ParseDebugMapFileLine(std::string_view line)
         return std::nullopt;
     std::string_view before = line.substr(0, colon);
     before.remove_prefix(before.size() < 5 ? before.size() : 5);
-    std::optional<int> index = completeDecimal(trimmed(before));
+    std::optional<int> index = completeDecimal(platform::trimmed(before));
     if (!index)
         return std::nullopt;
-    return DebugMapFileLine {*index, std::string(trimmed(line.substr(colon + 1)))};
+    return DebugMapFileLine {*index, std::string(platform::trimmed(line.substr(colon + 1)))};
 }
 
 std::optional<DebugMapSymbolLine> ParseDebugMapSymbolLine(std::string_view line)

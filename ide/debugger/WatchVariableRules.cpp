@@ -1,6 +1,6 @@
 #include "ide/debugger/WatchVariableRules.h"
 
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <cctype>
 #include <cerrno>
@@ -52,7 +52,7 @@ bool signedShown(const IDE_WatchVariable& row, const WatchContext& context)
 
 bool IsGnuArm7(const WatchContext& context)
 {
-    return EqualsNoCase(context.toolkitName, "GNUARM7") || EqualsNoCase(context.toolkitName, "GNUARM7 RTOS");
+    return platform::equalsNoCase(context.toolkitName, "GNUARM7") || platform::equalsNoCase(context.toolkitName, "GNUARM7 RTOS");
 }
 
 bool IsSdcc(const WatchContext& context)

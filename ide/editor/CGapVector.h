@@ -13,28 +13,28 @@ class CGapVector {
 public:
     CGapVector() = default;
     // Takes the elements as they stand and leaves room for `gap` more at the end.
-    explicit CGapVector(std::vector<T>&& items, size_t gap = 0) : m_items(std::move(items))
+    explicit CGapVector(std::vector<T>&& items, size_t gap = 0) : items_(std::move(items))
     {
-        m_gapStart = m_items.size();
-        m_items.resize(m_items.size() + gap);
-        m_gapLength = gap;
+        gapStart_ = items_.size();
+        items_.resize(items_.size() + gap);
+        gapLength_ = gap;
     }
 
-    size_t size() const { return m_items.size() - m_gapLength; }
+    size_t size() const { return items_.size() - gapLength_; }
 
-    T& operator[](size_t i) { return m_items[i < m_gapStart ? i : i + m_gapLength]; }
-    const T& operator[](size_t i) const { return m_items[i < m_gapStart ? i : i + m_gapLength]; }
+    T& operator[](size_t i) { return items_[i < gapStart_ ? i : i + gapLength_]; }
+    const T& operator[](size_t i) const { return items_[i < gapStart_ ? i : i + gapLength_]; }
 
     // Makes room for `count` default elements at pos and returns the first of them; the
     // caller fills them. Elements from pos on move up by count.
     T* InsertEmpty(size_t pos, size_t count)
     {
         MoveGap(pos);
-        if (m_gapLength < count)
+        if (gapLength_ < count)
             Grow(count);
-        T* first = &m_items[m_gapStart];
-        m_gapStart += count;
-        m_gapLength -= count;
+        T* first = &items_[gapStart_];
+        gapStart_ += count;
+        gapLength_ -= count;
         return first;
     }
 
@@ -45,30 +45,30 @@ public:
     {
         MoveGap(pos);
         for (size_t i = 0; i < count; ++i)
-            m_items[m_gapStart + m_gapLength + i] = T();
-        m_gapLength += count;
+            items_[gapStart_ + gapLength_ + i] = T();
+        gapLength_ += count;
     }
 
     void Clear()
     {
-        m_items.clear();
-        m_gapStart = 0;
-        m_gapLength = 0;
+        items_.clear();
+        gapStart_ = 0;
+        gapLength_ = 0;
     }
 
 private:
     void MoveGap(size_t pos)
     {
-        if (m_gapLength == 0) {
+        if (gapLength_ == 0) {
             // Nothing to move; moving elements onto themselves would empty them.
-        } else if (pos < m_gapStart) {
-            std::move_backward(m_items.begin() + pos, m_items.begin() + m_gapStart,
-                               m_items.begin() + m_gapStart + m_gapLength);
-        } else if (pos > m_gapStart) {
-            std::move(m_items.begin() + m_gapStart + m_gapLength, m_items.begin() + pos + m_gapLength,
-                      m_items.begin() + m_gapStart);
+        } else if (pos < gapStart_) {
+            std::move_backward(items_.begin() + pos, items_.begin() + gapStart_,
+                               items_.begin() + gapStart_ + gapLength_);
+        } else if (pos > gapStart_) {
+            std::move(items_.begin() + gapStart_ + gapLength_, items_.begin() + pos + gapLength_,
+                      items_.begin() + gapStart_);
         }
-        m_gapStart = pos;
+        gapStart_ = pos;
     }
 
     // Re-lays the elements with a gap of at least count; the gap grows with the sequence so
@@ -77,15 +77,15 @@ private:
     {
         size_t gap = std::max(count, std::max<size_t>(kMinGap, size() / 8));
         std::vector<T> items(size() + gap);
-        std::move(m_items.begin(), m_items.begin() + m_gapStart, items.begin());
-        std::move(m_items.begin() + m_gapStart + m_gapLength, m_items.end(), items.begin() + m_gapStart + gap);
-        m_items = std::move(items);
-        m_gapLength = gap;
+        std::move(items_.begin(), items_.begin() + gapStart_, items.begin());
+        std::move(items_.begin() + gapStart_ + gapLength_, items_.end(), items.begin() + gapStart_ + gap);
+        items_ = std::move(items);
+        gapLength_ = gap;
     }
 
     static constexpr size_t kMinGap = 4096;
 
-    std::vector<T> m_items;
-    size_t m_gapStart = 0;
-    size_t m_gapLength = 0;
+    std::vector<T> items_;
+    size_t gapStart_ = 0;
+    size_t gapLength_ = 0;
 };

@@ -85,18 +85,18 @@ bool IsSingleBit(uint32_t flag) { return flag != 0 && (flag & (flag - 1)) == 0; 
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
+    int get() const { return fd_; }
 
 private:
-    int m_fd;
+    int fd_;
 };
 
 // Reads a whole file in blocks. False on any read failure.
@@ -171,36 +171,36 @@ std::string CTextBuffer::SUndoRecord::GetText() const
 
 void CTextBuffer::CInsertContext::AdjustPoint(TextPoint& pt) const
 {
-    if (pt.y < m_ptStart.y)
+    if (pt.y < ptStart_.y)
         return;
-    if (pt.y > m_ptStart.y) {
-        pt.y += m_ptEnd.y - m_ptStart.y;
+    if (pt.y > ptStart_.y) {
+        pt.y += ptEnd_.y - ptStart_.y;
         return;
     }
-    if (pt.x <= m_ptStart.x)
+    if (pt.x <= ptStart_.x)
         return;
-    pt.y = m_ptEnd.y;
-    pt.x = m_ptEnd.x + (pt.x - m_ptStart.x);
+    pt.y = ptEnd_.y;
+    pt.x = ptEnd_.x + (pt.x - ptStart_.x);
 }
 
 void CTextBuffer::CDeleteContext::AdjustPoint(TextPoint& pt) const
 {
-    if (pt.y < m_ptStart.y)
+    if (pt.y < ptStart_.y)
         return;
-    if (pt.y > m_ptEnd.y) {
-        pt.y -= m_ptEnd.y - m_ptStart.y;
-        return;
-    }
-    if (pt.y == m_ptEnd.y && pt.x >= m_ptEnd.x) {
-        pt.y = m_ptStart.y;
-        pt.x = m_ptStart.x + (pt.x - m_ptEnd.x);
+    if (pt.y > ptEnd_.y) {
+        pt.y -= ptEnd_.y - ptStart_.y;
         return;
     }
-    if (pt.y == m_ptStart.y) {
-        pt.x = std::min(pt.x, m_ptStart.x);
+    if (pt.y == ptEnd_.y && pt.x >= ptEnd_.x) {
+        pt.y = ptStart_.y;
+        pt.x = ptStart_.x + (pt.x - ptEnd_.x);
         return;
     }
-    pt = m_ptStart;
+    if (pt.y == ptStart_.y) {
+        pt.x = std::min(pt.x, ptStart_.x);
+        return;
+    }
+    pt = ptStart_;
 }
 
 // --- Construction and contents -------------------------------------------------------------
@@ -210,32 +210,32 @@ CTextBuffer::~CTextBuffer() = default;
 
 void CTextBuffer::ClearHistory()
 {
-    m_aUndoBuf.clear();
-    m_aGroupStarts.clear();
-    m_nDroppedRecords = 0;
-    m_nUndoPosition = 0;
-    m_nSyncPosition = 0;
-    m_bUndoGroup = false;
-    m_bUndoBeginGroup = false;
+    aUndoBuf_.clear();
+    aGroupStarts_.clear();
+    nDroppedRecords_ = 0;
+    nUndoPosition_ = 0;
+    nSyncPosition_ = 0;
+    bUndoGroup_ = false;
+    bUndoBeginGroup_ = false;
 }
 
 void CTextBuffer::FreeContents()
 {
-    m_aLines.Clear();
-    m_pFileBytes.reset();
+    aLines_.Clear();
+    pFileBytes_.reset();
     ClearHistory();
-    m_bInit = false;
+    bInit_ = false;
 }
 
 void CTextBuffer::Refill(CGapVector<SLineInfo>&& lines, std::unique_ptr<char[]> fileBytes, int style, bool readOnly)
 {
-    m_aLines = std::move(lines);
-    m_pFileBytes = std::move(fileBytes);
+    aLines_ = std::move(lines);
+    pFileBytes_ = std::move(fileBytes);
     ClearHistory();
-    m_nCRLFMode = style;
-    m_bInit = true;
-    m_bReadOnly = readOnly;
-    m_bModified = false;
+    nCRLFMode_ = style;
+    bInit_ = true;
+    bReadOnly_ = readOnly;
+    bModified_ = false;
     NotifyViews(nullptr, nullptr, UPD_RESET, -1);
 }
 
@@ -296,7 +296,7 @@ bool CTextBuffer::LoadFromFile(const std::string& path, int style)
 bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModified)
 {
     if (style == -1)
-        style = m_nCRLFMode;
+        style = nCRLFMode_;
     if (!IsLineEndStyle(style))
         return false;
     std::string_view lineEnd = LineEndText(style);
@@ -305,15 +305,15 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
         return false;
     // Unedited lines still stand in the loaded file's bytes with their line ends between
     // them; a run of them goes out in one write when those line ends are the ones asked for.
-    bool sameLineEnds = style == m_nCRLFMode;
-    size_t count = m_aLines.size();
+    bool sameLineEnds = style == nCRLFMode_;
+    size_t count = aLines_.size();
     for (size_t i = 0; i < count;) {
-        const SLineInfo& first = m_aLines[i];
+        const SLineInfo& first = aLines_[i];
         const char* end = first.text + first.length;
         size_t next = i + 1;
-        while (sameLineEnds && first.capacity == 0 && next < count && m_aLines[next].capacity == 0 &&
-               m_aLines[next].text == end + lineEnd.size()) {
-            end = m_aLines[next].text + m_aLines[next].length;
+        while (sameLineEnds && first.capacity == 0 && next < count && aLines_[next].capacity == 0 &&
+               aLines_[next].text == end + lineEnd.size()) {
+            end = aLines_[next].text + aLines_[next].length;
             ++next;
         }
         if (!WriteInBlocks(file, std::string_view(first.text, static_cast<size_t>(end - first.text))))
@@ -326,22 +326,22 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
         return false;
     if (clearModified) {
         SetModified(false);
-        m_nSyncPosition = m_nUndoPosition;
+        nSyncPosition_ = nUndoPosition_;
     }
     return true;
 }
 
-void CTextBuffer::SetModified(bool modified) { m_bModified = modified; }
+void CTextBuffer::SetModified(bool modified) { bModified_ = modified; }
 
 // --- Lines and flags -----------------------------------------------------------------------
 
 void CTextBuffer::InsertLine(std::string_view text, int index)
 {
-    size_t at = index < 0 ? m_aLines.size() : static_cast<size_t>(index);
-    m_aLines.Insert(at, MakeLine(text));
+    size_t at = index < 0 ? aLines_.size() : static_cast<size_t>(index);
+    aLines_.Insert(at, MakeLine(text));
 }
 
-void CTextBuffer::AppendToLine(int line, std::string_view text) { AppendChars(m_aLines[line], text); }
+void CTextBuffer::AppendToLine(int line, std::string_view text) { AppendChars(aLines_[line], text); }
 
 void CTextBuffer::SetLineFlag(int line, uint32_t flag, bool set, bool exclusive)
 {
@@ -353,18 +353,18 @@ void CTextBuffer::SetLineFlag(int line, uint32_t flag, bool set, bool exclusive)
             return;
         exclusive = false;
     }
-    uint32_t old = m_aLines[line].flags;
+    uint32_t old = aLines_[line].flags;
     uint32_t flags = set ? (old | flag) : (old & ~flag);
     if (flags == old)
         return;
     if (exclusive && set) {
         int other = FindLineWithFlag(flag);
         if (other != -1) {
-            m_aLines[other].flags &= ~flag;
+            aLines_[other].flags &= ~flag;
             NotifyViews(nullptr, nullptr, UPD_ONE_LINE | UPD_FLAGS_ONLY, other);
         }
     }
-    m_aLines[line].flags = flags;
+    aLines_[line].flags = flags;
     NotifyViews(nullptr, nullptr, UPD_ONE_LINE | UPD_FLAGS_ONLY, line);
 }
 
@@ -377,7 +377,7 @@ int CTextBuffer::FindLineWithMask(uint32_t mask) const
 {
     int count = GetLineCount();
     for (int i = 0; i < count; ++i) {
-        if (m_aLines[i].flags & mask)
+        if (aLines_[i].flags & mask)
             return i;
     }
     return -1;
@@ -388,7 +388,7 @@ int CTextBuffer::GetNextBookmarkLine(int line) const
     int count = GetLineCount();
     int start = (GetLineFlags(line) & LINEFLAG_BOOKMARK) ? line + 1 : line;
     for (int i = start; i < count; ++i) {
-        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+        if (aLines_[i].flags & LINEFLAG_BOOKMARK)
             return i;
     }
     return FindLineWithFlag(LINEFLAG_BOOKMARK);
@@ -398,11 +398,11 @@ int CTextBuffer::GetPrevBookmarkLine(int line) const
 {
     int start = (GetLineFlags(line) & LINEFLAG_BOOKMARK) ? line - 1 : line;
     for (int i = start; i >= 0; --i) {
-        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+        if (aLines_[i].flags & LINEFLAG_BOOKMARK)
             return i;
     }
     for (int i = GetLineCount() - 1; i >= 0; --i) {
-        if (m_aLines[i].flags & LINEFLAG_BOOKMARK)
+        if (aLines_[i].flags & LINEFLAG_BOOKMARK)
             return i;
     }
     return -1;
@@ -424,7 +424,7 @@ std::vector<std::string_view> CTextBuffer::GetLines(TextPoint start, TextPoint e
 {
     std::vector<std::string_view> lines;
     for (int y = start.y; y <= end.y; ++y) {
-        const SLineInfo& line = m_aLines[y];
+        const SLineInfo& line = aLines_[y];
         size_t from = y == start.y ? static_cast<size_t>(start.x) : 0;
         size_t to = y == end.y ? static_cast<size_t>(end.x) : static_cast<size_t>(line.length);
         lines.emplace_back(line.text + from, to - from);
@@ -447,9 +447,9 @@ void CTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar
 bool CTextBuffer::InsertLines(ITextBufferView* source, TextPoint at, const std::vector<std::string_view>& lines,
                               TextPoint& end)
 {
-    if (m_bReadOnly || !IsValidPoint(at))
+    if (bReadOnly_ || !IsValidPoint(at))
         return false;
-    SLineInfo& first = m_aLines[at.y];
+    SLineInfo& first = aLines_[at.y];
     if (lines.size() == 1) {
         std::string_view piece = lines[0];
         int32_t added = static_cast<int32_t>(piece.size());
@@ -466,7 +466,7 @@ bool CTextBuffer::InsertLines(ITextBufferView* source, TextPoint at, const std::
         first.length = at.x;
         AppendChars(first, lines.front());
         size_t added = lines.size() - 1;
-        SLineInfo* slots = m_aLines.InsertEmpty(static_cast<size_t>(at.y) + 1, added);
+        SLineInfo* slots = aLines_.InsertEmpty(static_cast<size_t>(at.y) + 1, added);
         for (size_t i = 1; i < added; ++i)
             slots[i - 1] = MakeLine(lines[i]);
         slots[added - 1] = std::move(last);
@@ -474,16 +474,16 @@ bool CTextBuffer::InsertLines(ITextBufferView* source, TextPoint at, const std::
         CInsertContext context(at, end);
         NotifyViews(source, &context, UPD_WIDTH | UPD_LINES, at.y);
     }
-    if (!m_bModified)
+    if (!bModified_)
         SetModified(true);
     return true;
 }
 
 bool CTextBuffer::DeleteRange(ITextBufferView* source, TextPoint start, TextPoint end)
 {
-    if (m_bReadOnly || !IsValidRange(start, end))
+    if (bReadOnly_ || !IsValidRange(start, end))
         return false;
-    SLineInfo& first = m_aLines[start.y];
+    SLineInfo& first = aLines_[start.y];
     if (start.y == end.y) {
         char* text = ReserveLine(first, first.length);
         std::memmove(text + start.x, text + end.x, static_cast<size_t>(first.length - end.x));
@@ -491,14 +491,14 @@ bool CTextBuffer::DeleteRange(ITextBufferView* source, TextPoint start, TextPoin
         CDeleteContext context(start, end);
         NotifyViews(source, &context, UPD_ONE_LINE | UPD_WIDTH, start.y);
     } else {
-        const SLineInfo& last = m_aLines[end.y];
+        const SLineInfo& last = aLines_[end.y];
         first.length = start.x;
         AppendChars(first, std::string_view(last.text + end.x, static_cast<size_t>(last.length - end.x)));
-        m_aLines.Erase(static_cast<size_t>(start.y) + 1, static_cast<size_t>(end.y - start.y));
+        aLines_.Erase(static_cast<size_t>(start.y) + 1, static_cast<size_t>(end.y - start.y));
         CDeleteContext context(start, end);
         NotifyViews(source, &context, UPD_WIDTH | UPD_LINES, start.y);
     }
-    if (!m_bModified)
+    if (!bModified_)
         SetModified(true);
     return true;
 }
@@ -524,9 +524,9 @@ bool CTextBuffer::DoDeleteText(ITextBufferView* source, int startLine, int start
 bool CTextBuffer::InsertText(ITextBufferView* source, int line, int pos, std::string_view text, int& endLine,
                              int& endChar, int action)
 {
-    if (m_bReadOnly || !IsValidPoint({pos, line}))
+    if (bReadOnly_ || !IsValidPoint({pos, line}))
         return false;
-    bool ownGroup = !m_bUndoGroup;
+    bool ownGroup = !bUndoGroup_;
     if (ownGroup)
         StartUndoGroup(false);
     DoInsertText(source, line, pos, text, endLine, endChar);
@@ -541,9 +541,9 @@ bool CTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startCh
                              int action)
 {
     TextPoint start{startChar, startLine}, end{endChar, endLine};
-    if (m_bReadOnly || !IsValidRange(start, end))
+    if (bReadOnly_ || !IsValidRange(start, end))
         return false;
-    bool ownGroup = !m_bUndoGroup;
+    bool ownGroup = !bUndoGroup_;
     if (ownGroup)
         StartUndoGroup(false);
     // Recorded first: the record keeps its own copy of the text about to go.
@@ -558,36 +558,36 @@ bool CTextBuffer::DeleteText(ITextBufferView* source, int startLine, int startCh
 
 void CTextBuffer::StartUndoGroup(bool merge)
 {
-    m_bUndoGroup = true;
-    m_bUndoBeginGroup = !(merge && m_nUndoPosition > 0);
+    bUndoGroup_ = true;
+    bUndoBeginGroup_ = !(merge && nUndoPosition_ > 0);
 }
 
 void CTextBuffer::CloseUndoGroup(ITextBufferView* view)
 {
-    if (view && m_nUndoPosition > 0) {
-        m_bUndoBeginGroup = true;
-        const SUndoRecord& last = m_aUndoBuf[static_cast<size_t>(m_nUndoPosition) - 1];
+    if (view && nUndoPosition_ > 0) {
+        bUndoBeginGroup_ = true;
+        const SUndoRecord& last = aUndoBuf_[static_cast<size_t>(nUndoPosition_) - 1];
         view->OnEditAction(last.action, last.GetText());
     }
-    m_bUndoGroup = false;
+    bUndoGroup_ = false;
 }
 
 void CTextBuffer::DropOldestGroups()
 {
     // The group the next record joins is never dropped, however long it has grown: without
     // its first record Undo would run past the start of the history.
-    while (m_aUndoBuf.size() >= static_cast<size_t>(UNDO_LIMIT)) {
-        size_t next = m_aUndoBuf.size();
-        if (m_aGroupStarts.size() > 1)
-            next = static_cast<size_t>(m_aGroupStarts[1] - m_nDroppedRecords);
-        else if (!m_bUndoBeginGroup)
+    while (aUndoBuf_.size() >= static_cast<size_t>(UNDO_LIMIT)) {
+        size_t next = aUndoBuf_.size();
+        if (aGroupStarts_.size() > 1)
+            next = static_cast<size_t>(aGroupStarts_[1] - nDroppedRecords_);
+        else if (!bUndoBeginGroup_)
             return;
-        m_aUndoBuf.erase(m_aUndoBuf.begin(), m_aUndoBuf.begin() + static_cast<std::ptrdiff_t>(next));
-        m_aGroupStarts.pop_front();
-        m_nDroppedRecords += static_cast<int64_t>(next);
-        m_nUndoPosition -= static_cast<int>(next);
-        if (m_nSyncPosition >= 0)
-            m_nSyncPosition = m_nSyncPosition >= static_cast<int>(next) ? m_nSyncPosition - static_cast<int>(next) : -1;
+        aUndoBuf_.erase(aUndoBuf_.begin(), aUndoBuf_.begin() + static_cast<std::ptrdiff_t>(next));
+        aGroupStarts_.pop_front();
+        nDroppedRecords_ += static_cast<int64_t>(next);
+        nUndoPosition_ -= static_cast<int>(next);
+        if (nSyncPosition_ >= 0)
+            nSyncPosition_ = nSyncPosition_ >= static_cast<int>(next) ? nSyncPosition_ - static_cast<int>(next) : -1;
     }
 }
 
@@ -595,22 +595,22 @@ void CTextBuffer::AddUndoRecord(bool insert, TextPoint start, TextPoint end,
                                 const std::vector<std::string_view>& lines, int action)
 {
     // A new edit ends the redo history; the saved text may have been up there.
-    if (m_nUndoPosition < static_cast<int>(m_aUndoBuf.size())) {
-        m_aUndoBuf.erase(m_aUndoBuf.begin() + m_nUndoPosition, m_aUndoBuf.end());
-        while (!m_aGroupStarts.empty() && m_aGroupStarts.back() >= m_nDroppedRecords + m_nUndoPosition)
-            m_aGroupStarts.pop_back();
-        if (m_nSyncPosition > m_nUndoPosition)
-            m_nSyncPosition = -1;
+    if (nUndoPosition_ < static_cast<int>(aUndoBuf_.size())) {
+        aUndoBuf_.erase(aUndoBuf_.begin() + nUndoPosition_, aUndoBuf_.end());
+        while (!aGroupStarts_.empty() && aGroupStarts_.back() >= nDroppedRecords_ + nUndoPosition_)
+            aGroupStarts_.pop_back();
+        if (nSyncPosition_ > nUndoPosition_)
+            nSyncPosition_ = -1;
     }
     DropOldestGroups();
 
     SUndoRecord rec;
     rec.flags = insert ? UNDO_INSERT : 0;
-    if (m_bUndoBeginGroup || m_aUndoBuf.empty()) {
+    if (bUndoBeginGroup_ || aUndoBuf_.empty()) {
         rec.flags |= UNDO_GROUP_START;
-        m_aGroupStarts.push_back(m_nDroppedRecords + static_cast<int64_t>(m_aUndoBuf.size()));
+        aGroupStarts_.push_back(nDroppedRecords_ + static_cast<int64_t>(aUndoBuf_.size()));
     }
-    m_bUndoBeginGroup = false;
+    bUndoBeginGroup_ = false;
     rec.start = start;
     rec.end = end;
     rec.action = action;
@@ -619,13 +619,13 @@ void CTextBuffer::AddUndoRecord(bool insert, TextPoint start, TextPoint end,
             rec.lineEnds.push_back(static_cast<int32_t>(rec.chars.size()));
         rec.chars += lines[i];
     }
-    m_aUndoBuf.push_back(std::move(rec));
-    m_nUndoPosition = static_cast<int>(m_aUndoBuf.size());
+    aUndoBuf_.push_back(std::move(rec));
+    nUndoPosition_ = static_cast<int>(aUndoBuf_.size());
 }
 
-bool CTextBuffer::CanUndo() const { return !m_bReadOnly && m_nUndoPosition > 0; }
+bool CTextBuffer::CanUndo() const { return !bReadOnly_ && nUndoPosition_ > 0; }
 
-bool CTextBuffer::CanRedo() const { return !m_bReadOnly && m_nUndoPosition < static_cast<int>(m_aUndoBuf.size()); }
+bool CTextBuffer::CanRedo() const { return !bReadOnly_ && nUndoPosition_ < static_cast<int>(aUndoBuf_.size()); }
 
 bool CTextBuffer::UndoRecord(const SUndoRecord& rec, TextPoint& caret)
 {
@@ -651,9 +651,9 @@ bool CTextBuffer::RedoRecord(const SUndoRecord& rec, TextPoint& caret)
 
 void CTextBuffer::FollowHistoryWithModifiedFlag()
 {
-    if (m_bModified && m_nUndoPosition == m_nSyncPosition)
+    if (bModified_ && nUndoPosition_ == nSyncPosition_)
         SetModified(false);
-    else if (!m_bModified && m_nUndoPosition != m_nSyncPosition)
+    else if (!bModified_ && nUndoPosition_ != nSyncPosition_)
         SetModified(true);
 }
 
@@ -662,13 +662,13 @@ bool CTextBuffer::Undo(TextPoint& caret)
     if (!CanUndo())
         return false;
     bool done = true;
-    while (m_nUndoPosition > 0) {
-        const SUndoRecord& rec = m_aUndoBuf[static_cast<size_t>(m_nUndoPosition) - 1];
+    while (nUndoPosition_ > 0) {
+        const SUndoRecord& rec = aUndoBuf_[static_cast<size_t>(nUndoPosition_) - 1];
         if (!UndoRecord(rec, caret)) {
             done = false;
             break;
         }
-        --m_nUndoPosition;
+        --nUndoPosition_;
         if (rec.flags & UNDO_GROUP_START)
             break;
     }
@@ -681,14 +681,14 @@ bool CTextBuffer::Redo(TextPoint& caret)
     if (!CanRedo())
         return false;
     bool done = true;
-    int count = static_cast<int>(m_aUndoBuf.size());
+    int count = static_cast<int>(aUndoBuf_.size());
     do {
-        if (!RedoRecord(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)], caret)) {
+        if (!RedoRecord(aUndoBuf_[static_cast<size_t>(nUndoPosition_)], caret)) {
             done = false;
             break;
         }
-        ++m_nUndoPosition;
-    } while (m_nUndoPosition < count && !(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)].flags & UNDO_GROUP_START));
+        ++nUndoPosition_;
+    } while (nUndoPosition_ < count && !(aUndoBuf_[static_cast<size_t>(nUndoPosition_)].flags & UNDO_GROUP_START));
     FollowHistoryWithModifiedFlag();
     return done;
 }
@@ -705,36 +705,36 @@ bool CTextBuffer::GetActionDescription(int action, std::string& text) const
 bool CTextBuffer::GetUndoDescription(std::string& text) const
 {
     text.clear();
-    if (m_nUndoPosition == 0)
+    if (nUndoPosition_ == 0)
         return false;
     // The last group that starts below the undo position: found by halves, as the menu asks
     // on every update and a group may hold a million records.
-    const int64_t position = m_nDroppedRecords + m_nUndoPosition;
-    auto after = std::lower_bound(m_aGroupStarts.begin(), m_aGroupStarts.end(), position);
-    const size_t i = after == m_aGroupStarts.begin() ? 0 : static_cast<size_t>(*(after - 1) - m_nDroppedRecords);
-    return GetActionDescription(m_aUndoBuf[i].action, text);
+    const int64_t position = nDroppedRecords_ + nUndoPosition_;
+    auto after = std::lower_bound(aGroupStarts_.begin(), aGroupStarts_.end(), position);
+    const size_t i = after == aGroupStarts_.begin() ? 0 : static_cast<size_t>(*(after - 1) - nDroppedRecords_);
+    return GetActionDescription(aUndoBuf_[i].action, text);
 }
 
 bool CTextBuffer::GetRedoDescription(std::string& text) const
 {
     text.clear();
-    if (m_nUndoPosition >= static_cast<int>(m_aUndoBuf.size()))
+    if (nUndoPosition_ >= static_cast<int>(aUndoBuf_.size()))
         return false;
-    return GetActionDescription(m_aUndoBuf[static_cast<size_t>(m_nUndoPosition)].action, text);
+    return GetActionDescription(aUndoBuf_[static_cast<size_t>(nUndoPosition_)].action, text);
 }
 
 // --- Views ---------------------------------------------------------------------------------
 
-void CTextBuffer::AttachView(ITextBufferView* view) { m_lpViews.push_back(view); }
+void CTextBuffer::AttachView(ITextBufferView* view) { lpViews_.push_back(view); }
 
 void CTextBuffer::DetachView(ITextBufferView* view)
 {
-    m_lpViews.erase(std::remove(m_lpViews.begin(), m_lpViews.end(), view), m_lpViews.end());
+    lpViews_.erase(std::remove(lpViews_.begin(), lpViews_.end(), view), lpViews_.end());
 }
 
 void CTextBuffer::NotifyViews(ITextBufferView* source, const CUpdateContext* context, uint32_t flags, int line)
 {
     // By index: a view may detach itself while it is told.
-    for (size_t i = 0; i < m_lpViews.size(); ++i)
-        m_lpViews[i]->OnBufferUpdate(source, context, flags, line);
+    for (size_t i = 0; i < lpViews_.size(); ++i)
+        lpViews_[i]->OnBufferUpdate(source, context, flags, line);
 }

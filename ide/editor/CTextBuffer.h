@@ -66,22 +66,22 @@ public:
 
     class CInsertContext : public CUpdateContext {
     public:
-        CInsertContext(TextPoint start, TextPoint end) : m_ptStart(start), m_ptEnd(end) {}
+        CInsertContext(TextPoint start, TextPoint end) : ptStart_(start), ptEnd_(end) {}
         void AdjustPoint(TextPoint& pt) const override;
 
     private:
-        TextPoint m_ptStart;
-        TextPoint m_ptEnd;
+        TextPoint ptStart_;
+        TextPoint ptEnd_;
     };
 
     class CDeleteContext : public CUpdateContext {
     public:
-        CDeleteContext(TextPoint start, TextPoint end) : m_ptStart(start), m_ptEnd(end) {}
+        CDeleteContext(TextPoint start, TextPoint end) : ptStart_(start), ptEnd_(end) {}
         void AdjustPoint(TextPoint& pt) const override;
 
     private:
-        TextPoint m_ptStart;
-        TextPoint m_ptEnd;
+        TextPoint ptStart_;
+        TextPoint ptEnd_;
     };
 
     CTextBuffer();
@@ -91,10 +91,10 @@ public:
 
     // Lines and flags. Callers pass valid 0-based line indexes; a line's characters stay
     // where GetLineText says only until the next edit.
-    int GetLineCount() const { return static_cast<int>(m_aLines.size()); }
-    int GetLineLength(int line) const { return m_aLines[line].length; }
-    const char* GetLineText(int line) const { return m_aLines[line].text; }
-    uint32_t GetLineFlags(int line) const { return m_aLines[line].flags; }
+    int GetLineCount() const { return static_cast<int>(aLines_.size()); }
+    int GetLineLength(int line) const { return aLines_[line].length; }
+    const char* GetLineText(int line) const { return aLines_[line].text; }
+    uint32_t GetLineFlags(int line) const { return aLines_[line].flags; }
     // Sets or clears one flag bit; line -1 is the line that carries it. With exclusive and
     // set, the line that had the flag loses it.
     void SetLineFlag(int line, uint32_t flag, bool set, bool exclusive);
@@ -133,11 +133,11 @@ public:
 
     // State and files.
     virtual void SetModified(bool modified);
-    bool IsModified() const { return m_bModified; }
-    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; }
-    bool IsReadOnly() const { return m_bReadOnly; }
-    int GetLineEndStyle() const { return m_nCRLFMode; }
-    bool IsInitialized() const { return m_bInit; }
+    bool IsModified() const { return bModified_; }
+    void SetReadOnly(bool readOnly) { bReadOnly_ = readOnly; }
+    bool IsReadOnly() const { return bReadOnly_; }
+    int GetLineEndStyle() const { return nCRLFMode_; }
+    bool IsInitialized() const { return bInit_; }
     bool ResetNew(int style = LINE_END_DOS);
     // On failure the buffer keeps what it held.
     bool LoadFromFile(const std::string& path, int style = -1);
@@ -166,28 +166,28 @@ private:
     void ClearHistory();
     void Refill(CGapVector<SLineInfo>&& lines, std::unique_ptr<char[]> fileBytes, int style, bool readOnly);
 
-    bool m_bInit = false;
-    bool m_bReadOnly = false;
-    bool m_bModified = false;
-    int m_nCRLFMode = LINE_END_DOS;
+    bool bInit_ = false;
+    bool bReadOnly_ = false;
+    bool bModified_ = false;
+    int nCRLFMode_ = LINE_END_DOS;
 
     // The bytes of the loaded file, which unedited lines point into.
-    std::unique_ptr<char[]> m_pFileBytes;
-    CGapVector<SLineInfo> m_aLines;
+    std::unique_ptr<char[]> pFileBytes_;
+    CGapVector<SLineInfo> aLines_;
 
     // Oldest first. Records leave at the front (the oldest groups) and at the back (the redo
     // history), so adding one costs the same whatever the history holds.
-    std::deque<SUndoRecord> m_aUndoBuf;
+    std::deque<SUndoRecord> aUndoBuf_;
     // Where each group starts, counted from the first record ever added (the records dropped
     // at the front included), so that dropping records moves no entry: the record at index i
-    // of m_aUndoBuf starts a group when m_nDroppedRecords + i is listed.
-    std::deque<int64_t> m_aGroupStarts;
-    int64_t m_nDroppedRecords = 0;
-    int m_nUndoPosition = 0;
+    // of aUndoBuf_ starts a group when nDroppedRecords_ + i is listed.
+    std::deque<int64_t> aGroupStarts_;
+    int64_t nDroppedRecords_ = 0;
+    int nUndoPosition_ = 0;
     // Undo position of the text that is on disk; -1 once no undo or redo can lead back to it.
-    int m_nSyncPosition = 0;
-    bool m_bUndoGroup = false;
-    bool m_bUndoBeginGroup = false;
+    int nSyncPosition_ = 0;
+    bool bUndoGroup_ = false;
+    bool bUndoBeginGroup_ = false;
 
-    std::vector<ITextBufferView*> m_lpViews;
+    std::vector<ITextBufferView*> lpViews_;
 };

@@ -1,7 +1,7 @@
 // The fixed hint and follow-up tables and the key lists of the source view's code hints.
 #include "ide/editor/CodeHints.h"
 
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <string_view>
@@ -231,7 +231,7 @@ bool IsKeyIn(std::initializer_list<int> keys, int key)
 
 bool GetBasicHint(std::string& word, std::string& hint)
 {
-    word = ToLowerAscii(word);
+    word = platform::lowerCase(word);
     return FindHint(kBasicHints, word, hint);
 }
 
@@ -243,7 +243,7 @@ bool GetCHint(const std::string& word, std::string& hint)
 void GetBasicFollowUps(std::string& word, std::vector<std::string>& entries)
 {
     entries.clear();
-    word = ToLowerAscii(word);
+    word = platform::lowerCase(word);
     for (const FollowUpRow& row : BasicFollowUps()) {
         if (word == row.word) {
             entries.assign(row.entries.begin(), row.entries.end());

@@ -2,21 +2,21 @@
 #include "ide/editor/SourceFileKind.h"
 
 #include "ide/editor/SourceLineParsers.h"
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 SourceFileKind SourceFileKindOf(std::string_view extension, std::string_view asmExtension)
 {
-    if (EqualsNoCase(extension, "cpp") || EqualsNoCase(extension, "h"))
+    if (platform::equalsNoCase(extension, "cpp") || platform::equalsNoCase(extension, "h"))
         return SOURCE_KIND_CPP;
-    if (EqualsNoCase(extension, "c"))
+    if (platform::equalsNoCase(extension, "c"))
         return SOURCE_KIND_C;
-    if (EqualsNoCase(extension, "bas"))
+    if (platform::equalsNoCase(extension, "bas"))
         return SOURCE_KIND_BASIC;
-    if (EqualsNoCase(extension, "asm") || (!asmExtension.empty() && EqualsNoCase(extension, asmExtension)))
+    if (platform::equalsNoCase(extension, "asm") || (!asmExtension.empty() && platform::equalsNoCase(extension, asmExtension)))
         return SOURCE_KIND_ASM;
-    if (EqualsNoCase(extension, "sh"))
+    if (platform::equalsNoCase(extension, "sh"))
         return SOURCE_KIND_SHELL;
-    if (EqualsNoCase(extension, "pde"))
+    if (platform::equalsNoCase(extension, "pde"))
         return SOURCE_KIND_PDE;
     return SOURCE_KIND_NONE;
 }

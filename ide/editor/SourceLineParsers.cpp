@@ -59,7 +59,7 @@ public:
     // Blocks are kept in order: one that would stand before the last is dropped.
     void Block(int pos, int colour)
     {
-        if (blocks && (blocks->empty() || blocks->back().m_nCharPos <= pos))
+        if (blocks && (blocks->empty() || blocks->back().charPos <= pos))
             blocks->push_back({pos, colour});
     }
 

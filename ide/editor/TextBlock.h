@@ -18,6 +18,6 @@ enum : int {
 };
 
 struct TEXTBLOCK {
-    int m_nCharPos = 0;
-    int m_nColorIndex = CLR_TEXT;
+    int charPos = 0;
+    int colorIndex = CLR_TEXT;
 };

@@ -4,8 +4,10 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/RecordLists.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -234,7 +236,7 @@ void COptions::ReadEnvironment(Hive hive, const std::string& section, const std:
             continue;
         bool overridden = std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(own), [&](const std::string& e) {
             auto n = entryName(e);
-            return n && EqualsNoCase(*n, *name);
+            return n && platform::equalsNoCase(*n, *name);
         });
         if (!overridden)
             out.push_back(entry);
@@ -479,12 +481,12 @@ void COptions::GetDebuggerNames(std::vector<std::string>& outNames, std::string&
 
 int COptions::FindDebugger(const std::string& name, DebuggerOptions& out) const
 {
-    return findByName(debuggers, name, out) ? 0 : 1160;
+    return findByName(debuggers, name, out) ? 0 : kRecordNotFound;
 }
 
 int COptions::FindDebugMap(const std::string& name, DebugMapOptions& out) const
 {
-    return findByName(debugMaps, name, out) ? 0 : 1160;
+    return findByName(debugMaps, name, out) ? 0 : kRecordNotFound;
 }
 
 std::string COptions::GetDefaultDebuggerName() const

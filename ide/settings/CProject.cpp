@@ -4,10 +4,11 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/settings/TextHelpers.h"
+#include "ide/settings/ResultCodes.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <atomic>
 #include <fcntl.h>
@@ -155,7 +156,7 @@ void CProject::ApplyToolkitDefaults(COptions* options, const std::string& toolki
 int CProject::Save()
 {
     if (projectFilePath.empty())
-        return 1208;
+        return kProjectEmptyFileName;
     ProjectFileContent content{settings, chipId, manufacturerId, {}};
     content.sources.reserve(items.size());
     for (const CProjectItem& item : items)
@@ -164,7 +165,7 @@ int CProject::Save()
     // the old file whole.
     if (!platform::writeFileAtomically(projectFilePath, FormatProjectFile(content))) {
         platform::messageBox("Cannot open project file for writing", {}, platform::MB_OK);
-        return 1205;
+        return kProjectOpenFailed;
     }
     return 0;
 }
@@ -277,7 +278,7 @@ std::string CProject::GetOutputFilePath() const
     std::string extension = settings.outputExtension;
     extension.erase(0, extension.find_first_not_of('.'));
     std::string base = settings.projectName;
-    if (EqualsNoCase(settings.toolkitName, "BASCOM 8051")) {
+    if (platform::equalsNoCase(settings.toolkitName, "BASCOM 8051")) {
         std::string first = items.empty() ? std::string() : items.front().GetFileName();
         base = first.substr(0, first.find('.'));
     }
@@ -310,11 +311,11 @@ std::string CProject::GetRootDirForCommand() const
 
 bool CProject::GetCommandForExtension(const std::string& extension, std::string& command) const
 {
-    if (EqualsNoCase(extension, "pde") || EqualsNoCase(extension, "c") || EqualsNoCase(extension, "bas")) {
+    if (platform::equalsNoCase(extension, "pde") || platform::equalsNoCase(extension, "c") || platform::equalsNoCase(extension, "bas")) {
         command = settings.compileCommand;
         return true;
     }
-    if (EqualsNoCase(extension, settings.asmExtension)) {
+    if (platform::equalsNoCase(extension, settings.asmExtension)) {
         command = settings.asmCommand;
         return true;
     }
@@ -325,7 +326,7 @@ bool CProject::GetCommandForExtension(const std::string& extension, std::string&
 bool CProject::IsLinkExtension(const std::string& extension) const
 {
     for (const std::string& entry : settings.linkExtensions)
-        if (EqualsNoCase(entry, extension))
+        if (platform::equalsNoCase(entry, extension))
             return true;
     return false;
 }
@@ -357,7 +358,7 @@ int CProject::AddSource(const std::string& absolutePath, bool enabled)
     std::string relativePath = folder + "/" + GetFileNameWithExt(absolutePath);
     for (const CProjectItem& item : items)
         if (item.GetRelativePath() == relativePath)
-            return 1209;
+            return kProjectDuplicateFile;
     CProjectItem item;
     item.enabled = enabled;
     item.SetRelativePath(relativePath);
@@ -409,7 +410,7 @@ std::string CProject::FindSourcePath(const std::string& text) const
             return item.GetAbsolutePath();
     std::string found;
     for (const CProjectItem& item : items) {
-        if (!EqualsNoCase(item.GetFileName(), name))
+        if (!platform::equalsNoCase(item.GetFileName(), name))
             continue;
         if (!found.empty())
             return {};

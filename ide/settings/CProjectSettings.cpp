@@ -2,8 +2,8 @@
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void CProjectSettings::SetLinkExtensionsText(const std::string& text)
 
 void CProjectSettings::AddLinkExtension(const std::string& text)
 {
-    std::string extension = Trim(text);
+    std::string extension(platform::trimmed(text));
     if (!extension.empty())
         linkExtensions.push_back(std::move(extension));
 }

@@ -1,7 +1,7 @@
 #include "ide/settings/DisassemblyToolkit.h"
 
 #include "ide/settings/COptions.h"
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <vector>
 
@@ -18,10 +18,10 @@ std::string DisassemblyToolkitName(const COptions& options)
     std::string current;
     options.GetToolkits(toolkits, current);
     for (const CBuildToolkitOptions& t : toolkits)
-        if (EqualsNoCase(t.name, kAsm51Toolkit))
+        if (platform::equalsNoCase(t.name, kAsm51Toolkit))
             return t.name;
     for (const CBuildToolkitOptions& t : toolkits)
-        if (EqualsNoCase(t.asmType, kAsmType8051))
+        if (platform::equalsNoCase(t.asmType, kAsmType8051))
             return t.name;
     return {};
 }

@@ -1,6 +1,7 @@
 #include "ide/settings/KeywordTable.h"
 
 #include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,10 +15,10 @@ namespace {
 std::optional<unsigned char> parseFlag(std::string_view s)
 {
     for (std::string_view on : {"1", "true", "yes"})
-        if (EqualsNoCase(s, on))
+        if (platform::equalsNoCase(s, on))
             return 1;
     for (std::string_view off : {"0", "false", "no"})
-        if (EqualsNoCase(s, off))
+        if (platform::equalsNoCase(s, off))
             return 0;
     return std::nullopt;
 }
@@ -27,13 +28,13 @@ void parsePiece(KeywordTable& table, std::string_view rawPiece)
     static constexpr std::string_view commentDirective = "#CommentChars:";
     static constexpr std::string_view caseDirective = "#CaseSensitive:";
 
-    const std::string piece = Trim(rawPiece);
+    const std::string piece(platform::trimmed(rawPiece));
     if (piece.starts_with(commentDirective)) {
-        table.commentChars = Trim(std::string_view(piece).substr(commentDirective.size()));
+        table.commentChars = platform::trimmed(std::string_view(piece).substr(commentDirective.size()));
         return;
     }
     if (piece.starts_with(caseDirective)) {
-        if (auto flag = parseFlag(Trim(std::string_view(piece).substr(caseDirective.size()))))
+        if (auto flag = parseFlag(platform::trimmed(std::string_view(piece).substr(caseDirective.size()))))
             table.caseSensitive = *flag;
         return;
     }
@@ -73,7 +74,7 @@ std::unique_ptr<KeywordTable> KeywordTable::ReadFile(const std::string& path)
 bool KeywordTable::IsKeyword(std::string_view word) const
 {
     return std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) {
-        return caseSensitive ? k == word : EqualsNoCase(k, word);
+        return caseSensitive ? k == word : platform::equalsNoCase(k, word);
     });
 }
 

@@ -1,8 +1,9 @@
 #include "ide/settings/PathHelpers.h"
 
 #include "ide/settings/IdeStrings.h"
-#include "ide/settings/TextHelpers.h"
+#include "ide/settings/ResultCodes.h"
 #include "platform/FileHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <system_error>
@@ -86,12 +87,12 @@ bool IsExistingFileInFolder(const std::string& folder, const std::string& fileNa
 int CreateFolderPath(const std::string& path)
 {
     if (path.empty())
-        return 1141;
+        return kPathEmpty;
     if (IsExistingFolder(path))
         return 0;
     std::error_code ec;
     fs::create_directories(path, ec); // a failure shows in the check below
-    return IsExistingFolder(path) ? 0 : 1142;
+    return IsExistingFolder(path) ? 0 : kPathNotCreated;
 }
 
 bool GetFileModifiedTime(const std::string& path, fs::file_time_type& time)
@@ -182,7 +183,7 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter)
 bool IsInDelimitedList(const std::string& value, char delimiter, const std::string& text)
 {
     for (const std::string& piece : SplitText(text, delimiter))
-        if (EqualsNoCase(Trim(piece), value))
+        if (platform::equalsNoCase(platform::trimmed(piece), value))
             return true;
     return false;
 }

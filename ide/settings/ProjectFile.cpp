@@ -1,7 +1,8 @@
 #include "ide/settings/ProjectFile.h"
 
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
+#include "ide/settings/ResultCodes.h"
+#include "platform/StringHelpers.h"
 
 #include <cerrno>
 #include <charconv>
@@ -13,23 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The lines of a file read in text mode: each without its LF or CR LF.
-std::vector<std::string_view> splitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        std::string_view line = bytes.substr(pos, (end == std::string_view::npos ? bytes.size() : end) - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = next;
-    }
-    return lines;
-}
 
 bool isHeaderLine(std::string_view line)
 {
@@ -203,7 +187,7 @@ std::string findNameIgnoringCase(const fs::path& folder, const std::string& name
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name) && (best.empty() || entry < best))
+        if (platform::equalsNoCase(entry, name) && (best.empty() || entry < best))
             best = entry;
     }
     return best;
@@ -218,7 +202,7 @@ std::string YesNoText(int flag)
 
 int ReadProjectFlag(std::string_view value)
 {
-    return EqualsNoCase(value, "yes") ? 1 : 0;
+    return platform::equalsNoCase(value, "yes") ? 1 : 0;
 }
 
 std::string MapOldToolkitName(const std::string& name)
@@ -288,9 +272,9 @@ std::string FormatProjectFile(const ProjectFileContent& content)
 int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
 {
     content.settings.linkExtensions.clear();
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     ReadState state{content, {}};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         // A stray CR inside a line is read as the writer would write it (dropped), so a value
@@ -305,9 +289,9 @@ int ParseProjectFile(std::string_view bytes, ProjectFileContent& content)
 
 int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
 {
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     bool versionSeen = false, toolkitSeen = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
@@ -326,15 +310,15 @@ int CheckProjectFileText(std::string_view bytes, CProjectSettings& settings)
         if (versionSeen && toolkitSeen)
             return 0;
     }
-    return 1207;
+    return kProjectBadFileName;
 }
 
 int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
 {
     header = ProjectHeader{};
-    std::vector<std::string_view> lines = splitLines(bytes);
+    std::vector<std::string_view> lines = platform::splitLines(bytes);
     if (lines.empty() || !isHeaderLine(lines.front()))
-        return 1207;
+        return kProjectBadFileName;
     std::string_view version;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
@@ -358,14 +342,14 @@ int ParseProjectHeader(std::string_view bytes, ProjectHeader& header)
 int ReadProjectFileBytes(const std::string& path, std::string& bytes)
 {
     if (path.empty())
-        return 1208;
+        return kProjectEmptyFileName;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 1205;
+        return kProjectOpenFailed;
     struct stat st {};
     int result = 0;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result = 1205;
+        result = kProjectOpenFailed;
     } else {
         bytes.clear();
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -375,7 +359,7 @@ int ReadProjectFileBytes(const std::string& path, std::string& bytes)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result = 1205;
+                result = kProjectOpenFailed;
                 break;
             }
             if (n == 0)

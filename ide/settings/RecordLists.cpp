@@ -1,6 +1,7 @@
 #include "ide/settings/RecordLists.h"
 
 #include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 using Hive = COptions::Hive;
 
@@ -25,7 +26,7 @@ void appendUserNames(const COptions& options, const std::string& userKey, std::v
         std::string compared = compareTrimmed ? TrimRight(sub) : sub;
         bool known = false;
         for (std::size_t i = 0; i < defaultCount && !known; ++i)
-            known = EqualsNoCase(names[i], compared);
+            known = platform::equalsNoCase(names[i], compared);
         if (!known)
             names.push_back(sub);
     }

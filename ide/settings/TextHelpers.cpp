@@ -1,6 +1,5 @@
 #include "ide/settings/TextHelpers.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -8,11 +7,6 @@ namespace {
 bool isBlank(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-char lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 } // namespace
@@ -24,22 +18,3 @@ std::string TrimRight(std::string_view s)
     return std::string(s);
 }
 
-std::string Trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    return TrimRight(s);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string ToLowerAscii(std::string_view s)
-{
-    std::string lowered(s);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lower);
-    return lowered;
-}

@@ -1,11 +1,8 @@
-// Small text helpers of the settings subsystem: trimming white space and comparing
-// without regard to case (ASCII letters, as the registry and the file masks do).
+// The settings subsystem's trim of white space at the end of a text only (the trim of both
+// ends, the case-blind compare and lower-casing are in platform/StringHelpers.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 std::string TrimRight(std::string_view s);
-std::string Trim(std::string_view s);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-std::string ToLowerAscii(std::string_view s);

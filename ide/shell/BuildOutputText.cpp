@@ -1,6 +1,7 @@
 #include "ide/shell/BuildOutputText.h"
 
 #include "ide/shell/ErrorLineParsers.h"
+#include "platform/StringHelpers.h"
 
 std::vector<std::string> SplitOutputText(const std::string& text)
 {
@@ -15,14 +16,8 @@ std::vector<std::string> SplitOutputText(const std::string& text)
             clean += c;
     }
     std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < clean.size()) {
-        size_t end = clean.find('\n', pos);
-        if (end == std::string::npos)
-            end = clean.size();
-        lines.push_back(clean.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    for (std::string_view line : platform::splitLines(clean))
+        lines.emplace_back(line);
     return lines;
 }
 

@@ -17,7 +17,8 @@ struct AboutTexts {
     std::string icon; // a path to an image file; empty for none
 };
 
-// The version shown and the build number beside it.
+// The program's version (shown in the About box and kept in the profile's "Version") and the
+// build number shown beside it.
 inline constexpr const char* kAboutVersion = "2.22";
 inline constexpr int kAboutBuild = 378;
 

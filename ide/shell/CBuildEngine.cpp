@@ -3,6 +3,7 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/BuildFileChecks.h"
 #include "ide/shell/BuildTexts.h"
@@ -11,6 +12,7 @@
 #include "ide/shell/IBuildOutputSink.h"
 #include "ide/shell/ProcessRunner.h"
 #include "platform/FileHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +45,7 @@ std::string fileNameOf(const std::string& path)
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> candidates)
 {
-    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return EqualsNoCase(value, c); });
+    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return platform::equalsNoCase(value, c); });
 }
 
 } // namespace
@@ -73,7 +75,7 @@ int CheckBascomResult(std::string& output, const std::string& toolkitName, int s
         return 0;
     if (output.find("Error") != std::string::npos) {
         output += "\nBuild Failed.";
-        return 1212;
+        return kBuildBascomFailed;
     }
     output += "\nBuild Successful.";
     return 0;
@@ -147,14 +149,14 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
     std::string extension = extensionOf(source);
     if (extension.empty()) {
         ReportFailure(kTextNoExtension);
-        return 1108;
+        return kBuildBadSourceExtension;
     }
     std::string command;
     project.GetCommandForExtension(extension, command);
     command = TrimRight(command);
     if (command.empty()) {
         ReportFailure(kTextCommandEmpty);
-        return 1112;
+        return kBuildNoCommand;
     }
 
     // The project's folder for the objects of outside sources is made when first needed.
@@ -163,7 +165,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
         fs::create_directories(objectFolder, ec);
         if (ec) {
             ReportFailure("Cannot make the folder " + objectFolder.string() + ": " + ec.message());
-            return 1101;
+            return kBuildCompilerError;
         }
     }
     CScopedFolder inFolder(folders_, folder);
@@ -177,7 +179,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
 
     Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
     ToolResult run = RunTool(command, folder);
-    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : 1101;
+    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : kBuildCompilerError;
     Report(run.output, true, false);
     ReportSpawnFailure(run, command);
     return result;
@@ -202,7 +204,7 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     };
     CProject& project = host_.GetProject();
     if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty())
-        return refuse(message, 1110);
+        return refuse(message, kBuildNoFiles);
     std::vector<BuildProduct> products;
     const std::string asmExtension = project.GetAsmExtension();
     for (const std::string& source : toBuild) {
@@ -211,20 +213,20 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         const std::string object = ObjectFileFor(source);
         products.push_back({object, source});
         // A C compiler of the kit (sdcc) writes its assembler text beside the object.
-        if (!asmExtension.empty() && !EqualsNoCase(extensionOf(source), asmExtension))
+        if (!asmExtension.empty() && !platform::equalsNoCase(extensionOf(source), asmExtension))
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
     }
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty()) {
         const std::string output = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());
         if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
-            return refuse(message, 1105);
+            return refuse(message, kBuildOutputError);
         products.push_back({output, ""});
     }
     std::vector<std::string> sources;
     project.GetSourceList(sources, false);
     if (std::string message = FindProductClash(products, sources); !message.empty())
-        return refuse(message, 1113);
+        return refuse(message, kBuildSameInputAndOutput);
     return 0;
 }
 
@@ -245,7 +247,7 @@ int CBuildEngine::CompileAll(const std::vector<std::string>& sources, std::vecto
             continue;
         std::string object = ObjectFileFor(source);
         if (CompileFile(source, object, folder) != 0)
-            result = 1102;
+            result = kBuildAssemblerError;
         else
             objects.push_back(object);
     }
@@ -267,7 +269,7 @@ int CBuildEngine::LinkProject(const std::vector<std::string>& objects, const std
             inputs.push_back(source);
     }
     if (inputs.empty())
-        return 1107;
+        return kBuildNoFilesToLink;
     return LinkFiles(inputs, folder, linkOutput);
 }
 
@@ -294,7 +296,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     std::string fullOutput = CombinePath(folder, linkOutput);
     for (const std::string& file : files) {
         if (CombinePath(folder, file) == fullOutput)
-            return 1113;
+            return kBuildSameInputAndOutput;
     }
 
     CScopedFolder inFolder(folders_, folder);
@@ -316,7 +318,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     Report(run.output, false, true);
     ReportSpawnFailure(run, command);
     if (!run.succeeded)
-        return 1106;
+        return kBuildLinkerError;
     if (copyTo.empty())
         return 0;
     const std::string announcement = withArgument(kTextCopyingProgram, copyTo);
@@ -327,7 +329,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     if (const int error = platform::copyFile(CombinePath(folder, linkOutput), CombinePath(folder, copyTo), true);
         error != 0) {
         ReportFailure("Cannot copy the linked program to " + copyTo + ": " + std::strerror(error));
-        return 1105;
+        return kBuildOutputError;
     }
     linkOutput = copyTo;
     return 0;
@@ -353,13 +355,13 @@ int CBuildEngine::GenerateOutput(const std::string& input, const std::string& ou
     ToolResult run = RunTool(command, folder);
     Report(run.output, false, true);
     ReportSpawnFailure(run, command);
-    return run.succeeded ? 0 : 1105;
+    return run.succeeded ? 0 : kBuildOutputError;
 }
 
 int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pre)
 {
     CProject& project = host_.GetProject();
-    std::string command = Trim(commandTemplate);
+    std::string command(platform::trimmed(commandTemplate));
     if (command.empty())
         return 0;
     std::string folder = project.GetProjectDir();
@@ -372,9 +374,9 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
             if (IsBuilt(source))
                 candidates.push_back(source);
         if (candidates.size() > 1) {
-            bool wiring = EqualsNoCase(project.GetToolkitName(), "arduino");
+            bool wiring = platform::equalsNoCase(project.GetToolkitName(), "arduino");
             Report(wiring ? kTextWiringOneSource : kTextMultipleSources, false, true);
-            return wiring ? 1115 : 0;
+            return wiring ? kBuildCustomStepError : 0;
         }
     }
 
@@ -385,9 +387,9 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
     Report(pre ? kTextRunningPreBuild : kTextRunningPostBuild, false, true);
 
     ToolResult run = RunTool(command, folder);
-    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), pre ? 0 : 2) : 1115;
+    result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), pre ? 0 : 2) : kBuildCustomStepError;
     if (result != 0)
-        result = 1115;
+        result = kBuildCustomStepError;
     Report(run.output, true, true);
     ReportSpawnFailure(run, command);
     return result;
@@ -405,15 +407,15 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
             buildLog_ += std::string(kTextNoSourceFilesSelected) + "\n";
         else
             host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
-        return 1110;
+        return kBuildNoFiles;
     }
     // Before anything runs: a step that would block, or overwrite a source, never starts.
     if (int refused = CheckFilesBeforeBuild(sources, true))
         return refused;
 
     int result = RunCustomBuildStep(project.GetPreBuildCommand(), true);
-    if (result == 1115)
-        return 1103;
+    if (result == kBuildCustomStepError)
+        return kBuildPreBuildError;
     if (result != 0)
         return result;
 
@@ -429,7 +431,7 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
     std::string condition = GetPostBuildCondition();
     bool runPostBuild = result == 0 ? isOneOf(condition, {"on success", "yes"}) : isOneOf(condition, {"on error", "yes"});
     if (runPostBuild && RunCustomBuildStep(project.GetPostBuildCommand(), false) != 0)
-        return 1104;
+        return kBuildPostBuildError;
     return result;
 }
 
@@ -604,7 +606,7 @@ bool CBuildEngine::CheckToolkitDir(const std::string& toolkitName, const CProjec
 
 bool CBuildEngine::SwitchEnabled(const std::string& projectValue, int storeValue)
 {
-    return host_.GetProject().IsNamed() ? EqualsNoCase(projectValue, "yes") : storeValue != 0;
+    return host_.GetProject().IsNamed() ? platform::equalsNoCase(projectValue, "yes") : storeValue != 0;
 }
 
 bool CBuildEngine::IsBuildEnabled()

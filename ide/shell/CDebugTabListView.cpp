@@ -1,19 +1,11 @@
 #include "ide/shell/CDebugTabListView.h"
 
+#include "ide/settings/PathHelpers.h"
+
 std::vector<std::string> SplitDebugText(const std::string& text)
 {
-    std::vector<std::string> rows;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            rows.push_back(text.substr(pos));
-            break;
-        }
-        rows.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return rows;
+    // Not the shared line splitter: a CR before the line feed stays in the row.
+    return SplitText(text, '\n');
 }
 
 CDebugTabListView::CDebugTabListView(QWidget* parent) : COutputListView(parent)

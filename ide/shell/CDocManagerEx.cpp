@@ -5,13 +5,13 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeMultiDocTemplate.h"
 #include "ide/shell/CMultiExtFilterFileDialog.h"
 #include "ide/shell/COpenHexAsDisassmDlg.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/Document.h"
 
 #include <QApplication>
@@ -133,7 +133,7 @@ platform::Document* CDocManagerEx::OpenDocumentFile(const std::string& requested
 bool CDocManagerEx::IsHexFile(const std::string& path)
 {
     const size_t dot = path.rfind('.');
-    return dot != std::string::npos && EqualsNoCase(std::string_view(path).substr(dot + 1), "hex");
+    return dot != std::string::npos && platform::equalsNoCase(std::string_view(path).substr(dot + 1), "hex");
 }
 
 int CDocManagerEx::AskOpenHexAs()

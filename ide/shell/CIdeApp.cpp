@@ -3,39 +3,31 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/BatchReport.h"
+#include "ide/shell/CAboutDlg.h"
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/CommandLineOptions.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StringHelpers.h"
+#include "platform/ui/CommandIds.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 CIdeApp* g_current = nullptr;
 
-const char* const kVersion = "2.22";
-
 // Sub-keys of the profile that hold toolbar and docking layouts, lower-cased.
 const char* const kLayoutPrefixes[] = {"ide bar state-", "bar state-", "ide-bar", "ide-summary"};
 
-std::string lowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 bool isLayoutKey(const std::string& name)
 {
-    std::string lower = lowerCase(name);
+    std::string lower = platform::lowerCase(name);
     return std::any_of(std::begin(kLayoutPrefixes), std::end(kLayoutPrefixes),
                        [&](const char* prefix) { return lower.starts_with(prefix); });
 }
@@ -168,8 +160,8 @@ void CIdeApp::CheckVersion()
     if (!profile_)
         return;
     std::string stored = profile_->getString("", "Version", "");
-    profile_->writeString("", "Version", kVersion);
-    if (stored == kVersion)
+    profile_->writeString("", "Version", kAboutVersion);
+    if (stored == kAboutVersion)
         return;
     auto appKey = profile_->openSection("");
     if (!appKey)
@@ -262,9 +254,9 @@ int CIdeApp::RunBatchCommand()
 
     std::string errorText;
     int status = 1;
-    if (!EqualsNoCase(command, "BUILD")) {
+    if (!platform::equalsNoCase(command, "BUILD")) {
         errorText = "Unrecognized command: " + command + "\nCommand Line: " + wholeLine + "\n";
-    } else if (!EqualsNoCase(extension, "prj")) {
+    } else if (!platform::equalsNoCase(extension, "prj")) {
         errorText = "Wrong file extension for project's file.\nPath: " + projectPath + "\n";
     } else if (!IsExistingFile(projectPath)) {
         errorText = "Project doesn't exist.\nPath: " + projectPath + "\n";

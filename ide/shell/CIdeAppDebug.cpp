@@ -5,13 +5,13 @@
 
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
 static_assert(WM_IDE_DEBUG_DONE == kDebugDoneMessage, "the worker's done message is the application's");
@@ -30,7 +30,7 @@ std::string extensionOf(const std::string& path)
 bool oneOf(const std::string& extension, std::initializer_list<const char*> extensions)
 {
     for (const char* e : extensions)
-        if (EqualsNoCase(extension, e))
+        if (platform::equalsNoCase(extension, e))
             return true;
     return false;
 }
@@ -260,6 +260,6 @@ void CIdeApp::AddDebugCommands(platform::CommandMap& commands)
     });
     commands.on(cmd::DISASSEMBLY, [this] { OnDisassembly(); });
     commands.onUpdate(cmd::DISASSEMBLY, [this](CommandUpdate& u) {
-        u.enable(debug_ && CanDebug() && !EqualsNoCase(project_->GetToolkitName(), "BASCOM 8051"));
+        u.enable(debug_ && CanDebug() && !platform::equalsNoCase(project_->GetToolkitName(), "BASCOM 8051"));
     });
 }

@@ -5,8 +5,8 @@
 
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CFindInFilesDlg.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMessages.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
 void CIdeApp::OnFindInFiles()

@@ -2,7 +2,6 @@
 // commands, the download itself and the board's PROGRAM/RUN switch over the board port.
 #include "ide/shell/CIdeApp.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeLoader.h"
 #include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"
@@ -11,6 +10,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "ide/shell/LoaderErrorText.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QApplication>
 
@@ -252,7 +252,7 @@ bool CIdeApp::OnUpdateSetMode()
     CProject* project = GetCurrentProject();
     LoaderOptions record;
     return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
-           options_->FindLoader(project->GetLoaderName(), record) == 0 && EqualsNoCase(record.loaderType, "internal") &&
+           options_->FindLoader(project->GetLoaderName(), record) == 0 && platform::equalsNoCase(record.loaderType, "internal") &&
            !GetBuildEngine().GetTargetFileName().empty();
 }
 

@@ -1,12 +1,12 @@
 // The project and document commands of the application object: open, create, close and
 // wrap projects, add files, the first source from a template, the recent projects, and the
 // commands on all open documents.
+#include "ide/settings/ResultCodes.h"
 #include "ide/shell/CIdeApp.h"
 
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 #include "ide/settings/ui/CExistingProjectDlg.h"
@@ -17,10 +17,11 @@
 #include "ide/settings/ui/CTreeViewFile.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CRecentProjectList.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 
@@ -155,7 +156,7 @@ CSourceDoc* CIdeApp::FindSourceDoc(const std::string& path) const
 {
     for (platform::Document* doc : CollectDocuments(false))
         if (auto* source = dynamic_cast<CSourceDoc*>(doc))
-            if (EqualsNoCase(source->GetTitle(), path) || EqualsNoCase(source->GetPathName(), path))
+            if (platform::equalsNoCase(source->GetTitle(), path) || platform::equalsNoCase(source->GetPathName(), path))
                 return source;
     return nullptr;
 }
@@ -411,7 +412,7 @@ void CIdeApp::CreateSourceFromTemplate(const std::string& toolkitName)
     for (const auto& e : fs::directory_iterator(templates, ec)) {
         const std::string name = e.path().filename().string();
         const std::size_t dot = e.is_directory(ec) ? std::string::npos : name.rfind('.');
-        if (EqualsNoCase(dot == std::string::npos ? name : name.substr(0, dot), toolkitName)) {
+        if (platform::equalsNoCase(dot == std::string::npos ? name : name.substr(0, dot), toolkitName)) {
             entry = e.path();
             break;
         }
@@ -461,7 +462,7 @@ void CIdeApp::CreateSourceFromTemplate(const std::string& toolkitName)
 int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
 {
     if (project_ && project_->IsNamed())
-        return 1210;
+        return kProjectAlreadyActive;
     const std::string path = absolutePath(filePath);
     const std::string folder = folderOf(path);
     std::string chosen;
@@ -477,7 +478,7 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         if (options_)
             options_->SetLastProjectDirectory(folder);
         RefreshWorkspace();
-        return project_ && project_->IsNamed() ? 0 : 1211;
+        return project_ && project_->IsNamed() ? 0 : kProjectNotCreated;
     }
     if (found != kMakeNewProject)
         return found;
@@ -485,12 +486,12 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         options_->SetLastProjectDirectory(folder);
     CNewProjectDlg dialog(*options_, folder, false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
-        return 1211;
+        return kProjectNotCreated;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),
                   dialog.GetProjectName(), dialog.GetLocation());
     // A project that could not be made leaves the default project: nothing to build in.
     if (!project_ || !project_->IsNamed())
-        return 1211;
+        return kProjectNotCreated;
     project_->AddSource(path, true);
     project_->Save();
     RefreshWorkspace();

@@ -6,11 +6,11 @@
 #include "ide/shell/CAsciiChartDlg.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CToolsDlg.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ToolsMenu.h"
 #include "ide/shell/UserTools.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
 #include <QAction>

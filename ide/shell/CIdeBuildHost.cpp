@@ -1,5 +1,6 @@
 #include "ide/shell/CIdeBuildHost.h"
 
+#include "ide/settings/ResultCodes.h"
 #include "ide/shell/BuildOutputText.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMessages.h"
@@ -69,5 +70,5 @@ void CIdeBuildHost::AddText(const std::string& text, bool parse)
 int CIdeBuildHost::WrapFileInDefaultProject()
 {
     const std::optional<std::string> path = GetDocuments().GetActiveSourceDocumentPath();
-    return path && !path->empty() ? app_.WrapFileInDefaultProject(*path) : 1211;
+    return path && !path->empty() ? app_.WrapFileInDefaultProject(*path) : kProjectNotCreated;
 }

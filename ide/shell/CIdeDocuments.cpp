@@ -1,6 +1,7 @@
 #include "ide/shell/CIdeDocuments.h"
 
 #include "ide/debugger/BreakpointCommands.h"
+#include "ide/debugger/CIdeDebug.h"
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/CBreakPointList.h"
@@ -127,7 +128,7 @@ int CIdeDocuments::ToggleBreakpoint(const std::string& path, int line)
 {
     CProject* project = app_.GetCurrentProject();
     if (!project)
-        return 1164;
+        return kDebugNoCode;
     return ::ToggleBreakpoint(app_.GetDebugSession(), project->breakpoints, path, line);
 }
 

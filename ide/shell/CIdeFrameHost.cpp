@@ -5,7 +5,7 @@
 #include "ide/shell/CBuildEngine.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/FrameCommandIds.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 

@@ -3,11 +3,11 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandTemplate.h"
 #include "ide/shell/IdeMessages.h"
 #include "ide/shell/ProcessRunner.h"
+#include "platform/StringHelpers.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ int CIdeLoader::Create(const LoaderOptions& record, CIdeLoader*& out)
 
 bool CIdeLoader::IsInternal() const
 {
-    return setUp_ && EqualsNoCase(type_, "internal");
+    return setUp_ && platform::equalsNoCase(type_, "internal");
 }
 
 bool CIdeLoader::IsExternal() const
 {
-    return setUp_ && EqualsNoCase(type_, "external");
+    return setUp_ && platform::equalsNoCase(type_, "external");
 }
 
 void CIdeLoader::Setup(const LoaderOptions& record)
@@ -82,7 +82,7 @@ void CIdeLoader::Setup(const LoaderOptions& record)
     commandLine_ = record.loaderCommandLine;
     comm_ = record.comm;
     runCommand_ = record.loaderRunCmdStr;
-    if (EqualsNoCase(type_, "internal")) {
+    if (platform::equalsNoCase(type_, "internal")) {
         library_ = platform::DynamicLibrary::load(libraryPath_);
         if (library_) {
             // The prefixed name first ("_P_Init@0"), then the plain one ("_Init@0").
@@ -98,7 +98,7 @@ void CIdeLoader::Setup(const LoaderOptions& record)
             setMode_ = reinterpret_cast<LoaderSetModeFn*>(entry("_SetMode", "@8"));
         }
         setUp_ = true;
-    } else if (EqualsNoCase(type_, "external")) {
+    } else if (platform::equalsNoCase(type_, "external")) {
         setUp_ = true;
     }
 }

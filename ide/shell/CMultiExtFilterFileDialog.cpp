@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 CMultiExtFilterFileDialog::CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist)
-    : QFileDialog(parent, caption), m_bOpen(open), m_bMustExist(mustExist)
+    : QFileDialog(parent, caption), bOpen_(open), bMustExist_(mustExist)
 {
     // The dialog's own widgets let the typed name be completed before it is checked.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -34,23 +34,23 @@ QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QStri
 
 void CMultiExtFilterFileDialog::accept()
 {
-    m_completed.clear();
+    completed_.clear();
     const QStringList files = selectedFiles();
-    if (!m_bOpen || files.size() != 1 || !defaultSuffix().isEmpty()) {
+    if (!bOpen_ || files.size() != 1 || !defaultSuffix().isEmpty()) {
         QFileDialog::accept();
         return;
     }
     const QString completed = CompleteName(files.front(), selectedNameFilter());
     if (completed.isEmpty()) {
         // Nothing fits: the dialog's own check answers (a file that must exist is missing).
-        setFileMode(m_bMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        setFileMode(bMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         QFileDialog::accept();
         setFileMode(QFileDialog::AnyFile);
         return;
     }
     if (completed != files.front()) {
         // The completed file exists: the dialog ends with it, whatever its own view shows.
-        m_completed = completed;
+        completed_ = completed;
         QDialog::accept();
         return;
     }
@@ -59,8 +59,8 @@ void CMultiExtFilterFileDialog::accept()
 
 QString CMultiExtFilterFileDialog::ChosenFile() const
 {
-    if (!m_completed.isEmpty())
-        return m_completed;
+    if (!completed_.isEmpty())
+        return completed_;
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }

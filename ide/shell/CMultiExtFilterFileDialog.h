@@ -20,7 +20,7 @@ public:
     static QString CompleteName(const QString& name, const QString& filter);
 
 private:
-    bool m_bOpen;
-    bool m_bMustExist;
-    QString m_completed;
+    bool bOpen_;
+    bool bMustExist_;
+    QString completed_;
 };

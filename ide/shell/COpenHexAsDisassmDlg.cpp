@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
-    : QDialog(parent), m_textButton(new QPushButton(QStringLiteral("Open As Text"), this)),
-      m_disassemblyButton(new QPushButton(QStringLiteral("Open As Disassembly"), this))
+    : QDialog(parent), textButton_(new QPushButton(QStringLiteral("Open As Text"), this)),
+      disassemblyButton_(new QPushButton(QStringLiteral("Open As Disassembly"), this))
 {
     setWindowTitle(QStringLiteral("Open As"));
     setWindowIcon(QApplication::windowIcon());
@@ -17,17 +17,17 @@ COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
     auto* text = new QLabel(QStringLiteral("You are opening a HEX file. Please select one of the options below:"), this);
     text->setWordWrap(true);
-    m_textButton->setDefault(true);
-    m_textButton->setAutoDefault(true);
-    connect(m_textButton, &QPushButton::clicked, this, [this] { Choose(false); });
-    connect(m_disassemblyButton, &QPushButton::clicked, this, [this] { Choose(true); });
+    textButton_->setDefault(true);
+    textButton_->setAutoDefault(true);
+    connect(textButton_, &QPushButton::clicked, this, [this] { Choose(false); });
+    connect(disassemblyButton_, &QPushButton::clicked, this, [this] { Choose(true); });
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);
     top->addWidget(text, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_textButton);
-    buttons->addWidget(m_disassemblyButton);
+    buttons->addWidget(textButton_);
+    buttons->addWidget(disassemblyButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
@@ -35,6 +35,6 @@ COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
 
 void COpenHexAsDisassmDlg::Choose(bool disassembly)
 {
-    m_openAsDisassembly = disassembly;
+    openAsDisassembly_ = disassembly;
     accept();
 }

@@ -12,15 +12,15 @@ public:
     explicit COpenHexAsDisassmDlg(QWidget* parent = nullptr);
 
     // After OK: true when "Open As Disassembly" closed the dialog.
-    bool OpenAsDisassembly() const { return m_openAsDisassembly; }
+    bool OpenAsDisassembly() const { return openAsDisassembly_; }
 
-    QPushButton* TextButton() const { return m_textButton; }
-    QPushButton* DisassemblyButton() const { return m_disassemblyButton; }
+    QPushButton* TextButton() const { return textButton_; }
+    QPushButton* DisassemblyButton() const { return disassemblyButton_; }
 
 private:
     void Choose(bool disassembly);
 
-    bool m_openAsDisassembly = false;
-    QPushButton* m_textButton;
-    QPushButton* m_disassemblyButton;
+    bool openAsDisassembly_ = false;
+    QPushButton* textButton_;
+    QPushButton* disassemblyButton_;
 };

@@ -4,12 +4,12 @@
 #include "ide/settings/IdeStrings.h"
 #include "ide/shell/CCommDebugger.h"
 #include "ide/shell/CTermEdit.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ITerminalHost.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
 #include <QApplication>

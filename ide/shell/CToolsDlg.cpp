@@ -1,7 +1,7 @@
 #include "ide/shell/CToolsDlg.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"
 
 #include <QDialogButtonBox>
@@ -92,7 +92,7 @@ CToolsDlg::CToolsDlg(const platform::Profile& profile, std::function<void()> reb
 
 UserTool CToolsDlg::Fields() const
 {
-    return {Trim(name_->text().toStdString()), command_->text().toStdString(), arg_->text().toStdString(),
+    return {std::string(platform::trimmed(name_->text().toStdString())), command_->text().toStdString(), arg_->text().toStdString(),
             dir_->text().toStdString()};
 }
 

@@ -1,5 +1,7 @@
 #include "ide/shell/CommandLineOptions.h"
 
+#include "platform/StringHelpers.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,21 +20,13 @@ bool isAnyOption(const std::string& argument)
     return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return isOption(argument, o); });
 }
 
-std::string trimBlanks(const std::string& s)
-{
-    std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 std::string GetCommandLineOption(const std::vector<std::string>& arguments, const std::string& name)
 {
     for (const std::string& a : arguments)
         if (isOption(a, name))
-            return trimBlanks(a.substr(name.size() + 1));
+            return std::string(platform::trimmed(a.substr(name.size() + 1), " "));
     return {};
 }
 

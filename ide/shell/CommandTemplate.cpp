@@ -1,6 +1,7 @@
 #include "ide/shell/CommandTemplate.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "ide/settings/ResultCodes.h"
 #include "platform/Process.h"
 
 #include <fstream>
@@ -132,12 +133,12 @@ int ExpandCommandTemplate(const CommandTemplateValues& values, const std::string
     if (values.shortPaths) {
         for (const std::string& input : inputs)
             if (!existsAsFileOrFolder(input))
-                return 1109;
+                return kBuildPathFailure;
         if (!outputFile.empty()) {
             if (!IsExistingFileInFolder(values.projectFolder, outputFile))
                 std::ofstream(CombinePath(values.projectFolder, outputFile), std::ios::app);
             if (!existsAsFileOrFolder(outputFile) && !IsExistingFileInFolder(values.projectFolder, outputFile))
-                return 1109;
+                return kBuildPathFailure;
         }
     }
 

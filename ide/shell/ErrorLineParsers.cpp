@@ -1,5 +1,7 @@
 #include "ide/shell/ErrorLineParsers.h"
 
+#include "platform/StringHelpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -15,19 +17,9 @@ constexpr size_t kFileBuffer = 512;
 
 bool contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
-std::string trim(const std::string& text)
-{
-    const char* ws = " \t\r\n\f\v";
-    size_t first = text.find_first_not_of(ws);
-    if (first == std::string::npos)
-        return {};
-    size_t last = text.find_last_not_of(ws);
-    return text.substr(first, last - first + 1);
-}
-
 std::string trimLeft(const std::string& text)
 {
-    size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    size_t first = text.find_first_not_of(platform::kWhiteSpace);
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
@@ -55,7 +47,7 @@ bool ParseGnuArmLine(const std::string& line, std::string& file, int& lineNo)
     if (c == std::string::npos)
         return false;
     lineNo = leadingInteger(line.substr(b + 1, c - b - 1));
-    file = trim(file);
+    file = std::string(platform::trimmed(file));
     return !contains(file, "/cygdrive/") && !file.empty() && lineNo != 0;
 }
 
@@ -77,7 +69,7 @@ bool ParseMsp430Line(const std::string& line, std::string& file, int& lineNo)
     if (c == std::string::npos)
         return false;
     lineNo = leadingInteger(line.substr(b + 1, c - b - 1));
-    file = trim(file);
+    file = std::string(platform::trimmed(file));
     return !contains(file, "/cygdrive/") && !file.empty() && lineNo != 0;
 }
 
@@ -119,8 +111,8 @@ bool ParseSdccColonLine(const std::string& line, std::string& file, int& lineNo)
     file = name;
     if (file == "-" && lineNo == 0)
         return false;
-    file = trim(file);
-    return strcasecmp(file.c_str(), "error") != 0;
+    file = std::string(platform::trimmed(file));
+    return !platform::equalsNoCase(file, "error");
 }
 
 bool ParseErrorWarningLine(const std::string& line, std::string& file, int& lineNo)
@@ -149,12 +141,12 @@ bool ParseBascomLine(const std::string& line, std::string& file, int& lineNo)
     if (p == std::string::npos)
         return false;
     std::string tail = line.substr(p + 1);
-    tail = trim(tail.substr(tail.find(':') + 1));
+    tail = platform::trimmed(tail.substr(tail.find(':') + 1));
     lineNo = leadingInteger(tail);
     size_t q = tail.rfind(':');
     if (q == std::string::npos)
         return false;
-    file = trim(tail.substr(q + 1));
+    file = platform::trimmed(tail.substr(q + 1));
     return lineNo > 0;
 }
 

@@ -1,5 +1,7 @@
 #include "ide/shell/FindInFilesText.h"
 
+#include "platform/StringHelpers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,15 +10,6 @@ namespace {
 
 // How much of a long text is scanned between two questions whether to go on.
 constexpr std::size_t kScanWindow = 4u << 20;
-
-std::string trimmed(std::string_view s)
-{
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = s.find_last_not_of(" \t");
-    return std::string(s.substr(first, last - first + 1));
-}
 
 bool isWordChar(char c)
 {
@@ -43,7 +36,7 @@ std::vector<std::string> ParseFileMasks(const std::string& fileTypes)
     std::vector<std::string> masks;
     while (true) {
         const std::size_t comma = list.find(',');
-        std::string piece = trimmed(list.substr(0, comma));
+        std::string piece(platform::trimmed(list.substr(0, comma), " \t"));
         if (!piece.empty())
             masks.push_back(std::move(piece));
         if (comma == std::string_view::npos)

@@ -9,13 +9,13 @@
 #include "ide/shell/CChildFrame.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/MemoryWindowsLink.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
 
 #include <QMdiArea>
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>

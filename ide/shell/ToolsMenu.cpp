@@ -1,6 +1,6 @@
 #include "ide/shell/ToolsMenu.h"
 
-#include "ide/shell/FrameCommandIds.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 
 #include <QAction>

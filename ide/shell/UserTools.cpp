@@ -1,7 +1,7 @@
 #include "ide/shell/UserTools.h"
 
-#include "ide/settings/TextHelpers.h"
 #include "platform/Process.h"
+#include "platform/StringHelpers.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<UserTool> ReadUserTools(const platform::Profile& profile)
     };
     for (const std::string& value : section->valueNames())
         for (size_t i = 0; i < keys.size(); ++i)
-            if (!taken[i] && EqualsNoCase(keys[i], value)) {
+            if (!taken[i] && platform::equalsNoCase(keys[i], value)) {
                 take(i);
                 break;
             }
@@ -74,7 +74,7 @@ std::string ToolNameProblem(std::string_view name)
 int FindUserTool(const std::vector<UserTool>& tools, std::string_view name)
 {
     for (size_t i = 0; i < tools.size(); ++i)
-        if (EqualsNoCase(tools[i].name, name))
+        if (platform::equalsNoCase(tools[i].name, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+namespace brevik {
+
 namespace {
 
 constexpr ApplicationLookInfo kLooks[] = {
@@ -56,3 +58,5 @@ void ApplyApplicationLook(unsigned command)
         QApplication::setStyle(style); // the application takes it, and repolishes every widget
     QApplication::setPalette(QPalette(look.button, look.window));
 }
+
+} // namespace brevik

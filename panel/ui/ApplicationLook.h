@@ -5,6 +5,8 @@
 
 #include <span>
 
+namespace brevik {
+
 struct ApplicationLookInfo {
     unsigned command;
     const char* menuText;
@@ -16,3 +18,5 @@ std::span<const ApplicationLookInfo> ApplicationLooks();
 // Restyles the application and every window in it. A command outside 210-218 gets the
 // Office 2007 look in its default colour (blue).
 void ApplyApplicationLook(unsigned command);
+
+} // namespace brevik

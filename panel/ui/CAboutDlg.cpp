@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kMakerSite = "https://quelmar.example/";
@@ -36,3 +38,5 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     layout->addWidget(buttons);
     setFixedSize(sizeHint());
 }
+
+} // namespace brevik

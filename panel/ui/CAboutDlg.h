@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace brevik {
+
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
     QLabel* releaseDate_;
     QLabel* link_;
 };
+
+} // namespace brevik

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+namespace brevik {
+
 namespace {
 
 // The class library's profile of this program: Software\<company key>\Brevik.
@@ -27,3 +29,5 @@ bool CApplication::InitInstance(const QStringList& arguments)
         frame_->view()->OpenScript(arguments.at(1).toStdString());
     return true;
 }
+
+} // namespace brevik

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace brevik {
+
 class CMainFrame;
 
 class CApplication {
@@ -29,3 +31,5 @@ private:
     platform::QtMessagePresenter presenter_;
     std::unique_ptr<CMainFrame> frame_;
 };
+
+} // namespace brevik

@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kBadAddress =
@@ -182,3 +184,5 @@ void CDlgProperties::accept()
     }
     QDialog::accept();
 }
+
+} // namespace brevik

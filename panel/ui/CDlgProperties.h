@@ -11,9 +11,12 @@
 
 #include <vector>
 
-class PropertyGrid;
 class QDialogButtonBox;
 class QTreeWidgetItem;
+
+namespace brevik {
+
+class PropertyGrid;
 
 class CDlgProperties : public QDialog {
     Q_OBJECT
@@ -42,3 +45,5 @@ private:
     bool changed_ = false;
     QIcon icon_;
 };
+
+} // namespace brevik

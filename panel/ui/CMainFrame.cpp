@@ -1,10 +1,10 @@
 #include "panel/ui/CMainFrame.h"
 
 #include "panel/ui/ApplicationLook.h"
-#include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CAboutDlg.h"
 #include "panel/ui/CToolsView.h"
 #include "panel/ui/ProgramInfo.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 
 #include <QAction>
@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace brevik {
+
 namespace {
 
 constexpr const char* kWorkspace = "Workspace";
@@ -26,7 +28,7 @@ constexpr const char* kApplicationLook = "ApplicationLook";
 
 CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* parent)
     : QMainWindow(parent), profile_(std::move(profile)),
-      look_(static_cast<unsigned>(profile_.getInt(kWorkspace, kApplicationLook, ID_VIEW_APPLOOK_VS_2005))),
+      look_(static_cast<unsigned>(profile_.getInt(kWorkspace, kApplicationLook, cmd::APPLOOK_VS_2005))),
       view_(new CToolsView(std::move(mapPath), this)), router_(new platform::CommandRouter(this)), recent_(profile_)
 {
     recent_.Read();
@@ -42,12 +44,12 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
         UpdateRecentFileMenu();
     });
 
-    commands_.on(ID_APP_EXIT, [this] { close(); });
-    commands_.on(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    commands_.on(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
-    commands_.onUpdate(ID_VIEW_STATUS_BAR, [this](platform::CommandUpdate& u) { u.setCheck(!statusBar()->isHidden()); });
-    commands_.onRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, [this](unsigned id) { OnApplicationLook(id); });
-    commands_.onUpdateRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST,
+    commands_.on(cmd::APP_EXIT, [this] { close(); });
+    commands_.on(cmd::ABOUT, [this] { OnAppAbout(); });
+    commands_.on(cmd::VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    commands_.onUpdate(cmd::VIEW_STATUS_BAR, [this](platform::CommandUpdate& u) { u.setCheck(!statusBar()->isHidden()); });
+    commands_.onRange(cmd::APPLOOK_FIRST, cmd::APPLOOK_LAST, [this](unsigned id) { OnApplicationLook(id); });
+    commands_.onUpdateRange(cmd::APPLOOK_FIRST, cmd::APPLOOK_LAST,
                             [this](platform::CommandUpdate& u) { u.setCheck(u.id() == look_); });
     router_->setChain([this] { return platform::CommandChain{&view_->commandMap(), &commands_}; });
 
@@ -62,34 +64,34 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
 void CMainFrame::CreateToolBar()
 {
     using platform::CommandInfo;
-    router_->add(CommandInfo{ID_FILE_NEW, tr("&New\tCtrl+N"), tr("Close the script and start with none"),
+    router_->add(CommandInfo{cmd::FILE_NEW, tr("&New\tCtrl+N"), tr("Close the script and start with none"),
                              {QKeySequence(Qt::CTRL | Qt::Key_N)}, style()->standardIcon(QStyle::SP_FileIcon), {}});
-    router_->add(CommandInfo{ID_FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
+    router_->add(CommandInfo{cmd::FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
                              {QKeySequence(Qt::CTRL | Qt::Key_O)}, style()->standardIcon(QStyle::SP_DialogOpenButton), {}});
-    router_->add(CommandInfo{ID_FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
+    router_->add(CommandInfo{cmd::FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, style()->standardIcon(QStyle::SP_DialogSaveButton), {}});
-    router_->add(CommandInfo{ID_FILE_SAVE_AS, tr("Save &As..."), tr("Save the script under a new name"), {}, {}, {}});
-    router_->add(CommandInfo{ID_APP_EXIT, tr("E&xit\tCtrl+Q"), tr("Quit the application; asks to save the changes"),
+    router_->add(CommandInfo{cmd::FILE_SAVE_AS, tr("Save &As..."), tr("Save the script under a new name"), {}, {}, {}});
+    router_->add(CommandInfo{cmd::APP_EXIT, tr("E&xit\tCtrl+Q"), tr("Quit the application; asks to save the changes"),
                              {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {}, {}});
-    router_->add(CommandInfo{ID_APP_ABOUT, tr("&About Brevik..."), tr("Program information and version"), {},
+    router_->add(CommandInfo{cmd::ABOUT, tr("&About Brevik..."), tr("Program information and version"), {},
                              style()->standardIcon(QStyle::SP_MessageBoxQuestion), {}});
-    router_->add(CommandInfo{ID_VIEW_STATUS_BAR, tr("&Status Bar"), tr("Show or hide the status bar"), {}, {}, {}});
+    router_->add(CommandInfo{cmd::VIEW_STATUS_BAR, tr("&Status Bar"), tr("Show or hide the status bar"), {}, {}, {}});
 
     toolBar_ = addToolBar(tr("Standard"));
     toolBar_->setObjectName(QStringLiteral("Standard"));
-    toolBar_->addAction(router_->action(ID_FILE_OPEN));
-    toolBar_->addAction(router_->action(ID_FILE_SAVE));
+    toolBar_->addAction(router_->action(cmd::FILE_OPEN));
+    toolBar_->addAction(router_->action(cmd::FILE_SAVE));
     toolBar_->addSeparator();
-    toolBar_->addAction(router_->action(ID_APP_ABOUT));
+    toolBar_->addAction(router_->action(cmd::ABOUT));
 }
 
 void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(router_->action(ID_FILE_NEW));
-    file->addAction(router_->action(ID_FILE_OPEN));
-    file->addAction(router_->action(ID_FILE_SAVE));
-    file->addAction(router_->action(ID_FILE_SAVE_AS));
+    file->addAction(router_->action(cmd::FILE_NEW));
+    file->addAction(router_->action(cmd::FILE_OPEN));
+    file->addAction(router_->action(cmd::FILE_SAVE));
+    file->addAction(router_->action(cmd::FILE_SAVE_AS));
     file->addSeparator();
     for (size_t i = 0; i < recentActions_.size(); ++i) {
         recentActions_[i] = file->addAction(QString());
@@ -97,12 +99,12 @@ void CMainFrame::CreateMenus()
     }
     UpdateRecentFileMenu();
     file->addSeparator();
-    file->addAction(router_->action(ID_APP_EXIT));
+    file->addAction(router_->action(cmd::APP_EXIT));
 
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     QMenu* bars = viewMenu->addMenu(tr("&Toolbars and Docking Windows"));
     bars->addAction(toolBar_->toggleViewAction());
-    viewMenu->addAction(router_->action(ID_VIEW_STATUS_BAR));
+    viewMenu->addAction(router_->action(cmd::VIEW_STATUS_BAR));
     QMenu* looks = viewMenu->addMenu(tr("&Application Look"));
     auto* radio = new QActionGroup(looks);
     for (const ApplicationLookInfo& look : ApplicationLooks()) {
@@ -113,7 +115,7 @@ void CMainFrame::CreateMenus()
     }
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(router_->action(ID_APP_ABOUT));
+    help->addAction(router_->action(cmd::ABOUT));
 
     for (QMenu* menu : {file, viewMenu, looks, help})
         router_->watch(menu);
@@ -178,3 +180,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+} // namespace brevik

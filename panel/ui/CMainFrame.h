@@ -12,13 +12,15 @@
 #include <array>
 #include <string>
 
-class CToolsView;
 class QAction;
 class QToolBar;
-
 namespace platform {
 class CommandRouter;
 }
+
+namespace brevik {
+
+class CToolsView;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -58,3 +60,5 @@ private:
     std::array<QAction*, RecentFileList::kSize> recentActions_{};
     platform::CommandMap commands_;
 };
+
+} // namespace brevik

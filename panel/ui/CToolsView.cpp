@@ -2,10 +2,10 @@
 
 #include "panel/PanelHelpers.h"
 #include "panel/ReplaceFile.h"
-#include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CDlgProperties.h"
 #include "panel/ui/ProgramInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +14,8 @@
 #include <QStyle>
 
 #include <filesystem>
+
+namespace brevik {
 
 namespace {
 
@@ -55,12 +57,12 @@ CToolsView::CToolsView(std::string mapPath, QWidget* parent) : QListWidget(paren
     setWordWrap(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &CToolsView::OnItemDblClk);
 
-    commands_.on(ID_FILE_NEW, [this] { OnFileNew(); });
-    commands_.on(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    commands_.on(ID_FILE_SAVE, [this] { OnFileSave(); });
-    commands_.on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
-    commands_.onUpdate(ID_FILE_SAVE, [this](platform::CommandUpdate& u) { u.enable(modified_); });
-    commands_.onUpdate(ID_FILE_SAVE_AS, [this](platform::CommandUpdate& u) { u.enable(!fileName_.empty()); });
+    commands_.on(cmd::FILE_NEW, [this] { OnFileNew(); });
+    commands_.on(cmd::FILE_OPEN, [this] { OnFileOpen(); });
+    commands_.on(cmd::FILE_SAVE, [this] { OnFileSave(); });
+    commands_.on(cmd::FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    commands_.onUpdate(cmd::FILE_SAVE, [this](platform::CommandUpdate& u) { u.enable(modified_); });
+    commands_.onUpdate(cmd::FILE_SAVE_AS, [this](platform::CommandUpdate& u) { u.enable(!fileName_.empty()); });
 }
 
 void CToolsView::OnInitialUpdate()
@@ -270,3 +272,5 @@ void CToolsView::UpdateTitle()
         title_ = QStringLiteral("%1: Editing %2").arg(title_, QString::fromStdString(fileName_));
     emit titleChanged(title_);
 }
+
+} // namespace brevik

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace brevik {
+
 class CToolsView : public QListWidget {
     Q_OBJECT
 public:
@@ -83,3 +85,5 @@ private:
     QString title_;
     platform::CommandMap commands_;
 };
+
+} // namespace brevik

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace brevik {
+
 namespace {
 
 constexpr int kLabelColumn = 0;
@@ -247,3 +249,5 @@ void PropertyGrid::showDescription(QTreeWidgetItem* current)
         text += QStringLiteral("<br><i>%1</i>").arg(note.toHtmlEscaped());
     description_->setText(text);
 }
+
+} // namespace brevik

@@ -12,6 +12,8 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace brevik {
+
 class PropertyGrid : public QWidget {
     Q_OBJECT
 public:
@@ -75,3 +77,5 @@ private:
     bool settingValue_ = false;
     bool widthsSet_ = false;
 };
+
+} // namespace brevik

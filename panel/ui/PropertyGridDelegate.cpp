@@ -9,6 +9,8 @@
 
 #include <climits>
 
+namespace brevik {
+
 namespace {
 
 PropertyGrid::Editor EditorOf(const QModelIndex& index)
@@ -74,3 +76,5 @@ void PropertyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         return;
     model->setData(index, value, Qt::EditRole);
 }
+
+} // namespace brevik

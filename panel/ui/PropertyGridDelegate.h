@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace brevik {
+
 class PropertyGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
+
+} // namespace brevik

@@ -1,10 +1,10 @@
 #include "platform/automation/TypeLibrary.h"
 
 #include "platform/DynamicLibrary.h"
+#include "platform/StringHelpers.h"
 
 #include <map>
 #include <mutex>
-#include <strings.h>
 #include <vector>
 
 namespace platform::automation {
@@ -18,7 +18,7 @@ struct TypeInfo::Library {
 
 namespace {
 
-bool sameNoCase(const char* a, const std::string& b) { return a && ::strcasecmp(a, b.c_str()) == 0; }
+bool sameNoCase(const char* a, const std::string& b) { return a && equalsNoCase(a, b); }
 
 // Checks what a library describes, so that nothing read later points out of its tables.
 bool checkDescription(const AutomationTypeLibrary* d, std::vector<Guid>& guids, std::string& why)

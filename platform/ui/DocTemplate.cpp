@@ -1,5 +1,6 @@
 #include "platform/ui/DocTemplate.h"
 
+#include "platform/StringHelpers.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
@@ -7,7 +8,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 
@@ -24,13 +24,6 @@ std::vector<std::string> split(const std::string& text, char separator)
             return parts;
         start = end + 1;
     }
-}
-
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 } // namespace
@@ -72,7 +65,7 @@ DocTemplate::Confidence DocTemplate::MatchDocType(const std::string& path, Docum
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
             const std::string ext = path.substr(dot);
             for (const std::string& candidate : split(extensions, ';'))
-                if (equalNoCase(candidate, ext))
+                if (equalsNoCase(candidate, ext))
                     return yesAttemptNative;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/Document.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocManager.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/DocumentFrame.h"
@@ -28,16 +29,11 @@ std::string fileNameOf(const std::string& path)
 
 } // namespace
 
-namespace {
-// The class library's own commands of a document.
-constexpr unsigned kFileClose = 57602, kFileSave = 57603, kFileSaveAs = 57604;
-} // namespace
-
 Document::Document()
 {
-    commands_.on(kFileSave, [this] { DoFileSave(); });
-    commands_.on(kFileSaveAs, [this] { DoSave({}, true); });
-    commands_.on(kFileClose, [this] {
+    commands_.on(cmd::FILE_SAVE, [this] { DoFileSave(); });
+    commands_.on(cmd::FILE_SAVE_AS, [this] { DoSave({}, true); });
+    commands_.on(cmd::FILE_CLOSE, [this] {
         if (CanCloseFrame())
             OnCloseDocument();
     });

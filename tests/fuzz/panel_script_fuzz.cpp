@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace brevik;
+
 namespace {
 
 // Values the panel might be given: plain, spaced, quoted, and the shell's special characters.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace brevik;
+
 namespace {
 
 void Walk(const XmlElement& node, int depth)

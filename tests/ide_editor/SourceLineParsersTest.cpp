@@ -42,10 +42,10 @@ std::string Paint(const std::vector<TEXTBLOCK>& blocks, size_t length)
 {
     std::string colours(length, 'T');
     for (size_t b = 0; b < blocks.size(); ++b) {
-        const size_t from = static_cast<size_t>(blocks[b].m_nCharPos);
-        const size_t to = b + 1 < blocks.size() ? static_cast<size_t>(blocks[b + 1].m_nCharPos) : length;
+        const size_t from = static_cast<size_t>(blocks[b].charPos);
+        const size_t to = b + 1 < blocks.size() ? static_cast<size_t>(blocks[b + 1].charPos) : length;
         for (size_t i = from; i < to && i < length; ++i)
-            colours[i] = Letter(blocks[b].m_nColorIndex);
+            colours[i] = Letter(blocks[b].colorIndex);
     }
     return colours;
 }
@@ -53,7 +53,7 @@ std::string Paint(const std::vector<TEXTBLOCK>& blocks, size_t length)
 bool Ordered(const std::vector<TEXTBLOCK>& blocks)
 {
     for (size_t b = 1; b < blocks.size(); ++b)
-        if (blocks[b].m_nCharPos < blocks[b - 1].m_nCharPos)
+        if (blocks[b].charPos < blocks[b - 1].charPos)
             return false;
     return true;
 }

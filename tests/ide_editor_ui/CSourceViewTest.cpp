@@ -99,9 +99,9 @@ protected:
         const size_t length = view.GetLineChars(line).size();
         std::string colours(length, 'T');
         for (size_t b = 0; b < blocks.size(); ++b) {
-            const size_t to = b + 1 < blocks.size() ? static_cast<size_t>(blocks[b + 1].m_nCharPos) : length;
-            for (size_t i = static_cast<size_t>(blocks[b].m_nCharPos); i < to && i < length; ++i)
-                colours[i] = "??TTTTKCNTSP"[blocks[b].m_nColorIndex];
+            const size_t to = b + 1 < blocks.size() ? static_cast<size_t>(blocks[b + 1].charPos) : length;
+            for (size_t i = static_cast<size_t>(blocks[b].charPos); i < to && i < length; ++i)
+                colours[i] = "??TTTTKCNTSP"[blocks[b].colorIndex];
         }
         return colours;
     }

@@ -5,6 +5,7 @@
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/ui/CTextEditView.h"
 #include "ide/editor/ui/TextEditCommandIds.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -100,14 +101,14 @@ TEST_F(EditView, TypingGroupsWordsAndABlankStartsANewGroup)
     Load("");
     Type("abc def");
     EXPECT_EQ(Text(), "abc def");
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), "&Undo Typing\tCtrl+Z");
+    EXPECT_EQ(MenuText(cmd::EDIT_UNDO), "&Undo Typing\tCtrl+Z");
     Undo();
     EXPECT_EQ(Text(), "abc");
     Undo();
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), "&Undo\tCtrl+Z");
-    EXPECT_FALSE(*view.UpdateCommand(ID_EDIT_UNDO).enabled);
-    EXPECT_EQ(MenuText(ID_EDIT_REDO), "&Redo Typing\tCtrl+Y");
+    EXPECT_EQ(MenuText(cmd::EDIT_UNDO), "&Undo\tCtrl+Z");
+    EXPECT_FALSE(*view.UpdateCommand(cmd::EDIT_UNDO).enabled);
+    EXPECT_EQ(MenuText(cmd::EDIT_REDO), "&Redo Typing\tCtrl+Y");
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Text(), "abc");
 }
@@ -119,7 +120,7 @@ TEST_F(EditView, EnterIndentsLikeTheLineAboveAndUndoTakesTheIndentFirst)
     Key(Qt::Key_Return);
     EXPECT_EQ(Text(), "\t\tint x;\r\n\t\t");
     EXPECT_EQ(view.GetCursorPos(), (TextPoint{2, 1}));
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), "&Undo Auto Indent\tCtrl+Z");
+    EXPECT_EQ(MenuText(cmd::EDIT_UNDO), "&Undo Auto Indent\tCtrl+Z");
     Undo();
     EXPECT_EQ(Text(), "\t\tint x;\r\n");
     Undo();
@@ -131,7 +132,7 @@ TEST_F(EditView, OverwriteReplacesCharactersAndEnterOnlyMovesDown)
     Load("abcd\r\nsecond");
     Key(Qt::Key_Insert);
     EXPECT_TRUE(view.GetOverwriteMode());
-    EXPECT_TRUE(*view.UpdateCommand(ID_INDICATOR_OVR).enabled);
+    EXPECT_TRUE(*view.UpdateCommand(cmd::INDICATOR_OVR).enabled);
     Type("XY");
     EXPECT_EQ(Text(), "XYcd\r\nsecond");
     Key(Qt::Key_Return);
@@ -199,7 +200,7 @@ TEST_F(EditView, DeleteAndBackspaceTakeWholeCharactersAndJoinLines)
     Place({0, 0});
     Key(Qt::Key_Backspace); // nothing before the text
     EXPECT_EQ(Text(), "xyz");
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), "&Undo Delete\tCtrl+Z");
+    EXPECT_EQ(MenuText(cmd::EDIT_UNDO), "&Undo Delete\tCtrl+Z");
 }
 
 TEST_F(EditView, TypedUtf8IsKeptAsItsBytesAndTheCaretStepsOverIt)
@@ -257,7 +258,7 @@ TEST_F(EditView, DragMoveWithinAViewIsOneUndoStepAndADropOnItselfChangesNothing)
     ASSERT_TRUE(Drop(view, {0, 2}, data->text(), false));
     view.EndDrag(Qt::MoveAction);
     EXPECT_EQ(Text(), "second\r\nfirst\r\nthird");
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), "&Undo Drag And Drop\tCtrl+Z");
+    EXPECT_EQ(MenuText(cmd::EDIT_UNDO), "&Undo Drag And Drop\tCtrl+Z");
     Undo();
     EXPECT_EQ(Text(), "first\r\nsecond\r\nthird");
 }

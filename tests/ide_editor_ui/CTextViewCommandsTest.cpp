@@ -4,6 +4,7 @@
 #include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/ide_editor_ui/TextViewFixture.h"
 
 #include <QClipboard>
@@ -100,13 +101,13 @@ TEST_F(TextViewCommands, CopyPutsTheSelectionWithCrLf)
 {
     Load("first\r\nsecond\r\nthird");
     QGuiApplication::clipboard()->setText("before");
-    EXPECT_FALSE(*view.UpdateCommand(ID_EDIT_COPY).enabled);
+    EXPECT_FALSE(*view.UpdateCommand(cmd::EDIT_COPY).enabled);
     Key(Qt::Key_C, Qt::ControlModifier); // nothing selected: the clipboard stays
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 
     Place({2, 0});
     view.SetSelection({3, 1}, {2, 0}); // either order
-    EXPECT_TRUE(*view.UpdateCommand(ID_EDIT_COPY).enabled);
+    EXPECT_TRUE(*view.UpdateCommand(cmd::EDIT_COPY).enabled);
     Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "rst\r\nsec");
     std::string back;
@@ -117,9 +118,9 @@ TEST_F(TextViewCommands, CopyPutsTheSelectionWithCrLf)
 TEST_F(TextViewCommands, FindNextSelectsTheWholeWordAndFindPreviousLooksUp)
 {
     Load("pid id\r\nmore id here\r\nlast");
-    EXPECT_FALSE(*view.UpdateCommand(ID_EDIT_REPEAT).enabled); // not started yet
+    EXPECT_FALSE(*view.UpdateCommand(cmd::EDIT_REPEAT).enabled); // not started yet
     Search("id", true);
-    EXPECT_TRUE(*view.UpdateCommand(ID_EDIT_REPEAT).enabled);
+    EXPECT_TRUE(*view.UpdateCommand(cmd::EDIT_REPEAT).enabled);
     Key(Qt::Key_F3);
     EXPECT_EQ(Selection().start, (TextPoint{4, 0}));
     EXPECT_EQ(Selection().end, (TextPoint{6, 0}));

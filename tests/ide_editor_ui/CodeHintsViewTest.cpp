@@ -10,6 +10,7 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using testsupport::TempDir;
 
-constexpr unsigned ID_EDIT_UNDO = 57643;
 const char* const kBascom = "BASCOM 8051";
 const char* const kDalvin = "Dalvin C 8051-8052";
 
@@ -211,9 +211,9 @@ TEST_F(CodeHintsViewTest, ChoosingFromTheListInsertsTheWordAsOneUndoStep)
     // Typing goes on in the view; the first Undo takes back what was typed after, the
     // next one the chosen word whole.
     QTest::keyClicks(&v, " ");
-    v.ExecuteCommand(ID_EDIT_UNDO);
+    v.ExecuteCommand(cmd::EDIT_UNDO);
     EXPECT_EQ(LastLine(), "dim led as Byte");
-    v.ExecuteCommand(ID_EDIT_UNDO);
+    v.ExecuteCommand(cmd::EDIT_UNDO);
     EXPECT_EQ(LastLine(), "dim led as");
 }
 

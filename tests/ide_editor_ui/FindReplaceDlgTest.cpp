@@ -6,10 +6,10 @@
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/CTextEditView.h"
-#include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Profile.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/PasteText.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -56,12 +56,12 @@ TEST_F(FindReplace, FindNextSelectsAndKeepsTheTextInTheHistory)
 {
     Load("alpha beta\r\nbeta gamma");
     CFindTextDlg dlg(&view);
-    dlg.m_ptCurrentPos = {6, 0};
+    dlg.ptCurrentPos = {6, 0};
     dlg.Load(); // empty history, nothing proposed
     EXPECT_FALSE(dlg.FindNextButton()->isEnabled());
     dlg.TextBox()->setEditText("beta");
     EXPECT_TRUE(dlg.FindNextButton()->isEnabled());
-    dlg.m_ptCurrentPos = {7, 0};
+    dlg.ptCurrentPos = {7, 0};
     ASSERT_TRUE(dlg.OnFindNext());
     TextPoint s, e;
     view.GetSelection(s, e);
@@ -75,12 +75,12 @@ TEST_F(FindReplace, ATextNotFoundIsReportedAndTheNextTryStartsAtTheTop)
     Load("abc");
     platform::MessageBoxAnswerer answers;
     CFindTextDlg dlg(&view);
-    dlg.m_ptCurrentPos = {1, 0};
+    dlg.ptCurrentPos = {1, 0};
     dlg.show();
     dlg.TextBox()->setEditText("zz");
     EXPECT_FALSE(dlg.OnFindNext());
     EXPECT_EQ(answers.texts(), (std::vector<std::string>{"Cannot find string\"zz\""}));
-    EXPECT_EQ(dlg.m_ptCurrentPos, (TextPoint{0, 0}));
+    EXPECT_EQ(dlg.ptCurrentPos, (TextPoint{0, 0}));
 }
 
 struct ReplaceCase {
@@ -104,11 +104,11 @@ TEST_P(ReplaceAll, ReplacesEachMatchOnceAndOnlyInItsScope)
     CEditReplaceDlg dlg(&view);
     if (c.selection) {
         view.SaveReplaceSelection({c.from, c.to});
-        dlg.m_bEnableScopeSelection = true;
-        dlg.m_nScope = CEditReplaceDlg::SCOPE_SELECTION;
+        dlg.bEnableScopeSelection = true;
+        dlg.nScope = CEditReplaceDlg::SCOPE_SELECTION;
     }
-    dlg.m_sText = c.find;
-    dlg.m_sNewText = c.with;
+    dlg.sText = c.find;
+    dlg.sNewText = c.with;
     dlg.Load();
     EXPECT_EQ(dlg.OnReplaceAll(), c.count);
     EXPECT_EQ(Text(), c.expected);
@@ -164,7 +164,7 @@ TEST_F(FindReplace, FindNextAfterAMatchFindsOverlappingOnes)
 {
     Load("aaa");
     CEditReplaceDlg dlg(&view);
-    dlg.m_sText = "aa";
+    dlg.sText = "aa";
     dlg.Load();
     dlg.OnFindNext();
     EXPECT_EQ(dlg.FoundAt(), (TextPoint{0, 0}));
@@ -195,14 +195,14 @@ TEST_F(FindReplace, TheNextReplaceStartsWithTheTextsTypedIntoTheLast)
             d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->setText(with);
             c.close(d);
         });
-        view.ExecuteCommand(ID_EDIT_REPLACE);
+        view.ExecuteCommand(cmd::EDIT_REPLACE);
         QString shownWhat, shownWith;
         testsupport::whenShown<CEditReplaceDlg>([&](CEditReplaceDlg& d) {
             shownWhat = d.findChild<QLineEdit*>(QStringLiteral("FindWhat"))->text();
             shownWith = d.findChild<QLineEdit*>(QStringLiteral("ReplaceWith"))->text();
             d.OnCancel();
         });
-        view.ExecuteCommand(ID_EDIT_REPLACE);
+        view.ExecuteCommand(cmd::EDIT_REPLACE);
         EXPECT_EQ(shownWhat, what) << c.name;
         EXPECT_EQ(shownWith, with) << c.name;
         EXPECT_EQ(Text(), "alpha beta") << c.name;

@@ -3,11 +3,11 @@
 // error keys over the output panes, and the output pump.
 #include "ide/shell/CBuildOutput.h"
 #include "ide/shell/CMainFrame.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/FrameTestHost.h"

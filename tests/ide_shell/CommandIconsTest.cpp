@@ -3,8 +3,8 @@
 // each other drawn differently.
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CommandIcons.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "platform/Registry.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/FrameTestHost.h"
 #include "tests/platform_ui/QtTestApp.h"

@@ -12,7 +12,7 @@
 #include "ide/settings/ui/COptionPages.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CRecentProjectList.h"
-#include "ide/shell/FrameCommandIds.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/QtMessagePresenter.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/IdeFrameTest.h"

@@ -4,9 +4,9 @@
 // the example uses, and the ports example brings its Port LEDs window.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/ide_shell/FrameDebugFixture.h"
 
 #include <gtest/gtest.h>

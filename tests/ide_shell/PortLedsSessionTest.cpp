@@ -5,9 +5,9 @@
 // is left in the build folder (port-leds-run.png).
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"

@@ -1,8 +1,8 @@
 // The user tools' part of the Tools menu, rebuilt on a menu bar: the tools stand between two
 // separators above "Add Tool" whatever the menu held before, removing them leaves one
 // separator, and only the first sixteen get items (the ids after them belong to nothing).
-#include "ide/shell/FrameCommandIds.h"
 #include "ide/shell/ToolsMenu.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace brevik;
+
 namespace {
 CVariable OfType(int type)
 {

@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace brevik;
+
 using testsupport::TempDir;
 
 class LoadMapTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace brevik;
+
 TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
 {
     struct Case {

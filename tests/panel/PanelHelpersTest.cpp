@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace brevik;
+
 using testsupport::TempDir;
 
 TEST(SplitString, KeepsOnlyNonEmptyPiecesInOrder)

@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace brevik;
+
 using testsupport::readFile;
 using testsupport::TempDir;
 

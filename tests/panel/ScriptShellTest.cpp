@@ -10,6 +10,8 @@
 #include <map>
 #include <sys/wait.h>
 
+using namespace brevik;
+
 using testsupport::TempDir;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+using namespace brevik;
+
 using testsupport::readFile;
 using testsupport::TempDir;
 

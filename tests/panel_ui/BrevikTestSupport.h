@@ -26,6 +26,8 @@
 
 namespace brevik_test {
 
+using namespace brevik;
+
 inline std::string kitMap()
 {
     return (testsupport::sourceDir() / "kit/panel/varsmap.xml").string();

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace brevik;
+
 using namespace brevik_test;
 
 namespace {

@@ -3,11 +3,11 @@
 // question on closing with unsaved changes; the look kept in the profile; the About box.
 #include "panel/ui/CMainFrame.h"
 
-#include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CAboutDlg.h"
 #include "panel/ui/CDlgProperties.h"
 #include "panel/ui/CToolsView.h"
 #include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
 
@@ -19,6 +19,8 @@
 #include <QStyle>
 
 #include <filesystem>
+
+using namespace brevik;
 
 using namespace brevik_test;
 using testsupport::readFile;
@@ -76,17 +78,17 @@ TEST_F(CMainFrameTest, AnIpAddressEditedAndSavedChangesExactlyThatLine)
 {
     auto frame = makeFrame();
     EXPECT_EQ(frame->windowTitle(), "Brevik");
-    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
-    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+    EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE));
+    EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE_AS));
 
     ASSERT_TRUE(frame->view()->OpenScript(script));
     EXPECT_EQ(frame->windowTitle(), "Brevik: Editing board-env.sh");
     EXPECT_EQ(frame->view()->count(), 5);
-    EXPECT_TRUE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+    EXPECT_TRUE(actionEnabled(*frame, cmd::FILE_SAVE_AS));
 
     editThroughDialog(*frame, "Network", "IP address", "192.168.0.20");
     ASSERT_TRUE(frame->view()->modified());
-    ASSERT_TRUE(actionEnabled(*frame, ID_FILE_SAVE));
+    ASSERT_TRUE(actionEnabled(*frame, cmd::FILE_SAVE));
     EXPECT_EQ(readFile(script), original);
 
     showActive(frame.get()); // the offscreen platform has no window manager to reactivate it
@@ -121,14 +123,14 @@ TEST_F(CMainFrameTest, AVariableSetBeforeItsExportShowsItsValueAndOnlyAChangeIsS
     EXPECT_EQ(shown, QStringLiteral("2"));
     EXPECT_EQ(notExported, QString()) << "no line sets it: the board's own value stands";
     editThroughDialog(*frame, "Other settings", "LOG_LEVEL", "2");
-    actionEnabled(*frame, ID_FILE_SAVE);
+    actionEnabled(*frame, cmd::FILE_SAVE);
     showActive(frame.get());
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readFile(script), original) << "the same value typed again is no change";
 
     editThroughDialog(*frame, "Other settings", "LOG_LEVEL", "3");
     ASSERT_TRUE(frame->view()->modified());
-    ASSERT_TRUE(actionEnabled(*frame, ID_FILE_SAVE));
+    ASSERT_TRUE(actionEnabled(*frame, cmd::FILE_SAVE));
     showActive(frame.get());
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     const std::map<size_t, std::string> changed = changedLines(original, readFile(script));
@@ -146,7 +148,7 @@ TEST_F(CMainFrameTest, AnIncorrectAddressIsRefusedAndNothingIsSaved)
     EXPECT_EQ(boxes.texts(),
               std::vector<std::string>{"You entered incorrect IP address. Please correct them before close the window."});
     EXPECT_FALSE(frame->view()->modified());
-    EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
+    EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE));
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readFile(script), original);
 }
@@ -218,7 +220,7 @@ TEST_F(CMainFrameTest, TheLookIsKeptInTheProfile)
         CMainFrame frame(kProfile, kitMap());
         EXPECT_EQ(frame.applicationLook(), k.look);
         frame.router()->updateAll();
-        for (unsigned id = ID_VIEW_APPLOOK_FIRST; id <= ID_VIEW_APPLOOK_LAST; ++id)
+        for (unsigned id = cmd::APPLOOK_FIRST; id <= cmd::APPLOOK_LAST; ++id)
             EXPECT_EQ(frame.router()->action(id)->isChecked(), k.checked && id == k.look) << id;
         EXPECT_EQ(kProfile.getInt("Workspace", "ApplicationLook", 0), static_cast<int>(k.look));
     }
@@ -248,13 +250,13 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
         QKeySequence shortcut;
     };
     const Case cases[] = {
-        {ID_FILE_NEW, "&New\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {ID_FILE_OPEN, "&Open...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {ID_FILE_SAVE, "&Save\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {ID_FILE_SAVE_AS, "Save &As...", QKeySequence()},
-        {ID_APP_EXIT, "E&xit\tCtrl+Q", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {ID_VIEW_STATUS_BAR, "&Status Bar", QKeySequence()},
-        {ID_APP_ABOUT, "&About Brevik...", QKeySequence()},
+        {cmd::FILE_NEW, "&New\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {cmd::FILE_OPEN, "&Open...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {cmd::FILE_SAVE, "&Save\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {cmd::FILE_SAVE_AS, "Save &As...", QKeySequence()},
+        {cmd::APP_EXIT, "E&xit\tCtrl+Q", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {cmd::VIEW_STATUS_BAR, "&Status Bar", QKeySequence()},
+        {cmd::ABOUT, "&About Brevik...", QKeySequence()},
         {215, "&Blue Style", QKeySequence()},
     };
     for (const Case& k : cases) {
@@ -263,9 +265,9 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
         EXPECT_EQ(a->text(), k.text);
         EXPECT_EQ(a->shortcut(), k.shortcut) << k.id;
     }
-    frame->router()->action(ID_VIEW_STATUS_BAR)->trigger();
+    frame->router()->action(cmd::VIEW_STATUS_BAR)->trigger();
     EXPECT_TRUE(frame->statusBar()->isHidden());
-    EXPECT_FALSE(frame->router()->action(ID_VIEW_STATUS_BAR)->isChecked());
+    EXPECT_FALSE(frame->router()->action(cmd::VIEW_STATUS_BAR)->isChecked());
 }
 
 TEST_F(CMainFrameTest, CtrlNStartsAfreshAndCtrlQQuitsBothAfterTheQuestion)
@@ -289,8 +291,8 @@ TEST_F(CMainFrameTest, CtrlNStartsAfreshAndCtrlQQuitsBothAfterTheQuestion)
         EXPECT_FALSE(frame->view()->modified());
         EXPECT_EQ(frame->windowTitle(), "Brevik");
         frame->router()->updateAll();
-        EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE));
-        EXPECT_FALSE(actionEnabled(*frame, ID_FILE_SAVE_AS));
+        EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE));
+        EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE_AS));
         EXPECT_EQ(readFile(script), original) << "No writes nothing";
     }
     QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -347,7 +349,7 @@ TEST_F(CMainFrameTest, TheAboutBoxNamesTheProgramVersionAndReleaseDate)
             texts << about->nameText()->text() << about->versionText()->text() << about->releaseDateText()->text();
             EXPECT_FALSE(about->link()->toolTip().isEmpty());
         },
-        [&] { frame->router()->action(ID_APP_ABOUT)->trigger(); });
+        [&] { frame->router()->action(cmd::ABOUT)->trigger(); });
     EXPECT_EQ(caption, "About Brevik");
     EXPECT_EQ(texts, QStringList({"Brevik", "Version:1.01.012", "Release Date:23 February 2010"}));
 }

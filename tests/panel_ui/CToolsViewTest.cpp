@@ -4,15 +4,17 @@
 #include "panel/ui/CToolsView.h"
 
 #include "panel/ReplaceFile.h"
-#include "panel/ui/BrevikCommands.h"
 #include "panel/ui/CDlgProperties.h"
 #include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
 
 #include <filesystem>
+
+using namespace brevik;
 
 using namespace brevik_test;
 using testsupport::readFile;
@@ -69,8 +71,8 @@ TEST_F(CToolsViewTest, OpeningTheKitScriptShowsOneIconPerSectionInTheOrderFirstU
     auto view = makeView();
     EXPECT_EQ(view->title(), "Brevik");
     EXPECT_EQ(view->count(), 0);
-    EXPECT_FALSE(enabled(*view, ID_FILE_SAVE));
-    EXPECT_FALSE(enabled(*view, ID_FILE_SAVE_AS));
+    EXPECT_FALSE(enabled(*view, cmd::FILE_SAVE));
+    EXPECT_FALSE(enabled(*view, cmd::FILE_SAVE_AS));
 
     ASSERT_TRUE(view->OpenScript(script));
     EXPECT_EQ(itemNames(*view), QStringList({"Network", "Serial console", "Boot", "Display", "Other settings"}));
@@ -81,8 +83,8 @@ TEST_F(CToolsViewTest, OpeningTheKitScriptShowsOneIconPerSectionInTheOrderFirstU
     }
     EXPECT_EQ(view->title(), "Brevik: Editing board-env.sh");
     EXPECT_EQ(view->path(), script);
-    EXPECT_FALSE(enabled(*view, ID_FILE_SAVE));
-    EXPECT_TRUE(enabled(*view, ID_FILE_SAVE_AS));
+    EXPECT_FALSE(enabled(*view, cmd::FILE_SAVE));
+    EXPECT_TRUE(enabled(*view, cmd::FILE_SAVE_AS));
 }
 
 TEST_F(CToolsViewTest, SectionsTheScriptUsesGetOneIconEach)
@@ -127,10 +129,10 @@ TEST_F(CToolsViewTest, AnEditSavedChangesExactlyItsLine)
     ASSERT_TRUE(view->OpenScript(script));
     editHostName(*view, "bench-3");
     EXPECT_TRUE(view->modified());
-    EXPECT_TRUE(enabled(*view, ID_FILE_SAVE));
+    EXPECT_TRUE(enabled(*view, cmd::FILE_SAVE));
     EXPECT_EQ(readFile(script), original); // nothing is written before Save
 
-    EXPECT_TRUE(platform::routeCommand({&view->commandMap()}, ID_FILE_SAVE));
+    EXPECT_TRUE(platform::routeCommand({&view->commandMap()}, cmd::FILE_SAVE));
     EXPECT_FALSE(view->modified());
     EXPECT_EQ(changedLines(original, readFile(script)),
               (std::map<size_t, std::string>{{13, "export HOSTNAME=\"bench-3\""}}));

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+using namespace brevik;
+
 using namespace brevik_test;
 
 namespace {

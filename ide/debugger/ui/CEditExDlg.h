@@ -27,15 +27,15 @@ public:
     // Names of the bits, the last character naming bit 0; "_" leaves a bit unnamed.
     void SetBitNames(const std::string& names);
     // The value after OK (the last value that fitted).
-    uint32_t GetValue() const { return m_value; }
-    int GetByteCount() const { return m_byteCount; }
+    uint32_t GetValue() const { return value_; }
+    int GetByteCount() const { return byteCount_; }
 
-    QLineEdit* HexEdit() const { return m_hex; }
-    QLineEdit* DecimalEdit() const { return m_decimal; }
+    QLineEdit* HexEdit() const { return hex_; }
+    QLineEdit* DecimalEdit() const { return decimal_; }
     QPushButton* BitButton(int bit) const;
     QLabel* BitNameLabel(int bit) const;
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
     // Why the typed text is not taken; empty while it is.
     QString Note() const;
 
@@ -46,13 +46,13 @@ private:
     void ShowValue(const QLineEdit* typing);
     void SetRefusal(const QString& note, bool beep);
 
-    int m_byteCount;
-    uint32_t m_value;
-    std::vector<QPushButton*> m_bits;
-    std::vector<QLabel*> m_names;
-    QLineEdit* m_hex;
-    QLineEdit* m_decimal;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-    QLabel* m_note;
+    int byteCount_;
+    uint32_t value_;
+    std::vector<QPushButton*> bits_;
+    std::vector<QLabel*> names_;
+    QLineEdit* hex_;
+    QLineEdit* decimal_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QLabel* note_;
 };

@@ -2,6 +2,6 @@
 
 bool CIdeHtmlDoc::OnOpenDocument(const std::string& path)
 {
-    m_strPath = path;
+    strPath_ = path;
     return true;
 }

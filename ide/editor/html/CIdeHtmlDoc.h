@@ -12,8 +12,8 @@ public:
     // open never fails.
     bool OnOpenDocument(const std::string& path) override;
 
-    const std::string& GetOpenedPath() const { return m_strPath; }
+    const std::string& GetOpenedPath() const { return strPath_; }
 
 private:
-    std::string m_strPath;
+    std::string strPath_;
 };

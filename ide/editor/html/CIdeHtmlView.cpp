@@ -1,7 +1,7 @@
 #include "ide/editor/html/CIdeHtmlView.h"
 
 #include "ide/editor/html/CIdeHtmlDoc.h"
-#include "ide/editor/ui/TextViewCommandIds.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QEventLoop>
 #include <QPrintDialog>
@@ -10,17 +10,11 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-namespace {
-
-constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
-
-} // namespace
-
 CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
 {
-    m_commands.on(ID_FILE_PRINT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    commands_.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
+    commands_.on(cmd::FILE_PRINT_DIRECT, [this] { PrintWithDialog(); });
+    commands_.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
     // A page that asks to be printed (window.print()) gets the same dialog.
     connect(page(), &QWebEnginePage::printRequested, this, [this] { PrintWithDialog(); });
 }
@@ -43,9 +37,9 @@ void CIdeHtmlView::Navigate(const std::string& path)
 bool CIdeHtmlView::PrintTo(QPrinter& printer)
 {
     // The browser prints in the background; the preview and the callers need the pages now.
-    if (m_bPrinting)
+    if (bPrinting_)
         return false;
-    m_bPrinting = true;
+    bPrinting_ = true;
     bool success = false;
     QEventLoop loop;
     const auto done = connect(this, &QWebEngineView::printFinished, &loop, [&](bool ok) {
@@ -55,7 +49,7 @@ bool CIdeHtmlView::PrintTo(QPrinter& printer)
     print(&printer);
     loop.exec();
     disconnect(done);
-    m_bPrinting = false;
+    bPrinting_ = false;
     return success;
 }
 

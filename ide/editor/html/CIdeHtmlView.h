@@ -26,13 +26,13 @@ public:
     // Prints the page on the printer and returns when it is done; false when it failed.
     bool PrintTo(QPrinter& printer);
 
-    const platform::CommandMap* commandMap() const override { return &m_commands; }
-    bool ExecuteCommand(unsigned id) { return m_commands.execute(id); }
+    const platform::CommandMap* commandMap() const override { return &commands_; }
+    bool ExecuteCommand(unsigned id) { return commands_.execute(id); }
 
 private:
     void PrintWithDialog();
     void PrintPreview();
 
-    platform::CommandMap m_commands;
-    bool m_bPrinting = false;
+    platform::CommandMap commands_;
+    bool bPrinting_ = false;
 };

@@ -16,7 +16,7 @@ Qt::DropAction ChosenEffect(const QDropEvent* e)
 
 } // namespace
 
-CEditDropTargetImpl::CEditDropTargetImpl(CTextEditView* view) : m_pOwner(view)
+CEditDropTargetImpl::CEditDropTargetImpl(CTextEditView* view) : pOwner_(view)
 {
     view->viewport()->setAcceptDrops(true);
     view->viewport()->installEventFilter(this);
@@ -31,27 +31,27 @@ bool CEditDropTargetImpl::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
         const QPoint pos = e->position().toPoint();
-        const bool takes = e->mimeData()->hasText() && (event->type() == QEvent::DragEnter || m_pOwner->CanEdit());
+        const bool takes = e->mimeData()->hasText() && (event->type() == QEvent::DragEnter || pOwner_->CanEdit());
         if (!takes) {
-            m_pOwner->HideDropMarker();
+            pOwner_->HideDropMarker();
             e->ignore();
             return true;
         }
         if (event->type() == QEvent::DragMove)
-            m_pOwner->DragScroll(pos);
-        m_pOwner->ShowDropMarker(pos);
+            pOwner_->DragScroll(pos);
+        pOwner_->ShowDropMarker(pos);
         e->setDropAction(ChosenEffect(e));
         e->accept();
         return true;
     }
     case QEvent::DragLeave:
-        m_pOwner->HideDropMarker();
+        pOwner_->HideDropMarker();
         return true;
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        m_pOwner->HideDropMarker();
-        if (m_pOwner->CanEdit() && e->mimeData()->hasText() &&
-            m_pOwner->InsertDroppedText(e->mimeData(), e->position().toPoint())) {
+        pOwner_->HideDropMarker();
+        if (pOwner_->CanEdit() && e->mimeData()->hasText() &&
+            pOwner_->InsertDroppedText(e->mimeData(), e->position().toPoint())) {
             e->setDropAction(ChosenEffect(e));
             e->accept();
         } else {

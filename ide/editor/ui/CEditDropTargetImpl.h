@@ -18,5 +18,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CTextEditView* m_pOwner;
+    CTextEditView* pOwner_;
 };

@@ -17,83 +17,83 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CEditReplaceDlg::CEditReplaceDlg(CTextEditView* view) : QDialog(view), m_pBuddy(view)
+CEditReplaceDlg::CEditReplaceDlg(CTextEditView* view) : QDialog(view), pBuddy_(view)
 {
     setWindowTitle(QStringLiteral("Replace"));
-    m_pText = new QLineEdit(this);
-    m_pText->setObjectName(QStringLiteral("FindWhat"));
-    m_pNewText = new QLineEdit(this);
-    m_pNewText->setObjectName(QStringLiteral("ReplaceWith"));
-    for (QLineEdit* edit : {m_pText, m_pNewText})
+    pText_ = new QLineEdit(this);
+    pText_->setObjectName(QStringLiteral("FindWhat"));
+    pNewText_ = new QLineEdit(this);
+    pNewText_->setObjectName(QStringLiteral("ReplaceWith"));
+    for (QLineEdit* edit : {pText_, pNewText_})
         platform::takeValuesOfAnyLength(edit);
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
-    findLabel->setBuddy(m_pText);
+    findLabel->setBuddy(pText_);
     auto* newLabel = new QLabel(QStringLiteral("Re&place with:"), this);
-    newLabel->setBuddy(m_pNewText);
-    m_pWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_pMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    newLabel->setBuddy(pNewText_);
+    pWholeWord_ = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    pMatchCase_ = new QCheckBox(QStringLiteral("Match &case"), this);
     auto* scope = new QGroupBox(QStringLiteral("Replace in"), this);
-    m_pSelection = new QRadioButton(QStringLiteral("&Selection"), scope);
-    m_pWholeFile = new QRadioButton(QStringLiteral("Wh&ole file"), scope);
+    pSelection_ = new QRadioButton(QStringLiteral("&Selection"), scope);
+    pWholeFile_ = new QRadioButton(QStringLiteral("Wh&ole file"), scope);
     auto* scopeLayout = new QVBoxLayout(scope);
-    scopeLayout->addWidget(m_pSelection);
-    scopeLayout->addWidget(m_pWholeFile);
-    m_pFindNext = new QPushButton(QStringLiteral("&Find Next"), this);
-    m_pFindNext->setDefault(true);
-    m_pReplace = new QPushButton(QStringLiteral("&Replace"), this);
-    m_pReplaceAll = new QPushButton(QStringLiteral("Replace &All"), this);
+    scopeLayout->addWidget(pSelection_);
+    scopeLayout->addWidget(pWholeFile_);
+    pFindNext_ = new QPushButton(QStringLiteral("&Find Next"), this);
+    pFindNext_->setDefault(true);
+    pReplace_ = new QPushButton(QStringLiteral("&Replace"), this);
+    pReplaceAll_ = new QPushButton(QStringLiteral("Replace &All"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(findLabel, 0, 0);
-    grid->addWidget(m_pText, 0, 1);
-    grid->addWidget(m_pFindNext, 0, 2);
+    grid->addWidget(pText_, 0, 1);
+    grid->addWidget(pFindNext_, 0, 2);
     grid->addWidget(newLabel, 1, 0);
-    grid->addWidget(m_pNewText, 1, 1);
-    grid->addWidget(m_pReplace, 1, 2);
-    grid->addWidget(m_pWholeWord, 2, 0, 1, 2);
-    grid->addWidget(m_pReplaceAll, 2, 2);
-    grid->addWidget(m_pMatchCase, 3, 0, 1, 2);
+    grid->addWidget(pNewText_, 1, 1);
+    grid->addWidget(pReplace_, 1, 2);
+    grid->addWidget(pWholeWord_, 2, 0, 1, 2);
+    grid->addWidget(pReplaceAll_, 2, 2);
+    grid->addWidget(pMatchCase_, 3, 0, 1, 2);
     grid->addWidget(cancel, 3, 2);
     grid->addWidget(scope, 4, 0, 1, 2);
 
-    connect(m_pText, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    connect(m_pFindNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
-    connect(m_pReplace, &QPushButton::clicked, this, [this] { OnReplace(); });
-    connect(m_pReplaceAll, &QPushButton::clicked, this, [this] { OnReplaceAll(); });
+    connect(pText_, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+    connect(pFindNext_, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    connect(pReplace_, &QPushButton::clicked, this, [this] { OnReplace(); });
+    connect(pReplaceAll_, &QPushButton::clicked, this, [this] { OnReplaceAll(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 void CEditReplaceDlg::Load()
 {
-    m_pText->setText(QString::fromStdString(m_sText));
-    m_pNewText->setText(QString::fromStdString(m_sNewText));
-    m_pMatchCase->setChecked(m_bMatchCase);
-    m_pWholeWord->setChecked(m_bWholeWord);
-    m_pSelection->setEnabled(m_bEnableScopeSelection);
-    if (!m_bEnableScopeSelection)
-        m_nScope = SCOPE_WHOLE_FILE;
-    (m_nScope == SCOPE_SELECTION ? m_pSelection : m_pWholeFile)->setChecked(true);
-    m_bFound = false;
+    pText_->setText(QString::fromStdString(sText));
+    pNewText_->setText(QString::fromStdString(sNewText));
+    pMatchCase_->setChecked(bMatchCase);
+    pWholeWord_->setChecked(bWholeWord);
+    pSelection_->setEnabled(bEnableScopeSelection);
+    if (!bEnableScopeSelection)
+        nScope = SCOPE_WHOLE_FILE;
+    (nScope == SCOPE_SELECTION ? pSelection_ : pWholeFile_)->setChecked(true);
+    bFound_ = false;
     UpdateButtons();
-    m_pText->setFocus();
+    pText_->setFocus();
 }
 
 void CEditReplaceDlg::ReadControls()
 {
-    m_sText = m_pText->text().toStdString();
-    m_sNewText = m_pNewText->text().toStdString();
-    m_bMatchCase = m_pMatchCase->isChecked();
-    m_bWholeWord = m_pWholeWord->isChecked();
-    m_nScope = m_pSelection->isChecked() ? SCOPE_SELECTION : SCOPE_WHOLE_FILE;
+    sText = pText_->text().toStdString();
+    sNewText = pNewText_->text().toStdString();
+    bMatchCase = pMatchCase_->isChecked();
+    bWholeWord = pWholeWord_->isChecked();
+    nScope = pSelection_->isChecked() ? SCOPE_SELECTION : SCOPE_WHOLE_FILE;
 }
 
 void CEditReplaceDlg::UpdateButtons()
 {
-    const bool any = !m_pText->text().isEmpty();
-    m_pFindNext->setEnabled(any);
-    m_pReplace->setEnabled(any);
-    m_pReplaceAll->setEnabled(any);
+    const bool any = !pText_->text().isEmpty();
+    pFindNext_->setEnabled(any);
+    pReplace_->setEnabled(any);
+    pReplaceAll_->setEnabled(any);
 }
 
 int CEditReplaceDlg::exec()
@@ -104,84 +104,84 @@ int CEditReplaceDlg::exec()
 
 bool CEditReplaceDlg::FindNextMatch(bool report)
 {
-    const unsigned flags = (m_bMatchCase ? FIND_MATCH_CASE : 0) | (m_bWholeWord ? FIND_WHOLE_WORD : 0);
+    const unsigned flags = (bMatchCase ? FIND_MATCH_CASE : 0) | (bWholeWord ? FIND_WHOLE_WORD : 0);
     TextPoint found;
     bool ok = false;
-    const bool selection = m_nScope == SCOPE_SELECTION && m_pBuddy->HasSavedReplaceSelection();
-    TextRange range = m_pBuddy->SavedReplaceSelection();
-    if (!m_sText.empty()) {
+    const bool selection = nScope == SCOPE_SELECTION && pBuddy_->HasSavedReplaceSelection();
+    TextRange range = pBuddy_->SavedReplaceSelection();
+    if (!sText.empty()) {
         if (selection)
-            ok = m_pBuddy->FindTextInRange(m_sText, m_ptFoundAt, range.start, range.end, flags, false, found);
+            ok = pBuddy_->FindTextInRange(sText, ptFoundAt_, range.start, range.end, flags, false, found);
         else
-            ok = m_pBuddy->FindText(m_sText, m_ptFoundAt, flags, false, found);
+            ok = pBuddy_->FindText(sText, ptFoundAt_, flags, false, found);
     }
     if (!ok) {
         if (report)
-            platform::messageBox(CannotFindStringText(m_sText), QApplication::applicationName().toStdString(),
+            platform::messageBox(CannotFindStringText(sText), QApplication::applicationName().toStdString(),
                                  platform::MB_OK);
-        m_ptFoundAt = selection ? range.start : TextPoint{0, 0};
+        ptFoundAt_ = selection ? range.start : TextPoint{0, 0};
         return false;
     }
-    m_ptFoundAt = found;
-    m_pBuddy->SelectFoundText(found, static_cast<int>(m_sText.size()));
+    ptFoundAt_ = found;
+    pBuddy_->SelectFoundText(found, static_cast<int>(sText.size()));
     return true;
 }
 
 void CEditReplaceDlg::OnFindNext()
 {
     ReadControls();
-    if (!m_bFound)
-        m_ptFoundAt = m_ptCurrentPos;
+    if (!bFound_)
+        ptFoundAt_ = ptCurrentPos;
     else
-        ++m_ptFoundAt.x; // overlapping matches are found too
-    m_bFound = FindNextMatch(true);
+        ++ptFoundAt_.x; // overlapping matches are found too
+    bFound_ = FindNextMatch(true);
 }
 
 void CEditReplaceDlg::OnReplace()
 {
     ReadControls();
-    if (!m_bFound) {
+    if (!bFound_) {
         OnFindNext();
         return;
     }
-    m_pBuddy->ReplaceSelection(m_sNewText);
-    m_ptFoundAt.x += static_cast<int>(m_sNewText.size());
-    m_bFound = FindNextMatch(true);
+    pBuddy_->ReplaceSelection(sNewText);
+    ptFoundAt_.x += static_cast<int>(sNewText.size());
+    bFound_ = FindNextMatch(true);
 }
 
 int CEditReplaceDlg::OnReplaceAll()
 {
     ReadControls();
-    if (m_sText.empty())
+    if (sText.empty())
         return 0; // nothing to look for: refused
-    const bool selection = m_nScope == SCOPE_SELECTION && m_pBuddy->HasSavedReplaceSelection();
+    const bool selection = nScope == SCOPE_SELECTION && pBuddy_->HasSavedReplaceSelection();
     // One pass over the scope from its start: each search goes on after the text just put
     // in, so it is never searched again and the pass ends at the scope's end.
-    m_ptFoundAt = selection ? m_pBuddy->SavedReplaceSelection().start : TextPoint{0, 0};
-    CTextBuffer* buffer = m_pBuddy->GetBuffer();
+    ptFoundAt_ = selection ? pBuddy_->SavedReplaceSelection().start : TextPoint{0, 0};
+    CTextBuffer* buffer = pBuddy_->GetBuffer();
     int count = 0;
     if (buffer)
         buffer->StartUndoGroup(false);
-    m_pBuddy->HoldUpdates(true); // one repaint after all the rounds
+    pBuddy_->HoldUpdates(true); // one repaint after all the rounds
     while (FindNextMatch(false)) {
-        if (!m_pBuddy->ReplaceSelection(m_sNewText))
+        if (!pBuddy_->ReplaceSelection(sNewText))
             break;
         ++count;
-        m_ptFoundAt.x += static_cast<int>(m_sNewText.size());
+        ptFoundAt_.x += static_cast<int>(sNewText.size());
     }
-    m_pBuddy->HoldUpdates(false);
+    pBuddy_->HoldUpdates(false);
     if (buffer)
-        buffer->CloseUndoGroup(m_pBuddy);
-    m_bFound = false;
+        buffer->CloseUndoGroup(pBuddy_);
+    bFound_ = false;
     if (count == 0)
-        platform::messageBox(CannotFindStringText(m_sText), QApplication::applicationName().toStdString(), platform::MB_OK);
+        platform::messageBox(CannotFindStringText(sText), QApplication::applicationName().toStdString(), platform::MB_OK);
     return count;
 }
 
 void CEditReplaceDlg::OnCancel()
 {
     reject();
-    m_pBuddy->setFocus();
+    pBuddy_->setFocus();
 }
 
 void CEditReplaceDlg::reject()

@@ -25,13 +25,13 @@ public:
 
     // Filled by the command before the dialog runs; the selection range is the view's
     // saved Replace selection, which follows the edits.
-    bool m_bEnableScopeSelection = false;
-    TextPoint m_ptCurrentPos; // the start point
-    bool m_bMatchCase = false;
-    bool m_bWholeWord = false;
-    std::string m_sText;
-    std::string m_sNewText;
-    int m_nScope = SCOPE_WHOLE_FILE;
+    bool bEnableScopeSelection = false;
+    TextPoint ptCurrentPos; // the start point
+    bool bMatchCase = false;
+    bool bWholeWord = false;
+    std::string sText;
+    std::string sNewText;
+    int nScope = SCOPE_WHOLE_FILE;
 
     int exec() override;
     // The buttons.
@@ -42,8 +42,8 @@ public:
     void OnCancel();
     // Cancel, Escape and the window's close all keep what was typed, for the next Replace.
     void reject() override;
-    bool Found() const { return m_bFound; }
-    TextPoint FoundAt() const { return m_ptFoundAt; }
+    bool Found() const { return bFound_; }
+    TextPoint FoundAt() const { return ptFoundAt_; }
 
     // The controls follow the fields (before a run) and the fields the controls.
     void Load();
@@ -53,16 +53,16 @@ private:
     bool FindNextMatch(bool report);
     void UpdateButtons();
 
-    CTextEditView* m_pBuddy;
-    bool m_bFound = false;
-    TextPoint m_ptFoundAt;
-    QLineEdit* m_pText;
-    QLineEdit* m_pNewText;
-    QCheckBox* m_pMatchCase;
-    QCheckBox* m_pWholeWord;
-    QRadioButton* m_pSelection;
-    QRadioButton* m_pWholeFile;
-    QPushButton* m_pFindNext;
-    QPushButton* m_pReplace;
-    QPushButton* m_pReplaceAll;
+    CTextEditView* pBuddy_;
+    bool bFound_ = false;
+    TextPoint ptFoundAt_;
+    QLineEdit* pText_;
+    QLineEdit* pNewText_;
+    QCheckBox* pMatchCase_;
+    QCheckBox* pWholeWord_;
+    QRadioButton* pSelection_;
+    QRadioButton* pWholeFile_;
+    QPushButton* pFindNext_;
+    QPushButton* pReplace_;
+    QPushButton* pReplaceAll_;
 };

@@ -19,77 +19,77 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CFindTextDlg::CFindTextDlg(CTextView* view) : QDialog(view), m_pBuddy(view)
+CFindTextDlg::CFindTextDlg(CTextView* view) : QDialog(view), pBuddy_(view)
 {
     RegisterTextViewStrings();
     setWindowTitle(QStringLiteral("Find"));
-    m_pText = new QComboBox(this);
-    m_pText->setEditable(true);
-    platform::takeValuesOfAnyLength(m_pText->lineEdit());
-    m_pText->setObjectName(QStringLiteral("FindWhat"));
+    pText_ = new QComboBox(this);
+    pText_->setEditable(true);
+    platform::takeValuesOfAnyLength(pText_->lineEdit());
+    pText_->setObjectName(QStringLiteral("FindWhat"));
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
-    label->setBuddy(m_pText);
-    m_pWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_pMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    label->setBuddy(pText_);
+    pWholeWord_ = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    pMatchCase_ = new QCheckBox(QStringLiteral("Match &case"), this);
     auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
-    m_pUp = new QRadioButton(QStringLiteral("&Up"), direction);
-    m_pDown = new QRadioButton(QStringLiteral("&Down"), direction);
+    pUp_ = new QRadioButton(QStringLiteral("&Up"), direction);
+    pDown_ = new QRadioButton(QStringLiteral("&Down"), direction);
     auto* dirLayout = new QHBoxLayout(direction);
-    dirLayout->addWidget(m_pUp);
-    dirLayout->addWidget(m_pDown);
-    m_pFindNext = new QPushButton(QStringLiteral("&Find Next"), this);
-    m_pFindNext->setDefault(true);
+    dirLayout->addWidget(pUp_);
+    dirLayout->addWidget(pDown_);
+    pFindNext_ = new QPushButton(QStringLiteral("&Find Next"), this);
+    pFindNext_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
-    grid->addWidget(m_pText, 0, 1, 1, 2);
-    grid->addWidget(m_pFindNext, 0, 3);
-    grid->addWidget(m_pWholeWord, 1, 0, 1, 2);
+    grid->addWidget(pText_, 0, 1, 1, 2);
+    grid->addWidget(pFindNext_, 0, 3);
+    grid->addWidget(pWholeWord_, 1, 0, 1, 2);
     grid->addWidget(cancel, 1, 3);
-    grid->addWidget(m_pMatchCase, 2, 0, 1, 2);
+    grid->addWidget(pMatchCase_, 2, 0, 1, 2);
     grid->addWidget(direction, 1, 2, 2, 1);
 
-    connect(m_pText, &QComboBox::editTextChanged, this, [this] { UpdateFindNext(); });
-    connect(m_pText, &QComboBox::currentIndexChanged, this, [this] { UpdateFindNext(); });
-    connect(m_pFindNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    connect(pText_, &QComboBox::editTextChanged, this, [this] { UpdateFindNext(); });
+    connect(pText_, &QComboBox::currentIndexChanged, this, [this] { UpdateFindNext(); });
+    connect(pFindNext_, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CFindTextDlg::Load()
 {
-    COptions* options = m_pBuddy->GetOptions();
+    COptions* options = pBuddy_->GetOptions();
     std::vector<std::string> history;
     if (options) {
-        m_bMatchCase = options->MatchCase;
-        m_bWholeWord = options->WholeWord;
-        m_nDirection = options->searchForward ? 1 : 0;
+        bMatchCase = options->MatchCase;
+        bWholeWord = options->WholeWord;
+        nDirection = options->searchForward ? 1 : 0;
         options->GetFindHistory(history);
     }
-    m_pText->clear();
+    pText_->clear();
     for (const std::string& entry : history)
-        m_pText->addItem(QString::fromStdString(entry));
-    if (m_sText.empty() && !history.empty())
-        m_sText = history.front();
-    m_pText->setEditText(QString::fromStdString(m_sText));
-    m_pMatchCase->setChecked(m_bMatchCase);
-    m_pWholeWord->setChecked(m_bWholeWord);
-    (m_nDirection == 0 ? m_pUp : m_pDown)->setChecked(true);
+        pText_->addItem(QString::fromStdString(entry));
+    if (sText.empty() && !history.empty())
+        sText = history.front();
+    pText_->setEditText(QString::fromStdString(sText));
+    pMatchCase_->setChecked(bMatchCase);
+    pWholeWord_->setChecked(bWholeWord);
+    (nDirection == 0 ? pUp_ : pDown_)->setChecked(true);
     UpdateFindNext();
-    m_pText->setFocus();
+    pText_->setFocus();
 }
 
 void CFindTextDlg::ReadControls()
 {
-    m_sText = m_pText->currentText().toStdString();
-    m_bMatchCase = m_pMatchCase->isChecked();
-    m_bWholeWord = m_pWholeWord->isChecked();
-    m_nDirection = m_pUp->isChecked() ? 0 : 1;
+    sText = pText_->currentText().toStdString();
+    bMatchCase = pMatchCase_->isChecked();
+    bWholeWord = pWholeWord_->isChecked();
+    nDirection = pUp_->isChecked() ? 0 : 1;
 }
 
 void CFindTextDlg::UpdateFindNext()
 {
-    m_pFindNext->setEnabled(!m_pText->currentText().isEmpty());
+    pFindNext_->setEnabled(!pText_->currentText().isEmpty());
 }
 
 int CFindTextDlg::exec()
@@ -101,24 +101,24 @@ int CFindTextDlg::exec()
 bool CFindTextDlg::OnFindNext()
 {
     ReadControls();
-    if (m_sText.empty())
+    if (sText.empty())
         return false;
-    unsigned flags = (m_bMatchCase ? FIND_MATCH_CASE : 0) | (m_bWholeWord ? FIND_WHOLE_WORD : 0) |
-                     (m_nDirection == 0 ? FIND_DIRECTION_UP : 0);
+    unsigned flags = (bMatchCase ? FIND_MATCH_CASE : 0) | (bWholeWord ? FIND_WHOLE_WORD : 0) |
+                     (nDirection == 0 ? FIND_DIRECTION_UP : 0);
     TextPoint found;
-    if (!m_pBuddy->FindText(m_sText, m_ptCurrentPos, flags, true, found)) {
-        platform::messageBox(CannotFindStringText(m_sText), QApplication::applicationName().toStdString(), platform::MB_OK);
-        m_ptCurrentPos = {0, 0};
+    if (!pBuddy_->FindText(sText, ptCurrentPos, flags, true, found)) {
+        platform::messageBox(CannotFindStringText(sText), QApplication::applicationName().toStdString(), platform::MB_OK);
+        ptCurrentPos = {0, 0};
         return false;
     }
-    m_pBuddy->SelectFoundText(found, static_cast<int>(m_sText.size()));
-    if (COptions* options = m_pBuddy->GetOptions()) {
-        options->MatchCase = m_bMatchCase;
-        options->WholeWord = m_bWholeWord;
-        options->searchForward = static_cast<unsigned char>(m_nDirection);
-        options->AddFindHistory(m_sText);
+    pBuddy_->SelectFoundText(found, static_cast<int>(sText.size()));
+    if (COptions* options = pBuddy_->GetOptions()) {
+        options->MatchCase = bMatchCase;
+        options->WholeWord = bWholeWord;
+        options->searchForward = static_cast<unsigned char>(nDirection);
+        options->AddFindHistory(sText);
     }
     accept();
-    m_pBuddy->setFocus();
+    pBuddy_->setFocus();
     return true;
 }

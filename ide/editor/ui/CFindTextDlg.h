@@ -22,18 +22,18 @@ public:
     explicit CFindTextDlg(CTextView* view);
 
     // Filled by the command before the dialog runs.
-    TextPoint m_ptCurrentPos;
-    int m_nDirection = 1; // 0 up, 1 down
-    bool m_bMatchCase = false;
-    std::string m_sText;
-    bool m_bWholeWord = false;
+    TextPoint ptCurrentPos;
+    int nDirection = 1; // 0 up, 1 down
+    bool bMatchCase = false;
+    std::string sText;
+    bool bWholeWord = false;
 
     int exec() override;
     // Find Next (the dialog's OK): true when a match was selected and the dialog closed.
     bool OnFindNext();
 
-    QComboBox* TextBox() const { return m_pText; }
-    QPushButton* FindNextButton() const { return m_pFindNext; }
+    QComboBox* TextBox() const { return pText_; }
+    QPushButton* FindNextButton() const { return pFindNext_; }
 
     // The controls from the fields and the settings store (as the dialog opens).
     void Load();
@@ -42,11 +42,11 @@ private:
     void ReadControls();
     void UpdateFindNext();
 
-    CTextView* m_pBuddy;
-    QComboBox* m_pText;
-    QCheckBox* m_pMatchCase;
-    QCheckBox* m_pWholeWord;
-    QRadioButton* m_pUp;
-    QRadioButton* m_pDown;
-    QPushButton* m_pFindNext;
+    CTextView* pBuddy_;
+    QComboBox* pText_;
+    QCheckBox* pMatchCase_;
+    QCheckBox* pWholeWord_;
+    QRadioButton* pUp_;
+    QRadioButton* pDown_;
+    QPushButton* pFindNext_;
 };

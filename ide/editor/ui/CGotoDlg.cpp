@@ -8,14 +8,14 @@
 
 #include <limits>
 
-CGotoDlg::CGotoDlg(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
+CGotoDlg::CGotoDlg(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("133"));
     setWindowTitle(QStringLiteral("Go to Line"));
-    m_edit->setObjectName(QStringLiteral("1015"));
-    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
+    edit_->setObjectName(QStringLiteral("1015"));
+    edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Line Number to go to:"), m_edit);
+    form->addRow(QStringLiteral("Line Number to go to:"), edit_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -38,6 +38,6 @@ int CGotoDlg::LeadingNumber(std::string_view text)
 
 void CGotoDlg::accept()
 {
-    m_nLineNumber = LeadingNumber(m_edit->text().toStdString());
+    nLineNumber_ = LeadingNumber(edit_->text().toStdString());
     QDialog::accept();
 }

@@ -13,8 +13,8 @@ public:
     explicit CGotoDlg(QWidget* parent = nullptr);
 
     // The number typed, kept on OK: 0 for an empty text.
-    int GetLineNumber() const { return m_nLineNumber; }
-    QLineEdit* LineEdit() const { return m_edit; }
+    int GetLineNumber() const { return nLineNumber_; }
+    QLineEdit* LineEdit() const { return edit_; }
 
     // The leading decimal number of a text; 0 when it has none.
     static int LeadingNumber(std::string_view text);
@@ -22,6 +22,6 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* m_edit;
-    int m_nLineNumber = 0;
+    QLineEdit* edit_;
+    int nLineNumber_ = 0;
 };

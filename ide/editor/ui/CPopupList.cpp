@@ -19,7 +19,7 @@ CPopupList::CPopupList(QWidget* parent) : QListWidget(parent)
 
 void CPopupList::SetFont(const QFont& font)
 {
-    m_font = font;
+    font_ = font;
     setFont(font);
 }
 
@@ -27,9 +27,9 @@ void CPopupList::ShowAt(int x, int y)
 {
     // A list still open from an earlier word shows only the new entries.
     clear();
-    const QFontMetrics metrics(m_font);
+    const QFontMetrics metrics(font_);
     int widest = 0;
-    for (const std::string& entry : m_entries) {
+    for (const std::string& entry : entries_) {
         const QString text = QString::fromStdString(entry);
         addItem(text);
         widest = std::max(widest, metrics.horizontalAdvance(text));
@@ -53,9 +53,9 @@ void CPopupList::Hide()
 void CPopupList::ChooseCurrent()
 {
     const int row = currentRow();
-    if (row < 0 || row >= static_cast<int>(m_entries.size()) || !item(row)->isSelected())
+    if (row < 0 || row >= static_cast<int>(entries_.size()) || !item(row)->isSelected())
         return;
-    const QString text = QString::fromStdString(m_entries[static_cast<std::size_t>(row)]);
+    const QString text = QString::fromStdString(entries_[static_cast<std::size_t>(row)]);
     QMetaObject::invokeMethod(this, [this, text] { emit Chosen(text); }, Qt::QueuedConnection);
     Hide();
 }

@@ -18,8 +18,8 @@ public:
 
     void SetFont(const QFont& font);
     // The words offered; the view fills it before ShowAt.
-    std::vector<std::string>& GetEntries() { return m_entries; }
-    const std::vector<std::string>& GetEntries() const { return m_entries; }
+    std::vector<std::string>& GetEntries() { return entries_; }
+    const std::vector<std::string>& GetEntries() const { return entries_; }
 
     // Lists the entries (and only they) in their order at (x, y) of the parent, 100 pixels high and as wide
     // as the widest entry plus 20 (at least 150), pulled left to end 24 pixels inside the
@@ -42,6 +42,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    QFont m_font;
-    std::vector<std::string> m_entries;
+    QFont font_;
+    std::vector<std::string> entries_;
 };

@@ -5,24 +5,16 @@
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
 
 #include <QApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace {
-
-constexpr unsigned ID_EDIT_READ_ONLY = 37007;
-constexpr unsigned ID_DEBUG_TOGGLE_BREAKPOINT = 32878;
-
-std::string LowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string ExtensionAfterLastDot(const std::string& path)
 {
@@ -37,17 +29,17 @@ std::string ExtensionAfterLastDot(const std::string& path)
 
 void CSourceDoc::CIdeTextBuffer::SetModified(bool modified)
 {
-    m_doc.SetModifiedFlag(modified);
+    doc_.SetModifiedFlag(modified);
 }
 
-CSourceDoc::CSourceDoc() : m_xTextBuffer(*this)
+CSourceDoc::CSourceDoc() : xTextBuffer_(*this)
 {
-    Commands().on(ID_EDIT_READ_ONLY, [this] { OnReadOnly(); });
-    Commands().onUpdate(ID_EDIT_READ_ONLY, [this](platform::CommandUpdate& u) {
+    Commands().on(cmd::EDIT_READ_ONLY, [this] { OnReadOnly(); });
+    Commands().onUpdate(cmd::EDIT_READ_ONLY, [this](platform::CommandUpdate& u) {
         u.enable(true);
-        u.setCheck(m_xTextBuffer.IsReadOnly());
+        u.setCheck(xTextBuffer_.IsReadOnly());
     });
-    Commands().on(ID_DEBUG_TOGGLE_BREAKPOINT, [this] { OnToggleBreakpoint(); });
+    Commands().on(cmd::TOGGLE_BREAKPOINT, [this] { OnToggleBreakpoint(); });
 }
 
 CSourceDoc::~CSourceDoc() = default;
@@ -56,9 +48,9 @@ void CSourceDoc::SetPathName(const std::string& path)
 {
     const bool modified = IsModified();
     platform::Document::SetPathName(path);
-    m_strFileName = GetFileNameWithExt(path);
-    m_strBaseName = GetFileBaseName(path);
-    m_strExtension = ExtensionAfterLastDot(m_strFileName);
+    strFileName_ = GetFileNameWithExt(path);
+    strBaseName_ = GetFileBaseName(path);
+    strExtension_ = ExtensionAfterLastDot(strFileName_);
     if (modified)
         SetTitle(GetTitle() + "*");
 }
@@ -77,14 +69,14 @@ void CSourceDoc::SetModifiedFlag(bool modified)
 
 void CSourceDoc::DeleteContents()
 {
-    m_xTextBuffer.FreeContents();
+    xTextBuffer_.FreeContents();
 }
 
 bool CSourceDoc::OnNewDocument()
 {
     if (!platform::Document::OnNewDocument())
         return false;
-    m_xTextBuffer.ResetNew(LINE_END_DOS);
+    xTextBuffer_.ResetNew(LINE_END_DOS);
     return true;
 }
 
@@ -92,9 +84,9 @@ bool CSourceDoc::OnOpenDocument(const std::string& path)
 {
     if (!platform::Document::OnOpenDocument(path))
         return false;
-    if (!m_xTextBuffer.LoadFromFile(path, -1))
+    if (!xTextBuffer_.LoadFromFile(path, -1))
         return false;
-    if (!GetFileModifiedTime(path, m_fileTime))
+    if (!GetFileModifiedTime(path, fileTime_))
         return false;
     RestoreBreakpoints(path);
     return true;
@@ -102,83 +94,83 @@ bool CSourceDoc::OnOpenDocument(const std::string& path)
 
 bool CSourceDoc::OnSaveDocument(const std::string& path)
 {
-    const std::string ext = LowerCase(ExtensionAfterLastDot(path));
+    const std::string ext = platform::lowerCase(ExtensionAfterLastDot(path));
     const int style = (ext == "sh" || ext == "pde") ? LINE_END_UNIX : -1;
-    const bool saved = m_xTextBuffer.SaveToFile(path, style, true);
+    const bool saved = xTextBuffer_.SaveToFile(path, style, true);
     if (saved)
-        GetFileModifiedTime(path, m_fileTime);
+        GetFileModifiedTime(path, fileTime_);
     return saved;
 }
 
 void CSourceDoc::OnCloseDocument()
 {
-    m_pView = nullptr;
+    pView_ = nullptr;
     platform::Document::OnCloseDocument();
 }
 
 bool CSourceDoc::IsFileUnchanged() const
 {
     std::filesystem::file_time_type now;
-    return GetFileModifiedTime(GetPathName(), now) && now <= m_fileTime;
+    return GetFileModifiedTime(GetPathName(), now) && now <= fileTime_;
 }
 
 void CSourceDoc::KeepCurrentFileTime()
 {
     std::filesystem::file_time_type now;
     if (GetFileModifiedTime(GetPathName(), now))
-        m_fileTime = now;
+        fileTime_ = now;
 }
 
 int CSourceDoc::ClampLine(int line) const
 {
-    return std::clamp(line, 1, std::max(1, m_xTextBuffer.GetLineCount()));
+    return std::clamp(line, 1, std::max(1, xTextBuffer_.GetLineCount()));
 }
 
 void CSourceDoc::ShowLine(int line, bool focus)
 {
-    if (!m_pView)
+    if (!pView_)
         return;
     if (focus)
-        m_pView->setFocus();
-    m_pView->GoToLine(line - 1);
+        pView_->setFocus();
+    pView_->GoToLine(line - 1);
 }
 
 void CSourceDoc::SetErrorLine(int line)
 {
-    if (m_xTextBuffer.GetLineCount() == 0)
+    if (xTextBuffer_.GetLineCount() == 0)
         return;
     line = ClampLine(line);
-    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_ERROR, true, true);
+    xTextBuffer_.SetLineFlag(line - 1, LINEFLAG_ERROR, true, true);
     ShowLine(line, true);
 }
 
 void CSourceDoc::ClearErrorLine()
 {
-    if (m_xTextBuffer.GetLineCount() > 0)
-        m_xTextBuffer.SetLineFlag(-1, LINEFLAG_ERROR, false, false);
+    if (xTextBuffer_.GetLineCount() > 0)
+        xTextBuffer_.SetLineFlag(-1, LINEFLAG_ERROR, false, false);
 }
 
 void CSourceDoc::SetExecutionLine(int line)
 {
-    if (m_xTextBuffer.GetLineCount() == 0)
+    if (xTextBuffer_.GetLineCount() == 0)
         return;
     line = ClampLine(line);
-    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_EXECUTION, true, true);
+    xTextBuffer_.SetLineFlag(line - 1, LINEFLAG_EXECUTION, true, true);
     ShowLine(line, false);
 }
 
 void CSourceDoc::ClearExecutionLine()
 {
-    if (m_xTextBuffer.GetLineCount() > 0)
-        m_xTextBuffer.SetLineFlag(-1, LINEFLAG_EXECUTION, false, false);
+    if (xTextBuffer_.GetLineCount() > 0)
+        xTextBuffer_.SetLineFlag(-1, LINEFLAG_EXECUTION, false, false);
 }
 
 void CSourceDoc::SetBreakpointLine(int line, bool set)
 {
-    if (m_xTextBuffer.GetLineCount() == 0)
+    if (xTextBuffer_.GetLineCount() == 0)
         return;
     line = ClampLine(line);
-    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, set, false);
+    xTextBuffer_.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, set, false);
     ShowLine(line, true);
 }
 
@@ -191,8 +183,8 @@ void CSourceDoc::RestoreBreakpoints(const std::string& path)
     for (const auto& [file, line] : breakpoints->GetBreakpoints()) {
         if (file != path && GetFileNameWithExt(file) != name)
             continue;
-        if (line >= 1 && line <= m_xTextBuffer.GetLineCount())
-            m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, true, false);
+        if (line >= 1 && line <= xTextBuffer_.GetLineCount())
+            xTextBuffer_.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, true, false);
     }
 }
 
@@ -220,21 +212,21 @@ bool CSourceDoc::Reload()
         std::string text;
         int lastLine = disk.GetLineCount() - 1;
         disk.GetText(0, 0, lastLine, disk.GetLineLength(lastLine), text);
-        int ownLast = m_xTextBuffer.GetLineCount() - 1;
+        int ownLast = xTextBuffer_.GetLineCount() - 1;
         int endLine = 0, endChar = 0;
-        m_xTextBuffer.StartUndoGroup(false);
-        bool done = m_xTextBuffer.DeleteText(nullptr, 0, 0, ownLast, m_xTextBuffer.GetLineLength(ownLast), ACTION_REPLACE) &&
-                    m_xTextBuffer.InsertText(nullptr, 0, 0, text, endLine, endChar, ACTION_REPLACE);
-        m_xTextBuffer.CloseUndoGroup();
+        xTextBuffer_.StartUndoGroup(false);
+        bool done = xTextBuffer_.DeleteText(nullptr, 0, 0, ownLast, xTextBuffer_.GetLineLength(ownLast), ACTION_REPLACE) &&
+                    xTextBuffer_.InsertText(nullptr, 0, 0, text, endLine, endChar, ACTION_REPLACE);
+        xTextBuffer_.CloseUndoGroup();
         if (!done)
             return false;
     } else {
         // The buffer keeps what it held when the file cannot be read whole.
-        if (!m_xTextBuffer.LoadFromFile(path, -1))
+        if (!xTextBuffer_.LoadFromFile(path, -1))
             return false;
         SetModifiedFlag(false);
     }
-    m_fileTime = time;
+    fileTime_ = time;
     UpdateAllViews(nullptr);
     RestoreBreakpoints(path);
     return true;
@@ -247,8 +239,8 @@ bool CSourceDoc::Save()
 
 void CSourceDoc::GetFileNameParts(std::string& baseName, std::string& extension) const
 {
-    baseName = m_strBaseName;
-    extension = m_strExtension;
+    baseName = strBaseName_;
+    extension = strExtension_;
 }
 
 void CSourceDoc::ApplyOptionsToViews()
@@ -260,21 +252,21 @@ void CSourceDoc::ApplyOptionsToViews()
 
 void CSourceDoc::OnReadOnly()
 {
-    if (m_xTextBuffer.IsReadOnly()) {
-        m_xTextBuffer.SetReadOnly(false);
+    if (xTextBuffer_.IsReadOnly()) {
+        xTextBuffer_.SetReadOnly(false);
         return;
     }
-    m_xTextBuffer.SetReadOnly(true);
+    xTextBuffer_.SetReadOnly(true);
     platform::messageBox("Document now read-only!", QApplication::applicationName().toStdString(), platform::MB_OK);
 }
 
 void CSourceDoc::OnToggleBreakpoint()
 {
     ISourceBreakpoints* breakpoints = GetSourceBreakpoints();
-    if (!m_pView || !breakpoints)
+    if (!pView_ || !breakpoints)
         return;
-    const int caretLine = m_pView->GetCursorPos().y;
-    if (caretLine < 0 || caretLine >= m_xTextBuffer.GetLineCount())
+    const int caretLine = pView_->GetCursorPos().y;
+    if (caretLine < 0 || caretLine >= xTextBuffer_.GetLineCount())
         return;
     const std::string path = GetPathName();
     int line = caretLine + 1;
@@ -282,10 +274,10 @@ void CSourceDoc::OnToggleBreakpoint()
         return;
     if (breakpoints->ToggleBreakpoint(path, line) != 0)
         return;
-    if (line < 1 || line > m_xTextBuffer.GetLineCount())
+    if (line < 1 || line > xTextBuffer_.GetLineCount())
         return;
     // The mark follows the list, whatever the line showed before.
-    m_xTextBuffer.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, breakpoints->HasBreakpoint(path, line), false);
+    xTextBuffer_.SetLineFlag(line - 1, LINEFLAG_BREAKPOINT, breakpoints->HasBreakpoint(path, line), false);
 }
 
 std::string CSourceDoc::ProposedFileName() const

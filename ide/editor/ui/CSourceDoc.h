@@ -18,18 +18,18 @@ public:
     // The buffer of a source document: its modified flag is the document's.
     class CIdeTextBuffer : public CTextBuffer {
     public:
-        explicit CIdeTextBuffer(CSourceDoc& doc) : m_doc(doc) {}
+        explicit CIdeTextBuffer(CSourceDoc& doc) : doc_(doc) {}
         void SetModified(bool modified) override;
 
     private:
-        CSourceDoc& m_doc;
+        CSourceDoc& doc_;
     };
 
     CSourceDoc();
     ~CSourceDoc() override;
 
-    CTextBuffer& GetTextBuffer() { return m_xTextBuffer; }
-    const CTextBuffer& GetTextBuffer() const { return m_xTextBuffer; }
+    CTextBuffer& GetTextBuffer() { return xTextBuffer_; }
+    const CTextBuffer& GetTextBuffer() const { return xTextBuffer_; }
 
     void SetPathName(const std::string& path) override;
     void SetModifiedFlag(bool modified = true) override;
@@ -42,8 +42,8 @@ public:
     virtual bool IsFileUnchanged() const;
 
     // The file's time as last loaded, saved, or declined for a reload.
-    std::filesystem::file_time_type GetFileTime() const { return m_fileTime; }
-    void SetFileTime(std::filesystem::file_time_type time) { m_fileTime = time; }
+    std::filesystem::file_time_type GetFileTime() const { return fileTime_; }
+    void SetFileTime(std::filesystem::file_time_type time) { fileTime_ = time; }
     // Keeps the file's present time (the user declined to reload this change).
     void KeepCurrentFileTime();
 
@@ -65,14 +65,14 @@ public:
     // The Save command on this document.
     bool Save();
 
-    std::string GetFileName() const { return m_strFileName; }
+    std::string GetFileName() const { return strFileName_; }
     void GetFileNameParts(std::string& baseName, std::string& extension) const;
-    void GetFileExtension(std::string& extension) const { extension = m_strExtension; }
+    void GetFileExtension(std::string& extension) const { extension = strExtension_; }
     void ApplyOptionsToViews();
 
     // The view that moves for the marks (the last one shown).
-    void SetView(CSourceView* view) { m_pView = view; }
-    CSourceView* GetView() const { return m_pView; }
+    void SetView(CSourceView* view) { pView_ = view; }
+    CSourceView* GetView() const { return pView_; }
 
     // Edit > Read Only and Debug > Toggle Breakpoint.
     void OnReadOnly();
@@ -86,10 +86,10 @@ private:
     int ClampLine(int line) const;
     void ShowLine(int line, bool focus);
 
-    CSourceView* m_pView = nullptr;
-    CIdeTextBuffer m_xTextBuffer;
-    std::string m_strFileName;
-    std::string m_strBaseName;
-    std::string m_strExtension;
-    std::filesystem::file_time_type m_fileTime{};
+    CSourceView* pView_ = nullptr;
+    CIdeTextBuffer xTextBuffer_;
+    std::string strFileName_;
+    std::string strBaseName_;
+    std::string strExtension_;
+    std::filesystem::file_time_type fileTime_{};
 };

@@ -8,12 +8,11 @@
 #include "ide/editor/ui/CTooltipWnd.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/SourceViewHints.h"
-#include "ide/editor/ui/TextEditCommandIds.h"
-#include "ide/editor/ui/TextViewCommandIds.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ui/CPropertiesDlg.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -24,24 +23,19 @@
 
 namespace {
 
-constexpr unsigned ID_PANE_LINE_COLUMN = 109;
-constexpr unsigned ID_SOURCE_PROPERTIES = 112;
-constexpr unsigned ID_EDIT_GOTO_LINE = 32796;
-constexpr unsigned ID_TOGGLE_BREAKPOINT = 32878;
-
 struct MenuEntry {
     unsigned id; // 0: a separator
     const char* text;
 };
 
 constexpr MenuEntry kContextMenu[] = {
-    {ID_EDIT_CUT, "Cut"},
-    {ID_EDIT_COPY, "Copy"},
-    {ID_EDIT_PASTE, "Paste"},
-    {ID_EDIT_SELECT_ALL, "Select All"},
+    {cmd::EDIT_CUT, "Cut"},
+    {cmd::EDIT_COPY, "Copy"},
+    {cmd::EDIT_PASTE, "Paste"},
+    {cmd::EDIT_SELECT_ALL, "Select All"},
     {0, nullptr},
-    {ID_TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
-    {ID_SOURCE_PROPERTIES, "Properties"},
+    {cmd::TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
+    {cmd::SOURCE_PROPERTIES, "Properties"},
 };
 
 } // namespace
@@ -49,16 +43,16 @@ constexpr MenuEntry kContextMenu[] = {
 CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
 {
     SetOptions(GetProjectHost().GetOptions());
-    Commands().onUpdate(ID_PANE_LINE_COLUMN, [this](platform::CommandUpdate& u) {
+    Commands().onUpdate(cmd::PANE_LINE_COLUMN, [this](platform::CommandUpdate& u) {
         TextPoint caret = GetCursorPos();
         u.enable(true);
         u.setText("Ln " + std::to_string(caret.y + 1) + ", Col " +
                   std::to_string(CalculateActualOffset(caret.y, caret.x) + 1));
     });
-    Commands().on(ID_EDIT_GOTO_LINE, [this] { OnGotoLine(); });
-    Commands().on(ID_SOURCE_PROPERTIES, [this] { OnProperties(); });
+    Commands().on(cmd::EDIT_GOTO_LINE, [this] { OnGotoLine(); });
+    Commands().on(cmd::SOURCE_PROPERTIES, [this] { OnProperties(); });
     BuildContextMenu();
-    m_pHints = new SourceViewHints(*this);
+    pHints_ = new SourceViewHints(*this);
 }
 
 CSourceView::~CSourceView()
@@ -81,29 +75,29 @@ CTextBuffer* CSourceView::LocateTextBuffer()
 uint32_t CSourceView::ParseLine(uint32_t state, int line, std::vector<TEXTBLOCK>* blocks)
 {
     DecideKindAndDialect();
-    if (!m_nFileKind)
+    if (!nFileKind_)
         return 0;
     const COptions* options = GetOptions();
-    return ParseSourceLine(*m_nFileKind, state, GetLineChars(line), blocks,
+    return ParseSourceLine(*nFileKind_, state, GetLineChars(line), blocks,
                            options ? options->GetKeywordTable() : nullptr);
 }
 
 void CSourceView::DecideKindAndDialect()
 {
     CSourceDoc* doc = GetSourceDoc();
-    if (m_nFileKind || !doc)
+    if (nFileKind_ || !doc)
         return;
     std::string extension;
     doc->GetFileExtension(extension);
     const CProject* project = GetCurrentProject();
-    m_nFileKind = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
-    m_nDialect = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName()) : COMPLETION_NONE;
+    nFileKind_ = SourceFileKindOf(extension, project ? project->GetAsmExtension() : std::string());
+    nDialect_ = project ? CompletionDialectOf(project->GetProjectName(), project->GetToolkitName()) : COMPLETION_NONE;
 }
 
 CompletionDialect CSourceView::GetHintDialect()
 {
     DecideKindAndDialect();
-    return m_nDialect.value_or(COMPLETION_NONE);
+    return nDialect_.value_or(COMPLETION_NONE);
 }
 
 void CSourceView::OnInitialUpdate()
@@ -129,23 +123,23 @@ void CSourceView::ApplyOptions()
     if (options->TabWidth != 0)
         SetTabSize(options->TabWidth);
     SetFont(options->Font);
-    m_pHints->ApplyFont(GetFont());
+    pHints_->ApplyFont(GetFont());
 }
 
 void CSourceView::OnChar(const std::string& character)
 {
     CTextEditView::OnChar(character);
-    m_pHints->OnCharTyped(character);
+    pHints_->OnCharTyped(character);
 }
 
 CTooltipWnd* CSourceView::GetTooltipWnd() const
 {
-    return m_pHints->GetTooltip();
+    return pHints_->GetTooltip();
 }
 
 CPopupList* CSourceView::GetPopupList() const
 {
-    return m_pHints->GetList();
+    return pHints_->GetList();
 }
 
 bool CSourceView::GetCompletionHint(std::string& word, std::string& hint)
@@ -207,7 +201,7 @@ void CSourceView::UpdateVariableTooltip()
     const VariableValueSource& source = variableValueSource();
     if (!source || !GetBuffer())
         return;
-    const TextPoint at = ClientToText(m_ptLastMouse);
+    const TextPoint at = ClientToText(ptLastMouse_);
     int start = 0;
     const std::string identifier =
         at.y < GetLineCount() ? IdentifierAt(GetLineChars(at.y), at.x, start) : std::string();
@@ -220,12 +214,12 @@ void CSourceView::UpdateVariableTooltip()
     // The tip stands on the line above the identifier (below it on the top line). The mouse
     // point stays: the next refresh looks at the same place again.
     const int line = at.y - GetTopLine();
-    m_ptTooltip = QPoint(GetCharWidth() * (CalculateActualOffset(at.y, start) - GetOffsetChar()) + MARGIN_WIDTH,
+    ptTooltip_ = QPoint(GetCharWidth() * (CalculateActualOffset(at.y, start) - GetOffsetChar()) + MARGIN_WIDTH,
                          GetLineHeight() * (line == 0 ? 1 : line - 1));
     const std::optional<std::string> value = source(identifier);
     if (!value || !tip)
         return;
-    tip->Show(m_ptTooltip.x(), m_ptTooltip.y(), identifier + " = " + *value);
+    tip->Show(ptTooltip_.x(), ptTooltip_.y(), identifier + " = " + *value);
 }
 
 void CSourceView::OnGotoLine()
@@ -267,13 +261,13 @@ bool CSourceView::RouteCommand(unsigned id)
 
 void CSourceView::BuildContextMenu()
 {
-    m_pContextMenu = new QMenu(this);
+    pContextMenu_ = new QMenu(this);
     for (const MenuEntry& entry : kContextMenu) {
         if (entry.id == 0) {
-            m_pContextMenu->addSeparator();
+            pContextMenu_->addSeparator();
             continue;
         }
-        QAction* action = m_pContextMenu->addAction(QString::fromUtf8(entry.text));
+        QAction* action = pContextMenu_->addAction(QString::fromUtf8(entry.text));
         action->setData(entry.id);
         const unsigned id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
@@ -284,7 +278,7 @@ void CSourceView::UpdateContextMenu()
 {
     const platform::Document* doc = GetDocument();
     const platform::CommandChain chain{commandMap(), doc ? doc->commandMap() : nullptr};
-    for (QAction* action : m_pContextMenu->actions()) {
+    for (QAction* action : pContextMenu_->actions()) {
         if (action->isSeparator())
             continue;
         const platform::CommandUpdate update = platform::routeUpdate(chain, action->data().toUInt());
@@ -294,7 +288,7 @@ void CSourceView::UpdateContextMenu()
 
 void CSourceView::keyPressEvent(QKeyEvent* e)
 {
-    if (m_pHints->PreTranslateKey(e->key())) {
+    if (pHints_->PreTranslateKey(e->key())) {
         e->accept();
         return;
     }
@@ -312,26 +306,26 @@ void CSourceView::keyPressEvent(QKeyEvent* e)
     CTextEditView::keyPressEvent(e);
     // Escape types no character into the text, but it is one for the hints.
     if (e->key() == Qt::Key_Escape)
-        m_pHints->OnCharTyped("\x1b");
+        pHints_->OnCharTyped("\x1b");
 }
 
 void CSourceView::focusOutEvent(QFocusEvent* e)
 {
     CTextEditView::focusOutEvent(e);
-    m_pHints->OnKillFocus();
+    pHints_->OnKillFocus();
 }
 
 void CSourceView::mousePressEvent(QMouseEvent* e)
 {
     CTextEditView::mousePressEvent(e);
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-        m_pHints->HideAll();
+        pHints_->HideAll();
 }
 
 void CSourceView::mouseMoveEvent(QMouseEvent* e)
 {
     CTextEditView::mouseMoveEvent(e);
-    m_ptLastMouse = e->position().toPoint();
+    ptLastMouse_ = e->position().toPoint();
     if (!(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
         UpdateVariableTooltip();
 }
@@ -339,6 +333,6 @@ void CSourceView::mouseMoveEvent(QMouseEvent* e)
 void CSourceView::contextMenuEvent(QContextMenuEvent* e)
 {
     UpdateContextMenu();
-    m_pContextMenu->exec(e->globalPos());
+    pContextMenu_->exec(e->globalPos());
     e->accept();
 }

@@ -50,8 +50,8 @@ public:
     void GoToLine(int line);
 
     // Unset until the first line has been coloured (or a hint asked for the dialect).
-    std::optional<SourceFileKind> GetFileKind() const { return m_nFileKind; }
-    std::optional<CompletionDialect> GetCompletionDialect() const { return m_nDialect; }
+    std::optional<SourceFileKind> GetFileKind() const { return nFileKind_; }
+    std::optional<CompletionDialect> GetCompletionDialect() const { return nDialect_; }
     // The dialect of the hints; a key or character that comes before the first colouring
     // decides kind and dialect as the colouring would.
     CompletionDialect GetHintDialect();
@@ -62,18 +62,18 @@ public:
     // The debugger calls it after each step, the view on mouse moves without a button held:
     // the place under the mouse is kept for the tool-tip of the variable there.
     void UpdateVariableTooltip();
-    QPoint GetLastMousePoint() const { return m_ptLastMouse; }
+    QPoint GetLastMousePoint() const { return ptLastMouse_; }
     // The value text the tool-tip shows for an identifier while debugging; none when no
     // session or no variable has it. Set by the application for every source view.
     using VariableValueSource = std::function<std::optional<std::string>(const std::string& identifier)>;
     static void SetVariableValueSource(VariableValueSource source);
     // Where the variable tool-tip stands now (client point), when it was shown.
-    QPoint GetVariableTooltipPoint() const { return m_ptTooltip; }
+    QPoint GetVariableTooltipPoint() const { return ptTooltip_; }
 
     void OnGotoLine();
     void OnProperties();
     // The context menu: Cut, Copy, Paste, Select All, Toggle Breakpoint, Properties.
-    QMenu* GetContextMenu() const { return m_pContextMenu; }
+    QMenu* GetContextMenu() const { return pContextMenu_; }
     // Runs a command of the context menu: this view's, else its document's.
     bool RouteCommand(unsigned id);
 
@@ -89,10 +89,10 @@ private:
     void BuildContextMenu();
     void UpdateContextMenu();
 
-    QMenu* m_pContextMenu = nullptr;
-    SourceViewHints* m_pHints = nullptr;
-    std::optional<SourceFileKind> m_nFileKind;
-    std::optional<CompletionDialect> m_nDialect;
-    QPoint m_ptLastMouse;
-    QPoint m_ptTooltip;
+    QMenu* pContextMenu_ = nullptr;
+    SourceViewHints* pHints_ = nullptr;
+    std::optional<SourceFileKind> nFileKind_;
+    std::optional<CompletionDialect> nDialect_;
+    QPoint ptLastMouse_;
+    QPoint ptTooltip_;
 };

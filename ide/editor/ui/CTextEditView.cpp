@@ -13,6 +13,7 @@
 #include "ide/editor/ui/WordBoundaries.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -53,15 +54,15 @@ CTextEditView::CTextEditView(QWidget* parent) : CTextView(parent)
     RegisterTextEditStrings();
     setAttribute(Qt::WA_InputMethodEnabled);
     RegisterEditCommands();
-    m_pDropTarget = std::make_unique<CEditDropTargetImpl>(this);
+    pDropTarget_ = std::make_unique<CEditDropTargetImpl>(this);
 }
 
 CTextEditView::~CTextEditView() = default;
 
 void CTextEditView::ResetView()
 {
-    m_bAutoIndent = true;
-    m_bOvrMode = false;
+    bAutoIndent_ = true;
+    bOvrMode_ = false;
     CTextView::ResetView();
 }
 
@@ -84,15 +85,15 @@ void CTextEditView::OnDropSource(Qt::DropAction effect)
 void CTextEditView::OnBufferUpdate(ITextBufferView* source, const CUpdateContext* context, uint32_t flags, int line)
 {
     CTextView::OnBufferUpdate(source, context, flags, line);
-    if (m_bSelectionPushed && context) {
-        context->AdjustPoint(m_ptSavedSelStart);
-        context->AdjustPoint(m_ptSavedSelEnd);
+    if (bSelectionPushed_ && context) {
+        context->AdjustPoint(ptSavedSelStart_);
+        context->AdjustPoint(ptSavedSelEnd_);
     }
 }
 
 void CTextEditView::OnEditAction(int action, const std::string& text)
 {
-    if (!m_bAutoIndent || action != ACTION_TYPING || text != "\r\n" || m_bOvrMode)
+    if (!bAutoIndent_ || action != ACTION_TYPING || text != "\r\n" || bOvrMode_)
         return;
     CTextBuffer* buffer = GetBuffer();
     TextPoint caret = GetCursorPos();
@@ -152,7 +153,7 @@ bool CTextEditView::ReplaceSelection(const std::string& text)
 
 void CTextEditView::SetOverwriteMode(bool on)
 {
-    m_bOvrMode = on;
+    bOvrMode_ = on;
     UpdateCaret();
 }
 
@@ -168,12 +169,12 @@ void CTextEditView::InsertAtCaret(const std::string& text, int action)
 
 void CTextEditView::OnChar(const std::string& character)
 {
-    if (character.empty() || (m_heldButtons & (Qt::LeftButton | Qt::RightButton)))
+    if (character.empty() || (heldButtons_ & (Qt::LeftButton | Qt::RightButton)))
         return;
     CTextBuffer* buffer = GetBuffer();
     if (character == "\r") {
         TextPoint caret = GetCursorPos();
-        if (m_bOvrMode && caret.y < GetLineCount() - 1) {
+        if (bOvrMode_ && caret.y < GetLineCount() - 1) {
             SetCaretAfterEdit({0, caret.y + 1});
             return;
         }
@@ -194,7 +195,7 @@ void CTextEditView::OnChar(const std::string& character)
     buffer->StartUndoGroup(character != " ");
     if (!HasSelection()) {
         TextPoint caret = GetCursorPos();
-        if (m_bOvrMode && caret.x < GetLineLength(caret.y)) {
+        if (bOvrMode_ && caret.x < GetLineLength(caret.y)) {
             int next = NextCharBoundary(GetLineChars(caret.y), caret.x);
             buffer->DeleteText(this, caret.y, caret.x, caret.y, next, ACTION_TYPING);
         }
@@ -257,13 +258,13 @@ void CTextEditView::keyPressEvent(QKeyEvent* e)
 
 void CTextEditView::mousePressEvent(QMouseEvent* e)
 {
-    m_heldButtons = e->buttons();
+    heldButtons_ = e->buttons();
     CTextView::mousePressEvent(e);
 }
 
 void CTextEditView::mouseReleaseEvent(QMouseEvent* e)
 {
-    m_heldButtons = e->buttons();
+    heldButtons_ = e->buttons();
     CTextView::mouseReleaseEvent(e);
 }
 
@@ -363,7 +364,7 @@ void CTextEditView::OnEditTab()
     }
     TextPoint caret = GetCursorPos();
     std::string_view chars = GetLineChars(caret.y);
-    if (m_bOvrMode && caret.x < static_cast<int>(chars.size())) {
+    if (bOvrMode_ && caret.x < static_cast<int>(chars.size())) {
         int column = CalculateActualOffset(caret.y, caret.x);
         int steps = GetTabSize() - column % GetTabSize();
         int x = caret.x;
@@ -414,7 +415,7 @@ void CTextEditView::OnEditUntab()
 
 void CTextEditView::OnEditSwitchOvrmode()
 {
-    SetOverwriteMode(!m_bOvrMode);
+    SetOverwriteMode(!bOvrMode_);
 }
 
 void CTextEditView::OnEditCut()
@@ -476,48 +477,48 @@ void CTextEditView::OnEditReplace()
     const platform::Profile* profile = GetProfile();
     CEditReplaceDlg dlg(this);
     if (profile) {
-        dlg.m_bMatchCase = profile->getInt(kSection, "MatchCase", 0) != 0;
-        dlg.m_bWholeWord = profile->getInt(kSection, "WholeWord", 0) != 0;
-        dlg.m_sText = profile->getString(kSection, "FindWhat", "");
-        dlg.m_sNewText = profile->getString(kSection, "ReplaceWith", "");
+        dlg.bMatchCase = profile->getInt(kSection, "MatchCase", 0) != 0;
+        dlg.bWholeWord = profile->getInt(kSection, "WholeWord", 0) != 0;
+        dlg.sText = profile->getString(kSection, "FindWhat", "");
+        dlg.sNewText = profile->getString(kSection, "ReplaceWith", "");
     }
     TextPoint start, end;
     GetSelection(start, end);
     if (HasSelection() && start.y == end.y) {
-        GetText(start, end, dlg.m_sText);
-        dlg.m_sNewText = dlg.m_sText;
+        GetText(start, end, dlg.sText);
+        dlg.sNewText = dlg.sText;
     }
     if (HasSelection()) {
         SaveReplaceSelection({start, end});
-        dlg.m_bEnableScopeSelection = true;
-        dlg.m_nScope = CEditReplaceDlg::SCOPE_SELECTION;
-        dlg.m_ptCurrentPos = start;
+        dlg.bEnableScopeSelection = true;
+        dlg.nScope = CEditReplaceDlg::SCOPE_SELECTION;
+        dlg.ptCurrentPos = start;
     } else {
-        dlg.m_nScope = CEditReplaceDlg::SCOPE_WHOLE_FILE;
-        dlg.m_ptCurrentPos = GetCursorPos();
+        dlg.nScope = CEditReplaceDlg::SCOPE_WHOLE_FILE;
+        dlg.ptCurrentPos = GetCursorPos();
     }
     SetFindDialogOpen(true);
     dlg.exec();
     SetFindDialogOpen(false);
-    if (m_bSelectionPushed) {
-        SetAnchor(m_ptSavedSelStart);
-        SetSelection(m_ptSavedSelStart, m_ptSavedSelEnd);
-        SetCursorPos(m_ptSavedSelEnd);
-        m_bSelectionPushed = false;
+    if (bSelectionPushed_) {
+        SetAnchor(ptSavedSelStart_);
+        SetSelection(ptSavedSelStart_, ptSavedSelEnd_);
+        SetCursorPos(ptSavedSelEnd_);
+        bSelectionPushed_ = false;
     }
     if (profile) {
-        profile->writeInt(kSection, "MatchCase", dlg.m_bMatchCase ? 1 : 0);
-        profile->writeInt(kSection, "WholeWord", dlg.m_bWholeWord ? 1 : 0);
-        profile->writeString(kSection, "FindWhat", dlg.m_sText);
-        profile->writeString(kSection, "ReplaceWith", dlg.m_sNewText);
+        profile->writeInt(kSection, "MatchCase", dlg.bMatchCase ? 1 : 0);
+        profile->writeInt(kSection, "WholeWord", dlg.bWholeWord ? 1 : 0);
+        profile->writeString(kSection, "FindWhat", dlg.sText);
+        profile->writeString(kSection, "ReplaceWith", dlg.sNewText);
     }
 }
 
 void CTextEditView::SaveReplaceSelection(TextRange range)
 {
-    m_bSelectionPushed = true;
-    m_ptSavedSelStart = range.start;
-    m_ptSavedSelEnd = range.end;
+    bSelectionPushed_ = true;
+    ptSavedSelStart_ = range.start;
+    ptSavedSelEnd_ = range.end;
 }
 
 void CTextEditView::RegisterEditCommands()
@@ -528,16 +529,16 @@ void CTextEditView::RegisterEditCommands()
     map.on(ID_EDIT_TAB, [this] { OnEditTab(); });
     map.on(ID_EDIT_UNTAB, [this] { OnEditUntab(); });
     map.on(ID_EDIT_SWITCH_OVRMODE, [this] { OnEditSwitchOvrmode(); });
-    map.onUpdate(ID_EDIT_SWITCH_OVRMODE, [this](platform::CommandUpdate& u) { u.setCheck(m_bOvrMode); });
-    map.onUpdate(ID_INDICATOR_OVR, [this](platform::CommandUpdate& u) { u.enable(m_bOvrMode); });
+    map.onUpdate(ID_EDIT_SWITCH_OVRMODE, [this](platform::CommandUpdate& u) { u.setCheck(bOvrMode_); });
+    map.onUpdate(cmd::INDICATOR_OVR, [this](platform::CommandUpdate& u) { u.enable(bOvrMode_); });
     map.onUpdate(ID_EDIT_INDICATOR_READ, [this](platform::CommandUpdate& u) {
         u.enable(GetBuffer() && GetBuffer()->IsReadOnly());
     });
-    map.on(ID_EDIT_CUT, [this] { OnEditCut(); });
-    map.onUpdate(ID_EDIT_CUT, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
-    map.on(ID_EDIT_PASTE, [this] { OnEditPaste(); });
-    map.onUpdate(ID_EDIT_PASTE, [this](platform::CommandUpdate& u) { u.enable(IsClipboardTextAvailable()); });
-    map.on(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    map.on(cmd::EDIT_CUT, [this] { OnEditCut(); });
+    map.onUpdate(cmd::EDIT_CUT, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
+    map.on(cmd::EDIT_PASTE, [this] { OnEditPaste(); });
+    map.onUpdate(cmd::EDIT_PASTE, [this](platform::CommandUpdate& u) { u.enable(IsClipboardTextAvailable()); });
+    map.on(cmd::EDIT_UNDO, [this] { OnEditUndo(); });
     // Undo and Redo name the action they would take back or do again.
     auto historyUpdate = [this](bool redo) {
         return [this, redo](platform::CommandUpdate& u) {
@@ -551,41 +552,41 @@ void CTextEditView::RegisterEditCommands()
                            : FormatMenuText(IDS_MENU_UNDO_FORMAT, IDS_MENU_UNDO_DEFAULT, can, description));
         };
     };
-    map.onUpdate(ID_EDIT_UNDO, historyUpdate(false));
-    map.on(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    map.onUpdate(ID_EDIT_REDO, historyUpdate(true));
-    map.on(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
-    map.onUpdate(ID_EDIT_REPLACE, [this](platform::CommandUpdate& u) { u.enable(CanEdit()); });
+    map.onUpdate(cmd::EDIT_UNDO, historyUpdate(false));
+    map.on(cmd::EDIT_REDO, [this] { OnEditRedo(); });
+    map.onUpdate(cmd::EDIT_REDO, historyUpdate(true));
+    map.on(cmd::EDIT_REPLACE, [this] { OnEditReplace(); });
+    map.onUpdate(cmd::EDIT_REPLACE, [this](platform::CommandUpdate& u) { u.enable(CanEdit()); });
 }
 
 // --- Drag and drop ---------------------------------------------------------------------------
 
 void CTextEditView::ShowDropMarker(QPoint point)
 {
-    if (!m_bDropPosVisible) {
-        m_ptSavedCaretPos = GetCursorPos();
+    if (!bDropPosVisible_) {
+        ptSavedCaretPos_ = GetCursorPos();
         SetCaretHidden(true);
-        m_bDropPosVisible = true;
+        bDropPosVisible_ = true;
     }
-    m_ptDropPos = ClientToText(QPoint(point.x() + GetCharWidth() / 2, point.y()));
+    ptDropPos_ = ClientToText(QPoint(point.x() + GetCharWidth() / 2, point.y()));
     viewport()->update();
 }
 
 void CTextEditView::paintEvent(QPaintEvent* e)
 {
     CTextView::paintEvent(e);
-    if (!m_bDropPosVisible || CalculateActualOffset(m_ptDropPos.y, m_ptDropPos.x) < GetOffsetChar())
+    if (!bDropPosVisible_ || CalculateActualOffset(ptDropPos_.y, ptDropPos_.x) < GetOffsetChar())
         return;
     QPainter dc(viewport());
-    dc.fillRect(QRect(TextToClient(m_ptDropPos), QSize(2, GetLineHeight())), Qt::gray);
+    dc.fillRect(QRect(TextToClient(ptDropPos_), QSize(2, GetLineHeight())), Qt::gray);
 }
 
 void CTextEditView::HideDropMarker()
 {
-    if (!m_bDropPosVisible)
+    if (!bDropPosVisible_)
         return;
-    m_bDropPosVisible = false;
-    SetCursorPos(m_ptSavedCaretPos);
+    bDropPosVisible_ = false;
+    SetCursorPos(ptSavedCaretPos_);
     SetCaretHidden(false);
     viewport()->update();
 }
@@ -605,7 +606,7 @@ void CTextEditView::DragScroll(QPoint point)
         ScrollToChar(GetOffsetChar() + 1);
     else
         scroll = false;
-    if (scroll && m_bDropPosVisible)
+    if (scroll && bDropPosVisible_)
         ShowDropMarker(point);
 }
 

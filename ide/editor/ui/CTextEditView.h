@@ -34,10 +34,10 @@ public:
     // The selection replaced by the text, which becomes the selection: false without one.
     bool ReplaceSelection(const std::string& text);
 
-    bool GetOverwriteMode() const { return m_bOvrMode; }
+    bool GetOverwriteMode() const { return bOvrMode_; }
     void SetOverwriteMode(bool on);
-    bool GetAutoIndent() const { return m_bAutoIndent; }
-    void SetAutoIndent(bool on) { m_bAutoIndent = on; }
+    bool GetAutoIndent() const { return bAutoIndent_; }
+    void SetAutoIndent(bool on) { bAutoIndent_ = on; }
 
     // Typing one character (a key's text, or 13 for Enter), as the keyboard does; the
     // text of one character may be several bytes (UTF-8).
@@ -46,18 +46,18 @@ public:
     // Drag and drop.
     void ShowDropMarker(QPoint point);
     void HideDropMarker();
-    bool IsDropMarkerShown() const { return m_bDropPosVisible; }
-    TextPoint GetDropPos() const { return m_ptDropPos; }
+    bool IsDropMarkerShown() const { return bDropPosVisible_; }
+    TextPoint GetDropPos() const { return ptDropPos_; }
     void DragScroll(QPoint point);
     // Inserts the offered plain text at the point; false when nothing was inserted (a drop
     // of this view's own dragged text inside its selection).
     bool InsertDroppedText(const QMimeData* data, QPoint point);
 
     // The Replace dialog's saved selection while it runs (it follows the edits).
-    bool HasSavedReplaceSelection() const { return m_bSelectionPushed; }
-    TextRange SavedReplaceSelection() const { return {m_ptSavedSelStart, m_ptSavedSelEnd}; }
+    bool HasSavedReplaceSelection() const { return bSelectionPushed_; }
+    TextRange SavedReplaceSelection() const { return {ptSavedSelStart_, ptSavedSelEnd_}; }
     void SaveReplaceSelection(TextRange range);
-    void DropSavedReplaceSelection() { m_bSelectionPushed = false; }
+    void DropSavedReplaceSelection() { bSelectionPushed_ = false; }
 
 protected:
     bool event(QEvent* e) override;
@@ -91,14 +91,14 @@ private:
     void SetCaretAfterEdit(TextPoint pt);
     void InsertAtCaret(const std::string& text, int action);
 
-    bool m_bOvrMode = false;
-    bool m_bDropPosVisible = false;
-    TextPoint m_ptSavedCaretPos;
-    TextPoint m_ptDropPos;
-    bool m_bSelectionPushed = false;
-    TextPoint m_ptSavedSelStart;
-    TextPoint m_ptSavedSelEnd;
-    bool m_bAutoIndent = true;
-    Qt::MouseButtons m_heldButtons; // pressed on this view: typing waits for their release
-    std::unique_ptr<CEditDropTargetImpl> m_pDropTarget;
+    bool bOvrMode_ = false;
+    bool bDropPosVisible_ = false;
+    TextPoint ptSavedCaretPos_;
+    TextPoint ptDropPos_;
+    bool bSelectionPushed_ = false;
+    TextPoint ptSavedSelStart_;
+    TextPoint ptSavedSelEnd_;
+    bool bAutoIndent_ = true;
+    Qt::MouseButtons heldButtons_; // pressed on this view: typing waits for their release
+    std::unique_ptr<CEditDropTargetImpl> pDropTarget_;
 };

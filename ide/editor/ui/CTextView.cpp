@@ -19,6 +19,7 @@
 #include "ide/settings/IdeStrings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/ui/CommandIds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,7 +77,7 @@ int FloorDiv(int a, int b)
 
 } // namespace
 
-CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent), m_lfBaseFont(DefaultFont())
+CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent), lfBaseFont_(DefaultFont())
 {
     RegisterTextViewStrings();
     setFocusPolicy(Qt::StrongFocus);
@@ -101,25 +102,25 @@ CTextView::~CTextView()
 
 void CTextView::ResetView()
 {
-    m_nTopLine = 0;
-    m_nOffsetChar = 0;
+    nTopLine_ = 0;
+    nOffsetChar_ = 0;
     ResetMetrics();
-    m_nTabSize = 4;
-    m_nMaxLineLength = -1;
-    m_pdwParseCookies.clear();
-    m_nValidParseCookies = 0;
-    m_pnActualLineLength.clear();
-    m_nMaxLine = -1;
-    for (auto& font : m_apFonts)
+    nTabSize_ = 4;
+    nMaxLineLength_ = -1;
+    pdwParseCookies_.clear();
+    nValidParseCookies_ = 0;
+    pnActualLineLength_.clear();
+    nMaxLine_ = -1;
+    for (auto& font : apFonts_)
         font.reset();
-    m_nIdealCharPos = -1;
-    m_ptAnchor = m_ptCursorPos = m_ptSelStart = m_ptSelEnd = TextPoint{};
-    m_bSelecting = m_bWordSelection = m_bLineSelection = false;
-    m_autoScroll.stop();
-    m_bPreparingToDrag = m_bDraggingText = false;
-    m_bShowInactiveSelection = false;
-    m_bPrintHeader = false;
-    m_bPrintFooter = true;
+    nIdealCharPos_ = -1;
+    ptAnchor_ = ptCursorPos_ = ptSelStart_ = ptSelEnd_ = TextPoint{};
+    bSelecting_ = bWordSelection_ = bLineSelection_ = false;
+    autoScroll_.stop();
+    bPreparingToDrag_ = bDraggingText_ = false;
+    bShowInactiveSelection_ = false;
+    bPrintHeader_ = false;
+    bPrintFooter_ = true;
     UpdateCaret();
 }
 
@@ -128,8 +129,8 @@ void CTextView::PrintHeader(QPainter& dc, int page)
     QString text = QString::fromStdString(GetPrintHeaderText(page));
     if (text.isEmpty())
         return;
-    int band = m_nPrintLineHeight * 3 / 2;
-    QRect rect(m_rcPrintArea.left(), m_rcPrintArea.top() - band, m_rcPrintArea.width(), band);
+    int band = nPrintLineHeight_ * 3 / 2;
+    QRect rect(rcPrintArea_.left(), rcPrintArea_.top() - band, rcPrintArea_.width(), band);
     dc.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
@@ -138,8 +139,8 @@ void CTextView::PrintFooter(QPainter& dc, int page)
     QString text = QString::fromStdString(GetPrintFooterText(page));
     if (text.isEmpty())
         return;
-    int top = m_rcPrintArea.bottom() + 1 + m_nPrintLineHeight / 2;
-    QRect rect(m_rcPrintArea.left(), top, m_rcPrintArea.width(), m_nPrintLineHeight);
+    int top = rcPrintArea_.bottom() + 1 + nPrintLineHeight_ / 2;
+    QRect rect(rcPrintArea_.left(), top, rcPrintArea_.width(), nPrintLineHeight_);
     dc.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
@@ -171,50 +172,50 @@ void CTextView::SyncSiblingScroll(bool vertical)
 void CTextView::OnSiblingScroll(CTextView* view, bool vertical)
 {
     if (vertical)
-        ApplyScroll(view->GetTopLine(), m_nOffsetChar);
+        ApplyScroll(view->GetTopLine(), nOffsetChar_);
     else
-        ApplyScroll(m_nTopLine, view->GetOffsetChar());
+        ApplyScroll(nTopLine_, view->GetOffsetChar());
 }
 
 int CTextView::GetLineCount() const
 {
-    return m_pTextBuffer ? m_pTextBuffer->GetLineCount() : 1;
+    return pTextBuffer_ ? pTextBuffer_->GetLineCount() : 1;
 }
 
 int CTextView::GetLineLength(int line) const
 {
-    return m_pTextBuffer ? m_pTextBuffer->GetLineLength(line) : 0;
+    return pTextBuffer_ ? pTextBuffer_->GetLineLength(line) : 0;
 }
 
 int CTextView::GetLineDisplayLength(int line) const
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return 0;
-    if (m_pnActualLineLength.size() != static_cast<size_t>(GetLineCount()))
-        m_pnActualLineLength.assign(static_cast<size_t>(GetLineCount()), -1);
-    int32_t& entry = m_pnActualLineLength[static_cast<size_t>(line)];
+    if (pnActualLineLength_.size() != static_cast<size_t>(GetLineCount()))
+        pnActualLineLength_.assign(static_cast<size_t>(GetLineCount()), -1);
+    int32_t& entry = pnActualLineLength_[static_cast<size_t>(line)];
     if (entry < 0)
-        entry = ExpandedLength(GetLineChars(line), m_nTabSize);
+        entry = ExpandedLength(GetLineChars(line), nTabSize_);
     return entry;
 }
 
 std::string_view CTextView::GetLineChars(int line) const
 {
-    if (!m_pTextBuffer || m_pTextBuffer->GetLineLength(line) == 0)
+    if (!pTextBuffer_ || pTextBuffer_->GetLineLength(line) == 0)
         return {};
-    return {m_pTextBuffer->GetLineText(line), static_cast<size_t>(m_pTextBuffer->GetLineLength(line))};
+    return {pTextBuffer_->GetLineText(line), static_cast<size_t>(pTextBuffer_->GetLineLength(line))};
 }
 
 uint32_t CTextView::GetLineFlags(int line) const
 {
-    return m_pTextBuffer ? m_pTextBuffer->GetLineFlags(line) : 0;
+    return pTextBuffer_ ? pTextBuffer_->GetLineFlags(line) : 0;
 }
 
 void CTextView::GetText(TextPoint start, TextPoint end, std::string& text) const
 {
     text.clear();
-    if (m_pTextBuffer)
-        m_pTextBuffer->GetText(start.y, start.x, end.y, end.x, text);
+    if (pTextBuffer_)
+        pTextBuffer_->GetText(start.y, start.x, end.y, end.x, text);
 }
 
 bool CTextView::IsClipboardTextAvailable() const
@@ -243,9 +244,9 @@ std::unique_ptr<QMimeData> CTextView::PrepareDragData()
 {
     if (!HasSelection())
         return nullptr;
-    m_draggedRange = OrderedSelection();
+    draggedRange_ = OrderedSelection();
     std::string text;
-    GetText(m_draggedRange.start, m_draggedRange.end, text);
+    GetText(draggedRange_.start, draggedRange_.end, text);
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromStdString(text));
     return data;
@@ -326,7 +327,7 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
         return;
     std::string_view chars = GetLineChars(line);
     const int cw = GetCharWidth();
-    const int visibleFirst = m_nOffsetChar, visibleEnd = m_nOffsetChar + GetScreenChars() + 1;
+    const int visibleFirst = nOffsetChar_, visibleEnd = nOffsetChar_ + GetScreenChars() + 1;
     // One walk over the characters: the cells that can be seen become text, the others are
     // only counted, so a line of any length paints in the time of a screen's width.
     std::string shown;
@@ -335,11 +336,11 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
     for (int i = from; i < to;) {
         const int next = NextCharBoundary(chars, i);
         const char c = chars[static_cast<size_t>(i)];
-        const int nextColumn = c == '\t' ? column + m_nTabSize - column % m_nTabSize : column + 1;
+        const int nextColumn = c == '\t' ? column + nTabSize_ - column % nTabSize_ : column + 1;
         if (nextColumn > visibleFirst && column < visibleEnd) {
             if (shownColumn < 0)
                 shownColumn = column;
-            shown += ExpandTabs(chars, i, next, column, m_nTabSize);
+            shown += ExpandTabs(chars, i, next, column, nTabSize_);
         }
         column = nextColumn;
         i = next;
@@ -348,7 +349,7 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
     if (last <= first)
         return;
     if (!textPass) {
-        dc.fillRect(QRect(rect.left() + (first - m_nOffsetChar) * cw, rect.top(), (last - first) * cw, rect.height())
+        dc.fillRect(QRect(rect.left() + (first - nOffsetChar_) * cw, rect.top(), (last - first) * cw, rect.height())
                         .intersected(rect),
                     background);
         return;
@@ -357,7 +358,7 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
         return;
     dc.setPen(text);
     dc.setFont(GetFont(GetItalic(colorIndex), GetBold(colorIndex)));
-    dc.drawText(QPoint(rect.left() + (shownColumn - m_nOffsetChar) * cw, rect.top() + QFontMetrics(GetFont()).ascent()),
+    dc.drawText(QPoint(rect.left() + (shownColumn - nOffsetChar_) * cw, rect.top() + QFontMetrics(GetFont()).ascent()),
                 QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
@@ -373,7 +374,7 @@ void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
 
     dc.save();
     dc.setClipRect(rect);
-    bool showSelection = m_bFocused || m_bShowInactiveSelection;
+    bool showSelection = bFocused_ || bShowInactiveSelection_;
     TextRange sel = OrderedSelection();
     int length = GetLineLength(line);
     int selFrom = length + 1, selTo = length + 1; // the line's part of the selection
@@ -386,16 +387,16 @@ void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
     if (length > 0) {
         std::vector<TEXTBLOCK> blocks;
         StoreParseState(line, ParseLine(GetParseState(line - 1), line, &blocks));
-        if (blocks.empty() || blocks.front().m_nCharPos > 0)
+        if (blocks.empty() || blocks.front().charPos > 0)
             blocks.insert(blocks.begin(), TEXTBLOCK{0, CLR_TEXT});
         // Every cell's background first, then the text over it: a glyph that reaches past its
         // cell is never cut by the next cell's fill.
         for (bool textPass : {false, true}) {
             column = 0;
             for (size_t i = 0; i < blocks.size(); ++i) {
-                int from = std::clamp(blocks[i].m_nCharPos, 0, length);
-                int to = i + 1 < blocks.size() ? std::clamp(blocks[i + 1].m_nCharPos, from, length) : length;
-                int index = blocks[i].m_nColorIndex;
+                int from = std::clamp(blocks[i].charPos, 0, length);
+                int to = i + 1 < blocks.size() ? std::clamp(blocks[i + 1].charPos, from, length) : length;
+                int index = blocks[i].colorIndex;
                 QColor text = wholeLine ? lineText : GetColor(index);
                 // Before, inside and after the selection.
                 int a = std::clamp(selFrom, from, to), b = std::clamp(selTo, from, to);
@@ -416,7 +417,7 @@ void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
 void CTextView::FillLineEnd(QPainter& dc, const QRect& rect, int column, int length, int selFrom, int selTo,
                             const QColor& fill)
 {
-    int x = rect.left() + (column - m_nOffsetChar) * GetCharWidth();
+    int x = rect.left() + (column - nOffsetChar_) * GetCharWidth();
     if (selTo > length && selFrom <= length) {
         dc.fillRect(QRect(x, rect.top(), GetCharWidth(), rect.height()), GetColor(CLR_SELECTION_BACKGROUND));
         x += GetCharWidth();
@@ -439,9 +440,9 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
 {
     if (flags & UPD_RESET) {
         // A new text in the same view keeps the tab size the view was given.
-        const int tabSize = m_nTabSize;
+        const int tabSize = nTabSize_;
         ResetView();
-        m_nTabSize = tabSize;
+        nTabSize_ = tabSize;
         UpdateScrollBars();
         viewport()->update();
         return;
@@ -454,71 +455,71 @@ void CTextView::OnBufferUpdate(ITextBufferView*, const CUpdateContext* context, 
     bool longestKnown = false;
     if (flags & UPD_ONE_LINE) {
         if (!(flags & UPD_FLAGS_ONLY)) {
-            m_nValidParseCookies = std::min(m_nValidParseCookies, from);
-            if (from < m_pnActualLineLength.size())
-                m_pnActualLineLength[from] = -1;
-            if (m_nMaxLineLength >= 0 && line >= 0 && line < GetLineCount()) {
+            nValidParseCookies_ = std::min(nValidParseCookies_, from);
+            if (from < pnActualLineLength_.size())
+                pnActualLineLength_[from] = -1;
+            if (nMaxLineLength_ >= 0 && line >= 0 && line < GetLineCount()) {
                 const int length = GetLineDisplayLength(line);
-                if (length >= m_nMaxLineLength) {
-                    m_nMaxLineLength = length;
-                    m_nMaxLine = line;
+                if (length >= nMaxLineLength_) {
+                    nMaxLineLength_ = length;
+                    nMaxLine_ = line;
                     longestKnown = true;
                 } else {
-                    longestKnown = line != m_nMaxLine;
+                    longestKnown = line != nMaxLine_;
                 }
             }
         } else {
             longestKnown = true;
         }
     } else {
-        m_nValidParseCookies = std::min(m_nValidParseCookies, from);
-        m_pdwParseCookies.resize(count, -1);
-        m_pnActualLineLength.resize(std::min(m_pnActualLineLength.size(), from));
-        m_pnActualLineLength.resize(count, -1);
+        nValidParseCookies_ = std::min(nValidParseCookies_, from);
+        pdwParseCookies_.resize(count, -1);
+        pnActualLineLength_.resize(std::min(pnActualLineLength_.size(), from));
+        pnActualLineLength_.resize(count, -1);
     }
     InvalidateLines(line, -1);
 
     if (context) {
-        context->AdjustPoint(m_ptCursorPos);
-        context->AdjustPoint(m_ptSelStart);
-        context->AdjustPoint(m_ptSelEnd);
-        context->AdjustPoint(m_ptAnchor);
-        if (m_bDraggingText) {
-            context->AdjustPoint(m_draggedRange.start);
-            context->AdjustPoint(m_draggedRange.end);
+        context->AdjustPoint(ptCursorPos_);
+        context->AdjustPoint(ptSelStart_);
+        context->AdjustPoint(ptSelEnd_);
+        context->AdjustPoint(ptAnchor_);
+        if (bDraggingText_) {
+            context->AdjustPoint(draggedRange_.start);
+            context->AdjustPoint(draggedRange_.end);
         }
-        TextPoint top{0, m_nTopLine};
+        TextPoint top{0, nTopLine_};
         context->AdjustPoint(top);
-        m_nTopLine = top.y;
+        nTopLine_ = top.y;
     }
     // Whatever the change, the points stay inside the text.
     auto clampPoint = [this](TextPoint& pt) {
         pt.y = std::clamp(pt.y, 0, GetLineCount() - 1);
         pt.x = std::clamp(pt.x, 0, GetLineLength(pt.y));
     };
-    for (TextPoint* pt : {&m_ptCursorPos, &m_ptSelStart, &m_ptSelEnd, &m_ptAnchor})
+    for (TextPoint* pt : {&ptCursorPos_, &ptSelStart_, &ptSelEnd_, &ptAnchor_})
         clampPoint(*pt);
-    m_nTopLine = std::clamp(m_nTopLine, 0, GetLineCount() - 1);
+    nTopLine_ = std::clamp(nTopLine_, 0, GetLineCount() - 1);
     UpdateCaret();
 
     if ((flags & UPD_WIDTH) && !longestKnown)
-        m_nMaxLineLength = -1;
-    if ((flags & (UPD_LINES | UPD_WIDTH)) && !m_bHoldUpdates)
+        nMaxLineLength_ = -1;
+    if ((flags & (UPD_LINES | UPD_WIDTH)) && !bHoldUpdates_)
         UpdateScrollBars();
 }
 
 void CTextView::HoldUpdates(bool hold)
 {
-    if (hold == m_bHoldUpdates)
+    if (hold == bHoldUpdates_)
         return;
-    m_bHoldUpdates = hold;
+    bHoldUpdates_ = hold;
     if (hold) {
-        m_bScrolledWhileHeld = false;
+        bScrolledWhileHeld_ = false;
         return;
     }
     UpdateScrollBars();
     UpdateCaret();
-    if (m_bScrolledWhileHeld) {
+    if (bScrolledWhileHeld_) {
         SyncSiblingScroll(true);
         SyncSiblingScroll(false);
     }
@@ -528,11 +529,11 @@ void CTextView::HoldUpdates(bool hold)
 
 void CTextView::AttachToBuffer(CTextBuffer* buffer)
 {
-    if (m_pTextBuffer)
-        m_pTextBuffer->DetachView(this);
-    m_pTextBuffer = buffer ? buffer : LocateTextBuffer();
-    if (m_pTextBuffer)
-        m_pTextBuffer->AttachView(this);
+    if (pTextBuffer_)
+        pTextBuffer_->DetachView(this);
+    pTextBuffer_ = buffer ? buffer : LocateTextBuffer();
+    if (pTextBuffer_)
+        pTextBuffer_->AttachView(this);
     ResetView();
     UpdateScrollBars();
     viewport()->update();
@@ -540,30 +541,30 @@ void CTextView::AttachToBuffer(CTextBuffer* buffer)
 
 void CTextView::DetachFromBuffer()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    m_pTextBuffer->DetachView(this);
-    m_pTextBuffer = nullptr;
+    pTextBuffer_->DetachView(this);
+    pTextBuffer_ = nullptr;
     ResetView();
 }
 
 void CTextView::SetTabSize(int size)
 {
     // A tab stop every 0 columns has no meaning (and would divide by zero).
-    if (size < 1 || size == m_nTabSize)
+    if (size < 1 || size == nTabSize_)
         return;
-    m_nTabSize = size;
-    m_pnActualLineLength.clear();
-    m_nMaxLineLength = -1;
+    nTabSize_ = size;
+    pnActualLineLength_.clear();
+    nMaxLineLength_ = -1;
     UpdateScrollBars();
     viewport()->update();
 }
 
 void CTextView::SetFont(const LOGFONT& font)
 {
-    m_lfBaseFont = font;
+    lfBaseFont_ = font;
     ResetMetrics();
-    for (auto& f : m_apFonts)
+    for (auto& f : apFonts_)
         f.reset();
     UpdateScrollBars();
     UpdateCaret();
@@ -572,109 +573,109 @@ void CTextView::SetFont(const LOGFONT& font)
 
 const QFont& CTextView::GetFont(bool italic, bool bold)
 {
-    std::optional<QFont>& font = m_apFonts[static_cast<size_t>((italic ? 2 : 0) + (bold ? 1 : 0))];
+    std::optional<QFont>& font = apFonts_[static_cast<size_t>((italic ? 2 : 0) + (bold ? 1 : 0))];
     if (!font)
-        font = MakeFont(m_lfBaseFont, italic, bold);
+        font = MakeFont(lfBaseFont_, italic, bold);
     return *font;
 }
 
 void CTextView::ResetMetrics()
 {
-    m_nLineHeight = m_nCharWidth = -1;
-    m_nScreenLines = m_nScreenChars = -1;
+    nLineHeight_ = nCharWidth_ = -1;
+    nScreenLines_ = nScreenChars_ = -1;
 }
 
 int CTextView::GetLineHeight()
 {
-    if (m_nLineHeight < 0) {
+    if (nLineHeight_ < 0) {
         QFontMetrics fm(GetFont());
-        m_nLineHeight = std::max(1, fm.height());
-        m_nCharWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
+        nLineHeight_ = std::max(1, fm.height());
+        nCharWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
     }
-    return m_nLineHeight;
+    return nLineHeight_;
 }
 
 int CTextView::GetCharWidth()
 {
     GetLineHeight();
-    return m_nCharWidth;
+    return nCharWidth_;
 }
 
 int CTextView::GetScreenLines()
 {
-    if (m_nScreenLines < 0)
-        m_nScreenLines = viewport()->height() / GetLineHeight();
-    return m_nScreenLines;
+    if (nScreenLines_ < 0)
+        nScreenLines_ = viewport()->height() / GetLineHeight();
+    return nScreenLines_;
 }
 
 int CTextView::GetScreenChars()
 {
-    if (m_nScreenChars < 0)
-        m_nScreenChars = std::max(0, viewport()->width() - MARGIN_WIDTH) / GetCharWidth();
-    return m_nScreenChars;
+    if (nScreenChars_ < 0)
+        nScreenChars_ = std::max(0, viewport()->width() - MARGIN_WIDTH) / GetCharWidth();
+    return nScreenChars_;
 }
 
 int CTextView::GetMaxLineLength()
 {
-    if (m_nMaxLineLength < 0) {
-        m_nMaxLineLength = 0;
-        m_nMaxLine = -1;
-        for (int i = 0, n = m_pTextBuffer ? GetLineCount() : 0; i < n; ++i) {
+    if (nMaxLineLength_ < 0) {
+        nMaxLineLength_ = 0;
+        nMaxLine_ = -1;
+        for (int i = 0, n = pTextBuffer_ ? GetLineCount() : 0; i < n; ++i) {
             const int length = GetLineDisplayLength(i);
-            if (length > m_nMaxLineLength || m_nMaxLine < 0) {
-                m_nMaxLineLength = length;
-                m_nMaxLine = i;
+            if (length > nMaxLineLength_ || nMaxLine_ < 0) {
+                nMaxLineLength_ = length;
+                nMaxLine_ = i;
             }
         }
     }
-    return m_nMaxLineLength;
+    return nMaxLineLength_;
 }
 
 uint32_t CTextView::GetParseState(int line)
 {
     // The cache has an entry per line whichever line is asked for: painting line 0 stores
     // its state after asking for the state before it.
-    if (m_pdwParseCookies.size() != static_cast<size_t>(GetLineCount())) {
-        m_pdwParseCookies.resize(static_cast<size_t>(GetLineCount()), -1);
-        m_nValidParseCookies = std::min(m_nValidParseCookies, m_pdwParseCookies.size());
+    if (pdwParseCookies_.size() != static_cast<size_t>(GetLineCount())) {
+        pdwParseCookies_.resize(static_cast<size_t>(GetLineCount()), -1);
+        nValidParseCookies_ = std::min(nValidParseCookies_, pdwParseCookies_.size());
     }
     if (line < 0)
         return 0;
-    int known = std::min(line, static_cast<int>(m_nValidParseCookies) - 1);
-    uint32_t state = known < 0 ? 0 : static_cast<uint32_t>(m_pdwParseCookies[static_cast<size_t>(known)]);
+    int known = std::min(line, static_cast<int>(nValidParseCookies_) - 1);
+    uint32_t state = known < 0 ? 0 : static_cast<uint32_t>(pdwParseCookies_[static_cast<size_t>(known)]);
     for (int i = known + 1; i <= line; ++i) {
         state = ParseLine(state, i, nullptr);
-        m_pdwParseCookies[static_cast<size_t>(i)] = static_cast<int32_t>(state);
+        pdwParseCookies_[static_cast<size_t>(i)] = static_cast<int32_t>(state);
     }
-    m_nValidParseCookies = std::max(m_nValidParseCookies, static_cast<size_t>(line) + 1);
+    nValidParseCookies_ = std::max(nValidParseCookies_, static_cast<size_t>(line) + 1);
     return state;
 }
 
 void CTextView::StoreParseState(int line, uint32_t state)
 {
-    m_pdwParseCookies[static_cast<size_t>(line)] = static_cast<int32_t>(state);
-    if (static_cast<size_t>(line) == m_nValidParseCookies)
-        ++m_nValidParseCookies;
+    pdwParseCookies_[static_cast<size_t>(line)] = static_cast<int32_t>(state);
+    if (static_cast<size_t>(line) == nValidParseCookies_)
+        ++nValidParseCookies_;
 }
 
 // --- Points, selection and caret -------------------------------------------------------------
 
 int CTextView::CalculateActualOffset(int line, int charIndex) const
 {
-    return ExpandedColumn(GetLineChars(line), charIndex, m_nTabSize);
+    return ExpandedColumn(GetLineChars(line), charIndex, nTabSize_);
 }
 
 QPoint CTextView::TextToClient(TextPoint pt)
 {
-    return {GetCharWidth() * (CalculateActualOffset(pt.y, pt.x) - m_nOffsetChar) + MARGIN_WIDTH,
-            GetLineHeight() * (pt.y - m_nTopLine)};
+    return {GetCharWidth() * (CalculateActualOffset(pt.y, pt.x) - nOffsetChar_) + MARGIN_WIDTH,
+            GetLineHeight() * (pt.y - nTopLine_)};
 }
 
 TextPoint CTextView::ClientToText(QPoint pt)
 {
-    int line = std::clamp(FloorDiv(pt.y(), GetLineHeight()) + m_nTopLine, 0, GetLineCount() - 1);
-    int column = std::max(0, FloorDiv(pt.x() - MARGIN_WIDTH, GetCharWidth()) + m_nOffsetChar);
-    return {CharIndexAtColumn(GetLineChars(line), column, m_nTabSize), line};
+    int line = std::clamp(FloorDiv(pt.y(), GetLineHeight()) + nTopLine_, 0, GetLineCount() - 1);
+    int column = std::max(0, FloorDiv(pt.x() - MARGIN_WIDTH, GetCharWidth()) + nOffsetChar_);
+    return {CharIndexAtColumn(GetLineChars(line), column, nTabSize_), line};
 }
 
 TextPoint CTextView::PointFromMouse(QPoint pos)
@@ -691,7 +692,7 @@ void CTextView::GetSelection(TextPoint& start, TextPoint& end) const
 
 bool CTextView::HasSelection() const
 {
-    return m_ptSelStart != m_ptSelEnd;
+    return ptSelStart_ != ptSelEnd_;
 }
 
 bool CTextView::IsInsideSelection(TextPoint pt) const
@@ -701,46 +702,46 @@ bool CTextView::IsInsideSelection(TextPoint pt) const
 
 void CTextView::SetCursorPos(TextPoint pt)
 {
-    m_ptCursorPos = pt;
-    m_nIdealCharPos = CalculateActualOffset(pt.y, pt.x);
+    ptCursorPos_ = pt;
+    nIdealCharPos_ = CalculateActualOffset(pt.y, pt.x);
     UpdateCaret();
 }
 
 void CTextView::SetSelection(TextPoint start, TextPoint end)
 {
-    if (start == m_ptSelStart && end == m_ptSelEnd)
+    if (start == ptSelStart_ && end == ptSelEnd_)
         return;
-    m_ptSelStart = start;
-    m_ptSelEnd = end;
-    if (!m_bHoldUpdates)
+    ptSelStart_ = start;
+    ptSelEnd_ = end;
+    if (!bHoldUpdates_)
         viewport()->update();
 }
 
 void CTextView::SetFindDialogOpen(bool open)
 {
-    m_bShowInactiveSelection = open;
+    bShowInactiveSelection_ = open;
     viewport()->update();
 }
 
 void CTextView::SetCaretHidden(bool hidden)
 {
-    m_bCursorHidden = hidden;
+    bCursorHidden_ = hidden;
     UpdateCaret();
 }
 
 bool CTextView::IsCaretShown() const
 {
-    return m_bFocused && !m_bCursorHidden && CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x) >= m_nOffsetChar;
+    return bFocused_ && !bCursorHidden_ && CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x) >= nOffsetChar_;
 }
 
 QRect CTextView::CaretRect()
 {
-    return {TextToClient(m_ptCursorPos), QSize(2, GetLineHeight())};
+    return {TextToClient(ptCursorPos_), QSize(2, GetLineHeight())};
 }
 
 void CTextView::UpdateCaret()
 {
-    if (m_bHoldUpdates)
+    if (bHoldUpdates_)
         return;
     viewport()->update();
     NotifyCaretMoved();
@@ -749,17 +750,17 @@ void CTextView::UpdateCaret()
 void CTextView::NotifyCaretMoved()
 {
     // Input methods place their windows at the caret.
-    if (m_bFocused)
+    if (bFocused_)
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void CTextView::InvalidateLines(int first, int last)
 {
-    if (m_bHoldUpdates)
+    if (bHoldUpdates_)
         return; // the release repaints the whole view
     int lh = GetLineHeight();
-    int top = first < 0 ? 0 : std::max(0, (first - m_nTopLine) * lh);
-    int bottom = last < 0 ? viewport()->height() : (last - m_nTopLine + 1) * lh;
+    int top = first < 0 ? 0 : std::max(0, (first - nTopLine_) * lh);
+    int bottom = last < 0 ? viewport()->height() : (last - nTopLine_ + 1) * lh;
     if (bottom > top)
         viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
@@ -768,65 +769,65 @@ void CTextView::InvalidateLines(int first, int last)
 
 void CTextView::UpdateScrollBars()
 {
-    m_bSyncingScrollBars = true;
+    bSyncingScrollBars_ = true;
     int count = GetLineCount(), screen = GetScreenLines();
-    if (screen >= count && m_nTopLine != 0) {
-        m_nTopLine = 0;
+    if (screen >= count && nTopLine_ != 0) {
+        nTopLine_ = 0;
         viewport()->update();
     }
     QScrollBar* v = verticalScrollBar();
     v->setRange(0, std::max(0, count - screen));
     v->setPageStep(std::max(1, screen));
     v->setSingleStep(1);
-    v->setValue(m_nTopLine);
+    v->setValue(nTopLine_);
 
     int longest = GetMaxLineLength(), chars = GetScreenChars();
-    if (chars >= longest && m_nOffsetChar != 0) {
-        m_nOffsetChar = 0;
+    if (chars >= longest && nOffsetChar_ != 0) {
+        nOffsetChar_ = 0;
         viewport()->update();
     }
     QScrollBar* h = horizontalScrollBar();
     h->setRange(0, std::max(0, longest - chars));
     h->setPageStep(std::max(1, chars));
     h->setSingleStep(1);
-    h->setValue(m_nOffsetChar);
-    m_bSyncingScrollBars = false;
+    h->setValue(nOffsetChar_);
+    bSyncingScrollBars_ = false;
 }
 
 void CTextView::ApplyScroll(int line, int column)
 {
     line = std::clamp(line, 0, GetLineCount() - 1);
     column = std::clamp(column, 0, std::max(0, GetMaxLineLength() - 1));
-    if (line == m_nTopLine && column == m_nOffsetChar)
+    if (line == nTopLine_ && column == nOffsetChar_)
         return;
-    m_nTopLine = line;
-    m_nOffsetChar = column;
-    m_bSyncingScrollBars = true;
+    nTopLine_ = line;
+    nOffsetChar_ = column;
+    bSyncingScrollBars_ = true;
     verticalScrollBar()->setValue(line);
     horizontalScrollBar()->setValue(column);
-    m_bSyncingScrollBars = false;
+    bSyncingScrollBars_ = false;
     UpdateCaret();
 }
 
 void CTextView::ScrollToLine(int line)
 {
-    int old = m_nTopLine;
-    ApplyScroll(line, m_nOffsetChar);
-    if (m_nTopLine != old)
+    int old = nTopLine_;
+    ApplyScroll(line, nOffsetChar_);
+    if (nTopLine_ != old)
         SyncSiblingScroll(true);
 }
 
 void CTextView::ScrollToChar(int column)
 {
-    int old = m_nOffsetChar;
-    ApplyScroll(m_nTopLine, column);
-    if (m_nOffsetChar != old)
+    int old = nOffsetChar_;
+    ApplyScroll(nTopLine_, column);
+    if (nOffsetChar_ != old)
         SyncSiblingScroll(false);
 }
 
 void CTextView::scrollContentsBy(int dx, int dy)
 {
-    if (m_bSyncingScrollBars)
+    if (bSyncingScrollBars_)
         return;
     if (dy != 0)
         ScrollToLine(verticalScrollBar()->value());
@@ -836,12 +837,12 @@ void CTextView::scrollContentsBy(int dx, int dy)
 
 void CTextView::EnsureVisible(TextPoint pt)
 {
-    int line = m_nTopLine, screenLines = GetScreenLines();
+    int line = nTopLine_, screenLines = GetScreenLines();
     if (pt.y < line)
         line = pt.y;
     else if (pt.y >= line + screenLines)
         line = pt.y - screenLines + 1;
-    int column = m_nOffsetChar, screenChars = GetScreenChars();
+    int column = nOffsetChar_, screenChars = GetScreenChars();
     int actual = CalculateActualOffset(pt.y, pt.x);
     if (actual < column)
         column = actual;
@@ -849,18 +850,18 @@ void CTextView::EnsureVisible(TextPoint pt)
         column = actual - screenChars;
     line = std::clamp(line, 0, GetLineCount() - 1);
     column = std::max(0, column);
-    bool vertical = line != m_nTopLine, horizontal = column != m_nOffsetChar;
-    m_nTopLine = line;
-    m_nOffsetChar = column;
-    if (m_bHoldUpdates) {
-        m_bScrolledWhileHeld = m_bScrolledWhileHeld || vertical || horizontal;
+    bool vertical = line != nTopLine_, horizontal = column != nOffsetChar_;
+    nTopLine_ = line;
+    nOffsetChar_ = column;
+    if (bHoldUpdates_) {
+        bScrolledWhileHeld_ = bScrolledWhileHeld_ || vertical || horizontal;
         return;
     }
     if (vertical || horizontal) {
-        m_bSyncingScrollBars = true;
+        bSyncingScrollBars_ = true;
         verticalScrollBar()->setValue(line);
         horizontalScrollBar()->setValue(column);
-        m_bSyncingScrollBars = false;
+        bSyncingScrollBars_ = false;
         UpdateCaret();
     }
     if (vertical)
@@ -889,8 +890,8 @@ void CTextView::paintEvent(QPaintEvent*)
     QPainter dc(viewport());
     int lh = GetLineHeight(), width = viewport()->width(), height = viewport()->height();
     int count = GetLineCount();
-    for (int y = 0, line = m_nTopLine; y < height; y += lh, ++line) {
-        int shown = m_pTextBuffer && line < count ? line : -1;
+    for (int y = 0, line = nTopLine_; y < height; y += lh, ++line) {
+        int shown = pTextBuffer_ && line < count ? line : -1;
         DrawMargin(dc, QRect(0, y, MARGIN_WIDTH, lh), shown);
         DrawSingleLine(dc, QRect(MARGIN_WIDTH, y, std::max(0, width - MARGIN_WIDTH), lh), shown);
     }
@@ -901,7 +902,7 @@ void CTextView::paintEvent(QPaintEvent*)
 void CTextView::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    m_nScreenLines = m_nScreenChars = -1;
+    nScreenLines_ = nScreenChars_ = -1;
     UpdateScrollBars();
 }
 
@@ -915,14 +916,14 @@ void CTextView::changeEvent(QEvent* e)
 void CTextView::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
-    m_bFocused = true;
+    bFocused_ = true;
     UpdateCaret();
 }
 
 void CTextView::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
-    m_bFocused = false;
+    bFocused_ = false;
     EndMouseSelection();
     UpdateCaret();
 }
@@ -938,22 +939,22 @@ void CTextView::wheelEvent(QWheelEvent* e)
         return;
     int lines = QApplication::wheelScrollLines(), screen = GetScreenLines();
     if (lines == -1 || lines > screen) {
-        ScrollToLine(m_nTopLine + (delta > 0 ? -screen : screen));
+        ScrollToLine(nTopLine_ + (delta > 0 ? -screen : screen));
         return;
     }
     // Fine-grained wheels send small deltas: they add up to whole lines.
-    m_nWheelAccum += lines * delta;
-    int steps = m_nWheelAccum / 120;
-    m_nWheelAccum -= steps * 120;
+    nWheelAccum_ += lines * delta;
+    int steps = nWheelAccum_ / 120;
+    nWheelAccum_ -= steps * 120;
     if (steps != 0)
-        ScrollToLine(m_nTopLine - steps);
+        ScrollToLine(nTopLine_ - steps);
     e->accept();
 }
 
 void CTextView::keyPressEvent(QKeyEvent* e)
 {
     unsigned id = TextViewCommandForKey(e->key(), e->modifiers());
-    if (id != 0 && m_commands.hasHandler(id)) {
+    if (id != 0 && commands_.hasHandler(id)) {
         ExecuteCommand(id);
         e->accept();
         return;
@@ -978,11 +979,11 @@ void CTextView::SelectLines(int from, int to)
     int last = GetLineCount() - 1;
     auto lineEnd = [&](int line) { return line < last ? TextPoint{0, line + 1} : TextPoint{GetLineLength(last), last}; };
     if (to >= from) {
-        m_ptCursorPos = lineEnd(to);
-        SetSelection({0, from}, m_ptCursorPos);
+        ptCursorPos_ = lineEnd(to);
+        SetSelection({0, from}, ptCursorPos_);
     } else {
-        m_ptCursorPos = {0, to};
-        SetSelection(lineEnd(from), m_ptCursorPos);
+        ptCursorPos_ = {0, to};
+        SetSelection(lineEnd(from), ptCursorPos_);
     }
     UpdateCaret();
 }
@@ -990,19 +991,19 @@ void CTextView::SelectLines(int from, int to)
 void CTextView::mousePressEvent(QMouseEvent* e)
 {
     QPoint pos = e->position().toPoint();
-    m_lastMousePos = pos;
+    lastMousePos_ = pos;
     bool shift = e->modifiers() & Qt::ShiftModifier, ctrl = e->modifiers() & Qt::ControlModifier;
     if (e->button() == Qt::RightButton) {
         TextPoint pt = PointFromMouse(pos);
         if (!IsInsideSelection(pt)) {
-            m_ptAnchor = pt;
+            ptAnchor_ = pt;
             SetCursorPos(pt);
             SetSelection(pt, pt);
         }
         QAbstractScrollArea::mousePressEvent(e);
         return;
     }
-    if (e->button() != Qt::LeftButton || !m_pTextBuffer)
+    if (e->button() != Qt::LeftButton || !pTextBuffer_)
         return;
     setFocus(Qt::MouseFocusReason);
     if (pos.x() < MARGIN_WIDTH) {
@@ -1013,70 +1014,70 @@ void CTextView::mousePressEvent(QMouseEvent* e)
         }
         int line = ClientToText(pos).y;
         if (!shift)
-            m_ptAnchor = {0, line};
-        SelectLines(m_ptAnchor.y, line);
-        m_bLineSelection = true;
+            ptAnchor_ = {0, line};
+        SelectLines(ptAnchor_.y, line);
+        bLineSelection_ = true;
     } else {
         TextPoint pt = PointFromMouse(pos);
         if (IsInsideSelection(pt) && !shift) {
-            m_bPreparingToDrag = true;
-            m_ptDragClick = pt;
+            bPreparingToDrag_ = true;
+            ptDragClick_ = pt;
             return;
         }
         if (!shift)
-            m_ptAnchor = pt;
-        m_bWordSelection = ctrl;
-        m_ptCursorPos = pt;
+            ptAnchor_ = pt;
+        bWordSelection_ = ctrl;
+        ptCursorPos_ = pt;
         ExtendMouseSelection(pos);
     }
-    m_bSelecting = true;
-    m_autoScroll.start(100, this);
+    bSelecting_ = true;
+    autoScroll_.start(100, this);
 }
 
 void CTextView::ExtendMouseSelection(QPoint pos)
 {
-    if (m_bLineSelection) {
+    if (bLineSelection_) {
         if (pos.x() < MARGIN_WIDTH) {
-            SelectLines(m_ptAnchor.y, ClientToText(pos).y);
+            SelectLines(ptAnchor_.y, ClientToText(pos).y);
             return;
         }
-        m_bLineSelection = false;
+        bLineSelection_ = false;
         viewport()->setCursor(Qt::IBeamCursor);
     }
     TextPoint pt = PointFromMouse(pos);
-    if (m_bWordSelection) {
-        if (PointLess(pt, m_ptAnchor)) {
-            m_ptCursorPos = WordStartAt(pt);
-            SetSelection(WordEndAt(m_ptAnchor), m_ptCursorPos);
+    if (bWordSelection_) {
+        if (PointLess(pt, ptAnchor_)) {
+            ptCursorPos_ = WordStartAt(pt);
+            SetSelection(WordEndAt(ptAnchor_), ptCursorPos_);
         } else {
-            m_ptCursorPos = WordEndAt(pt);
-            SetSelection(WordStartAt(m_ptAnchor), m_ptCursorPos);
+            ptCursorPos_ = WordEndAt(pt);
+            SetSelection(WordStartAt(ptAnchor_), ptCursorPos_);
         }
     } else {
-        m_ptCursorPos = pt;
-        SetSelection(m_ptAnchor, m_ptCursorPos);
+        ptCursorPos_ = pt;
+        SetSelection(ptAnchor_, ptCursorPos_);
     }
-    m_nIdealCharPos = CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x);
+    nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
     UpdateCaret();
 }
 
 void CTextView::EndMouseSelection()
 {
-    m_bSelecting = m_bWordSelection = m_bLineSelection = false;
-    m_autoScroll.stop();
+    bSelecting_ = bWordSelection_ = bLineSelection_ = false;
+    autoScroll_.stop();
 }
 
 void CTextView::mouseMoveEvent(QMouseEvent* e)
 {
     QPoint pos = e->position().toPoint();
     UpdateCursorShape(pos);
-    if (m_bPreparingToDrag && (e->buttons() & Qt::LeftButton) &&
-        (pos - m_lastMousePos).manhattanLength() >= QApplication::startDragDistance()) {
+    if (bPreparingToDrag_ && (e->buttons() & Qt::LeftButton) &&
+        (pos - lastMousePos_).manhattanLength() >= QApplication::startDragDistance()) {
         StartDrag();
         return;
     }
-    m_lastMousePos = pos;
-    if (m_bSelecting)
+    lastMousePos_ = pos;
+    if (bSelecting_)
         ExtendMouseSelection(pos);
 }
 
@@ -1085,53 +1086,53 @@ void CTextView::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton)
         return;
     QPoint pos = e->position().toPoint();
-    if (m_bSelecting) {
+    if (bSelecting_) {
         ExtendMouseSelection(pos);
         EndMouseSelection();
     }
-    if (m_bPreparingToDrag) {
-        m_bPreparingToDrag = false;
-        m_ptAnchor = m_ptDragClick;
-        SetCursorPos(m_ptDragClick);
-        SetSelection(m_ptDragClick, m_ptDragClick);
+    if (bPreparingToDrag_) {
+        bPreparingToDrag_ = false;
+        ptAnchor_ = ptDragClick_;
+        SetCursorPos(ptDragClick_);
+        SetSelection(ptDragClick_, ptDragClick_);
     }
 }
 
 void CTextView::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || m_bSelecting || !m_pTextBuffer)
+    if (e->button() != Qt::LeftButton || bSelecting_ || !pTextBuffer_)
         return;
-    m_bPreparingToDrag = false;
+    bPreparingToDrag_ = false;
     QPoint pos = e->position().toPoint();
-    m_lastMousePos = pos;
+    lastMousePos_ = pos;
     TextPoint pt = ClientToText(pos);
-    m_ptAnchor = WordStartAt(pt);
-    m_ptCursorPos = WordEndAt(pt);
-    SetSelection(m_ptAnchor, m_ptCursorPos);
+    ptAnchor_ = WordStartAt(pt);
+    ptCursorPos_ = WordEndAt(pt);
+    SetSelection(ptAnchor_, ptCursorPos_);
     UpdateCaret();
-    m_bWordSelection = true;
-    m_bSelecting = true;
-    m_autoScroll.start(100, this);
+    bWordSelection_ = true;
+    bSelecting_ = true;
+    autoScroll_.start(100, this);
 }
 
 void CTextView::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() != m_autoScroll.timerId()) {
+    if (e->timerId() != autoScroll_.timerId()) {
         QAbstractScrollArea::timerEvent(e);
         return;
     }
-    if (!m_bSelecting)
+    if (!bSelecting_)
         return;
-    QPoint pos = m_lastMousePos;
+    QPoint pos = lastMousePos_;
     int lh = GetLineHeight();
     if (pos.y() < 0)
-        ScrollToLine(m_nTopLine - (pos.y() < -lh ? 3 : 1));
+        ScrollToLine(nTopLine_ - (pos.y() < -lh ? 3 : 1));
     else if (pos.y() >= viewport()->height())
-        ScrollToLine(m_nTopLine + (pos.y() >= viewport()->height() + lh ? 3 : 1));
+        ScrollToLine(nTopLine_ + (pos.y() >= viewport()->height() + lh ? 3 : 1));
     if (pos.x() < 0)
-        ScrollToChar(m_nOffsetChar - 1);
+        ScrollToChar(nOffsetChar_ - 1);
     else if (pos.x() >= viewport()->width())
-        ScrollToChar(m_nOffsetChar + 1);
+        ScrollToChar(nOffsetChar_ + 1);
     ExtendMouseSelection(pos);
 }
 
@@ -1147,7 +1148,7 @@ void CTextView::UpdateCursorShape(QPoint pos)
 
 void CTextView::StartDrag()
 {
-    m_bPreparingToDrag = false;
+    bPreparingToDrag_ = false;
     std::unique_ptr<QMimeData> data = BeginDrag();
     if (!data)
         return;
@@ -1159,12 +1160,12 @@ void CTextView::StartDrag()
 std::unique_ptr<QMimeData> CTextView::BeginDrag()
 {
     std::unique_ptr<QMimeData> data = PrepareDragData();
-    if (!data || !m_pTextBuffer)
+    if (!data || !pTextBuffer_)
         return nullptr;
-    m_bDraggingText = true;
+    bDraggingText_ = true;
     // A move within the document is one undo step: the drop's insert and the source's
     // delete go into one group.
-    m_pTextBuffer->StartUndoGroup(false);
+    pTextBuffer_->StartUndoGroup(false);
     return data;
 }
 
@@ -1172,35 +1173,35 @@ void CTextView::EndDrag(Qt::DropAction effect)
 {
     if (effect != Qt::IgnoreAction)
         OnDropSource(effect);
-    if (m_pTextBuffer)
-        m_pTextBuffer->CloseUndoGroup(this);
-    m_bDraggingText = false;
+    if (pTextBuffer_)
+        pTextBuffer_->CloseUndoGroup(this);
+    bDraggingText_ = false;
 }
 
 // --- Commands --------------------------------------------------------------------------------
 
 bool CTextView::ExecuteCommand(unsigned id)
 {
-    if (!m_commands.hasHandler(id))
+    if (!commands_.hasHandler(id))
         return false;
     platform::CommandUpdate update = UpdateCommand(id);
     if (update.enabled && !*update.enabled)
         return false;
-    return m_commands.execute(id);
+    return commands_.execute(id);
 }
 
 platform::CommandUpdate CTextView::UpdateCommand(unsigned id) const
 {
     platform::CommandUpdate update(id);
-    m_commands.update(update);
+    commands_.update(update);
     return update;
 }
 
 void CTextView::RegisterCommands()
 {
     auto move = [this](unsigned id, void (CTextView::*fn)(bool)) {
-        m_commands.on(id, [this, fn] { if (m_pTextBuffer) (this->*fn)(false); });
-        m_commands.on(id + 1, [this, fn] { if (m_pTextBuffer) (this->*fn)(true); });
+        commands_.on(id, [this, fn] { if (pTextBuffer_) (this->*fn)(false); });
+        commands_.on(id + 1, [this, fn] { if (pTextBuffer_) (this->*fn)(true); });
     };
     move(ID_EDIT_CHAR_LEFT, &CTextView::MoveLeft);
     move(ID_EDIT_CHAR_RIGHT, &CTextView::MoveRight);
@@ -1214,46 +1215,46 @@ void CTextView::RegisterCommands()
     move(ID_EDIT_HOME, &CTextView::MoveHome);
     move(ID_EDIT_TEXT_BEGIN, &CTextView::MoveCtrlHome);
     move(ID_EDIT_TEXT_END, &CTextView::MoveCtrlEnd);
-    m_commands.on(ID_EDIT_SCROLL_UP, [this] { if (m_pTextBuffer) ScrollUp(); });
-    m_commands.on(ID_EDIT_SCROLL_DOWN, [this] { if (m_pTextBuffer) ScrollDown(); });
+    commands_.on(ID_EDIT_SCROLL_UP, [this] { if (pTextBuffer_) ScrollUp(); });
+    commands_.on(ID_EDIT_SCROLL_DOWN, [this] { if (pTextBuffer_) ScrollDown(); });
 
-    m_commands.onRange(ID_EDIT_TOGGLE_BOOKMARK0, ID_EDIT_TOGGLE_BOOKMARK0 + 9, [this](unsigned id) {
+    commands_.onRange(ID_EDIT_TOGGLE_BOOKMARK0, ID_EDIT_TOGGLE_BOOKMARK0 + 9, [this](unsigned id) {
         ToggleNumberedBookmark(static_cast<int>(id - ID_EDIT_TOGGLE_BOOKMARK0));
     });
-    m_commands.onRange(ID_EDIT_GO_BOOKMARK0, ID_EDIT_GO_BOOKMARK0 + 9,
+    commands_.onRange(ID_EDIT_GO_BOOKMARK0, ID_EDIT_GO_BOOKMARK0 + 9,
                        [this](unsigned id) { GoNumberedBookmark(static_cast<int>(id - ID_EDIT_GO_BOOKMARK0)); });
-    m_commands.on(ID_EDIT_CLEAR_BOOKMARKS, [this] { ClearNumberedBookmarks(); });
-    m_commands.on(ID_EDIT_TOGGLE_BOOKMARK, [this] { ToggleUnnamedBookmark(); });
-    m_commands.on(ID_EDIT_GOTO_NEXT_BOOKMARK, [this] { GoUnnamedBookmark(true); });
-    m_commands.on(ID_EDIT_GOTO_PREV_BOOKMARK, [this] { GoUnnamedBookmark(false); });
-    m_commands.on(ID_EDIT_CLEAR_ALL_BOOKMARKS, [this] { ClearUnnamedBookmarks(); });
-    m_commands.onUpdateRange(ID_EDIT_GOTO_NEXT_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS,
-                             [this](platform::CommandUpdate& u) { u.enable(m_bBookmarkExist); });
+    commands_.on(ID_EDIT_CLEAR_BOOKMARKS, [this] { ClearNumberedBookmarks(); });
+    commands_.on(ID_EDIT_TOGGLE_BOOKMARK, [this] { ToggleUnnamedBookmark(); });
+    commands_.on(ID_EDIT_GOTO_NEXT_BOOKMARK, [this] { GoUnnamedBookmark(true); });
+    commands_.on(ID_EDIT_GOTO_PREV_BOOKMARK, [this] { GoUnnamedBookmark(false); });
+    commands_.on(ID_EDIT_CLEAR_ALL_BOOKMARKS, [this] { ClearUnnamedBookmarks(); });
+    commands_.onUpdateRange(ID_EDIT_GOTO_NEXT_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS,
+                             [this](platform::CommandUpdate& u) { u.enable(bBookmarkExist_); });
 
-    m_commands.on(ID_EDIT_COPY, [this] { Copy(); });
-    m_commands.onUpdate(ID_EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
-    m_commands.on(ID_EDIT_SELECT_ALL, [this] { SelectAll(); });
-    m_commands.on(ID_EDIT_FIND, [this] { OnEditFind(); });
-    m_commands.onUpdate(ID_EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(m_pTextBuffer != nullptr); });
-    m_commands.on(ID_EDIT_REPEAT, [this] { FindNext(false); });
-    m_commands.on(ID_EDIT_FIND_PREVIOUS, [this] { FindNext(true); });
-    auto findUpdate = [this](platform::CommandUpdate& u) { u.enable(m_pOptions && !m_pOptions->findNotStarted); };
-    m_commands.onUpdate(ID_EDIT_REPEAT, findUpdate);
-    m_commands.onUpdate(ID_EDIT_FIND_PREVIOUS, findUpdate);
+    commands_.on(cmd::EDIT_COPY, [this] { Copy(); });
+    commands_.onUpdate(cmd::EDIT_COPY, [this](platform::CommandUpdate& u) { u.enable(HasSelection()); });
+    commands_.on(cmd::EDIT_SELECT_ALL, [this] { SelectAll(); });
+    commands_.on(cmd::EDIT_FIND, [this] { OnEditFind(); });
+    commands_.onUpdate(cmd::EDIT_FIND, [this](platform::CommandUpdate& u) { u.enable(pTextBuffer_ != nullptr); });
+    commands_.on(cmd::EDIT_REPEAT, [this] { FindNext(false); });
+    commands_.on(ID_EDIT_FIND_PREVIOUS, [this] { FindNext(true); });
+    auto findUpdate = [this](platform::CommandUpdate& u) { u.enable(pOptions_ && !pOptions_->findNotStarted); };
+    commands_.onUpdate(cmd::EDIT_REPEAT, findUpdate);
+    commands_.onUpdate(ID_EDIT_FIND_PREVIOUS, findUpdate);
 
-    m_commands.on(ID_FILE_PAGE_SETUP, [this] { PageSetup(); });
-    m_commands.on(ID_FILE_PRINT, [this] { PrintWithDialog(); });
-    m_commands.on(ID_FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
+    commands_.on(cmd::FILE_PAGE_SETUP, [this] { PageSetup(); });
+    commands_.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
+    commands_.on(cmd::FILE_PRINT_PREVIEW, [this] { PrintPreview(); });
 
-    m_commands.onUpdate(ID_EDIT_INDICATOR_POSITION, [this](platform::CommandUpdate& u) {
-        u.setText("Ln " + std::to_string(m_ptCursorPos.y + 1) + ", Col " + std::to_string(m_ptCursorPos.x + 1));
+    commands_.onUpdate(ID_EDIT_INDICATOR_POSITION, [this](platform::CommandUpdate& u) {
+        u.setText("Ln " + std::to_string(ptCursorPos_.y + 1) + ", Col " + std::to_string(ptCursorPos_.x + 1));
     });
-    m_commands.onUpdate(ID_EDIT_INDICATOR_CRLF, [this](platform::CommandUpdate& u) {
-        u.enable(m_pTextBuffer != nullptr);
-        if (!m_pTextBuffer)
+    commands_.onUpdate(ID_EDIT_INDICATOR_CRLF, [this](platform::CommandUpdate& u) {
+        u.enable(pTextBuffer_ != nullptr);
+        if (!pTextBuffer_)
             return;
         static constexpr const char* names[] = {"DOS", "UNIX", "MAC"};
-        int style = m_pTextBuffer->GetLineEndStyle();
+        int style = pTextBuffer_->GetLineEndStyle();
         u.setText(IsLineEndStyle(style) ? names[style] : "DOS");
     });
 }
@@ -1261,23 +1262,23 @@ void CTextView::RegisterCommands()
 void CTextView::AfterMove(bool extend, bool keepColumn)
 {
     if (!keepColumn)
-        m_nIdealCharPos = CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x);
-    EnsureVisible(m_ptCursorPos);
+        nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
+    EnsureVisible(ptCursorPos_);
     if (!extend)
-        m_ptAnchor = m_ptCursorPos;
-    SetSelection(m_ptAnchor, m_ptCursorPos);
+        ptAnchor_ = ptCursorPos_;
+    SetSelection(ptAnchor_, ptCursorPos_);
     UpdateCaret();
 }
 
 void CTextView::MoveLeft(bool extend)
 {
     if (!extend && HasSelection()) {
-        m_ptCursorPos = OrderedSelection().start;
-    } else if (m_ptCursorPos.x > 0) {
-        m_ptCursorPos.x = PrevCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
-    } else if (m_ptCursorPos.y > 0) {
-        --m_ptCursorPos.y;
-        m_ptCursorPos.x = GetLineLength(m_ptCursorPos.y);
+        ptCursorPos_ = OrderedSelection().start;
+    } else if (ptCursorPos_.x > 0) {
+        ptCursorPos_.x = PrevCharBoundary(GetLineChars(ptCursorPos_.y), ptCursorPos_.x);
+    } else if (ptCursorPos_.y > 0) {
+        --ptCursorPos_.y;
+        ptCursorPos_.x = GetLineLength(ptCursorPos_.y);
     }
     AfterMove(extend, false);
 }
@@ -1285,38 +1286,38 @@ void CTextView::MoveLeft(bool extend)
 void CTextView::MoveRight(bool extend)
 {
     if (!extend && HasSelection()) {
-        m_ptCursorPos = OrderedSelection().end;
-    } else if (m_ptCursorPos.x < GetLineLength(m_ptCursorPos.y)) {
-        m_ptCursorPos.x = NextCharBoundary(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
-    } else if (m_ptCursorPos.y < GetLineCount() - 1) {
-        ++m_ptCursorPos.y;
-        m_ptCursorPos.x = 0;
+        ptCursorPos_ = OrderedSelection().end;
+    } else if (ptCursorPos_.x < GetLineLength(ptCursorPos_.y)) {
+        ptCursorPos_.x = NextCharBoundary(GetLineChars(ptCursorPos_.y), ptCursorPos_.x);
+    } else if (ptCursorPos_.y < GetLineCount() - 1) {
+        ++ptCursorPos_.y;
+        ptCursorPos_.x = 0;
     }
     AfterMove(extend, false);
 }
 
 void CTextView::MoveWordLeft(bool extend)
 {
-    if (m_ptCursorPos.x == 0) {
-        if (m_ptCursorPos.y == 0)
+    if (ptCursorPos_.x == 0) {
+        if (ptCursorPos_.y == 0)
             return;
-        --m_ptCursorPos.y;
-        m_ptCursorPos.x = GetLineLength(m_ptCursorPos.y);
+        --ptCursorPos_.y;
+        ptCursorPos_.x = GetLineLength(ptCursorPos_.y);
     } else {
-        m_ptCursorPos.x = WordLeftInLine(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
+        ptCursorPos_.x = WordLeftInLine(GetLineChars(ptCursorPos_.y), ptCursorPos_.x);
     }
     AfterMove(extend, false);
 }
 
 void CTextView::MoveWordRight(bool extend)
 {
-    if (m_ptCursorPos.x >= GetLineLength(m_ptCursorPos.y)) {
-        if (m_ptCursorPos.y >= GetLineCount() - 1)
+    if (ptCursorPos_.x >= GetLineLength(ptCursorPos_.y)) {
+        if (ptCursorPos_.y >= GetLineCount() - 1)
             return;
-        ++m_ptCursorPos.y;
-        m_ptCursorPos.x = 0;
+        ++ptCursorPos_.y;
+        ptCursorPos_.x = 0;
     } else {
-        m_ptCursorPos.x = WordRightInLine(GetLineChars(m_ptCursorPos.y), m_ptCursorPos.x);
+        ptCursorPos_.x = WordRightInLine(GetLineChars(ptCursorPos_.y), ptCursorPos_.x);
     }
     AfterMove(extend, false);
 }
@@ -1324,12 +1325,12 @@ void CTextView::MoveWordRight(bool extend)
 void CTextView::MoveUp(bool extend)
 {
     if (!extend && HasSelection())
-        m_ptCursorPos = OrderedSelection().start;
-    if (m_nIdealCharPos < 0)
-        m_nIdealCharPos = CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x);
-    if (m_ptCursorPos.y > 0) {
-        --m_ptCursorPos.y;
-        m_ptCursorPos.x = NearestCharIndexAtColumn(GetLineChars(m_ptCursorPos.y), m_nIdealCharPos, m_nTabSize);
+        ptCursorPos_ = OrderedSelection().start;
+    if (nIdealCharPos_ < 0)
+        nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
+    if (ptCursorPos_.y > 0) {
+        --ptCursorPos_.y;
+        ptCursorPos_.x = NearestCharIndexAtColumn(GetLineChars(ptCursorPos_.y), nIdealCharPos_, nTabSize_);
     }
     AfterMove(extend, true);
 }
@@ -1337,12 +1338,12 @@ void CTextView::MoveUp(bool extend)
 void CTextView::MoveDown(bool extend)
 {
     if (!extend && HasSelection())
-        m_ptCursorPos = OrderedSelection().end;
-    if (m_nIdealCharPos < 0)
-        m_nIdealCharPos = CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x);
-    if (m_ptCursorPos.y < GetLineCount() - 1) {
-        ++m_ptCursorPos.y;
-        m_ptCursorPos.x = NearestCharIndexAtColumn(GetLineChars(m_ptCursorPos.y), m_nIdealCharPos, m_nTabSize);
+        ptCursorPos_ = OrderedSelection().end;
+    if (nIdealCharPos_ < 0)
+        nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
+    if (ptCursorPos_.y < GetLineCount() - 1) {
+        ++ptCursorPos_.y;
+        ptCursorPos_.x = NearestCharIndexAtColumn(GetLineChars(ptCursorPos_.y), nIdealCharPos_, nTabSize_);
     }
     AfterMove(extend, true);
 }
@@ -1350,134 +1351,134 @@ void CTextView::MoveDown(bool extend)
 void CTextView::MovePageUp(bool extend)
 {
     int step = std::max(1, GetScreenLines() - 1);
-    ScrollToLine(std::max(0, m_nTopLine - step));
-    m_ptCursorPos.y = std::max(0, m_ptCursorPos.y - step);
-    m_ptCursorPos.x = std::min(m_ptCursorPos.x, GetLineLength(m_ptCursorPos.y));
+    ScrollToLine(std::max(0, nTopLine_ - step));
+    ptCursorPos_.y = std::max(0, ptCursorPos_.y - step);
+    ptCursorPos_.x = std::min(ptCursorPos_.x, GetLineLength(ptCursorPos_.y));
     AfterMove(extend, true);
 }
 
 void CTextView::MovePageDown(bool extend)
 {
     int step = std::max(1, GetScreenLines() - 1), last = GetLineCount() - 1;
-    ScrollToLine(std::min(last, m_nTopLine + step));
-    m_ptCursorPos.y = std::min(last, m_ptCursorPos.y + step);
-    m_ptCursorPos.x = std::min(m_ptCursorPos.x, GetLineLength(m_ptCursorPos.y));
+    ScrollToLine(std::min(last, nTopLine_ + step));
+    ptCursorPos_.y = std::min(last, ptCursorPos_.y + step);
+    ptCursorPos_.x = std::min(ptCursorPos_.x, GetLineLength(ptCursorPos_.y));
     AfterMove(extend, true);
 }
 
 void CTextView::MoveHome(bool extend)
 {
-    std::string_view chars = GetLineChars(m_ptCursorPos.y);
+    std::string_view chars = GetLineChars(ptCursorPos_.y);
     int firstNonBlank = 0;
     while (firstNonBlank < static_cast<int>(chars.size()) && IsBlank(chars[static_cast<size_t>(firstNonBlank)]))
         ++firstNonBlank;
     bool blankLine = firstNonBlank == static_cast<int>(chars.size());
-    m_ptCursorPos.x = (blankLine || m_ptCursorPos.x == firstNonBlank) ? 0 : firstNonBlank;
+    ptCursorPos_.x = (blankLine || ptCursorPos_.x == firstNonBlank) ? 0 : firstNonBlank;
     AfterMove(extend, false);
 }
 
 void CTextView::MoveEnd(bool extend)
 {
-    m_ptCursorPos.x = GetLineLength(m_ptCursorPos.y);
+    ptCursorPos_.x = GetLineLength(ptCursorPos_.y);
     AfterMove(extend, false);
 }
 
 void CTextView::MoveCtrlHome(bool extend)
 {
-    m_ptCursorPos = {0, 0};
+    ptCursorPos_ = {0, 0};
     AfterMove(extend, false);
 }
 
 void CTextView::MoveCtrlEnd(bool extend)
 {
     int last = GetLineCount() - 1;
-    m_ptCursorPos = {GetLineLength(last), last};
+    ptCursorPos_ = {GetLineLength(last), last};
     AfterMove(extend, false);
 }
 
 void CTextView::ScrollUp()
 {
-    ScrollToLine(m_nTopLine - 1);
+    ScrollToLine(nTopLine_ - 1);
 }
 
 void CTextView::ScrollDown()
 {
-    ScrollToLine(m_nTopLine + 1);
+    ScrollToLine(nTopLine_ + 1);
 }
 
 // --- Bookmarks -------------------------------------------------------------------------------
 
 void CTextView::ToggleNumberedBookmark(int n)
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    int line = m_ptCursorPos.y;
+    int line = ptCursorPos_.y;
     uint32_t flag = LineFlagBookmark(n);
-    uint32_t flags = m_pTextBuffer->GetLineFlags(line);
+    uint32_t flags = pTextBuffer_->GetLineFlags(line);
     if (flags & flag) {
-        m_pTextBuffer->SetLineFlag(line, flag, false, false);
+        pTextBuffer_->SetLineFlag(line, flag, false, false);
         return;
     }
     // A line holding one other numbered bookmark moves to the new number; the marks of the
     // debugger and the build stay whatever bookmark is set.
     uint32_t others = flags & LINEFLAG_BOOKMARKS;
     if (others != 0 && (others & (others - 1)) == 0)
-        m_pTextBuffer->SetLineFlag(line, others, false, false);
-    m_pTextBuffer->SetLineFlag(line, flag, true, true);
+        pTextBuffer_->SetLineFlag(line, others, false, false);
+    pTextBuffer_->SetLineFlag(line, flag, true, true);
 }
 
 void CTextView::GoNumberedBookmark(int n)
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    int line = m_pTextBuffer->FindLineWithFlag(LineFlagBookmark(n));
+    int line = pTextBuffer_->FindLineWithFlag(LineFlagBookmark(n));
     if (line < 0)
         return;
-    m_ptCursorPos = {0, line};
+    ptCursorPos_ = {0, line};
     AfterMove(false, false);
 }
 
 void CTextView::ClearNumberedBookmarks()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
     for (int n = 0; n <= 9; ++n) {
-        int line = m_pTextBuffer->FindLineWithFlag(LineFlagBookmark(n));
+        int line = pTextBuffer_->FindLineWithFlag(LineFlagBookmark(n));
         if (line >= 0)
-            m_pTextBuffer->SetLineFlag(line, LineFlagBookmark(n), false, false);
+            pTextBuffer_->SetLineFlag(line, LineFlagBookmark(n), false, false);
     }
 }
 
 void CTextView::ToggleUnnamedBookmark()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    int line = m_ptCursorPos.y;
-    bool has = m_pTextBuffer->GetLineFlags(line) & LINEFLAG_BOOKMARK;
-    m_pTextBuffer->SetLineFlag(line, LINEFLAG_BOOKMARK, !has, false);
-    m_bBookmarkExist = m_pTextBuffer->FindLineWithFlag(LINEFLAG_BOOKMARK) >= 0;
+    int line = ptCursorPos_.y;
+    bool has = pTextBuffer_->GetLineFlags(line) & LINEFLAG_BOOKMARK;
+    pTextBuffer_->SetLineFlag(line, LINEFLAG_BOOKMARK, !has, false);
+    bBookmarkExist_ = pTextBuffer_->FindLineWithFlag(LINEFLAG_BOOKMARK) >= 0;
 }
 
 void CTextView::GoUnnamedBookmark(bool next)
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    int line = next ? m_pTextBuffer->GetNextBookmarkLine(m_ptCursorPos.y)
-                    : m_pTextBuffer->GetPrevBookmarkLine(m_ptCursorPos.y);
+    int line = next ? pTextBuffer_->GetNextBookmarkLine(ptCursorPos_.y)
+                    : pTextBuffer_->GetPrevBookmarkLine(ptCursorPos_.y);
     if (line < 0)
         return;
-    m_ptCursorPos = {0, line};
+    ptCursorPos_ = {0, line};
     AfterMove(false, false);
 }
 
 void CTextView::ClearUnnamedBookmarks()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
-    for (int line = m_pTextBuffer->FindLineWithFlag(LINEFLAG_BOOKMARK); line >= 0;
-         line = m_pTextBuffer->FindLineWithFlag(LINEFLAG_BOOKMARK))
-        m_pTextBuffer->SetLineFlag(line, LINEFLAG_BOOKMARK, false, false);
-    m_bBookmarkExist = false;
+    for (int line = pTextBuffer_->FindLineWithFlag(LINEFLAG_BOOKMARK); line >= 0;
+         line = pTextBuffer_->FindLineWithFlag(LINEFLAG_BOOKMARK))
+        pTextBuffer_->SetLineFlag(line, LINEFLAG_BOOKMARK, false, false);
+    bBookmarkExist_ = false;
 }
 
 // --- Clipboard and search --------------------------------------------------------------------
@@ -1494,14 +1495,14 @@ void CTextView::Copy()
 
 void CTextView::SelectAll()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
     int last = GetLineCount() - 1;
-    m_ptAnchor = {0, 0};
-    m_ptCursorPos = {GetLineLength(last), last};
-    SetSelection(m_ptAnchor, m_ptCursorPos);
-    m_nIdealCharPos = CalculateActualOffset(m_ptCursorPos.y, m_ptCursorPos.x);
-    EnsureVisible(m_ptCursorPos);
+    ptAnchor_ = {0, 0};
+    ptCursorPos_ = {GetLineLength(last), last};
+    SetSelection(ptAnchor_, ptCursorPos_);
+    nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
+    EnsureVisible(ptCursorPos_);
     UpdateCaret();
 }
 
@@ -1521,31 +1522,31 @@ bool CTextView::FindText(const std::string& text, TextPoint start, unsigned flag
 void CTextView::SelectFoundText(TextPoint pt, int length)
 {
     TextPoint end{pt.x + length, pt.y};
-    m_ptAnchor = end;
-    m_ptCursorPos = end;
+    ptAnchor_ = end;
+    ptCursorPos_ = end;
     SetSelection(pt, end);
-    m_nIdealCharPos = CalculateActualOffset(end.y, end.x);
+    nIdealCharPos_ = CalculateActualOffset(end.y, end.x);
     EnsureVisible(end);
     UpdateCaret();
 }
 
 void CTextView::FindNext(bool reverse)
 {
-    if (!m_pTextBuffer || !m_pOptions || m_pOptions->findNotStarted)
+    if (!pTextBuffer_ || !pOptions_ || pOptions_->findNotStarted)
         return;
-    std::string text = m_pOptions->GetLastSearchText();
+    std::string text = pOptions_->GetLastSearchText();
     if (text.empty())
         return;
     unsigned flags = 0;
-    if (m_pOptions->MatchCase)
+    if (pOptions_->MatchCase)
         flags |= FIND_MATCH_CASE;
-    if (m_pOptions->WholeWord)
+    if (pOptions_->WholeWord)
         flags |= FIND_WHOLE_WORD;
-    bool up = (m_pOptions->searchForward == 0) != reverse;
+    bool up = (pOptions_->searchForward == 0) != reverse;
     if (up)
         flags |= FIND_DIRECTION_UP;
     TextPoint found;
-    if (FindText(text, m_ptCursorPos, flags, true, found)) {
+    if (FindText(text, ptCursorPos_, flags, true, found)) {
         SelectFoundText(found, static_cast<int>(text.size()));
         return;
     }
@@ -1554,38 +1555,38 @@ void CTextView::FindNext(bool reverse)
 
 void CTextView::OnEditFind()
 {
-    if (!m_pTextBuffer)
+    if (!pTextBuffer_)
         return;
     CFindTextDlg dlg(this);
     TextRange sel = OrderedSelection();
     if (!sel.IsEmpty() && sel.start.y == sel.end.y)
-        GetText(sel.start, sel.end, dlg.m_sText);
-    dlg.m_ptCurrentPos = m_ptCursorPos;
+        GetText(sel.start, sel.end, dlg.sText);
+    dlg.ptCurrentPos = ptCursorPos_;
     SetFindDialogOpen(true);
     dlg.exec();
     SetFindDialogOpen(false);
-    if (m_pOptions)
-        m_pOptions->findNotStarted = 0;
+    if (pOptions_)
+        pOptions_->findNotStarted = 0;
 }
 
 // --- Page setup and printing -----------------------------------------------------------------
 
 void CTextView::PageSetup()
 {
-    PageSetupMargins margins = PageSetupMargins::Load(m_pProfile);
+    PageSetupMargins margins = PageSetupMargins::Load(pProfile_);
     QPrinter printer;
     printer.setPageMargins(QMarginsF(margins.left / 100.0, margins.top / 100.0, margins.right / 100.0,
                                      margins.bottom / 100.0),
                            QPageLayout::Millimeter);
     QPageSetupDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted || !m_pProfile)
+    if (dialog.exec() != QDialog::Accepted || !pProfile_)
         return;
     QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
     PageSetupMargins result{static_cast<int>(std::lround(chosen.left() * 100)),
                             static_cast<int>(std::lround(chosen.right() * 100)),
                             static_cast<int>(std::lround(chosen.top() * 100)),
                             static_cast<int>(std::lround(chosen.bottom() * 100))};
-    result.Save(*m_pProfile);
+    result.Save(*pProfile_);
 }
 
 void CTextView::PrintWithDialog()
@@ -1608,8 +1609,8 @@ void CTextView::PrintPreview()
 
 void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
 {
-    m_aPrintPages.clear();
-    if (!m_pTextBuffer)
+    aPrintPages_.clear();
+    if (!pTextBuffer_)
         return;
     printer.setFullPage(true);
     QPainter dc;
@@ -1617,23 +1618,23 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
         return;
 
     // The screen font at the printer's resolution.
-    m_printFont = QFont(GetFont(), &printer);
-    QFontMetrics fm(m_printFont, &printer);
-    m_nPrintLineHeight = std::max(1, fm.height());
+    printFont_ = QFont(GetFont(), &printer);
+    QFontMetrics fm(printFont_, &printer);
+    nPrintLineHeight_ = std::max(1, fm.height());
     int dpi = printer.resolution();
     auto toPixels = [dpi](int hundredthsMm) { return hundredthsMm * dpi / 2540; };
-    PageSetupMargins margins = PageSetupMargins::Load(m_pProfile);
+    PageSetupMargins margins = PageSetupMargins::Load(pProfile_);
     QRect page = printer.pageLayout().fullRectPixels(dpi);
-    m_rcPrintArea = page.adjusted(toPixels(margins.left), toPixels(margins.top), -toPixels(margins.right),
+    rcPrintArea_ = page.adjusted(toPixels(margins.left), toPixels(margins.top), -toPixels(margins.right),
                                   -toPixels(margins.bottom));
-    int band = m_nPrintLineHeight * 3 / 2;
-    if (m_bPrintFooter)
-        m_rcPrintArea.setBottom(m_rcPrintArea.bottom() - band);
-    if (m_bPrintHeader)
-        m_rcPrintArea.setTop(m_rcPrintArea.top() + band);
+    int band = nPrintLineHeight_ * 3 / 2;
+    if (bPrintFooter_)
+        rcPrintArea_.setBottom(rcPrintArea_.bottom() - band);
+    if (bPrintHeader_)
+        rcPrintArea_.setTop(rcPrintArea_.top() + band);
     // Margins wider than the paper still leave one line a page to print into.
-    m_rcPrintArea.setWidth(std::max(m_rcPrintArea.width(), fm.horizontalAdvance(QLatin1Char('X'))));
-    m_rcPrintArea.setHeight(std::max(m_rcPrintArea.height(), m_nPrintLineHeight));
+    rcPrintArea_.setWidth(std::max(rcPrintArea_.width(), fm.horizontalAdvance(QLatin1Char('X'))));
+    rcPrintArea_.setHeight(std::max(rcPrintArea_.height(), nPrintLineHeight_));
 
     int first = 0, last = GetLineCount() - 1;
     if (selectionOnly && HasSelection()) {
@@ -1642,13 +1643,13 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     }
     auto lineText = [this](int line) {
         std::string_view chars = GetLineChars(line);
-        return QString::fromStdString(ExpandTabs(chars, 0, static_cast<int>(chars.size()), 0, m_nTabSize));
+        return QString::fromStdString(ExpandTabs(chars, 0, static_cast<int>(chars.size()), 0, nTabSize_));
     };
     auto lineHeight = [&](const QString& text) {
         if (text.isEmpty())
-            return m_nPrintLineHeight;
-        QRect bound(0, 0, m_rcPrintArea.width(), std::numeric_limits<int>::max() / 2);
-        return std::max(m_nPrintLineHeight, fm.boundingRect(bound, Qt::TextWordWrap, text).height());
+            return nPrintLineHeight_;
+        QRect bound(0, 0, rcPrintArea_.width(), std::numeric_limits<int>::max() / 2);
+        return std::max(nPrintLineHeight_, fm.boundingRect(bound, Qt::TextWordWrap, text).height());
     };
 
     // Pagination: a page ends before the line that does not fit; each page holds at least one.
@@ -1658,31 +1659,31 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     for (int line = first; line <= last; ++line) {
         int h = lineHeight(lineText(line));
         heights.push_back(h);
-        if (m_aPrintPages.empty() || (used + h > m_rcPrintArea.height() && used > 0)) {
-            m_aPrintPages.push_back(line);
+        if (aPrintPages_.empty() || (used + h > rcPrintArea_.height() && used > 0)) {
+            aPrintPages_.push_back(line);
             used = 0;
         }
         used += h;
     }
 
-    for (size_t page = 0; page < m_aPrintPages.size(); ++page) {
+    for (size_t page = 0; page < aPrintPages_.size(); ++page) {
         if (page > 0)
             printer.newPage();
         dc.setPen(Qt::black);
-        dc.setFont(m_printFont);
-        int end = page + 1 < m_aPrintPages.size() ? m_aPrintPages[page + 1] : last + 1;
-        int y = m_rcPrintArea.top();
+        dc.setFont(printFont_);
+        int end = page + 1 < aPrintPages_.size() ? aPrintPages_[page + 1] : last + 1;
+        int y = rcPrintArea_.top();
         dc.save();
-        dc.setClipRect(m_rcPrintArea);
-        for (int line = m_aPrintPages[page]; line < end; ++line) {
+        dc.setClipRect(rcPrintArea_);
+        for (int line = aPrintPages_[page]; line < end; ++line) {
             int h = heights[static_cast<size_t>(line - first)];
-            dc.drawText(QRect(m_rcPrintArea.left(), y, m_rcPrintArea.width(), h), Qt::TextWordWrap, lineText(line));
+            dc.drawText(QRect(rcPrintArea_.left(), y, rcPrintArea_.width(), h), Qt::TextWordWrap, lineText(line));
             y += h;
         }
         dc.restore();
-        if (m_bPrintHeader)
+        if (bPrintHeader_)
             PrintHeader(dc, static_cast<int>(page) + 1);
-        if (m_bPrintFooter)
+        if (bPrintFooter_)
             PrintFooter(dc, static_cast<int>(page) + 1);
     }
     dc.end();

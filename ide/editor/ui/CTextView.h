@@ -45,8 +45,8 @@ public:
 
     // Where the view finds the settings store (search options) and the profile (page
     // margins); without them Find Next does nothing and the default margins are used.
-    void SetOptions(COptions* options) { m_pOptions = options; }
-    void SetProfile(const platform::Profile* profile) { m_pProfile = profile; }
+    void SetOptions(COptions* options) { pOptions_ = options; }
+    void SetProfile(const platform::Profile* profile) { pProfile_ = profile; }
 
     virtual void ResetView();
     virtual void PrintHeader(QPainter& dc, int page);
@@ -82,24 +82,24 @@ public:
 
     void AttachToBuffer(CTextBuffer* buffer = nullptr);
     void DetachFromBuffer();
-    CTextBuffer* GetBuffer() const { return m_pTextBuffer; }
-    int GetTabSize() const { return m_nTabSize; }
+    CTextBuffer* GetBuffer() const { return pTextBuffer_; }
+    int GetTabSize() const { return nTabSize_; }
     void SetTabSize(int size);
     void SetFont(const LOGFONT& font);
-    const LOGFONT& GetFontDescription() const { return m_lfBaseFont; }
+    const LOGFONT& GetFontDescription() const { return lfBaseFont_; }
     const QFont& GetFont(bool italic = false, bool bold = false);
 
     // Selection (ordered), caret and scrolling.
     void GetSelection(TextPoint& start, TextPoint& end) const;
     bool HasSelection() const;
-    TextPoint GetCursorPos() const { return m_ptCursorPos; }
+    TextPoint GetCursorPos() const { return ptCursorPos_; }
     void SetCursorPos(TextPoint pt);
     void SetSelection(TextPoint start, TextPoint end);
-    void SetAnchor(TextPoint pt) { m_ptAnchor = pt; }
-    TextPoint GetAnchor() const { return m_ptAnchor; }
+    void SetAnchor(TextPoint pt) { ptAnchor_ = pt; }
+    TextPoint GetAnchor() const { return ptAnchor_; }
     void EnsureVisible(TextPoint pt);
-    int GetTopLine() const { return m_nTopLine; }
-    int GetOffsetChar() const { return m_nOffsetChar; }
+    int GetTopLine() const { return nTopLine_; }
+    int GetOffsetChar() const { return nOffsetChar_; }
     void ScrollToLine(int line);
     void ScrollToChar(int column);
     int GetScreenLines();
@@ -129,10 +129,10 @@ public:
 
     // Printing: lays the lines (or the selection's lines) out into pages and prints them.
     void PrintDocument(QPrinter& printer, bool selectionOnly);
-    int GetPrintPageCount() const { return static_cast<int>(m_aPrintPages.size()); }
-    const std::vector<int>& GetPrintPageStarts() const { return m_aPrintPages; }
-    void SetPrintHeader(bool on) { m_bPrintHeader = on; }
-    void SetPrintFooter(bool on) { m_bPrintFooter = on; }
+    int GetPrintPageCount() const { return static_cast<int>(aPrintPages_.size()); }
+    const std::vector<int>& GetPrintPageStarts() const { return aPrintPages_; }
+    void SetPrintHeader(bool on) { bPrintHeader_ = on; }
+    void SetPrintFooter(bool on) { bPrintFooter_ = on; }
 
     // While held, edits, caret moves and scrolling neither repaint nor touch the scroll bars
     // one by one: the release repaints once and sets the scroll bars once, so that an edit of
@@ -140,21 +140,21 @@ public:
     void HoldUpdates(bool hold);
 
     // Commands by id, with their update handlers.
-    const platform::CommandMap* commandMap() const override { return &m_commands; }
+    const platform::CommandMap* commandMap() const override { return &commands_; }
     bool ExecuteCommand(unsigned id);
     platform::CommandUpdate UpdateCommand(unsigned id) const;
-    bool HasUnnamedBookmarks() const { return m_bBookmarkExist; }
+    bool HasUnnamedBookmarks() const { return bBookmarkExist_; }
 
     // Dragging the selection out of the view, in three steps (StartDrag runs them around
     // the platform's drag): the data offered, with the buffer's next edits one undo group;
     // then, after the drop, the source's part (a move deletes the dragged text).
     std::unique_ptr<QMimeData> BeginDrag();
     void EndDrag(Qt::DropAction effect);
-    bool IsDraggingText() const { return m_bDraggingText; }
+    bool IsDraggingText() const { return bDraggingText_; }
     // The range being dragged, kept on its text while the drop edits the buffer.
-    TextRange DraggedRange() const { return m_draggedRange; }
-    COptions* GetOptions() const { return m_pOptions; }
-    const platform::Profile* GetProfile() const { return m_pProfile; }
+    TextRange DraggedRange() const { return draggedRange_; }
+    COptions* GetOptions() const { return pOptions_; }
+    const platform::Profile* GetProfile() const { return pProfile_; }
     // Find: the Find dialog for this view, from the caret.
     void OnEditFind();
 
@@ -175,7 +175,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
     // The command table; derived views add their own commands to it.
-    platform::CommandMap& Commands() { return m_commands; }
+    platform::CommandMap& Commands() { return commands_; }
     void UpdateCaret();
     void UpdateScrollBars();
     void InvalidateLines(int first, int last); // last -1: to the bottom
@@ -183,7 +183,7 @@ protected:
     // Keeps the state at the end of a line whose previous line's state is known.
     void StoreParseState(int line, uint32_t state);
     int GetMaxLineLength();
-    TextRange OrderedSelection() const { return OrderedRange(m_ptSelStart, m_ptSelEnd); }
+    TextRange OrderedSelection() const { return OrderedRange(ptSelStart_, ptSelEnd_); }
     bool IsInsideSelection(TextPoint pt) const;
 
     // Caret move commands.
@@ -235,63 +235,63 @@ private:
     void NotifyCaretMoved();
 
     // Scroll position and metrics (-1 = not measured yet).
-    int m_nTopLine = 0;
-    int m_nOffsetChar = 0;
-    int m_nLineHeight = -1;
-    int m_nCharWidth = -1;
-    int m_nTabSize = 4;
-    int m_nMaxLineLength = -1;
-    int m_nScreenLines = -1;
-    int m_nScreenChars = -1;
-    int m_nIdealCharPos = -1;
+    int nTopLine_ = 0;
+    int nOffsetChar_ = 0;
+    int nLineHeight_ = -1;
+    int nCharWidth_ = -1;
+    int nTabSize_ = 4;
+    int nMaxLineLength_ = -1;
+    int nScreenLines_ = -1;
+    int nScreenChars_ = -1;
+    int nIdealCharPos_ = -1;
 
-    TextPoint m_ptAnchor;
-    TextPoint m_ptCursorPos;
-    TextPoint m_ptSelStart;
-    TextPoint m_ptSelEnd;
+    TextPoint ptAnchor_;
+    TextPoint ptCursorPos_;
+    TextPoint ptSelStart_;
+    TextPoint ptSelEnd_;
 
-    bool m_bFocused = false;
-    bool m_bCursorHidden = false;
-    bool m_bShowInactiveSelection = false;
+    bool bFocused_ = false;
+    bool bCursorHidden_ = false;
+    bool bShowInactiveSelection_ = false;
 
     // Mouse selection.
-    bool m_bSelecting = false;
-    bool m_bWordSelection = false;
-    bool m_bLineSelection = false;
-    QBasicTimer m_autoScroll;
-    bool m_bPreparingToDrag = false;
-    bool m_bDraggingText = false;
-    TextRange m_draggedRange;
-    TextPoint m_ptDragClick;
-    QPoint m_lastMousePos;
+    bool bSelecting_ = false;
+    bool bWordSelection_ = false;
+    bool bLineSelection_ = false;
+    QBasicTimer autoScroll_;
+    bool bPreparingToDrag_ = false;
+    bool bDraggingText_ = false;
+    TextRange draggedRange_;
+    TextPoint ptDragClick_;
+    QPoint lastMousePos_;
 
-    bool m_bBookmarkExist = false;
-    int m_nWheelAccum = 0; // wheel steps below one line, kept for the next event
+    bool bBookmarkExist_ = false;
+    int nWheelAccum_ = 0; // wheel steps below one line, kept for the next event
 
-    LOGFONT m_lfBaseFont;
-    std::array<std::optional<QFont>, 4> m_apFonts;
+    LOGFONT lfBaseFont_;
+    std::array<std::optional<QFont>, 4> apFonts_;
 
-    CTextBuffer* m_pTextBuffer = nullptr;
-    COptions* m_pOptions = nullptr;
-    const platform::Profile* m_pProfile = nullptr;
+    CTextBuffer* pTextBuffer_ = nullptr;
+    COptions* pOptions_ = nullptr;
+    const platform::Profile* pProfile_ = nullptr;
 
-    // The parser's state at the end of each line; only the first m_nValidParseCookies
+    // The parser's state at the end of each line; only the first nValidParseCookies_
     // entries are known, so an edit forgets the states below it at no cost.
-    std::vector<int32_t> m_pdwParseCookies;
-    size_t m_nValidParseCookies = 0;
-    mutable std::vector<int32_t> m_pnActualLineLength;
-    int m_nMaxLine = -1; // a line of the longest display length, while that is known
+    std::vector<int32_t> pdwParseCookies_;
+    size_t nValidParseCookies_ = 0;
+    mutable std::vector<int32_t> pnActualLineLength_;
+    int nMaxLine_ = -1; // a line of the longest display length, while that is known
 
     // Printing.
-    std::vector<int> m_aPrintPages; // first line of each page
-    QFont m_printFont;
-    int m_nPrintLineHeight = 0;
-    bool m_bPrintHeader = false;
-    bool m_bPrintFooter = true;
-    QRect m_rcPrintArea;
+    std::vector<int> aPrintPages_; // first line of each page
+    QFont printFont_;
+    int nPrintLineHeight_ = 0;
+    bool bPrintHeader_ = false;
+    bool bPrintFooter_ = true;
+    QRect rcPrintArea_;
 
-    platform::CommandMap m_commands;
-    bool m_bSyncingScrollBars = false;
-    bool m_bHoldUpdates = false;
-    bool m_bScrolledWhileHeld = false;
+    platform::CommandMap commands_;
+    bool bSyncingScrollBars_ = false;
+    bool bHoldUpdates_ = false;
+    bool bScrolledWhileHeld_ = false;
 };

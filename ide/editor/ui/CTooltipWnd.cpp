@@ -14,14 +14,14 @@ CTooltipWnd::CTooltipWnd(QWidget* parent) : QWidget(parent)
 
 void CTooltipWnd::SetFont(const QFont& font)
 {
-    m_font = font;
+    font_ = font;
     update();
 }
 
 void CTooltipWnd::Show(int x, int y, const std::string& text)
 {
-    m_text = text;
-    const QSize size = QFontMetrics(m_font).size(Qt::TextSingleLine, QString::fromStdString(m_text));
+    text_ = text;
+    const QSize size = QFontMetrics(font_).size(Qt::TextSingleLine, QString::fromStdString(text_));
     const int parentWidth = parentWidget() ? parentWidget()->width() : 0;
     const int left = FitInsideParent(x, size.width(), parentWidth);
     setGeometry(left - 2, y - 2, size.width() + 4, size.height() + 4);
@@ -43,8 +43,8 @@ void CTooltipWnd::paintEvent(QPaintEvent*)
     painter.setPen(QPen(FrameColor(), 1));
     painter.setBrush(BackgroundColor());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setFont(m_font);
+    painter.setFont(font_);
     painter.setPen(Qt::black);
-    const QFontMetrics metrics(m_font);
-    painter.drawText(2, 2 + metrics.ascent(), QString::fromStdString(m_text));
+    const QFontMetrics metrics(font_);
+    painter.drawText(2, 2 + metrics.ascent(), QString::fromStdString(text_));
 }

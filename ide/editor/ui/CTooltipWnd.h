@@ -15,13 +15,13 @@ public:
     explicit CTooltipWnd(QWidget* parent);
 
     void SetFont(const QFont& font);
-    const QFont& GetFont() const { return m_font; }
+    const QFont& GetFont() const { return font_; }
     // The text at (x, y) of the parent, in a window 4 pixels larger than the text and 2
     // pixels up and left of the point; moved left to end 24 pixels inside the parent when
     // it would reach past that.
     void Show(int x, int y, const std::string& text);
     void Hide();
-    const std::string& GetText() const { return m_text; }
+    const std::string& GetText() const { return text_; }
 
     static QColor BackgroundColor() { return QColor(230, 255, 230); }
     static QColor FrameColor() { return QColor(0, 0, 180); }
@@ -30,6 +30,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QFont m_font;
-    std::string m_text;
+    QFont font_;
+    std::string text_;
 };

@@ -38,47 +38,47 @@ int VirtualKeyOf(int qtKey)
 } // namespace
 
 SourceViewHints::SourceViewHints(CSourceView& view)
-    : QObject(&view), m_view(view), m_pTooltip(new CTooltipWnd(view.viewport())),
-      m_pList(new CPopupList(view.viewport()))
+    : QObject(&view), view_(view), pTooltip_(new CTooltipWnd(view.viewport())),
+      pList_(new CPopupList(view.viewport()))
 {
-    m_pList->installEventFilter(this);
-    connect(m_pList, &CPopupList::Chosen, &view,
+    pList_->installEventFilter(this);
+    connect(pList_, &CPopupList::Chosen, &view,
             [&view](const QString& text) { view.OnCompletionChosen(text.toStdString()); });
 }
 
 void SourceViewHints::ApplyFont(const QFont& font)
 {
-    m_pTooltip->SetFont(font);
-    m_pList->SetFont(font);
+    pTooltip_->SetFont(font);
+    pList_->SetFont(font);
 }
 
 void SourceViewHints::OnCharTyped(const std::string& character)
 {
-    const COptions* options = m_view.GetOptions();
+    const COptions* options = view_.GetOptions();
     if (!options || !options->ShowTooltips)
         return;
     if (character == "\x1b") {
-        m_pTooltip->Hide();
+        pTooltip_->Hide();
         return;
     }
-    const TextPoint caret = m_view.GetCursorPos();
-    std::string word = WordBeforeCaret(m_view.GetLineChars(caret.y), caret.x);
+    const TextPoint caret = view_.GetCursorPos();
+    std::string word = WordBeforeCaret(view_.GetLineChars(caret.y), caret.x);
     if (word.empty())
         return;
-    const QPoint at = m_view.TextToClient(caret);
-    const int lineHeight = m_view.GetLineHeight();
+    const QPoint at = view_.TextToClient(caret);
+    const int lineHeight = view_.GetLineHeight();
 
     std::string hint;
-    if (m_view.GetCompletionHint(word, hint))
-        m_pTooltip->Show(at.x(), HintTop(at.y(), lineHeight), hint);
+    if (view_.GetCompletionHint(word, hint))
+        pTooltip_->Show(at.x(), HintTop(at.y(), lineHeight), hint);
     else
-        m_pTooltip->Hide();
+        pTooltip_->Hide();
 
-    m_view.GetCompletionList(word, m_pList->GetEntries());
-    if (!m_pList->GetEntries().empty())
-        m_pList->ShowAt(at.x(), ListTop(at.y(), lineHeight, m_view.viewport()->height()));
+    view_.GetCompletionList(word, pList_->GetEntries());
+    if (!pList_->GetEntries().empty())
+        pList_->ShowAt(at.x(), ListTop(at.y(), lineHeight, view_.viewport()->height()));
     else
-        m_pList->Hide();
+        pList_->Hide();
 }
 
 bool SourceViewHints::PreTranslateKey(int qtKey)
@@ -88,16 +88,16 @@ bool SourceViewHints::PreTranslateKey(int qtKey)
 
 bool SourceViewHints::PreTranslate(int qtKey, bool inList)
 {
-    const CompletionDialect dialect = m_view.GetHintDialect();
+    const CompletionDialect dialect = view_.GetHintDialect();
     const int key = VirtualKeyOf(qtKey);
     if (IsHintCloseKey(dialect, key))
-        m_pTooltip->Hide();
-    if (!inList && (key == VK_UP || key == VK_DOWN) && m_pList->isVisible()) {
-        m_pList->setFocus(Qt::OtherFocusReason);
+        pTooltip_->Hide();
+    if (!inList && (key == VK_UP || key == VK_DOWN) && pList_->isVisible()) {
+        pList_->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (IsListCloseKey(dialect, key) && m_pList->isVisible()) {
-        m_pList->Hide();
+    if (IsListCloseKey(dialect, key) && pList_->isVisible()) {
+        pList_->Hide();
         // In the list the key has done its work; in the view it goes on to move or delete.
         return inList;
     }
@@ -106,20 +106,20 @@ bool SourceViewHints::PreTranslate(int qtKey, bool inList)
 
 void SourceViewHints::OnKillFocus()
 {
-    m_pTooltip->Hide();
-    if (QApplication::focusWidget() != m_pList)
-        m_pList->Hide();
+    pTooltip_->Hide();
+    if (QApplication::focusWidget() != pList_)
+        pList_->Hide();
 }
 
 void SourceViewHints::HideAll()
 {
-    m_pTooltip->Hide();
-    m_pList->Hide();
+    pTooltip_->Hide();
+    pList_->Hide();
 }
 
 bool SourceViewHints::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_pList && e->type() == QEvent::KeyPress)
+    if (watched == pList_ && e->type() == QEvent::KeyPress)
         return PreTranslate(static_cast<QKeyEvent*>(e)->key(), true);
     return QObject::eventFilter(watched, e);
 }

@@ -19,8 +19,8 @@ public:
     // Makes the two hidden windows in the view's client area.
     explicit SourceViewHints(CSourceView& view);
 
-    CTooltipWnd* GetTooltip() const { return m_pTooltip; }
-    CPopupList* GetList() const { return m_pList; }
+    CTooltipWnd* GetTooltip() const { return pTooltip_; }
+    CPopupList* GetList() const { return pList_; }
     void ApplyFont(const QFont& font);
 
     // After the view typed a character (Escape comes as "\x1b"); only while the option
@@ -42,7 +42,7 @@ protected:
 private:
     bool PreTranslate(int qtKey, bool inList);
 
-    CSourceView& m_view;
-    CTooltipWnd* m_pTooltip;
-    CPopupList* m_pList;
+    CSourceView& view_;
+    CTooltipWnd* pTooltip_;
+    CPopupList* pList_;
 };

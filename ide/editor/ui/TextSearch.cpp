@@ -2,20 +2,12 @@
 
 #include "ide/editor/ui/TextRange.h"
 #include "ide/editor/ui/WordBoundaries.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool IsWholeWordAt(std::string_view line, size_t pos, size_t length)
 {
@@ -32,8 +24,8 @@ int FindInLine(std::string_view line, std::string_view what, int from, unsigned 
         return -1;
     std::string lowerLine, lowerWhat;
     if (!(flags & FIND_MATCH_CASE)) {
-        lowerLine = Lower(line);
-        lowerWhat = Lower(what);
+        lowerLine = platform::lowerCase(line);
+        lowerWhat = platform::lowerCase(what);
         line = lowerLine;
         what = lowerWhat;
     }

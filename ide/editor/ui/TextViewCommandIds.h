@@ -1,5 +1,6 @@
-// Command ids of the text view: caret and selection moves, bookmarks, clipboard, search,
-// page setup, printing and the status indicators. An odd id of a move extends the selection.
+// Command ids of the text view's own: caret and selection moves, bookmarks, Find Previous and
+// the status indicators (the standard clipboard, search and print commands are in
+// platform/ui/CommandIds.h). An odd id of a move extends the selection.
 #pragma once
 
 enum : unsigned {
@@ -41,12 +42,4 @@ enum : unsigned {
 
     ID_EDIT_INDICATOR_CRLF = 37902,
     ID_EDIT_INDICATOR_POSITION = 37903,
-
-    ID_FILE_PAGE_SETUP = 57605,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_FIND = 57636,
-    ID_EDIT_REPEAT = 57640,
-    ID_EDIT_SELECT_ALL = 57642,
 };

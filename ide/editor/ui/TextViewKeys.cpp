@@ -2,6 +2,7 @@
 
 #include "ide/editor/ui/TextEditCommandIds.h"
 #include "ide/editor/ui/TextViewCommandIds.h"
+#include "platform/ui/CommandIds.h"
 
 #include <vector>
 
@@ -33,9 +34,9 @@ std::vector<KeyEntry> BuildTable()
         {Qt::Key_End, ctrl, ID_EDIT_TEXT_END},            {Qt::Key_End, ctrl | shift, ID_EDIT_EXT_TEXT_END},
         {Qt::Key_F2, ctrl, ID_EDIT_TOGGLE_BOOKMARK},      {Qt::Key_F2, none, ID_EDIT_GOTO_NEXT_BOOKMARK},
         {Qt::Key_F2, shift, ID_EDIT_GOTO_PREV_BOOKMARK},  {Qt::Key_F2, ctrl | shift, ID_EDIT_CLEAR_ALL_BOOKMARKS},
-        {Qt::Key_C, ctrl, ID_EDIT_COPY},                  {Qt::Key_Insert, ctrl, ID_EDIT_COPY},
-        {Qt::Key_A, ctrl, ID_EDIT_SELECT_ALL},            {Qt::Key_F3, none, ID_EDIT_REPEAT},
-        {Qt::Key_F3, shift, ID_EDIT_FIND_PREVIOUS},     {Qt::Key_F, ctrl, ID_EDIT_FIND},
+        {Qt::Key_C, ctrl, cmd::EDIT_COPY},                  {Qt::Key_Insert, ctrl, cmd::EDIT_COPY},
+        {Qt::Key_A, ctrl, cmd::EDIT_SELECT_ALL},            {Qt::Key_F3, none, cmd::EDIT_REPEAT},
+        {Qt::Key_F3, shift, ID_EDIT_FIND_PREVIOUS},     {Qt::Key_F, ctrl, cmd::EDIT_FIND},
     };
     for (int n = 0; n <= 9; ++n) {
         t.push_back({Qt::Key_0 + n, ctrl, ID_EDIT_TOGGLE_BOOKMARK0 + static_cast<unsigned>(n)});
@@ -53,10 +54,10 @@ std::vector<KeyEntry> BuildEditTable()
         {Qt::Key_Backspace, shift, ID_EDIT_DELETE_BACK},
         {Qt::Key_Tab, none, ID_EDIT_TAB},            {Qt::Key_Backtab, shift, ID_EDIT_UNTAB},
         {Qt::Key_Tab, shift, ID_EDIT_UNTAB},         {Qt::Key_Insert, none, ID_EDIT_SWITCH_OVRMODE},
-        {Qt::Key_X, ctrl, ID_EDIT_CUT},              {Qt::Key_Delete, shift, ID_EDIT_CUT},
-        {Qt::Key_V, ctrl, ID_EDIT_PASTE},            {Qt::Key_Insert, shift, ID_EDIT_PASTE},
-        {Qt::Key_Z, ctrl, ID_EDIT_UNDO},             {Qt::Key_Backspace, alt, ID_EDIT_UNDO},
-        {Qt::Key_Y, ctrl, ID_EDIT_REDO},             {Qt::Key_H, ctrl, ID_EDIT_REPLACE},
+        {Qt::Key_X, ctrl, cmd::EDIT_CUT},              {Qt::Key_Delete, shift, cmd::EDIT_CUT},
+        {Qt::Key_V, ctrl, cmd::EDIT_PASTE},            {Qt::Key_Insert, shift, cmd::EDIT_PASTE},
+        {Qt::Key_Z, ctrl, cmd::EDIT_UNDO},             {Qt::Key_Backspace, alt, cmd::EDIT_UNDO},
+        {Qt::Key_Y, ctrl, cmd::EDIT_REDO},             {Qt::Key_H, ctrl, cmd::EDIT_REPLACE},
     };
 }
 

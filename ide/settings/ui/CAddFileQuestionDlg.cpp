@@ -8,31 +8,31 @@
 #include <QVBoxLayout>
 
 CAddFileQuestionDlg::CAddFileQuestionDlg(const std::string& filePath, QWidget* parent)
-    : QDialog(parent), m_path(filePath), m_copyButton(new QRadioButton(this)), m_useButton(new QRadioButton(this))
+    : QDialog(parent), path_(filePath), copyButton_(new QRadioButton(this)), useButton_(new QRadioButton(this))
 {
     std::string name, extension;
-    SplitPath(filePath, m_folder, name, extension);
-    m_fileName = GetFileNameWithExt(filePath);
+    SplitPath(filePath, folder_, name, extension);
+    fileName_ = GetFileNameWithExt(filePath);
     setWindowTitle(QStringLiteral("Attention"));
-    const QString file = QString::fromStdString(m_fileName);
+    const QString file = QString::fromStdString(fileName_);
     auto* text = new QLabel(
         QStringLiteral("You are trying to add %1 that is not in the current project directory.\nPlease select action:").arg(file),
         this);
-    m_copyButton->setText(QStringLiteral("Copy original %1 to the current project directory").arg(file));
-    m_useButton->setText(QStringLiteral("Use the original %1 from %2").arg(file, QString::fromStdString(m_folder)));
-    m_copyButton->setChecked(true);
+    copyButton_->setText(QStringLiteral("Copy original %1 to the current project directory").arg(file));
+    useButton_->setText(QStringLiteral("Use the original %1 from %2").arg(file, QString::fromStdString(folder_)));
+    copyButton_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
-    layout->addWidget(m_copyButton);
-    layout->addWidget(m_useButton);
+    layout->addWidget(copyButton_);
+    layout->addWidget(useButton_);
     layout->addWidget(buttons);
 }
 
 void CAddFileQuestionDlg::accept()
 {
-    m_copy = m_copyButton->isChecked() ? 1 : 0;
+    copy_ = copyButton_->isChecked() ? 1 : 0;
     QDialog::accept();
 }

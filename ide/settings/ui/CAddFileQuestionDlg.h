@@ -14,15 +14,15 @@ public:
     explicit CAddFileQuestionDlg(const std::string& filePath, QWidget* parent = nullptr);
 
     // After OK: 1 to copy the file into the project folder, 0 to use the original.
-    int GetCopyFlag() const { return m_copy; }
-    QRadioButton* CopyButton() const { return m_copyButton; }
-    QRadioButton* UseOriginalButton() const { return m_useButton; }
+    int GetCopyFlag() const { return copy_; }
+    QRadioButton* CopyButton() const { return copyButton_; }
+    QRadioButton* UseOriginalButton() const { return useButton_; }
 
     void accept() override;
 
 private:
-    std::string m_path, m_folder, m_fileName;
-    int m_copy = 1;
-    QRadioButton* m_copyButton;
-    QRadioButton* m_useButton;
+    std::string path_, folder_, fileName_;
+    int copy_ = 1;
+    QRadioButton* copyButton_;
+    QRadioButton* useButton_;
 };

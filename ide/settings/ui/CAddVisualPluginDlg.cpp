@@ -9,20 +9,20 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-CAddVisualPluginDlg::CAddVisualPluginDlg(QWidget* parent) : QDialog(parent), m_list(new QListWidget(this))
+CAddVisualPluginDlg::CAddVisualPluginDlg(QWidget* parent) : QDialog(parent), list_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("AddVisualPluginDlg"));
     setWindowTitle(QStringLiteral("Add Visual Plugin"));
-    m_list->setObjectName(QStringLiteral("1170"));
-    m_list->setSortingEnabled(true);
-    m_list->setToolTip(QStringLiteral("The registered classes; pick the visual plug-in to add."));
+    list_->setObjectName(QStringLiteral("1170"));
+    list_->setSortingEnabled(true);
+    list_->setToolTip(QStringLiteral("The registered classes; pick the visual plug-in to add."));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAddVisualPluginDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAddVisualPluginDlg::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &CAddVisualPluginDlg::accept);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &CAddVisualPluginDlg::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Plugin Name:"), this));
-    layout->addWidget(m_list);
+    layout->addWidget(list_);
     layout->addWidget(buttons);
     OnInitDialog();
 }
@@ -43,16 +43,16 @@ void CAddVisualPluginDlg::OnInitDialog()
         return;
     for (const std::string& name : root->subKeyNames())
         if (IsClassName(name))
-            m_list->addItem(new NoCaseListItem(QString::fromStdString(name)));
+            list_->addItem(new NoCaseListItem(QString::fromStdString(name)));
 }
 
 void CAddVisualPluginDlg::accept()
 {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = list_->currentItem();
     if (!item || !item->isSelected()) {
         platform::messageBox("Please select a class.", "Add Visual Plugin", platform::MB_OK);
         return;
     }
-    m_name = item->text().toStdString();
+    name_ = item->text().toStdString();
     QDialog::accept();
 }

@@ -15,8 +15,8 @@ public:
     explicit CAddVisualPluginDlg(QWidget* parent = nullptr);
 
     // After OK: the chosen class name.
-    const std::string& GetPluginName() const { return m_name; }
-    QListWidget* List() const { return m_list; }
+    const std::string& GetPluginName() const { return name_; }
+    QListWidget* List() const { return list_; }
 
     // Which key names of the classes hive read as class names: a "." that is not the first
     // character, and no "*", "{" or digit in front.
@@ -27,6 +27,6 @@ public:
 private:
     void OnInitDialog();
 
-    QListWidget* m_list;
-    std::string m_name;
+    QListWidget* list_;
+    std::string name_;
 };

@@ -12,14 +12,14 @@ constexpr int kTitleBarRoom = 160; // pixels for the icon and the buttons of a t
 
 } // namespace
 
-CCreateFileOptionsDlg::CCreateFileOptionsDlg(QWidget* parent) : QDialog(parent), m_list(new QVBoxLayout)
+CCreateFileOptionsDlg::CCreateFileOptionsDlg(QWidget* parent) : QDialog(parent), list_(new QVBoxLayout)
 {
     setWindowTitle(QStringLiteral("Create new file"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_list);
+    layout->addLayout(list_);
     layout->addWidget(buttons);
     // Short choices ("main") make a narrow window, whose caption the window manager cuts: the
     // window is as wide as its caption in a bold title font, with room for the title bar's
@@ -31,23 +31,23 @@ CCreateFileOptionsDlg::CCreateFileOptionsDlg(QWidget* parent) : QDialog(parent),
 
 void CCreateFileOptionsDlg::SetFileList(const std::vector<std::string>& files)
 {
-    m_files = files;
-    for (QRadioButton* b : m_choices)
+    files_ = files;
+    for (QRadioButton* b : choices_)
         delete b;
-    m_choices.clear();
-    for (const std::string& file : m_files) {
+    choices_.clear();
+    for (const std::string& file : files_) {
         const std::size_t dot = file.rfind('.');
         auto* choice = new QRadioButton(QString::fromStdString(dot == std::string::npos ? file : file.substr(0, dot)), this);
-        m_list->addWidget(choice);
-        m_choices.push_back(choice);
+        list_->addWidget(choice);
+        choices_.push_back(choice);
     }
 }
 
 void CCreateFileOptionsDlg::accept()
 {
-    for (std::size_t i = 0; i < m_choices.size(); ++i)
-        if (m_choices[i]->isChecked()) {
-            m_chosen = m_files[i];
+    for (std::size_t i = 0; i < choices_.size(); ++i)
+        if (choices_[i]->isChecked()) {
+            chosen_ = files_[i];
             QDialog::accept();
             return;
         }

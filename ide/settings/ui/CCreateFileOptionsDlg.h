@@ -18,14 +18,14 @@ public:
     // The template file names, given before the dialog is shown.
     void SetFileList(const std::vector<std::string>& files);
     // After OK: the chosen file's full name, with its extension.
-    const std::string& GetChosenFile() const { return m_chosen; }
-    const std::vector<QRadioButton*>& Choices() const { return m_choices; }
+    const std::string& GetChosenFile() const { return chosen_; }
+    const std::vector<QRadioButton*>& Choices() const { return choices_; }
 
     void accept() override;
 
 private:
-    std::vector<std::string> m_files;
-    std::vector<QRadioButton*> m_choices;
-    std::string m_chosen;
-    QVBoxLayout* m_list;
+    std::vector<std::string> files_;
+    std::vector<QRadioButton*> choices_;
+    std::string chosen_;
+    QVBoxLayout* list_;
 };

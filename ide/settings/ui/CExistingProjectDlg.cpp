@@ -7,34 +7,34 @@
 #include <QVBoxLayout>
 
 CExistingProjectDlg::CExistingProjectDlg(const std::vector<std::string>& projects, QWidget* parent)
-    : QDialog(parent), m_projects(projects), m_list(new QListWidget(this)),
-      m_open(new QRadioButton(QStringLiteral("Open existing project"), this)),
-      m_create(new QRadioButton(QStringLiteral("Create new project"), this))
+    : QDialog(parent), projects_(projects), list_(new QListWidget(this)),
+      open_(new QRadioButton(QStringLiteral("Open existing project"), this)),
+      create_(new QRadioButton(QStringLiteral("Create new project"), this))
 {
     setWindowTitle(QStringLiteral("Project"));
-    for (const std::string& p : m_projects)
-        m_list->addItem(QString::fromStdString(p));
-    m_open->setChecked(true);
+    for (const std::string& p : projects_)
+        list_->addItem(QString::fromStdString(p));
+    open_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The file you are trying to compile already belongs to the following projects :"), this));
-    layout->addWidget(m_list);
-    layout->addWidget(m_open);
-    layout->addWidget(m_create);
+    layout->addWidget(list_);
+    layout->addWidget(open_);
+    layout->addWidget(create_);
     layout->addWidget(buttons);
 }
 
 void CExistingProjectDlg::accept()
 {
-    if (m_create->isChecked()) {
+    if (create_->isChecked()) {
         done(kCreateNewProject);
         return;
     }
-    const int row = m_list->currentRow();
-    if (row < 0 || !m_list->currentItem() || !m_list->currentItem()->isSelected())
+    const int row = list_->currentRow();
+    if (row < 0 || !list_->currentItem() || !list_->currentItem()->isSelected())
         return;
-    m_chosen = m_projects[static_cast<std::size_t>(row)];
+    chosen_ = projects_[static_cast<std::size_t>(row)];
     QDialog::accept();
 }

@@ -18,17 +18,17 @@ public:
     explicit CExistingProjectDlg(const std::vector<std::string>& projects, QWidget* parent = nullptr);
 
     // After OK: the chosen entry of the list.
-    const std::string& GetChosenPath() const { return m_chosen; }
-    QListWidget* List() const { return m_list; }
-    QRadioButton* OpenExistingButton() const { return m_open; }
-    QRadioButton* CreateNewButton() const { return m_create; }
+    const std::string& GetChosenPath() const { return chosen_; }
+    QListWidget* List() const { return list_; }
+    QRadioButton* OpenExistingButton() const { return open_; }
+    QRadioButton* CreateNewButton() const { return create_; }
 
     void accept() override;
 
 private:
-    std::vector<std::string> m_projects;
-    std::string m_chosen;
-    QListWidget* m_list;
-    QRadioButton* m_open;
-    QRadioButton* m_create;
+    std::vector<std::string> projects_;
+    std::string chosen_;
+    QListWidget* list_;
+    QRadioButton* open_;
+    QRadioButton* create_;
 };

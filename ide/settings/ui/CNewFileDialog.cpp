@@ -48,9 +48,9 @@ std::vector<std::size_t> CNewFileDialog::OfferedTypes(const std::vector<std::str
 
 CNewFileDialog::CNewFileDialog(const std::vector<platform::DocTemplate*>& templates, std::function<void()> projectChanged,
                                QWidget* parent)
-    : QDialog(parent), m_projectChanged(std::move(projectChanged)), m_types(new QListWidget(this)),
-      m_add(new QCheckBox(QStringLiteral("Add to project"), this)), m_nameEdit(new QLineEdit(this)),
-      m_locationEdit(new QLineEdit(this))
+    : QDialog(parent), projectChanged_(std::move(projectChanged)), types_(new QListWidget(this)),
+      add_(new QCheckBox(QStringLiteral("Add to project"), this)), nameEdit_(new QLineEdit(this)),
+      locationEdit_(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("New File"));
     CProject* project = GetCurrentProject();
@@ -69,49 +69,49 @@ CNewFileDialog::CNewFileDialog(const std::vector<platform::DocTemplate*>& templa
         names.push_back(name);
     }
     for (std::size_t i : OfferedTypes(names, filter)) {
-        m_typeNames.push_back(names[i]);
-        m_typeTemplates.push_back(templates[i]);
-        m_types->addItem(QString::fromStdString(names[i]));
+        typeNames_.push_back(names[i]);
+        typeTemplates_.push_back(templates[i]);
+        types_->addItem(QString::fromStdString(names[i]));
     }
 
     auto* browse = new QPushButton(QStringLiteral("Browse"), this);
     auto* where = new QHBoxLayout;
-    where->addWidget(m_locationEdit, 1);
+    where->addWidget(locationEdit_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Filename"), m_nameEdit);
+    form->addRow(QStringLiteral("Filename"), nameEdit_);
     form->addRow(QStringLiteral("Location"), where);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_types);
-    layout->addWidget(m_add);
+    layout->addWidget(types_);
+    layout->addWidget(add_);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
     // OnInitDialog.
-    m_ok->setEnabled(false);
-    if (m_types->count() > 0)
-        m_types->setCurrentRow(0);
-    m_add->setEnabled(named);
-    m_add->setChecked(named);
+    ok_->setEnabled(false);
+    if (types_->count() > 0)
+        types_->setCurrentRow(0);
+    add_->setEnabled(named);
+    add_->setChecked(named);
     if (project)
-        m_locationEdit->setText(QString::fromStdString(project->lastBrowseDirectory));
-    connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString& t) { m_ok->setEnabled(!t.isEmpty()); });
+        locationEdit_->setText(QString::fromStdString(project->lastBrowseDirectory));
+    connect(nameEdit_, &QLineEdit::textChanged, this, [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_locationEdit->text());
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), locationEdit_->text());
         if (!folder.isEmpty())
-            m_locationEdit->setText(folder);
+            locationEdit_->setText(folder);
     });
-    m_nameEdit->setFocus();
+    nameEdit_->setFocus();
 }
 
 void CNewFileDialog::accept()
 {
-    const std::string location = m_locationEdit->text().toStdString();
-    const std::string name = m_nameEdit->text().toStdString();
+    const std::string location = locationEdit_->text().toStdString();
+    const std::string name = nameEdit_->text().toStdString();
     if (!location.empty()) {
         std::string folder = location;
         if (folder.size() > 1 && folder.back() == '/')
@@ -130,13 +130,13 @@ void CNewFileDialog::accept()
                 ask("Cannot create the directory.\nMake sure parent directory is valid.", platform::MB_OK);
                 return;
             }
-            m_createdFolder = missing.string();
+            createdFolder_ = missing.string();
         }
     }
-    const int row = m_types->currentRow();
+    const int row = types_->currentRow();
     std::string extension;
     if (row >= 0)
-        m_typeTemplates[static_cast<std::size_t>(row)]->GetDocString(extension, platform::DocTemplate::filterExt);
+        typeTemplates_[static_cast<std::size_t>(row)]->GetDocString(extension, platform::DocTemplate::filterExt);
     if (row < 0 || extension.empty()) {
         reject();
         return;
@@ -159,19 +159,19 @@ void CNewFileDialog::accept()
         }
     }
     CProject* project = GetCurrentProject();
-    if (project && project->IsNamed() && m_add->isChecked()) {
+    if (project && project->IsNamed() && add_->isChecked()) {
         std::error_code ec;
         const std::string absolute = fs::absolute(path, ec).lexically_normal().string();
         project->AddSource(absolute, true);
         project->Save();
-        if (m_projectChanged)
-            m_projectChanged();
+        if (projectChanged_)
+            projectChanged_();
     }
-    m_path = path;
-    m_chosen = m_typeTemplates[static_cast<std::size_t>(row)];
+    path_ = path;
+    chosen_ = typeTemplates_[static_cast<std::size_t>(row)];
     if (project && !location.empty())
         project->lastBrowseDirectory = location;
-    m_createdFolder.clear();
+    createdFolder_.clear();
     QDialog::accept();
 }
 
@@ -179,16 +179,16 @@ void CNewFileDialog::reject()
 {
     // A folder this dialog made for a file it then did not create goes again, as long as
     // nothing was put into it meanwhile.
-    if (!m_createdFolder.empty()) {
+    if (!createdFolder_.empty()) {
         std::error_code ec;
         bool holdsFiles = false;
-        for (auto it = fs::recursive_directory_iterator(m_createdFolder, ec); !ec && it != fs::recursive_directory_iterator();
+        for (auto it = fs::recursive_directory_iterator(createdFolder_, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec))
             if (!it->is_directory(ec))
                 holdsFiles = true;
         if (!holdsFiles)
-            fs::remove_all(m_createdFolder, ec);
-        m_createdFolder.clear();
+            fs::remove_all(createdFolder_, ec);
+        createdFolder_.clear();
     }
     QDialog::reject();
 }

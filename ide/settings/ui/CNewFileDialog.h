@@ -25,32 +25,32 @@ public:
     CNewFileDialog(const std::vector<platform::DocTemplate*>& templates, std::function<void()> projectChanged,
                    QWidget* parent = nullptr);
 
-    const std::string& GetFilePath() const { return m_path; }
-    platform::DocTemplate* GetDocTemplate() const { return m_chosen; }
+    const std::string& GetFilePath() const { return path_; }
+    platform::DocTemplate* GetDocTemplate() const { return chosen_; }
 
     // The type names offered: a template with a File New name, narrowed to the filter's
     // types (";"-separated) when there is one; a filter that leaves none offers them all.
     static std::vector<std::size_t> OfferedTypes(const std::vector<std::string>& fileNewNames, const std::string& filter);
 
-    QListWidget* TypeList() const { return m_types; }
-    QCheckBox* AddToProject() const { return m_add; }
-    QLineEdit* NameEdit() const { return m_nameEdit; }
-    QLineEdit* LocationEdit() const { return m_locationEdit; }
-    QPushButton* OkButton() const { return m_ok; }
+    QListWidget* TypeList() const { return types_; }
+    QCheckBox* AddToProject() const { return add_; }
+    QLineEdit* NameEdit() const { return nameEdit_; }
+    QLineEdit* LocationEdit() const { return locationEdit_; }
+    QPushButton* OkButton() const { return ok_; }
 
     void accept() override;
     void reject() override;
 
 private:
-    std::string m_createdFolder;
-    std::vector<std::string> m_typeNames;
-    std::vector<platform::DocTemplate*> m_typeTemplates;
-    std::function<void()> m_projectChanged;
-    std::string m_path;
-    platform::DocTemplate* m_chosen = nullptr;
-    QListWidget* m_types;
-    QCheckBox* m_add;
-    QLineEdit* m_nameEdit;
-    QLineEdit* m_locationEdit;
-    QPushButton* m_ok;
+    std::string createdFolder_;
+    std::vector<std::string> typeNames_;
+    std::vector<platform::DocTemplate*> typeTemplates_;
+    std::function<void()> projectChanged_;
+    std::string path_;
+    platform::DocTemplate* chosen_ = nullptr;
+    QListWidget* types_;
+    QCheckBox* add_;
+    QLineEdit* nameEdit_;
+    QLineEdit* locationEdit_;
+    QPushButton* ok_;
 };

@@ -4,8 +4,8 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/DisassemblyToolkit.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/settings/TextHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,27 +55,27 @@ int ask(const char* message, unsigned style)
 
 CNewProjectDlg::CNewProjectDlg(COptions& options, const std::string& initialFolder, bool fixedToolkit,
                                const std::string& initialName, QWidget* parent)
-    : QDialog(parent), m_options(options), m_nameEdit(new QLineEdit(this)), m_locationEdit(new QLineEdit(this)),
-      m_toolkitList(new QComboBox(this)), m_debuggerList(new QComboBox(this)), m_manufacturerList(new QComboBox(this)),
-      m_chipList(new QComboBox(this))
+    : QDialog(parent), options_(options), nameEdit_(new QLineEdit(this)), locationEdit_(new QLineEdit(this)),
+      toolkitList_(new QComboBox(this)), debuggerList_(new QComboBox(this)), manufacturerList_(new QComboBox(this)),
+      chipList_(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("New project"));
-    m_nameEdit->setObjectName(QStringLiteral("name"));
-    m_locationEdit->setObjectName(QStringLiteral("location"));
-    m_toolkitList->setEditable(true);
-    m_toolkitList->setInsertPolicy(QComboBox::NoInsert);
+    nameEdit_->setObjectName(QStringLiteral("name"));
+    locationEdit_->setObjectName(QStringLiteral("location"));
+    toolkitList_->setEditable(true);
+    toolkitList_->setInsertPolicy(QComboBox::NoInsert);
     auto* browse = new QPushButton(QStringLiteral("Browse"), this);
     connect(browse, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
     auto* where = new QHBoxLayout;
-    where->addWidget(m_locationEdit, 1);
+    where->addWidget(locationEdit_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Project name:"), m_nameEdit);
+    form->addRow(QStringLiteral("Project name:"), nameEdit_);
     form->addRow(QStringLiteral("Location:"), where);
-    form->addRow(QStringLiteral("Toolkit:"), m_toolkitList);
-    form->addRow(QStringLiteral("Debugger:"), m_debuggerList);
-    form->addRow(QStringLiteral("Manufacturer ID"), m_manufacturerList);
-    form->addRow(QStringLiteral("Chip ID"), m_chipList);
+    form->addRow(QStringLiteral("Toolkit:"), toolkitList_);
+    form->addRow(QStringLiteral("Debugger:"), debuggerList_);
+    form->addRow(QStringLiteral("Manufacturer ID"), manufacturerList_);
+    form->addRow(QStringLiteral("Chip ID"), chipList_);
     auto* note = new QLabel(
         QStringLiteral("It is recommended NOT to put spaces in project name as some toolkits may not support this."), this);
     note->setWordWrap(true);
@@ -89,38 +89,38 @@ CNewProjectDlg::CNewProjectDlg(COptions& options, const std::string& initialFold
     setMinimumWidth(480);
 
     // OnInitDialog.
-    m_nameEdit->setText(q(initialName));
+    nameEdit_->setText(q(initialName));
     std::vector<std::string> toolkits;
     std::string current;
-    m_options.GetToolkitNames(toolkits, current);
+    options_.GetToolkitNames(toolkits, current);
     const std::string firstStored = toolkits.empty() ? std::string() : toolkits.front();
     std::sort(toolkits.begin(), toolkits.end());
     for (const std::string& t : toolkits)
-        m_toolkitList->addItem(q(t));
+        toolkitList_->addItem(q(t));
     if (fixedToolkit) {
-        int index = m_toolkitList->findText(q(DisassemblyToolkitName(m_options)), Qt::MatchFixedString);
+        int index = toolkitList_->findText(q(DisassemblyToolkitName(options_)), Qt::MatchFixedString);
         if (index < 0)
-            index = m_toolkitList->findText(q(firstStored));
-        m_toolkitList->setCurrentIndex(index);
-        m_toolkitList->setEnabled(false);
+            index = toolkitList_->findText(q(firstStored));
+        toolkitList_->setCurrentIndex(index);
+        toolkitList_->setEnabled(false);
     } else {
-        m_toolkitList->setCurrentIndex(m_toolkitList->findText(q(current)));
+        toolkitList_->setCurrentIndex(toolkitList_->findText(q(current)));
     }
     // A network path is no place for a project.
     const bool network = initialFolder.starts_with("\\\\") || initialFolder.starts_with("//");
-    m_locationEdit->setText(network ? QString() : q(initialFolder));
+    locationEdit_->setText(network ? QString() : q(initialFolder));
     std::vector<std::string> debuggers;
     std::string choice;
-    m_options.GetDebuggerNames(debuggers, choice);
-    m_debuggerList->addItem(QString::fromLatin1(kNoDebugger));
+    options_.GetDebuggerNames(debuggers, choice);
+    debuggerList_->addItem(QString::fromLatin1(kNoDebugger));
     for (const std::string& d : debuggers)
-        m_debuggerList->addItem(q(d));
-    const std::string preferred = m_options.GetDefaultDebuggerName();
-    int index = m_debuggerList->findText(q(preferred.empty() ? choice : preferred), Qt::MatchExactly);
-    m_debuggerList->setCurrentIndex(index < 1 ? 0 : index);
-    connect(m_toolkitList, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeToolkit);
-    connect(m_debuggerList, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeDebugger);
-    connect(m_manufacturerList, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeManufacturer);
+        debuggerList_->addItem(q(d));
+    const std::string preferred = options_.GetDefaultDebuggerName();
+    int index = debuggerList_->findText(q(preferred.empty() ? choice : preferred), Qt::MatchExactly);
+    debuggerList_->setCurrentIndex(index < 1 ? 0 : index);
+    connect(toolkitList_, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeToolkit);
+    connect(debuggerList_, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeDebugger);
+    connect(manufacturerList_, &QComboBox::currentIndexChanged, this, &CNewProjectDlg::OnSelchangeManufacturer);
     OnSelchangeToolkit();
     // The preselected debugger offers its devices too: a project made without touching the
     // debugger list still gets the chip its simulator knows.
@@ -148,66 +148,66 @@ bool CNewProjectDlg::IsShortNamePath(const std::string& folder)
 
 void CNewProjectDlg::OnBrowse()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_locationEdit->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), locationEdit_->text());
     if (!folder.isEmpty())
-        m_locationEdit->setText(folder);
+        locationEdit_->setText(folder);
 }
 
 void CNewProjectDlg::OnSelchangeToolkit()
 {
-    if (m_toolkitList->currentIndex() < 0)
-        m_debuggerList->setEnabled(false);
+    if (toolkitList_->currentIndex() < 0)
+        debuggerList_->setEnabled(false);
     CBuildToolkitOptions record;
-    m_options.GetToolkit(text(m_toolkitList), record);
+    options_.GetToolkit(text(toolkitList_), record);
     const bool debuggable = !record.debugMapSupport.empty();
-    m_debuggerList->setEnabled(debuggable);
-    m_manufacturerList->setEnabled(debuggable && m_manufacturerList->count() > 0);
-    m_chipList->setEnabled(debuggable && m_chipList->count() > 0);
+    debuggerList_->setEnabled(debuggable);
+    manufacturerList_->setEnabled(debuggable && manufacturerList_->count() > 0);
+    chipList_->setEnabled(debuggable && chipList_->count() > 0);
 }
 
 void CNewProjectDlg::OnSelchangeDebugger()
 {
-    if (m_debuggerList->currentIndex() >= 0)
-        FillDeviceLists(text(m_debuggerList));
+    if (debuggerList_->currentIndex() >= 0)
+        FillDeviceLists(text(debuggerList_));
 }
 
 void CNewProjectDlg::FillDeviceLists(const std::string& debuggerName)
 {
-    m_library.reset();
-    m_manufacturerList->blockSignals(true);
-    m_manufacturerList->clear();
-    m_chipList->clear();
+    library_.reset();
+    manufacturerList_->blockSignals(true);
+    manufacturerList_->clear();
+    chipList_->clear();
     DebuggerOptions record;
-    const std::string library = m_options.FindDebugger(debuggerName, record) == 0 ? record.debuggerLib : std::string();
-    m_library = std::make_unique<CIdeSimLibrary>(debuggerName, library);
+    const std::string library = options_.FindDebugger(debuggerName, record) == 0 ? record.debuggerLib : std::string();
+    library_ = std::make_unique<CIdeSimLibrary>(debuggerName, library);
     std::vector<std::string> families;
-    if (!library.empty() && m_library->Load())
-        m_library->GetFamilyList(families);
+    if (!library.empty() && library_->Load())
+        library_->GetFamilyList(families);
     std::sort(families.begin(), families.end());
     for (const std::string& f : families)
-        m_manufacturerList->addItem(q(f));
-    const int generic = m_manufacturerList->findText(QStringLiteral("Generic"), Qt::MatchExactly);
-    m_manufacturerList->setCurrentIndex(generic >= 0 ? generic : (families.empty() ? -1 : 0));
-    m_manufacturerList->setEnabled(m_manufacturerList->count() > 0 && m_debuggerList->isEnabled());
-    m_manufacturerList->blockSignals(false);
+        manufacturerList_->addItem(q(f));
+    const int generic = manufacturerList_->findText(QStringLiteral("Generic"), Qt::MatchExactly);
+    manufacturerList_->setCurrentIndex(generic >= 0 ? generic : (families.empty() ? -1 : 0));
+    manufacturerList_->setEnabled(manufacturerList_->count() > 0 && debuggerList_->isEnabled());
+    manufacturerList_->blockSignals(false);
     OnSelchangeManufacturer();
 }
 
 void CNewProjectDlg::OnSelchangeManufacturer()
 {
-    m_chipList->clear();
-    if (m_manufacturerList->currentIndex() < 0 || !m_library || !m_library->IsLoaded()) {
-        m_chipList->setEnabled(false);
+    chipList_->clear();
+    if (manufacturerList_->currentIndex() < 0 || !library_ || !library_->IsLoaded()) {
+        chipList_->setEnabled(false);
         return;
     }
     std::vector<std::string> devices;
-    m_library->GetDeviceList(text(m_manufacturerList), devices);
+    library_->GetDeviceList(text(manufacturerList_), devices);
     std::sort(devices.begin(), devices.end());
     for (const std::string& d : devices)
-        m_chipList->addItem(q(d));
+        chipList_->addItem(q(d));
     if (!devices.empty())
-        m_chipList->setCurrentIndex(0);
-    m_chipList->setEnabled(!devices.empty() && m_debuggerList->isEnabled());
+        chipList_->setCurrentIndex(0);
+    chipList_->setEnabled(!devices.empty() && debuggerList_->isEnabled());
 }
 
 void CNewProjectDlg::stayOn(QLineEdit* edit)
@@ -218,47 +218,47 @@ void CNewProjectDlg::stayOn(QLineEdit* edit)
 
 void CNewProjectDlg::accept()
 {
-    const std::string name = Trim(m_nameEdit->text().toStdString());
-    const std::string location = Trim(m_locationEdit->text().toStdString());
-    const std::string toolkit = m_toolkitList->currentText().toStdString();
+    const std::string name(platform::trimmed(nameEdit_->text().toStdString()));
+    const std::string location(platform::trimmed(locationEdit_->text().toStdString()));
+    const std::string toolkit = toolkitList_->currentText().toStdString();
     if (name.empty()) {
         ask("Please fill in project name", platform::MB_OK | platform::MB_ICONERROR);
-        return stayOn(m_nameEdit);
+        return stayOn(nameEdit_);
     }
     // The name becomes one file in the location: a "/" would make it a path into folders
     // that are not there, found out only after the location was made.
     if (name.find('/') != std::string::npos) {
         ask("A project name cannot hold \"/\": it names one file in the location's folder.",
             platform::MB_OK | platform::MB_ICONERROR);
-        return stayOn(m_nameEdit);
+        return stayOn(nameEdit_);
     }
     if (location.empty()) {
         ask("Please fill in project location", platform::MB_OK | platform::MB_ICONERROR);
-        return stayOn(m_locationEdit);
+        return stayOn(locationEdit_);
     }
     if (IsShortNameToolkit(toolkit)) {
         if (!isShortName(name) &&
             ask("Project name has long name format (non-8.3 format). This may cause problems during compilation.\n"
                 "It is recommended to use short form of name.\n\nContinue creating project?\n",
                 platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
-            return stayOn(m_nameEdit);
+            return stayOn(nameEdit_);
         if (!IsShortNamePath(location) &&
             ask("Project is located in directory with long (non-8.3 format) name. This may cause problems during "
                 "compilation.\nIt is recommended to use short form of name.\n\nContinue creating project?",
                 platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES)
-            return stayOn(m_locationEdit);
+            return stayOn(locationEdit_);
     }
     std::string fileName = name;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         fileName += ".prj";
-    } else if (!EqualsNoCase(name.substr(dot + 1), "prj")) {
+    } else if (!platform::equalsNoCase(name.substr(dot + 1), "prj")) {
         ask("Please do not specify any extension, or extension should be \"prj\".", platform::MB_OK | platform::MB_ICONERROR);
-        return stayOn(m_nameEdit);
+        return stayOn(nameEdit_);
     }
     if (fileName.size() > kMaxFileNameBytes) {
         ask("The project name is too long for a file name.", platform::MB_OK | platform::MB_ICONERROR);
-        return stayOn(m_nameEdit);
+        return stayOn(nameEdit_);
     }
     if (IsExistingFolder(location) && IsExistingFileInFolder(location, fileName)) {
         if (ask("Project already exists. Do you want to overwrite it ?", platform::MB_YESNO | platform::MB_ICONQUESTION) !=
@@ -270,17 +270,17 @@ void CNewProjectDlg::accept()
         // No project can be made in a folder that is not there: No keeps the dialog open.
         if (ask("Directory does not exist. Do you want to create it ?", platform::MB_YESNO | platform::MB_ICONQUESTION) !=
             platform::IDYES)
-            return stayOn(m_locationEdit);
+            return stayOn(locationEdit_);
         if (CreateFolderPath(location) != 0) {
             ask("Error creating project folder", platform::MB_OK | platform::MB_ICONERROR);
-            return stayOn(m_locationEdit);
+            return stayOn(locationEdit_);
         }
     }
-    m_name = fileName;
-    m_location = location;
-    m_toolkit = toolkit;
-    m_debugger = m_debuggerList->currentIndex() > 0 ? text(m_debuggerList) : std::string();
-    m_manufacturer = text(m_manufacturerList);
-    m_chip = text(m_chipList);
+    name_ = fileName;
+    location_ = location;
+    toolkit_ = toolkit;
+    debugger_ = debuggerList_->currentIndex() > 0 ? text(debuggerList_) : std::string();
+    manufacturer_ = text(manufacturerList_);
+    chip_ = text(chipList_);
     QDialog::accept();
 }

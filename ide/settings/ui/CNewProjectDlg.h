@@ -25,24 +25,24 @@ public:
     ~CNewProjectDlg() override;
 
     // After OK.
-    const std::string& GetProjectName() const { return m_name; } // with ".prj"
-    const std::string& GetLocation() const { return m_location; }
-    const std::string& GetToolkitName() const { return m_toolkit; }
-    const std::string& GetDebuggerName() const { return m_debugger; } // empty for "[no debugger]"
-    const std::string& GetManufacturerId() const { return m_manufacturer; }
-    const std::string& GetChipId() const { return m_chip; }
+    const std::string& GetProjectName() const { return name_; } // with ".prj"
+    const std::string& GetLocation() const { return location_; }
+    const std::string& GetToolkitName() const { return toolkit_; }
+    const std::string& GetDebuggerName() const { return debugger_; } // empty for "[no debugger]"
+    const std::string& GetManufacturerId() const { return manufacturer_; }
+    const std::string& GetChipId() const { return chip_; }
 
     static bool IsShortNameToolkit(const std::string& name);
     // Every folder name that ends at a "/" (the last one too when the folder ends so) is
     // at most 8 characters long and holds no blank.
     static bool IsShortNamePath(const std::string& folder);
 
-    QLineEdit* NameEdit() const { return m_nameEdit; }
-    QLineEdit* LocationEdit() const { return m_locationEdit; }
-    QComboBox* ToolkitList() const { return m_toolkitList; }
-    QComboBox* DebuggerList() const { return m_debuggerList; }
-    QComboBox* ManufacturerList() const { return m_manufacturerList; }
-    QComboBox* ChipList() const { return m_chipList; }
+    QLineEdit* NameEdit() const { return nameEdit_; }
+    QLineEdit* LocationEdit() const { return locationEdit_; }
+    QComboBox* ToolkitList() const { return toolkitList_; }
+    QComboBox* DebuggerList() const { return debuggerList_; }
+    QComboBox* ManufacturerList() const { return manufacturerList_; }
+    QComboBox* ChipList() const { return chipList_; }
 
     void accept() override;
 
@@ -54,13 +54,13 @@ private:
     void FillDeviceLists(const std::string& debuggerName);
     void stayOn(QLineEdit* edit);
 
-    COptions& m_options;
-    std::unique_ptr<CIdeSimLibrary> m_library;
-    std::string m_name, m_location, m_toolkit, m_debugger, m_manufacturer, m_chip;
-    QLineEdit* m_nameEdit;
-    QLineEdit* m_locationEdit;
-    QComboBox* m_toolkitList;
-    QComboBox* m_debuggerList;
-    QComboBox* m_manufacturerList;
-    QComboBox* m_chipList;
+    COptions& options_;
+    std::unique_ptr<CIdeSimLibrary> library_;
+    std::string name_, location_, toolkit_, debugger_, manufacturer_, chip_;
+    QLineEdit* nameEdit_;
+    QLineEdit* locationEdit_;
+    QComboBox* toolkitList_;
+    QComboBox* debuggerList_;
+    QComboBox* manufacturerList_;
+    QComboBox* chipList_;
 };

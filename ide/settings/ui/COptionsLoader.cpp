@@ -1,9 +1,9 @@
 #include "ide/settings/ui/COptionsLoader.h"
 
 #include "ide/settings/COptions.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"
 
 #include <QFormLayout>
@@ -52,7 +52,7 @@ LoaderOptions* COptionsLoader::selectedRecord()
 bool COptionsLoader::isInternal()
 {
     LoaderOptions* record = selectedRecord();
-    return record && EqualsNoCase(record->loaderType, "internal");
+    return record && platform::equalsNoCase(record->loaderType, "internal");
 }
 
 void COptionsLoader::OnInitDialog()

@@ -3,7 +3,7 @@
 #include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"
 
 #include <QCheckBox>
@@ -101,9 +101,9 @@ void CProjectGeneral::SetSettings(CProjectSettings* settings)
     CProjectPropertyPage::SetSettings(settings);
     toolkitName_ = settings->toolkitName;
     debuggerName_ = settings->debugger;
-    build_->setChecked(EqualsNoCase(settings->buildEnabled, "yes"));
-    download_->setChecked(EqualsNoCase(settings->downloadEnabled, "yes"));
-    run_->setChecked(EqualsNoCase(settings->runModeEnabled, "yes"));
+    build_->setChecked(platform::equalsNoCase(settings->buildEnabled, "yes"));
+    download_->setChecked(platform::equalsNoCase(settings->downloadEnabled, "yes"));
+    run_->setChecked(platform::equalsNoCase(settings->runModeEnabled, "yes"));
     openListing_->setChecked(settings->openListing != 0);
 
     std::vector<CBuildToolkitOptions> toolkits;

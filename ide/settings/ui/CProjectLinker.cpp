@@ -1,7 +1,7 @@
 #include "ide/settings/ui/CProjectLinker.h"
 
 #include "ide/settings/CProjectSettings.h"
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ void CProjectLinker::SetSettings(CProjectSettings* settings)
 
 void CProjectLinker::ApplySettings()
 {
-    settings_->linkCommand = Trim(text(link_));
+    settings_->linkCommand = platform::trimmed(text(link_));
     settings_->SetLinkExtensionsText(text(extensions_));
     SetModified(false);
 }

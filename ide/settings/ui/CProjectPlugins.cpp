@@ -4,6 +4,7 @@
 #include "ide/settings/ui/CAddVisualPluginDlg.h"
 #include "ide/settings/ui/NoCaseListItem.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 #include "platform/automation/PluginClasses.h"
 #include "platform/automation/TypeLibrary.h"
 
@@ -13,39 +14,35 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <strings.h>
 
 using namespace platform::automation;
 
 namespace {
-
-// ProgIDs name registry keys, which ignore letter case.
-bool sameProgId(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 void showMessage(const char* text) { platform::messageBox(text, "Visual Plugins", platform::MB_OK); }
 
 } // namespace
 
 CProjectPlugins::CProjectPlugins(QWidget* parent)
-    : CProjectPropertyPage(parent), m_list(new QListWidget(this)), m_add(new QPushButton(QStringLiteral("Add Plugin"), this)),
-      m_delete(new QPushButton(QStringLiteral("Delete plugin"), this))
+    : CProjectPropertyPage(parent), list_(new QListWidget(this)), add_(new QPushButton(QStringLiteral("Add Plugin"), this)),
+      delete_(new QPushButton(QStringLiteral("Delete plugin"), this))
 {
     setObjectName(QStringLiteral("ProjectPlugins"));
-    m_list->setObjectName(QStringLiteral("1167"));
-    m_list->setSortingEnabled(true);
-    m_list->setToolTip(QStringLiteral("The visual plug-ins that follow the simulated device during a debug session."));
-    m_add->setObjectName(QStringLiteral("1142"));
-    m_add->setToolTip(QStringLiteral("Adds a registered visual plug-in to the project."));
-    m_delete->setObjectName(QStringLiteral("1168"));
-    m_delete->setToolTip(QStringLiteral("Removes the selected plug-in from the project."));
-    connect(m_add, &QPushButton::clicked, this, &CProjectPlugins::OnAddPlugin);
-    connect(m_delete, &QPushButton::clicked, this, &CProjectPlugins::OnDeletePlugin);
+    list_->setObjectName(QStringLiteral("1167"));
+    list_->setSortingEnabled(true);
+    list_->setToolTip(QStringLiteral("The visual plug-ins that follow the simulated device during a debug session."));
+    add_->setObjectName(QStringLiteral("1142"));
+    add_->setToolTip(QStringLiteral("Adds a registered visual plug-in to the project."));
+    delete_->setObjectName(QStringLiteral("1168"));
+    delete_->setToolTip(QStringLiteral("Removes the selected plug-in from the project."));
+    connect(add_, &QPushButton::clicked, this, &CProjectPlugins::OnAddPlugin);
+    connect(delete_, &QPushButton::clicked, this, &CProjectPlugins::OnDeletePlugin);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_delete);
+    buttons->addWidget(add_);
+    buttons->addWidget(delete_);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 }
 
@@ -57,13 +54,13 @@ void CProjectPlugins::SetSettings(CProjectSettings* settings)
 
 void CProjectPlugins::OnInitDialog()
 {
-    m_list->clear();
-    m_plugins.clear();
+    list_->clear();
+    plugins_.clear();
     if (!settings_)
         return;
     for (const std::string& plugin : settings_->visualPlugins) {
-        m_list->addItem(new NoCaseListItem(QString::fromStdString(plugin)));
-        m_plugins.push_back(plugin);
+        list_->addItem(new NoCaseListItem(QString::fromStdString(plugin)));
+        plugins_.push_back(plugin);
     }
 }
 
@@ -71,7 +68,7 @@ void CProjectPlugins::ApplySettings()
 {
     if (settings_) {
         settings_->ClearPlugins();
-        for (const std::string& plugin : m_plugins)
+        for (const std::string& plugin : plugins_)
             settings_->visualPlugins.push_back(plugin);
     }
     SetModified(false);
@@ -101,7 +98,8 @@ void CProjectPlugins::OnAddPlugin()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::string name = dialog.GetPluginName();
-    if (std::any_of(m_plugins.begin(), m_plugins.end(), [&](const std::string& p) { return sameProgId(p, name); })) {
+    // ProgIDs name registry keys, which ignore letter case.
+    if (std::any_of(plugins_.begin(), plugins_.end(), [&](const std::string& p) { return platform::equalsNoCase(p, name); })) {
         showMessage("You can not add plugin twice!");
         return;
     }
@@ -115,22 +113,22 @@ void CProjectPlugins::OnAddPlugin()
         showMessage("This plugin does not support necessary functions.");
         return;
     }
-    m_list->addItem(new NoCaseListItem(QString::fromStdString(name)));
-    m_plugins.push_back(name);
+    list_->addItem(new NoCaseListItem(QString::fromStdString(name)));
+    plugins_.push_back(name);
     SetModified(true);
 }
 
 void CProjectPlugins::OnDeletePlugin()
 {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = list_->currentItem();
     if (!item || !item->isSelected())
         return;
     // Every entry of that name goes, in the list as in what is shown, so that a project
     // file naming a plug-in twice does not keep showing one the project no longer holds.
     const std::string name = item->text().toStdString();
-    std::erase_if(m_plugins, [&](const std::string& p) { return sameProgId(p, name); });
-    for (int row = m_list->count() - 1; row >= 0; --row)
-        if (sameProgId(m_list->item(row)->text().toStdString(), name))
-            delete m_list->takeItem(row);
+    std::erase_if(plugins_, [&](const std::string& p) { return platform::equalsNoCase(p, name); });
+    for (int row = list_->count() - 1; row >= 0; --row)
+        if (platform::equalsNoCase(list_->item(row)->text().toStdString(), name))
+            delete list_->takeItem(row);
     SetModified(true);
 }

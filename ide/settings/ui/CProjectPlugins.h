@@ -30,19 +30,19 @@ public:
     // interface with "StartDebugging", "EndDebugging" and "SetRegisters" (ids neither 0 nor -1).
     static bool CheckPluginTypeLib(const std::string& serverPath, const platform::automation::Guid& clsid);
 
-    QListWidget* List() const { return m_list; }
-    QPushButton* AddButton() const { return m_add; }
-    QPushButton* DeleteButton() const { return m_delete; }
+    QListWidget* List() const { return list_; }
+    QPushButton* AddButton() const { return add_; }
+    QPushButton* DeleteButton() const { return delete_; }
     // The ProgIDs in the order they were added.
-    const std::vector<std::string>& Plugins() const { return m_plugins; }
+    const std::vector<std::string>& Plugins() const { return plugins_; }
 
 private:
     void OnInitDialog();
     void OnAddPlugin();
     void OnDeletePlugin();
 
-    QListWidget* m_list;
-    QPushButton* m_add;
-    QPushButton* m_delete;
-    std::vector<std::string> m_plugins;
+    QListWidget* list_;
+    QPushButton* add_;
+    QPushButton* delete_;
+    std::vector<std::string> plugins_;
 };

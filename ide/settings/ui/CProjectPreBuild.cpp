@@ -1,7 +1,7 @@
 #include "ide/settings/ui/CProjectPreBuild.h"
 
 #include "ide/settings/CProjectSettings.h"
-#include "ide/settings/TextHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -23,6 +23,6 @@ void CProjectPreBuild::SetSettings(CProjectSettings* settings)
 
 void CProjectPreBuild::ApplySettings()
 {
-    settings_->preBuildCommand = Trim(text(command_));
+    settings_->preBuildCommand = platform::trimmed(text(command_));
     SetModified(false);
 }

@@ -7,15 +7,15 @@
 #include <QVBoxLayout>
 
 CPropertiesDlg::CPropertiesDlg(QWidget* parent)
-    : QDialog(parent), m_absolute(new QLineEdit(this)), m_relative(new QLineEdit(this))
+    : QDialog(parent), absolute_(new QLineEdit(this)), relative_(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Properties"));
-    m_absolute->setReadOnly(true);
-    m_relative->setReadOnly(true);
-    m_absolute->setMinimumWidth(360);
+    absolute_->setReadOnly(true);
+    relative_->setReadOnly(true);
+    absolute_->setMinimumWidth(360);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Absolute Path:"), m_absolute);
-    form->addRow(QStringLiteral("Relative Path:"), m_relative);
+    form->addRow(QStringLiteral("Absolute Path:"), absolute_);
+    form->addRow(QStringLiteral("Relative Path:"), relative_);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole);
     close->setDefault(true);
@@ -27,10 +27,10 @@ CPropertiesDlg::CPropertiesDlg(QWidget* parent)
 
 void CPropertiesDlg::SetAbsolutePath(const std::string& path)
 {
-    m_absolute->setText(QString::fromStdString(path));
+    absolute_->setText(QString::fromStdString(path));
 }
 
 void CPropertiesDlg::SetRelativePath(const std::string& path)
 {
-    m_relative->setText(QString::fromStdString(path));
+    relative_->setText(QString::fromStdString(path));
 }

@@ -17,10 +17,10 @@ public:
     void SetAbsolutePath(const std::string& path);
     void SetRelativePath(const std::string& path);
 
-    QLineEdit* AbsolutePathEdit() const { return m_absolute; }
-    QLineEdit* RelativePathEdit() const { return m_relative; }
+    QLineEdit* AbsolutePathEdit() const { return absolute_; }
+    QLineEdit* RelativePathEdit() const { return relative_; }
 
 private:
-    QLineEdit* m_absolute;
-    QLineEdit* m_relative;
+    QLineEdit* absolute_;
+    QLineEdit* relative_;
 };

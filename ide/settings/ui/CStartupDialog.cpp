@@ -3,9 +3,9 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ProjectFile.h"
-#include "ide/settings/TextHelpers.h"
 #include "ide/settings/UserExamples.h"
 #include "platform/MessageBox.h"
+#include "platform/StringHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,83 +20,77 @@
 
 namespace {
 
-std::string lowerCase(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 } // namespace
 
 CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
-    : QDialog(parent), m_options(options), m_mode(mode),
-      m_group(new QGroupBox(QStringLiteral("What do you want to start with:"), this)),
-      m_create(new QRadioButton(QStringLiteral("Create a new project"), m_group)),
-      m_open(new QRadioButton(QStringLiteral("Open an existing project"), m_group)),
-      m_example(new QRadioButton(QStringLiteral("Open an example project"), m_group)),
-      m_show(new QCheckBox(QStringLiteral("Show this dialog at startup."), this)), m_toolkits(new QComboBox(m_group)),
-      m_examples(new QTreeWidget(m_group))
+    : QDialog(parent), options_(options), mode_(mode),
+      group_(new QGroupBox(QStringLiteral("What do you want to start with:"), this)),
+      create_(new QRadioButton(QStringLiteral("Create a new project"), group_)),
+      open_(new QRadioButton(QStringLiteral("Open an existing project"), group_)),
+      example_(new QRadioButton(QStringLiteral("Open an example project"), group_)),
+      show_(new QCheckBox(QStringLiteral("Show this dialog at startup."), this)), toolkits_(new QComboBox(group_)),
+      examples_(new QTreeWidget(group_))
 {
     setWindowTitle(QStringLiteral("Welcome to Tessaly program Development Environment"));
-    auto* inner = new QVBoxLayout(m_group);
-    inner->addWidget(m_create);
-    inner->addWidget(m_open);
-    inner->addWidget(m_example);
-    inner->addWidget(m_toolkits);
-    inner->addWidget(m_examples, 1);
+    auto* inner = new QVBoxLayout(group_);
+    inner->addWidget(create_);
+    inner->addWidget(open_);
+    inner->addWidget(example_);
+    inner->addWidget(toolkits_);
+    inner->addWidget(examples_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_group, 1);
-    layout->addWidget(m_show);
+    layout->addWidget(group_, 1);
+    layout->addWidget(show_);
     layout->addWidget(buttons);
     resize(720, 420);
 
     // OnInitDialog.
-    m_show->setChecked(true);
-    m_open->setChecked(true);
+    show_->setChecked(true);
+    open_->setChecked(true);
     std::string current;
-    m_options.GetToolkits(m_records, current);
+    options_.GetToolkits(records_, current);
     QStringList names;
-    for (const CBuildToolkitOptions& r : m_records)
+    for (const CBuildToolkitOptions& r : records_)
         names << QString::fromStdString(r.name);
     names.sort();
-    m_toolkits->addItems(names);
-    m_toolkits->setCurrentIndex(-1);
-    m_examples->setColumnCount(2);
-    m_examples->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Description")});
-    m_examples->setRootIsDecorated(false);
-    m_examples->header()->resizeSection(0, 250);
-    m_examples->header()->resizeSection(1, 600);
+    toolkits_->addItems(names);
+    toolkits_->setCurrentIndex(-1);
+    examples_->setColumnCount(2);
+    examples_->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Description")});
+    examples_->setRootIsDecorated(false);
+    examples_->header()->resizeSection(0, 250);
+    examples_->header()->resizeSection(1, 600);
     enableExampleChoice(false);
-    if (m_mode == kExampleMode) {
+    if (mode_ == kExampleMode) {
         setWindowTitle(QStringLiteral("Open Example Project"));
-        m_group->setTitle(QStringLiteral("Select Toolkit and Example"));
-        m_create->hide();
-        m_open->hide();
-        m_example->hide();
-        m_show->hide();
+        group_->setTitle(QStringLiteral("Select Toolkit and Example"));
+        create_->hide();
+        open_->hide();
+        example_->hide();
+        show_->hide();
         enableExampleChoice(true);
     }
-    connect(m_example, &QRadioButton::toggled, this, [this](bool on) { enableExampleChoice(on); });
-    connect(m_toolkits, &QComboBox::currentIndexChanged, this, &CStartupDialog::OnSelchangeToolkit);
-    connect(m_examples, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(example_, &QRadioButton::toggled, this, [this](bool on) { enableExampleChoice(on); });
+    connect(toolkits_, &QComboBox::currentIndexChanged, this, &CStartupDialog::OnSelchangeToolkit);
+    connect(examples_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item)
-            m_selected = item->data(0, Qt::UserRole).toInt();
+            selected_ = item->data(0, Qt::UserRole).toInt();
     });
-    connect(m_examples, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    connect(examples_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
-        m_selected = item->data(0, Qt::UserRole).toInt();
+        selected_ = item->data(0, Qt::UserRole).toInt();
         accept();
     });
 }
 
 void CStartupDialog::enableExampleChoice(bool on)
 {
-    m_toolkits->setEnabled(on);
-    m_examples->setEnabled(on);
+    toolkits_->setEnabled(on);
+    examples_->setEnabled(on);
 }
 
 std::string CStartupDialog::DisplayName(const std::string& examplesFolder, const std::string& projectPath)
@@ -117,56 +111,56 @@ std::string CStartupDialog::DisplayName(const std::string& examplesFolder, const
 
 void CStartupDialog::OnSelchangeToolkit()
 {
-    m_examples->clear();
+    examples_->clear();
     // The examples of another toolkit never stay chosen.
-    m_selected = -1;
-    m_paths.clear();
-    if (m_toolkits->currentIndex() < 0)
+    selected_ = -1;
+    paths_.clear();
+    if (toolkits_->currentIndex() < 0)
         return;
-    const std::string toolkit = m_toolkits->currentText().toStdString();
-    auto record = std::find_if(m_records.begin(), m_records.end(), [&](const auto& r) { return r.name == toolkit; });
-    if (record == m_records.end())
+    const std::string toolkit = toolkits_->currentText().toStdString();
+    auto record = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.name == toolkit; });
+    if (record == records_.end())
         return;
-    const std::string folder = ExamplesFolder(*record, m_options.RootDir);
+    const std::string folder = ExamplesFolder(*record, options_.RootDir);
     if (!IsExistingFolder(folder))
         return;
-    FindFilesRecursive(m_paths, folder, "*.prj");
-    std::sort(m_paths.begin(), m_paths.end(), [](const std::string& a, const std::string& b) { return lowerCase(a) < lowerCase(b); });
-    for (std::size_t i = 0; i < m_paths.size(); ++i) {
+    FindFilesRecursive(paths_, folder, "*.prj");
+    std::sort(paths_.begin(), paths_.end(), [](const std::string& a, const std::string& b) { return platform::lowerCase(a) < platform::lowerCase(b); });
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
         ProjectHeader header;
-        if (ReadProjectHeader(m_paths[i], header) != 0 || !EqualsNoCase(header.toolkitName, toolkit))
+        if (ReadProjectHeader(paths_[i], header) != 0 || !platform::equalsNoCase(header.toolkitName, toolkit))
             continue;
-        auto* row = new QTreeWidgetItem(m_examples, {QString::fromStdString(DisplayName(folder, m_paths[i])),
+        auto* row = new QTreeWidgetItem(examples_, {QString::fromStdString(DisplayName(folder, paths_[i])),
                                                      QString::fromStdString(header.description)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
         // A description longer than its column shows whole when the mouse rests on it.
         row->setToolTip(1, QString::fromStdString(header.description));
     }
-    if (QTreeWidgetItem* first = m_examples->topLevelItem(0)) {
-        m_examples->setCurrentItem(first);
-        m_selected = first->data(0, Qt::UserRole).toInt();
+    if (QTreeWidgetItem* first = examples_->topLevelItem(0)) {
+        examples_->setCurrentItem(first);
+        selected_ = first->data(0, Qt::UserRole).toInt();
     }
 }
 
 std::string CStartupDialog::GetSelectedProject() const
 {
-    return m_selected >= 0 && static_cast<std::size_t>(m_selected) < m_paths.size() ? m_paths[static_cast<std::size_t>(m_selected)]
+    return selected_ >= 0 && static_cast<std::size_t>(selected_) < paths_.size() ? paths_[static_cast<std::size_t>(selected_)]
                                                                                   : std::string();
 }
 
 void CStartupDialog::accept()
 {
-    showAtStartup = m_show->isChecked() ? 1 : 0;
-    createNew = m_create->isChecked();
-    openExisting = m_open->isChecked();
-    openExample = m_example->isChecked();
+    showAtStartup = show_->isChecked() ? 1 : 0;
+    createNew = create_->isChecked();
+    openExisting = open_->isChecked();
+    openExample = example_->isChecked();
     if (openExample) {
-        if (m_examples->topLevelItemCount() == 0) {
+        if (examples_->topLevelItemCount() == 0) {
             platform::messageBox("This toolkit doesn't have examples. Please select another toolkit.", "Welcome",
                                  platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }
-        if (m_selected < 0) {
+        if (selected_ < 0) {
             platform::messageBox("You should select an example from the list or select another option.", "Welcome",
                                  platform::MB_OK | platform::MB_ICONWARNING);
             return;
@@ -177,6 +171,6 @@ void CStartupDialog::accept()
 
 void CStartupDialog::reject()
 {
-    showAtStartup = m_show->isChecked() ? 1 : 0;
+    showAtStartup = show_->isChecked() ? 1 : 0;
     QDialog::reject();
 }

@@ -35,12 +35,12 @@ public:
     // folder left out) and its file name without extension.
     static std::string DisplayName(const std::string& examplesFolder, const std::string& projectPath);
 
-    QComboBox* ToolkitList() const { return m_toolkits; }
-    QTreeWidget* ExampleList() const { return m_examples; }
-    QRadioButton* CreateNewButton() const { return m_create; }
-    QRadioButton* OpenExistingButton() const { return m_open; }
-    QRadioButton* OpenExampleButton() const { return m_example; }
-    QCheckBox* ShowAtStartupBox() const { return m_show; }
+    QComboBox* ToolkitList() const { return toolkits_; }
+    QTreeWidget* ExampleList() const { return examples_; }
+    QRadioButton* CreateNewButton() const { return create_; }
+    QRadioButton* OpenExistingButton() const { return open_; }
+    QRadioButton* OpenExampleButton() const { return example_; }
+    QCheckBox* ShowAtStartupBox() const { return show_; }
 
     void accept() override;
     void reject() override;
@@ -49,16 +49,16 @@ private:
     void OnSelchangeToolkit();
     void enableExampleChoice(bool on);
 
-    COptions& m_options;
-    int m_mode;
-    std::vector<CBuildToolkitOptions> m_records;
-    std::vector<std::string> m_paths;
-    int m_selected = -1;
-    QGroupBox* m_group;
-    QRadioButton* m_create;
-    QRadioButton* m_open;
-    QRadioButton* m_example;
-    QCheckBox* m_show;
-    QComboBox* m_toolkits;
-    QTreeWidget* m_examples;
+    COptions& options_;
+    int mode_;
+    std::vector<CBuildToolkitOptions> records_;
+    std::vector<std::string> paths_;
+    int selected_ = -1;
+    QGroupBox* group_;
+    QRadioButton* create_;
+    QRadioButton* open_;
+    QRadioButton* example_;
+    QCheckBox* show_;
+    QComboBox* toolkits_;
+    QTreeWidget* examples_;
 };

@@ -32,19 +32,19 @@ QIcon image(int index)
 
 } // namespace
 
-CTreeViewFile::CTreeViewFile(QWidget* parent) : QTreeWidget(parent), m_fileMenu(new QMenu(this))
+CTreeViewFile::CTreeViewFile(QWidget* parent) : QTreeWidget(parent), fileMenu_(new QMenu(this))
 {
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(false);
-    m_fileMenu->addAction(QStringLiteral("&Open"), this, &CTreeViewFile::OnOpen)->setData(kOpen);
-    m_fileMenu->addAction(QStringLiteral("Delete From Project"), this, &CTreeViewFile::OnDelete)->setData(kDelete);
-    m_enableAction = m_fileMenu->addAction(QStringLiteral("Enable Item"), this, &CTreeViewFile::OnEnable);
-    m_enableAction->setData(kEnable);
-    m_fileMenu->addSeparator();
-    m_fileMenu->addAction(QStringLiteral("&Properties"), this, &CTreeViewFile::OnProperties)->setData(kProperties);
+    fileMenu_->addAction(QStringLiteral("&Open"), this, &CTreeViewFile::OnOpen)->setData(kOpen);
+    fileMenu_->addAction(QStringLiteral("Delete From Project"), this, &CTreeViewFile::OnDelete)->setData(kDelete);
+    enableAction_ = fileMenu_->addAction(QStringLiteral("Enable Item"), this, &CTreeViewFile::OnEnable);
+    enableAction_->setData(kEnable);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("&Properties"), this, &CTreeViewFile::OnProperties)->setData(kProperties);
     FillTree();
 }
 
@@ -140,14 +140,14 @@ void CTreeViewFile::ShowContextMenu(QPoint point)
     if (item->parent()) {
         const int index = selectedItem();
         const bool enabled = index >= 0 && GetCurrentProject()->IsItemEnabled(static_cast<std::size_t>(index));
-        m_enableAction->setText(enabled ? QStringLiteral("Disable Item") : QStringLiteral("Enable Item"));
-        menu = m_fileMenu;
+        enableAction_->setText(enabled ? QStringLiteral("Disable Item") : QStringLiteral("Enable Item"));
+        menu = fileMenu_;
     } else if (projectMenu) {
         menu = projectMenu();
     }
     if (!menu)
         return;
-    m_lastMenu = menu;
+    lastMenu_ = menu;
     menu->popup(point);
 }
 

@@ -33,7 +33,7 @@ public:
     // The entry's menu at a point of the screen ((-1, -1): beside the tree's corner).
     void ShowContextMenu(QPoint point);
     // The context menu shown last (its actions are the commands); null before.
-    QMenu* LastMenu() const { return m_lastMenu; }
+    QMenu* LastMenu() const { return lastMenu_; }
     // The commands on the selected entry.
     void OnOpen();
     void OnDelete();
@@ -49,7 +49,7 @@ protected:
 private:
     // The selected file entry's index in the project, or -1 (root, none, no project).
     int selectedItem() const;
-    QMenu* m_fileMenu;
-    QMenu* m_lastMenu = nullptr;
-    QAction* m_enableAction;
+    QMenu* fileMenu_;
+    QMenu* lastMenu_ = nullptr;
+    QAction* enableAction_;
 };

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     platform::installFileDialogLooks(qt);
-    CApplication app;
+    brevik::CApplication app;
     if (!app.InitInstance(QApplication::arguments()))
         return 1;
     return QApplication::exec();

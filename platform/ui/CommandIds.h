@@ -1,5 +1,7 @@
-// The command ids of the main window's menus, toolbars and keys, with the system's numbers;
-// the handlers live with the frame, the application or the views that take them.
+// The command ids of the programs' menus, toolbars, keys and status-bar panes, with the system's
+// numbers: the class library's standard file, edit, print and view commands, ide's own and
+// Brevik's. One list for the documents of this layer, the views and the frames above it; the
+// handlers live with whatever takes each command.
 #pragma once
 
 namespace cmd {
@@ -16,16 +18,16 @@ inline constexpr unsigned HELP_ITEM_FIRST = 1500, HELP_ITEM_LAST = 1550;
 inline constexpr unsigned TOGGLE_INSERT = 32793;
 inline constexpr unsigned GOTO_NEXT_ERROR = 32850, GOTO_PREV_ERROR = 32851;
 // Status-bar panes.
-inline constexpr unsigned PANE_LINE_COLUMN = 109, PANE_CONNECTION = 111;
+inline constexpr unsigned PANE_LINE_COLUMN = 109, PANE_CONNECTION = 111, SOURCE_PROPERTIES = 112;
 inline constexpr unsigned INDICATOR_CAPS = 59137, INDICATOR_NUM = 59138, INDICATOR_SCRL = 59139,
                           INDICATOR_OVR = 59140;
 // File and edit.
 inline constexpr unsigned FILE_NEW = 57600, FILE_OPEN = 57601, FILE_CLOSE = 57602, FILE_SAVE = 57603,
-                          FILE_SAVE_AS = 57604, FILE_PAGE_SETUP = 57605, FILE_PRINT = 57607,
+                          FILE_SAVE_AS = 57604, FILE_PAGE_SETUP = 57605, FILE_PRINT = 57607, FILE_PRINT_DIRECT = 57608,
                           FILE_PRINT_PREVIEW = 57609, APP_EXIT = 57665, CLOSE_ALL = 32864, SAVE_ALL = 32927;
 inline constexpr unsigned RECENT_FILE_FIRST = 57616, RECENT_FILE_LAST = 57631;
 inline constexpr unsigned EDIT_CUT = 57635, EDIT_COPY = 57634, EDIT_PASTE = 57637, EDIT_UNDO = 57643,
-                          EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPLACE = 57641,
+                          EDIT_REDO = 57644, EDIT_FIND = 57636, EDIT_REPEAT = 57640, EDIT_REPLACE = 57641,
                           EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned EDIT_GOTO_LINE = 32796, EDIT_READ_ONLY = 37007;
 inline constexpr unsigned FIND_IN_FILES = 32801;
@@ -46,4 +48,8 @@ inline constexpr unsigned TERMINAL_TOGGLE_CONNECT = 32795, TERMINAL_START_LOGGIN
 inline constexpr unsigned OPTIONS = 32785, TERMINAL_PROPERTIES = 32934, ASCII_CHART = 32787,
                           ADD_TOOL = 32799, HELP_TOPICS = 57667, HELP = 57670, ABOUT = 57664;
 inline constexpr unsigned USER_TOOL_FIRST = 38800, USER_TOOL_LAST = 38815;
+// Brevik: the status bar and the application looks; the stored look is one of these ids.
+inline constexpr unsigned VIEW_STATUS_BAR = 59393;
+inline constexpr unsigned APPLOOK_FIRST = 210, APPLOOK_LAST = 218;
+inline constexpr unsigned APPLOOK_VS_2005 = 214; // the look of a first start
 } // namespace cmd
