@@ -4,7 +4,7 @@
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
-#include "ide/shell/BatchReport.h"
+#include "ide/build/BatchReport.h"
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CRecentProjectList.h"

@@ -5,9 +5,9 @@
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/TextHelpers.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/CommandTemplate.h"
+#include "ide/build/CommandTemplate.h"
 #include "ide/shell/IdeMessages.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/ProcessRunner.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "ide/shell/CBuildEngine.h"
+#include "ide/build/CBuildEngine.h"
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/TextHelpers.h"
-#include "ide/shell/BuildFileChecks.h"
-#include "ide/shell/BuildTexts.h"
-#include "ide/shell/CommandTemplate.h"
-#include "ide/shell/IBuildDocuments.h"
-#include "ide/shell/IBuildOutputSink.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/BuildFileChecks.h"
+#include "ide/build/BuildTexts.h"
+#include "ide/build/CommandTemplate.h"
+#include "ide/build/IBuildDocuments.h"
+#include "ide/build/IBuildOutputSink.h"
+#include "ide/build/ProcessRunner.h"
 #include "platform/FileHelpers.h"
 
 #include <algorithm>
