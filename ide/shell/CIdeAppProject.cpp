@@ -3,6 +3,7 @@
 // commands on all open documents.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/SimDeviceCatalogue.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
@@ -363,7 +364,8 @@ void CIdeApp::OnNewProject()
 {
     if (!options_)
         return;
-    CNewProjectDlg dialog(*options_, options_->GetLastProjectDirectory(), false, "", DialogParent());
+    const SimDeviceCatalogue simDevices;
+    CNewProjectDlg dialog(*options_, simDevices, options_->GetLastProjectDirectory(), false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),
@@ -483,7 +485,8 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         return found;
     if (options_)
         options_->SetLastProjectDirectory(folder);
-    CNewProjectDlg dialog(*options_, folder, false, "", DialogParent());
+    const SimDeviceCatalogue simDevices;
+    CNewProjectDlg dialog(*options_, simDevices, folder, false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return 1211;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),

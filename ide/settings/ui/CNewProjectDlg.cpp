@@ -1,6 +1,6 @@
 #include "ide/settings/ui/CNewProjectDlg.h"
 
-#include "ide/debugger/CIdeSimLibrary.h"
+#include "ide/settings/ISimDeviceCatalogue.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/DisassemblyToolkit.h"
 #include "ide/settings/PathHelpers.h"
@@ -53,9 +53,9 @@ int ask(const char* message, unsigned style)
 
 } // namespace
 
-CNewProjectDlg::CNewProjectDlg(COptions& options, const std::string& initialFolder, bool fixedToolkit,
-                               const std::string& initialName, QWidget* parent)
-    : QDialog(parent), m_options(options), m_nameEdit(new QLineEdit(this)), m_locationEdit(new QLineEdit(this)),
+CNewProjectDlg::CNewProjectDlg(COptions& options, const ISimDeviceCatalogue& simDevices, const std::string& initialFolder,
+                               bool fixedToolkit, const std::string& initialName, QWidget* parent)
+    : QDialog(parent), m_options(options), m_simDevices(simDevices), m_nameEdit(new QLineEdit(this)), m_locationEdit(new QLineEdit(this)),
       m_toolkitList(new QComboBox(this)), m_debuggerList(new QComboBox(this)), m_manufacturerList(new QComboBox(this)),
       m_chipList(new QComboBox(this))
 {
@@ -179,9 +179,10 @@ void CNewProjectDlg::FillDeviceLists(const std::string& debuggerName)
     m_chipList->clear();
     DebuggerOptions record;
     const std::string library = m_options.FindDebugger(debuggerName, record) == 0 ? record.debuggerLib : std::string();
-    m_library = std::make_unique<CIdeSimLibrary>(debuggerName, library);
     std::vector<std::string> families;
-    if (!library.empty() && m_library->Load())
+    if (!library.empty())
+        m_library = m_simDevices.Open(debuggerName, library);
+    if (m_library)
         m_library->GetFamilyList(families);
     std::sort(families.begin(), families.end());
     for (const std::string& f : families)
@@ -196,7 +197,7 @@ void CNewProjectDlg::FillDeviceLists(const std::string& debuggerName)
 void CNewProjectDlg::OnSelchangeManufacturer()
 {
     m_chipList->clear();
-    if (m_manufacturerList->currentIndex() < 0 || !m_library || !m_library->IsLoaded()) {
+    if (m_manufacturerList->currentIndex() < 0 || !m_library) {
         m_chipList->setEnabled(false);
         return;
     }
