@@ -11,6 +11,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+# Two areas alone, in a build folder of their own.
+bash scripts/areas.sh
+
 # The shell's suite again under the sanitizers.
 bash scripts/asan.sh
 
