@@ -6,7 +6,7 @@
 //   the capture took against the size of the output. "capture" as the only argument runs
 //   this part alone.
 #include "bench/BenchTiming.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/ProcessRunner.h"
 
 #include <algorithm>
 #include <chrono>

@@ -17,15 +17,50 @@ endfunction()
 set(TESSALY_QT_PCH_HEADERS <QApplication> <QWidget> <QDialog> <QLineEdit> <QPushButton> <QBoxLayout>
   <QLabel> <QComboBox> <QDialogButtonBox> <QAction> <QMenu> <QAbstractItemView>)
 
+# tessaly_headers(TARGET [FOLDER ...]): the headers TARGET offers. The headers of each FOLDER
+# (the current source folder when none is named; not its sub-folders) are linked, under
+# their paths in the source tree, into an include tree of TARGET's own in the build folder,
+# which goes on TARGET's include path (PUBLIC for a library, so what links it sees it too).
+# The source root is on nobody's include path: a file sees the headers of its own target and
+# of what that target links, so an include against the direction of the links fails to build.
+function(tessaly_headers target)
+  set(folders ${ARGN})
+  if(NOT folders)
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(tree ${CMAKE_BINARY_DIR}/include/${target})
+  # Made anew at every configure, so a header moved or removed leaves no link behind.
+  file(REMOVE_RECURSE ${tree})
+  file(MAKE_DIRECTORY ${tree})
+  foreach(folder ${folders})
+    get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+    foreach(header ${headers})
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${header})
+      get_filename_component(dir ${tree}/${path} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${header} ${tree}/${path} SYMBOLIC)
+    endforeach()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${tree})
+  elseif(type STREQUAL "EXECUTABLE")
+    target_include_directories(${target} PRIVATE ${tree})
+  else()
+    target_include_directories(${target} PUBLIC ${tree})
+  endif()
+endfunction()
+
 # tessaly_library(NAME [DEPS ...]): a static library of every .cpp in the current folder
-# (not its sub-folders). Files are found by glob, so adding a source needs no edit here.
+# (not its sub-folders), offering the folder's headers (tessaly_headers). Files are found by
+# glob, so adding a source or a header needs no edit here.
 # A folder without sources yet becomes an interface library.
 function(tessaly_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     # The folders of Qt code are those that switch moc on.
     if(TESSALY_PCH AND CMAKE_AUTOMOC)
@@ -33,9 +68,9 @@ function(tessaly_library name)
     endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  tessaly_headers(${name})
 endfunction()
 
 # tessaly_test_program(NAME [DEPS ...]): one GoogleTest program of every .cpp in the current

@@ -16,7 +16,7 @@ if ! grep -q '^tessaly_fuzzer(' tests/fuzz/CMakeLists.txt; then
 fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_AREAS="platform;ide_settings;ide_editor;ide_debugger;panel;outside"
+  -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_AREAS="platform;ide_settings;ide_build;ide_editor;ide_debugger;panel;outside"
 targets=$(sed -n 's/^tessaly_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' tests/fuzz/CMakeLists.txt)
 cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target $targets
 # The files the targets write go to a memory file system, removed however a target ends.

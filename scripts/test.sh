@@ -16,6 +16,9 @@ cmake --build build -j "$jobs"
 status=0
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 || status=1
 
+# Two areas alone, in a build folder of their own.
+bash scripts/areas.sh || status=1
+
 # Every suite again under AddressSanitizer, LeakSanitizer and UBSan.
 bash scripts/asan.sh || status=1
 

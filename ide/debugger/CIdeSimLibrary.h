@@ -3,16 +3,17 @@
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
+#include "ide/settings/ISimDeviceCatalogue.h"
 #include "platform/DynamicLibrary.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class CIdeSimLibrary {
+class CIdeSimLibrary : public ISimDevices {
 public:
     CIdeSimLibrary(std::string debuggerName, std::string libraryFile);
-    ~CIdeSimLibrary();
+    ~CIdeSimLibrary() override;
     CIdeSimLibrary(const CIdeSimLibrary&) = delete;
     CIdeSimLibrary& operator=(const CIdeSimLibrary&) = delete;
 
@@ -20,8 +21,8 @@ public:
     bool Load();
     bool IsLoaded() const;
 
-    void GetFamilyList(std::vector<std::string>& families) const;
-    void GetDeviceList(const std::string& family, std::vector<std::string>& devices) const;
+    void GetFamilyList(std::vector<std::string>& families) const override;
+    void GetDeviceList(const std::string& family, std::vector<std::string>& devices) const override;
 
     // Null when not loaded or the library cannot make one. The callbacks belong to the
     // library from this call on.

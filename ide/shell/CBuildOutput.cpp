@@ -1,7 +1,7 @@
 #include "ide/shell/CBuildOutput.h"
 
-#include "ide/shell/BuildOutputText.h"
-#include "ide/shell/ErrorLineParsers.h"
+#include "ide/build/BuildOutputText.h"
+#include "ide/build/ErrorLineParsers.h"
 #include "ide/shell/IOutputHost.h"
 #include "ide/shell/IdeMessages.h"
 

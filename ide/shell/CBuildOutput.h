@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ide/shell/COutputListView.h"
-#include "ide/shell/IBuildOutputSink.h"
+#include "ide/build/IBuildOutputSink.h"
 #include "platform/Messages.h"
 
 class CBuildOutput : public COutputListView, public IBuildOutputSink {

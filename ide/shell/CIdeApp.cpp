@@ -3,7 +3,7 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
-#include "ide/shell/BatchReport.h"
+#include "ide/build/BatchReport.h"
 #include "ide/shell/CAboutDlg.h"
 #include "ide/shell/CFindInFiles.h"
 #include "ide/shell/CIdeDebugHost.h"

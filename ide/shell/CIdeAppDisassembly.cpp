@@ -3,6 +3,7 @@
 // project as <project>.asm and opened as an assembler document.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/SimDeviceCatalogue.h"
 #include "ide/settings/DisassemblyToolkit.h"
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
@@ -37,7 +38,9 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
 {
     if (!options_)
         return;
-    CNewProjectDlg dialog(*options_, fs::path(hexPath).parent_path().string(), true, GetFileBaseName(hexPath), DialogParent());
+    const SimDeviceCatalogue simDevices;
+    CNewProjectDlg dialog(*options_, simDevices, fs::path(hexPath).parent_path().string(), true, GetFileBaseName(hexPath),
+                          DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),

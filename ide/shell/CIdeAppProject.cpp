@@ -4,6 +4,7 @@
 #include "ide/settings/ResultCodes.h"
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/debugger/SimDeviceCatalogue.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/IdeStrings.h"
 #include "ide/settings/PathHelpers.h"
@@ -364,7 +365,8 @@ void CIdeApp::OnNewProject()
 {
     if (!options_)
         return;
-    CNewProjectDlg dialog(*options_, options_->GetLastProjectDirectory(), false, "", DialogParent());
+    const SimDeviceCatalogue simDevices;
+    CNewProjectDlg dialog(*options_, simDevices, options_->GetLastProjectDirectory(), false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),
@@ -484,7 +486,8 @@ int CIdeApp::WrapFileInDefaultProject(const std::string& filePath)
         return found;
     if (options_)
         options_->SetLastProjectDirectory(folder);
-    CNewProjectDlg dialog(*options_, folder, false, "", DialogParent());
+    const SimDeviceCatalogue simDevices;
+    CNewProjectDlg dialog(*options_, simDevices, folder, false, "", DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return kProjectNotCreated;
     CreateProject(dialog.GetManufacturerId(), dialog.GetChipId(), dialog.GetDebuggerName(), dialog.GetToolkitName(),

@@ -1,7 +1,7 @@
 #include "ide/shell/CIdeBuildHost.h"
 
+#include "ide/build/BuildOutputText.h"
 #include "ide/settings/ResultCodes.h"
-#include "ide/shell/BuildOutputText.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"

@@ -3,9 +3,9 @@
 // that place, the message-box service, and the documents once the editor provides them.
 #pragma once
 
-#include "ide/shell/IBuildDocuments.h"
-#include "ide/shell/IBuildHost.h"
-#include "ide/shell/IBuildOutputSink.h"
+#include "ide/build/IBuildDocuments.h"
+#include "ide/build/IBuildHost.h"
+#include "ide/build/IBuildOutputSink.h"
 #include "platform/Messages.h"
 
 class CIdeApp;

@@ -6,7 +6,7 @@
 
 #include "ide/debugger/IDebugDocuments.h"
 #include "ide/editor/ISourceBreakpoints.h"
-#include "ide/shell/IBuildDocuments.h"
+#include "ide/build/IBuildDocuments.h"
 
 #include <functional>
 

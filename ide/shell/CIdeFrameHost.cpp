@@ -2,7 +2,7 @@
 
 #include "ide/settings/ui/COptionPages.h"
 #include "ide/editor/ui/CSourceDoc.h"
-#include "ide/shell/CBuildEngine.h"
+#include "ide/build/CBuildEngine.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 #include "platform/ui/CommandIds.h"

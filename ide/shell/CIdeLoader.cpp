@@ -4,9 +4,9 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/CommandTemplate.h"
+#include "ide/build/CommandTemplate.h"
 #include "ide/shell/IdeMessages.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/ProcessRunner.h"
 #include "platform/StringHelpers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ide/shell/CListViewEx.h"
 #include "ide/shell/OutputLinesModel.h"
-#include "ide/shell/OutputLocation.h"
+#include "ide/build/OutputLocation.h"
 
 #include <QElapsedTimer>
 

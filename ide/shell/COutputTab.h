@@ -3,7 +3,7 @@
 // located line), its payload freed whatever happens to it.
 #pragma once
 
-#include "ide/shell/OutputLocation.h"
+#include "ide/build/OutputLocation.h"
 
 #include <QDockWidget>
 

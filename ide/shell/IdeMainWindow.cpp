@@ -1,6 +1,7 @@
 #include "ide/shell/IdeMainWindow.h"
 
 #include "ide/shell/CBuildOutput.h"
+#include "ide/debugger/SimDeviceCatalogue.h"
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/VariableWindowsLink.h"
@@ -113,7 +114,8 @@ bool IdeMainWindow::Create()
     app_.projectSettingsSheet = [this] {
         CProject* project = app_.GetCurrentProject();
         COptions* options = app_.GetOptions();
-        return project && options && CProjectPages::Edit(*project, *options, frame_.get());
+        const SimDeviceCatalogue simDevices;
+        return project && options && CProjectPages::Edit(*project, *options, simDevices, frame_.get());
     };
     app_.RebuildToolsMenu();
     app_.LoadHelpMenuItems();

@@ -2,7 +2,7 @@
 // owns. Rows are only appended or cleared all at once.
 #pragma once
 
-#include "ide/shell/OutputLocation.h"
+#include "ide/build/OutputLocation.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ide/shell/RunDisassembler.h"
 
 #include "contracts/DisassemblerCommand.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/ProcessRunner.h"
 #include "platform/Process.h"
 
 #include <filesystem>

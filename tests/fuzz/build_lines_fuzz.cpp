@@ -3,8 +3,8 @@
 // rules; output cut at a line end gives the rows of its two parts; and no line crashes a rule.
 #include "tests/fuzz/FuzzPieces.h"
 
-#include "ide/shell/BuildOutputText.h"
-#include "ide/shell/ErrorLineParsers.h"
+#include "ide/build/BuildOutputText.h"
+#include "ide/build/ErrorLineParsers.h"
 #include "platform/GrowingBuffer.h"
 
 #include <cstdint>

@@ -187,7 +187,7 @@ TEST_F(CProjectPluginsTest, OkOnTheSheetWritesThePluginsLinesIntoTheProjectFile)
     CProject project;
     ASSERT_EQ(project.Open(path), 0);
 
-    CProjectPages sheet(project, *options);
+    CProjectPages sheet(project, *options, KitSimDevices());
     ASSERT_EQ(sheet.Tabs()->tabText(CProjectPages::kPluginsPage), QStringLiteral("Visual Plugins"));
     sheet.show();
     sheet.Tabs()->setCurrentIndex(CProjectPages::kPluginsPage);

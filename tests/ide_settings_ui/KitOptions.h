@@ -1,7 +1,9 @@
 // The settings store the dialogs' tests work on: the kit's records, read from the hives the
-// test points at the kit's machine hive, with the simulator library of the build tree.
+// test points at the kit's machine hive, with the simulator library of the build tree; and the
+// simulators' device lists as the IDE gives them to the pages.
 #pragma once
 
+#include "ide/debugger/SimDeviceCatalogue.h"
 #include "ide/settings/COptions.h"
 #include "tests/common/TestSupport.h"
 
@@ -16,4 +18,10 @@ inline std::unique_ptr<COptions> LoadKitOptions()
         if (d.debuggerLib == "sim51")
             d.debuggerLib = (testsupport::binaryDir() / "bin" / "libsim51.so").string();
     return options;
+}
+
+inline const ISimDeviceCatalogue& KitSimDevices()
+{
+    static const SimDeviceCatalogue catalogue;
+    return catalogue;
 }

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ProjectDialogsTest, NewProjectOffersThePreselectedSimulatorsChipsAndKeepsThem)
 {
-    CNewProjectDlg dialog(*options, dir.str(), false, "demo", nullptr);
+    CNewProjectDlg dialog(*options, KitSimDevices(), dir.str(), false, "demo", nullptr);
     ASSERT_EQ(dialog.DebuggerList()->itemText(0), QStringLiteral("[no debugger]"));
     EXPECT_EQ(dialog.DebuggerList()->currentText(), QStringLiteral("Tessaly 8051 Simulator"));
     dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
@@ -75,7 +75,7 @@ TEST_F(ProjectDialogsTest, NewProjectOffersThePreselectedSimulatorsChipsAndKeeps
     EXPECT_EQ(dialog.GetChipId(), "8052");
 
     // "[no debugger]" empties the device lists and gives no debugger name.
-    CNewProjectDlg none(*options, dir.str(), false, "demo", nullptr);
+    CNewProjectDlg none(*options, KitSimDevices(), dir.str(), false, "demo", nullptr);
     none.DebuggerList()->setCurrentIndex(0);
     EXPECT_EQ(none.ManufacturerList()->count(), 0);
     EXPECT_FALSE(none.ChipList()->isEnabled());
@@ -103,7 +103,7 @@ TEST_P(NewProjectNames, AreCheckedInOrder)
     const NameCase& c = GetParam();
     dir.write("old/there.prj", "");
     const std::string folder = std::string(c.folder).empty() ? std::string() : dir.file(c.folder);
-    CNewProjectDlg dialog(*options, folder, false, c.typed, nullptr);
+    CNewProjectDlg dialog(*options, KitSimDevices(), folder, false, c.typed, nullptr);
     platform::MessageBoxAnswerer answers(c.answers);
     dialog.show();
     dialog.accept();
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewProjectNames, ::testing::ValuesIn(kNameCases)
 
 TEST_F(ProjectDialogsTest, DecliningTheFolderKeepsTheDialogOpenWithNoFolderMade)
 {
-    CNewProjectDlg dialog(*options, dir.file("new/sub"), false, "demo", nullptr);
+    CNewProjectDlg dialog(*options, KitSimDevices(), dir.file("new/sub"), false, "demo", nullptr);
     dialog.show();
     platform::MessageBoxAnswerer answers({platform::IDNO});
     dialog.accept();
@@ -173,7 +173,7 @@ TEST_F(ProjectDialogsTest, TheFixedToolkitIsThe8051AssemblerOrTheFirstAndCannotC
     ASSERT_GE(names.size(), 2u);
     ASSERT_NE(names.front(), "SDCC 8051");
     {
-        CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+        CNewProjectDlg dialog(*options, KitSimDevices(), dir.str(), true, "hex", nullptr);
         EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
         EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), "SDCC 8051") << "the 8051 assembler's toolkit";
         EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("hex"));
@@ -181,7 +181,7 @@ TEST_F(ProjectDialogsTest, TheFixedToolkitIsThe8051AssemblerOrTheFirstAndCannotC
     // Without a toolkit for the 8051's assembler: the first.
     for (CBuildToolkitOptions& t : options->userToolkits)
         t.asmType = "other";
-    CNewProjectDlg dialog(*options, dir.str(), true, "hex", nullptr);
+    CNewProjectDlg dialog(*options, KitSimDevices(), dir.str(), true, "hex", nullptr);
     EXPECT_FALSE(dialog.ToolkitList()->isEnabled());
     EXPECT_EQ(dialog.ToolkitList()->currentText().toStdString(), names.front());
 }

@@ -221,7 +221,7 @@ protected:
 TEST_F(ProjectPagesTest, EveryPageChangedAndOkWritesJustTheNewLines)
 {
     open();
-    CProjectPages sheet(project, *options);
+    CProjectPages sheet(project, *options, KitSimDevices());
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Project Settings"));
     ASSERT_EQ(sheet.Tabs()->count(), 9);
     const char* titles[] = {"General", "Debugger", "Environment", "Compiler", "Linker",
@@ -280,7 +280,7 @@ TEST_F(ProjectPagesTest, CancelChangesNothing)
     const std::string bytes = testsupport::readFile(path);
     const CProjectSettings settings = project.settings;
     {
-        CProjectPages sheet(project, *options);
+        CProjectPages sheet(project, *options, KitSimDevices());
         sheet.show();
         changeEveryPage(sheet);
         QTest::keyClick(&sheet, Qt::Key_Escape);
@@ -295,7 +295,7 @@ TEST_F(ProjectPagesTest, CancelChangesNothing)
 TEST_F(ProjectPagesTest, ApplyWritesAtOnceAndALaterCancelKeepsIt)
 {
     open();
-    CProjectPages sheet(project, *options, nullptr, CProjectPages::kPreBuildPage);
+    CProjectPages sheet(project, *options, KitSimDevices(), nullptr, CProjectPages::kPreBuildPage);
     sheet.show();
     EXPECT_EQ(sheet.Tabs()->currentIndex(), CProjectPages::kPreBuildPage);
     type(control<QLineEdit>(sheet, CProjectPages::kPreBuildPage, "1075"), "echo one");
@@ -330,7 +330,7 @@ TEST_P(KeptThroughAnUnrelatedOk, OnlyTheChangedLineDiffers)
 {
     const KeptCase& c = GetParam();
     open(c.lines);
-    CProjectPages sheet(project, *options);
+    CProjectPages sheet(project, *options, KitSimDevices());
     sheet.show();
     auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
     EXPECT_EQ(general->DebuggerList()->currentText(), QString::fromLatin1(c.debuggerShown));
@@ -345,7 +345,7 @@ TEST_F(ProjectPagesTest, AValueOf100000CharactersPastedIsWrittenWholeAndShownWho
     open();
     const std::string value = "echo " + longValue('p');
     {
-        CProjectPages sheet(project, *options, nullptr, CProjectPages::kPreBuildPage);
+        CProjectPages sheet(project, *options, KitSimDevices(), nullptr, CProjectPages::kPreBuildPage);
         sheet.show();
         paste(control<QLineEdit>(sheet, CProjectPages::kPreBuildPage, "1075"), value);
         QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -355,7 +355,7 @@ TEST_F(ProjectPagesTest, AValueOf100000CharactersPastedIsWrittenWholeAndShownWho
     // Read back and through the pages once more, unchanged.
     CProject reread;
     ASSERT_EQ(reread.Open(path), 0);
-    CProjectPages sheet(reread, *options, nullptr, CProjectPages::kPreBuildPage);
+    CProjectPages sheet(reread, *options, KitSimDevices(), nullptr, CProjectPages::kPreBuildPage);
     sheet.show();
     EXPECT_EQ(control<QLineEdit>(sheet, CProjectPages::kPreBuildPage, "1075")->text().toStdString(), value);
     QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -366,7 +366,7 @@ TEST_F(ProjectPagesTest, AnEnvironmentValueOf100000CharactersIsKeptWhole)
 {
     open();
     const std::string value = longValue('e');
-    CProjectPages sheet(project, *options);
+    CProjectPages sheet(project, *options, KitSimDevices());
     sheet.show();
     open(sheet, CProjectPages::kEnvironmentPage);
     whenShown<CToolkitEnvDlg>([=](CToolkitEnvDlg& d) {
@@ -405,7 +405,7 @@ TEST_F(ProjectPagesTest, TheDeviceListsFollowTheDebuggerAndServeOnlyADebuggableT
 {
     open({{"CHIP_ID=", "8052"}});
     {
-        CProjectPages sheet(project, *options);
+        CProjectPages sheet(project, *options, KitSimDevices());
         auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
         EXPECT_FALSE(general->ToolkitList()->isEnabled());
         EXPECT_EQ(general->ToolkitList()->currentText(), QStringLiteral("SDCC 8051"));
@@ -427,7 +427,7 @@ TEST_F(ProjectPagesTest, TheDeviceListsFollowTheDebuggerAndServeOnlyADebuggableT
 
     // The ARM toolkit has no debug map: nothing to debug with.
     open({{"TOOLKIT NAME=", "GNUARM Cortex-M"}});
-    CProjectPages sheet(project, *options);
+    CProjectPages sheet(project, *options, KitSimDevices());
     auto* general = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage));
     EXPECT_FALSE(general->DebuggerList()->isEnabled());
     EXPECT_FALSE(general->ManufacturerList()->isEnabled());
@@ -452,7 +452,7 @@ TEST_F(ProjectPagesTest, BrowseTakesTheChosenPathOnlyAfterOk)
         {CProjectPages::kEnvironmentPage, true, "", "/usr/bin", true},
     };
     for (const Case& c : cases) {
-        CProjectPages sheet(project, *options, nullptr, c.page);
+        CProjectPages sheet(project, *options, KitSimDevices(), nullptr, c.page);
         QWidget* page = sheet.Page(c.page);
         if (auto* output = qobject_cast<CProjectOutput*>(page))
             output->TakeBrowsedFile(c.ok, QString::fromLatin1(c.chosen));

@@ -2,7 +2,7 @@
 // "<project>.prj /cmd=BUILD /out=<report>" on the kit's machine hive builds the example
 // project with the real SDCC toolkit and appends its report; the error cases and their exact
 // texts; the exit status a script sees.
-#include "ide/shell/BatchReport.h"
+#include "ide/build/BatchReport.h"
 #include "ide/shell/CIdeApp.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"

@@ -1,8 +1,8 @@
 // Running the disassembler on a HEX file in a folder with a blank: the command names the
 // file whole, the Build pane shows it, the source comes back; a broken file gives no source
 // (not even one an earlier run left).
-#include "ide/shell/IBuildOutputSink.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/IBuildOutputSink.h"
+#include "ide/build/ProcessRunner.h"
 #include "ide/shell/RunDisassembler.h"
 #include "platform/Process.h"
 

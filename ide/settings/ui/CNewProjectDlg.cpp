@@ -1,6 +1,6 @@
 #include "ide/settings/ui/CNewProjectDlg.h"
 
-#include "ide/debugger/CIdeSimLibrary.h"
+#include "ide/settings/ISimDeviceCatalogue.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/DisassemblyToolkit.h"
 #include "ide/settings/PathHelpers.h"
@@ -53,9 +53,9 @@ int ask(const char* message, unsigned style)
 
 } // namespace
 
-CNewProjectDlg::CNewProjectDlg(COptions& options, const std::string& initialFolder, bool fixedToolkit,
-                               const std::string& initialName, QWidget* parent)
-    : QDialog(parent), options_(options), nameEdit_(new QLineEdit(this)), locationEdit_(new QLineEdit(this)),
+CNewProjectDlg::CNewProjectDlg(COptions& options, const ISimDeviceCatalogue& simDevices, const std::string& initialFolder,
+                               bool fixedToolkit, const std::string& initialName, QWidget* parent)
+    : QDialog(parent), options_(options), simDevices_(simDevices), nameEdit_(new QLineEdit(this)), locationEdit_(new QLineEdit(this)),
       toolkitList_(new QComboBox(this)), debuggerList_(new QComboBox(this)), manufacturerList_(new QComboBox(this)),
       chipList_(new QComboBox(this))
 {
@@ -179,9 +179,10 @@ void CNewProjectDlg::FillDeviceLists(const std::string& debuggerName)
     chipList_->clear();
     DebuggerOptions record;
     const std::string library = options_.FindDebugger(debuggerName, record) == 0 ? record.debuggerLib : std::string();
-    library_ = std::make_unique<CIdeSimLibrary>(debuggerName, library);
     std::vector<std::string> families;
-    if (!library.empty() && library_->Load())
+    if (!library.empty())
+        library_ = simDevices_.Open(debuggerName, library);
+    if (library_)
         library_->GetFamilyList(families);
     std::sort(families.begin(), families.end());
     for (const std::string& f : families)
@@ -196,7 +197,7 @@ void CNewProjectDlg::FillDeviceLists(const std::string& debuggerName)
 void CNewProjectDlg::OnSelchangeManufacturer()
 {
     chipList_->clear();
-    if (manufacturerList_->currentIndex() < 0 || !library_ || !library_->IsLoaded()) {
+    if (manufacturerList_->currentIndex() < 0 || !library_) {
         chipList_->setEnabled(false);
         return;
     }

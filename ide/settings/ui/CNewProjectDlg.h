@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-class CIdeSimLibrary;
 class COptions;
+class ISimDeviceCatalogue;
+class ISimDevices;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -20,8 +21,8 @@ class CNewProjectDlg : public QDialog {
 public:
     // With fixedToolkit the toolkit is the one a disassembly is built with (else the first
     // stored) and cannot be changed.
-    CNewProjectDlg(COptions& options, const std::string& initialFolder, bool fixedToolkit,
-                   const std::string& initialName, QWidget* parent = nullptr);
+    CNewProjectDlg(COptions& options, const ISimDeviceCatalogue& simDevices, const std::string& initialFolder,
+                   bool fixedToolkit, const std::string& initialName, QWidget* parent = nullptr);
     ~CNewProjectDlg() override;
 
     // After OK.
@@ -55,7 +56,8 @@ private:
     void stayOn(QLineEdit* edit);
 
     COptions& options_;
-    std::unique_ptr<CIdeSimLibrary> library_;
+    const ISimDeviceCatalogue& simDevices_;
+    std::unique_ptr<ISimDevices> library_;
     std::string name_, location_, toolkit_, debugger_, manufacturer_, chip_;
     QLineEdit* nameEdit_;
     QLineEdit* locationEdit_;

@@ -1,8 +1,8 @@
 #include "ide/settings/ui/CProjectGeneral.h"
 
-#include "ide/debugger/CIdeSimLibrary.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
+#include "ide/settings/ISimDeviceCatalogue.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/WholeValueEdit.h"
 
@@ -50,8 +50,9 @@ const char* yesNo(bool on)
 
 } // namespace
 
-CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, QWidget* parent)
-    : CProjectPropertyPage(parent), options_(options), project_(project),
+CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, const ISimDeviceCatalogue& simDevices,
+                                 QWidget* parent)
+    : CProjectPropertyPage(parent), options_(options), project_(project), simDevices_(simDevices),
       toolkits_(makeList(this, "1089", "The toolkit that builds the project; a project keeps its toolkit")),
       build_(MakeCheckBox("1085", "Automate", "Build (F7) builds the project; off, it does nothing")),
       loaders_(makeList(this, "1090", "The loader that downloads the program to the board")),
@@ -141,9 +142,9 @@ void CProjectGeneral::LoadDeviceLists(const std::string& debugger, const std::st
     chips_->clear();
     DebuggerOptions record;
     const std::string file = options_.FindDebugger(debugger, record) == 0 ? record.debuggerLib : std::string();
-    library_ = std::make_unique<CIdeSimLibrary>(debugger, file);
+    library_ = simDevices_.Open(debugger, file);
     std::vector<std::string> families;
-    if (library_->Load())
+    if (library_)
         library_->GetFamilyList(families);
     fillSorted(manufacturers_, families, family, "Generic");
     FillDevices(chip);
@@ -153,7 +154,7 @@ void CProjectGeneral::FillDevices(const std::string& chip)
 {
     chips_->clear();
     std::vector<std::string> devices;
-    if (library_ && library_->IsLoaded() && manufacturers_->currentIndex() >= 0)
+    if (library_ && manufacturers_->currentIndex() >= 0)
         library_->GetDeviceList(chosen(manufacturers_), devices);
     fillSorted(chips_, devices, chip, {});
     UpdateDebugControls();

@@ -8,14 +8,16 @@
 #include <memory>
 #include <string>
 
-class CIdeSimLibrary;
 class COptions;
 class CProject;
+class ISimDeviceCatalogue;
+class ISimDevices;
 
 class CProjectGeneral : public CProjectPropertyPage {
     Q_OBJECT
 public:
-    CProjectGeneral(COptions& options, CProject& project, QWidget* parent = nullptr);
+    CProjectGeneral(COptions& options, CProject& project, const ISimDeviceCatalogue& simDevices,
+                    QWidget* parent = nullptr);
     ~CProjectGeneral() override;
 
     void SetSettings(CProjectSettings* settings) override;
@@ -43,7 +45,8 @@ private:
 
     COptions& options_;
     CProject& project_;
-    std::unique_ptr<CIdeSimLibrary> library_;
+    const ISimDeviceCatalogue& simDevices_;
+    std::unique_ptr<ISimDevices> library_;
     // What the lists show when they show nothing: a toolkit or debugger that is not
     // configured here keeps its name, and the chip and family stay when the debugger
     // offers none.

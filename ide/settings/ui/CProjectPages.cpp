@@ -20,7 +20,8 @@
 
 #include <algorithm>
 
-CProjectPages::CProjectPages(CProject& project, COptions& options, QWidget* parent, int firstPage)
+CProjectPages::CProjectPages(CProject& project, COptions& options, const ISimDeviceCatalogue& simDevices, QWidget* parent,
+                             int firstPage)
     : QDialog(parent), project_(project), tabs_(new QTabWidget(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this))
 {
@@ -28,7 +29,7 @@ CProjectPages::CProjectPages(CProject& project, COptions& options, QWidget* pare
     setWindowTitle(QString::fromStdString(platform::loadString(IDS_PROJECT_SETTINGS_CAPTION)));
     // Every page's tab in sight: the sheet is as wide as its tabs.
     tabs_->setUsesScrollButtons(false);
-    AddPage(new CProjectGeneral(options, project), QStringLiteral("General"));
+    AddPage(new CProjectGeneral(options, project, simDevices), QStringLiteral("General"));
     AddPage(new CProjectDebugger, QStringLiteral("Debugger"));
     AddPage(new CProjectEnv, QStringLiteral("Environment"));
     AddPage(new CProjectCompiler, QStringLiteral("Compiler"));
@@ -83,8 +84,8 @@ void CProjectPages::accept()
     QDialog::accept();
 }
 
-bool CProjectPages::Edit(CProject& project, COptions& options, QWidget* parent)
+bool CProjectPages::Edit(CProject& project, COptions& options, const ISimDeviceCatalogue& simDevices, QWidget* parent)
 {
-    CProjectPages sheet(project, options, parent);
+    CProjectPages sheet(project, options, simDevices, parent);
     return sheet.exec() == QDialog::Accepted;
 }

@@ -12,6 +12,7 @@
 
 class COptions;
 class CProject;
+class ISimDeviceCatalogue;
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
@@ -23,14 +24,15 @@ public:
                          kLinkerPage = 4, kOutputPage = 5, kPreBuildPage = 6, kPostBuildPage = 7,
                          kPluginsPage = 8;
 
-    CProjectPages(CProject& project, COptions& options, QWidget* parent = nullptr, int firstPage = kGeneralPage);
+    CProjectPages(CProject& project, COptions& options, const ISimDeviceCatalogue& simDevices, QWidget* parent = nullptr,
+                  int firstPage = kGeneralPage);
     ~CProjectPages() override;
 
     // Applies every page, then saves the project.
     void OnApplyNow();
 
     // Shows the sheet over the project; true when it closed with OK.
-    static bool Edit(CProject& project, COptions& options, QWidget* parent);
+    static bool Edit(CProject& project, COptions& options, const ISimDeviceCatalogue& simDevices, QWidget* parent);
 
     QWidget* Page(int index) const { return pages_.at(static_cast<std::size_t>(index)).page; }
     QTabWidget* Tabs() const { return tabs_; }

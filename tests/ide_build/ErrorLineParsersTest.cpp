@@ -1,6 +1,6 @@
 // The error-line parsers: one table per rule, the dispatch by toolkit name, and the lines
 // real toolkits print for broken sources (captured once into fixtures/ by capture.sh).
-#include "ide/shell/ErrorLineParsers.h"
+#include "ide/build/ErrorLineParsers.h"
 
 #include "tests/common/TestSupport.h"
 
@@ -181,7 +181,7 @@ std::ostream& operator<<(std::ostream& os, const Located& l) { return os << l.fi
 
 std::vector<Located> locateFixture(const std::string& toolkit, const std::string& fixture)
 {
-    std::string text = testsupport::readFile((testsupport::sourceDir() / "tests/ide_shell/fixtures" / fixture).string());
+    std::string text = testsupport::readFile((testsupport::sourceDir() / "tests/ide_build/fixtures" / fixture).string());
     EXPECT_FALSE(text.empty()) << fixture;
     std::vector<Located> found;
     size_t pos = 0;

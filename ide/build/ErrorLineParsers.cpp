@@ -1,4 +1,4 @@
-#include "ide/shell/ErrorLineParsers.h"
+#include "ide/build/ErrorLineParsers.h"
 
 #include "platform/StringHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "ide/shell/CommandTemplate.h"
+#include "ide/build/CommandTemplate.h"
 
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ResultCodes.h"

@@ -1,4 +1,4 @@
-#include "ide/shell/CFolderStack.h"
+#include "ide/build/CFolderStack.h"
 
 #include <filesystem>
 #include <system_error>

@@ -3,7 +3,7 @@
 // when it cannot be opened or written.
 #pragma once
 
-#include "ide/shell/IBuildOutputSink.h"
+#include "ide/build/IBuildOutputSink.h"
 
 #include <string>
 

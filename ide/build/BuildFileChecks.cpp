@@ -1,4 +1,4 @@
-#include "ide/shell/BuildFileChecks.h"
+#include "ide/build/BuildFileChecks.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // Expanding command templates: placeholder replacement, files made relative to the step's
 // folder only at a folder boundary, quoting, and short-path mode.
-#include "ide/shell/CommandTemplate.h"
+#include "ide/build/CommandTemplate.h"
 
 #include "platform/Process.h"
 #include "tests/common/TestSupport.h"

@@ -1,5 +1,5 @@
 // SDCC's own simulator s51 (Debian sdcc-ucsim) as the reference of the stand-in: a C
-// program of tests/ide_debugger/sim51 built by the real SDCC, run by s51 to a function's
+// program of tests/outside/sim51 built by the real SDCC, run by s51 to a function's
 // address, and its final internal RAM, SFRs, external RAM and serial output read back.
 #pragma once
 
@@ -50,7 +50,7 @@ inline Program BuildProgram(const std::string& name)
     static std::vector<std::unique_ptr<testsupport::TempDir>> folders;
     folders.push_back(std::make_unique<testsupport::TempDir>());
     const testsupport::TempDir& dir = *folders.back();
-    const std::string source = (testsupport::sourceDir() / "tests/ide_debugger/sim51" / (name + ".c")).string();
+    const std::string source = (testsupport::sourceDir() / "tests/outside/sim51" / (name + ".c")).string();
     if (std::system(("cd '" + dir.str() + "' && sdcc -mmcs51 '" + source + "' >sdcc.log 2>&1").c_str()) != 0) {
         program.error = "the build failed: " + testsupport::readFile(dir.file("sdcc.log"));
         return program;

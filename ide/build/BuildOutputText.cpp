@@ -1,6 +1,6 @@
-#include "ide/shell/BuildOutputText.h"
+#include "ide/build/BuildOutputText.h"
 
-#include "ide/shell/ErrorLineParsers.h"
+#include "ide/build/ErrorLineParsers.h"
 #include "platform/StringHelpers.h"
 
 std::vector<std::string> SplitOutputText(const std::string& text)

@@ -1,4 +1,4 @@
-#include "ide/shell/BatchReport.h"
+#include "ide/build/BatchReport.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 // checks and the names of the files a build makes.
 #pragma once
 
-#include "ide/shell/CFolderStack.h"
-#include "ide/shell/IBuildHost.h"
+#include "ide/build/CFolderStack.h"
+#include "ide/build/IBuildHost.h"
 
 #include <string>
 #include <vector>

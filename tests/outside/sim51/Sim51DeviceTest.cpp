@@ -10,7 +10,7 @@
 // cycles apart, and a value the program paced by time (a loop's passes, a timer at the
 // stop) is compared within what that drift can make of it. The cost itself is tested on
 // its own below, as are the parts of idle mode where s51 departs from the datasheet.
-#include "tests/ide_debugger/S51Reference.h"
+#include "tests/outside/sim51/S51Reference.h"
 #include "tests/ide_debugger/SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ struct Paced {
 };
 
 struct DeviceCase {
-    const char* program; // in tests/ide_debugger/sim51
+    const char* program; // in tests/outside/sim51
     const char* device;  // the kit's
     const char* s51;     // s51's device type of the same behaviour
     bool sends;          // the program sends through its serial port

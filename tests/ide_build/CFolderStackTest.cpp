@@ -1,6 +1,6 @@
 // The folder stack of the build: nested steps come back to where they started, a folder
 // that cannot be entered is not pushed, and a scoped push pops only what it pushed.
-#include "ide/shell/CFolderStack.h"
+#include "ide/build/CFolderStack.h"
 
 #include "tests/common/TestSupport.h"
 

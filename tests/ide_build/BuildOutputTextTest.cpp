@@ -1,5 +1,5 @@
 // Splitting a text added to the Build pane into rows, and the location a parsed row keeps.
-#include "ide/shell/BuildOutputText.h"
+#include "ide/build/BuildOutputText.h"
 
 #include <gtest/gtest.h>
 

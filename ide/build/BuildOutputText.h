@@ -3,7 +3,7 @@
 // and line number carries that location.
 #pragma once
 
-#include "ide/shell/OutputLocation.h"
+#include "ide/build/OutputLocation.h"
 
 #include <optional>
 #include <string>

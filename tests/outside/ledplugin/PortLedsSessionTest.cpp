@@ -48,7 +48,7 @@ protected:
         testsupport::writeFile(hives.machineClasses(), classes);
         platform::reloadRegistry();
         testsupport::copyKitExample("ports", dir.path() / "ledwalk");
-        fs::copy_file(testsupport::sourceDir() / "tests/ide_shell/fixtures/ledwalk/ledwalk.c", dir.path() / "ledwalk/main.c",
+        fs::copy_file(testsupport::sourceDir() / "tests/outside/ledplugin/ledwalk/ledwalk.c", dir.path() / "ledwalk/main.c",
                       fs::copy_options::overwrite_existing);
         project = dir.file("ledwalk/ports.prj");
     }

@@ -1,14 +1,14 @@
 // The build engine on real projects in temporary folders: the example project built with the
 // real SDCC toolkit, a broken source, the steps' conditions and names, run with small real
 // programs (cp, echo, sh) where a step's command line is what is checked.
-#include "ide/shell/CBuildEngine.h"
-#include "ide/shell/BuildFileChecks.h"
+#include "ide/build/CBuildEngine.h"
+#include "ide/build/BuildFileChecks.h"
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
-#include "ide/shell/IBuildDocuments.h"
-#include "ide/shell/IBuildOutputSink.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/IBuildDocuments.h"
+#include "ide/build/IBuildOutputSink.h"
+#include "ide/build/ProcessRunner.h"
 
 #include "tests/common/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // CIdeSimLibrary: its results in RAM, breakpoints, stepping over and out of a call, the
 // call stack, a halt from another thread, and (where SDCC's own simulator s51 is
 // installed) the same final RAM and registers as s51 reaches on that program.
-#include "tests/ide_debugger/S51Reference.h"
+#include "tests/outside/sim51/S51Reference.h"
 #include "tests/ide_debugger/SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ const BuiltProgram& builtProgram()
             return built;
         }
         static testsupport::TempDir dir;
-        const std::string source = (testsupport::sourceDir() / "tests/ide_debugger/sim51/results.c").string();
+        const std::string source = (testsupport::sourceDir() / "tests/outside/sim51/results.c").string();
         const std::string command = "cd '" + dir.str() + "' && sdcc -mmcs51 '" + source +
                                     "' >sdcc.log 2>&1 && packihx results.ihx >results.hex 2>>sdcc.log";
         if (std::system(command.c_str()) != 0) {

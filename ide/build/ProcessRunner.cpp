@@ -1,7 +1,7 @@
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/ProcessRunner.h"
 
-#include "ide/shell/EnvironmentBlock.h"
-#include "ide/shell/IBuildOutputSink.h"
+#include "ide/build/EnvironmentBlock.h"
+#include "ide/build/IBuildOutputSink.h"
 #include "platform/GrowingBuffer.h"
 
 #include <cerrno>

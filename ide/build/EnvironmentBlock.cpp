@@ -1,4 +1,4 @@
-#include "ide/shell/EnvironmentBlock.h"
+#include "ide/build/EnvironmentBlock.h"
 
 #include "platform/Process.h"
 

@@ -1,9 +1,9 @@
 // The process runner on real child programs: exit codes, output kept whole, a program that
 // reads its input, the toolkit environment reaching only the child, a program that closes its
 // output and keeps running, and the messages of a failed start.
-#include "ide/shell/EnvironmentBlock.h"
-#include "ide/shell/IBuildOutputSink.h"
-#include "ide/shell/ProcessRunner.h"
+#include "ide/build/EnvironmentBlock.h"
+#include "ide/build/IBuildOutputSink.h"
+#include "ide/build/ProcessRunner.h"
 
 #include "tests/common/TestSupport.h"
 
