@@ -355,7 +355,7 @@ constexpr const char* kSlicesSource = R"(#include <8051.h>
 __data __at(0x30) volatile unsigned char ticks; /* timer 0's interrupts */
 __data __at(0x31) unsigned char counts[3];      /* rounds, loops and steps of the delay */
 __data __at(0x34) unsigned char idle;           /* then idle until timer 0's interrupt */
-__data __at(0x35) unsigned char seen;
+__data __at(0x35) unsigned char seen;           /* the line after the block sets it */
 
 void tick(void) __interrupt(1)
 {
@@ -386,7 +386,7 @@ void main(void)
     }
 }
 )";
-constexpr int kBlockLine = 32, kAfterLine = 33;
+constexpr int kBlockLine = 32, kAfterLine = 33; // the block's first instruction; the line after it
 constexpr uint32_t kTicks = 0x30, kCounts = 0x31;
 
 // The counts that bring the program from the block's start to the line after it in `total`
