@@ -91,6 +91,8 @@ protected:
 // Breakpoints: Execute and ExecuteToPC stop at them (never before their first instruction);
 // StepOver and StepOut do not, so that a caller who sets one on every line start can still
 // step over a call or out of a function. Halt, and an undefined instruction, stop them all.
+// A caller who runs in slices of a limit asks EndedAtBreakpoint whether a slice's end is a
+// breakpoint's stop, since the next slice would run on from it.
 class IdeSimInterface {
 public:
     virtual void Delete(int flags) = 0; // 1: the instance frees itself
@@ -113,7 +115,8 @@ public:
     virtual int GetSpecialFeatureCount() = 0;
     virtual int GetSpecialFeature(int index, spec_feature* feature) = 0;
     virtual int SetSpecialFeature(int index, const spec_feature* feature) = 0;
-    // 1 step out, 3 option flag and text, 4 visual plug-ins: non-zero when supported.
+    // 1 step out, 3 option flag and text, 4 visual plug-ins, 5 EndedAtBreakpoint: non-zero
+    // when supported.
     virtual int IsSupported(int feature) = 0;
     virtual void Configure(const SimulatorRunSettings* settings) = 0;
     virtual void Reserved20() {}
@@ -143,7 +146,11 @@ public:
     virtual int GetCallStack(char* buffer, int capacity) = 0;
     virtual void Reserved41() {}
     virtual void Reserved42() {}
-    virtual void Reserved43() {}
+    // Asked only when IsSupported(5): 1 when the last Execute or ExecuteToPC ended with the
+    // program come to one of the breakpoints, whether it stopped there or its limit ran out
+    // just as it got there; else 0, also while the CPU waits (idle) at a breakpoint's address
+    // for an interrupt: it has not come to that instruction yet.
+    virtual int EndedAtBreakpoint() = 0;
     virtual void Reset() = 0;
     virtual int EndSession() = 0;
     // 0. An execute or step operation that runs returns; with none running nothing happens

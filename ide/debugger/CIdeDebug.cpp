@@ -20,6 +20,8 @@
 namespace {
 
 constexpr uint32_t kNoAddress = CIdeDebugMap::kNoAddress;
+// The simulator's feature: it answers EndedAtBreakpoint.
+constexpr int kTellsRunEnds = 5;
 constexpr const char* kExecuteFailed = "CIdeDebug::StepOver: Cannot do ExecuteToPC()";
 // How long a wait for the worker lasts before the simulator is asked to halt again.
 constexpr std::chrono::milliseconds kHaltRepeat{100};
@@ -61,6 +63,7 @@ CIdeDebug::CIdeDebug(IDebugSessionHost& host, CProject& project, std::unique_ptr
       map(std::move(map)),
       library(std::move(library)),
       simulator(simulator),
+      tellsRunEnds(simulator && simulator->IsSupported(kTellsRunEnds) != 0),
       uiThread(platform::currentThreadId()),
       sessionSerial(g_nextSessionSerial++)
 {
@@ -252,12 +255,20 @@ bool CIdeDebug::RunSliced(int32_t limit)
             return true;
         if (remaining >= 0)
             remaining -= slice;
-        uint32_t pc = kNoAddress;
-        if (simulator->GetPC(&pc) != 0)
-            return false;
-        // A slice that ended on a breakpoint stopped there, whichever came first.
-        if (AtBreakpoint(pc))
-            return true;
+        // A slice that ended on a breakpoint stopped there, whichever came first: the next
+        // slice would run on from it. A simulator that tells where its run ended knows that
+        // a CPU waiting (idle) at a breakpoint's address has not come to it yet; of another,
+        // the program counter is all there is to go by.
+        if (tellsRunEnds) {
+            if (simulator->EndedAtBreakpoint() != 0)
+                return true;
+        } else {
+            uint32_t pc = kNoAddress;
+            if (simulator->GetPC(&pc) != 0)
+                return false;
+            if (AtBreakpoint(pc))
+                return true;
+        }
     }
 }
 

@@ -169,6 +169,7 @@ private:
     std::unique_ptr<CIdeDebugMap> map;
     std::unique_ptr<CIdeSimLibrary> library;
     IdeSimInterface* simulator;
+    const bool tellsRunEnds; // whether a run's end on a breakpoint is the simulator's to say
     std::unique_ptr<IDebugPluginBridge> bridge; // the worker's
     int breakpointMode = kNothingSet;
     std::map<int, uint32_t> simulatorBreakpoints; // id -> address

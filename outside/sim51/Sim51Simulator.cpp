@@ -94,7 +94,7 @@ int Sim51Simulator::SetRegister(const char* name, uint32_t value)
 
 int Sim51Simulator::IsSupported(int feature)
 {
-    return feature == 1 || feature == 4 ? 1 : 0;
+    return feature == 1 || feature == 4 || feature == 5 ? 1 : 0;
 }
 
 void Sim51Simulator::Report(const std::string& text)
@@ -295,26 +295,35 @@ bool Sim51Simulator::StepOne(Device8051::Stepped& stepped)
     return true;
 }
 
+bool Sim51Simulator::ComeToBreakpoint(int64_t steps) const
+{
+    // A stopped CPU has not come to the instruction at its program counter yet.
+    const bool stopped = device.Idle() || device.PoweredDown();
+    return steps > 0 && !stopped && breakpoints.Has(device.cpu.pc);
+}
+
 template <typename Finished>
 int Sim51Simulator::Run(int32_t limit, bool atBreakpoints, Finished finished)
 {
     BeginRun();
     int result = 0;
-    for (int64_t n = 0; limit < 0 || n < limit; ++n) {
+    int64_t steps = 0;
+    while (limit < 0 || steps < limit) {
         if (haltRequested.load(std::memory_order_relaxed))
             break;
-        // A stopped CPU has not come to the instruction at its program counter yet.
-        const bool stopped = device.Idle() || device.PoweredDown();
-        if (atBreakpoints && n > 0 && !stopped && breakpoints.Has(device.cpu.pc))
+        if (atBreakpoints && ComeToBreakpoint(steps))
             break;
         Device8051::Stepped stepped;
         if (!StepOne(stepped)) {
             result = 1;
             break;
         }
+        ++steps;
         if (finished(stepped))
             break;
     }
+    // Also when the limit ran out just as the program came to one.
+    endedAtBreakpoint = atBreakpoints && ComeToBreakpoint(steps);
     EndRun();
     ReportRegisters();
     return result;

@@ -54,6 +54,7 @@ public:
     // The frame base is the stack pointer.
     int GetPCAndFrame(uint32_t* pc, uint32_t* frame) override;
     int GetCallStack(char* buffer, int capacity) override;
+    int EndedAtBreakpoint() override { return endedAtBreakpoint ? 1 : 0; }
     void Reset() override;
     int EndSession() override;
     int Halt() override;
@@ -80,6 +81,8 @@ private:
     // the device, cycles of idle among them); 1 when an undefined opcode stopped it.
     template <typename Finished>
     int Run(int32_t limit, bool atBreakpoints, Finished finished);
+    // The program has come to a breakpoint: after a step of this run, with the CPU running.
+    bool ComeToBreakpoint(int64_t steps) const;
     // True, with a message, when the device is powered down: no step can run then.
     bool RefusedPoweredDown();
     // Runs until the stack pointer is back at sp with the program counter at address.
@@ -104,4 +107,5 @@ private:
     std::mutex haltLock; // orders Halt against the start and end of a run
     bool running = false;
     std::atomic<bool> haltRequested{false};
+    bool endedAtBreakpoint = false; // the last run's, when it counted breakpoints
 };

@@ -4,10 +4,12 @@
 #include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/settings/IdeStrings.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_debugger/FakeSimulator.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -19,25 +21,30 @@ using debugtest::FakeHost;
 using debugtest::settle;
 using ::testing::HasSubstr;
 
-// A real session on blinky, built by SDCC, run on the kit's simulator; the test's thread is
-// the user-interface thread and hands the worker's done messages to the session.
-class DebugSessionTest : public ::testing::Test {
+// A real session on a project built by SDCC, run on the kit's simulator; the test's thread
+// is the user-interface thread and hands the worker's done messages to the session.
+class SessionTest : public ::testing::Test {
 protected:
+    // The program is the derived fixture's, made before SetUp; its source document named
+    // here is active, so the session steps by source lines.
+    SessionTest(debugtest::SdccProject& program, std::string activeSource)
+        : program(program), activeSource(std::move(activeSource))
+    {
+    }
     void SetUp() override
     {
         if (std::string missing = sdcctest::MissingSdccToolkit(); !missing.empty())
             GTEST_SKIP() << missing;
         ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
         RegisterIdeStrings();
-        ASSERT_TRUE(blinky.Build());
-        BlinkyProject::UseKitRecords(host.options);
+        ASSERT_TRUE(program.Build());
+        debugtest::SdccProject::UseKitRecords(host.options);
         platform::MessageQueue::current().setThreadMessageHandler([this](const platform::Message& m) -> intptr_t {
             if (m.id == kDebugDoneMessage && session)
                 session->OnCommandDone(m.wParam, m.lParam);
             return 0;
         });
-        // A source document is active: the session steps by source lines.
-        host.documents.OpenDocument(blinky.file("blinky.c"), false);
+        host.documents.OpenDocument(program.file(activeSource), false);
     }
     void TearDown() override
     {
@@ -47,7 +54,7 @@ protected:
 
     void start(bool run)
     {
-        ASSERT_EQ(CreateDebugSession(host, blinky.project, session), 0) << ::testing::PrintToString(host.Texts());
+        ASSERT_EQ(CreateDebugSession(host, program.project, session), 0) << ::testing::PrintToString(host.Texts());
         ASSERT_EQ(session->Start(run), 0);
         if (!run)
             ASSERT_TRUE(settle(*session));
@@ -55,11 +62,11 @@ protected:
     // F9 in an open document as the editor does it: line check, toggle, then the mark.
     int f9(const std::string& name, int line)
     {
-        const std::string path = blinky.file(name);
+        const std::string path = program.file(name);
         host.documents.OpenDocument(path, false);
         int result = CheckBreakpointLine(session.get(), path, line);
         if (result == 0)
-            result = ToggleBreakpoint(session.get(), blinky.project.breakpoints, path, line);
+            result = ToggleBreakpoint(session.get(), program.project.breakpoints, path, line);
         if (result == 0) {
             auto& marks = host.documents.docs[path].breakpoints;
             host.documents.SetBreakpointLine(path, line, marks.count(line) == 0);
@@ -72,9 +79,16 @@ protected:
         return {std::filesystem::path(path).filename().string(), line};
     }
 
-    BlinkyProject blinky;
+    debugtest::SdccProject& program;
+    std::string activeSource;
     FakeHost host;
     std::unique_ptr<CIdeDebug> session;
+};
+
+class DebugSessionTest : public SessionTest {
+protected:
+    DebugSessionTest() : SessionTest(blinky, "blinky.c") {}
+    BlinkyProject blinky;
 };
 
 TEST_F(DebugSessionTest, StepsLandOnTheLinesTheSourceReads)
@@ -330,6 +344,154 @@ TEST_F(DebugSessionTest, WritesAreRefusedWhileTheWorkerRuns)
     EXPECT_TRUE(host.HasText("ERROR: Cannot update the memory through simulator interface"));
     session->Break();
     EXPECT_EQ(session->WriteMemory(0x30, &byte, 1, simtest::kData, 0), 0);
+}
+
+// Go runs in slices of the simulator's limit. This program's delay and idle are written in
+// instructions so that the test knows their steps and can end a slice anywhere: from the
+// block's first instruction (SDCC gives the block the line of "__endasm") it loops through
+// the counts the test sets (0 stands for 256), then comes to the line after it, or idles
+// before that line until timer 0's interrupt, whose return comes to it.
+constexpr const char* kSlicesSource = R"(#include <8051.h>
+
+__data __at(0x30) volatile unsigned char ticks; /* timer 0's interrupts */
+__data __at(0x31) unsigned char counts[3];      /* rounds, loops and steps of the delay */
+__data __at(0x34) unsigned char idle;           /* then idle until timer 0's interrupt */
+__data __at(0x35) unsigned char seen;           /* the line after the block sets it */
+
+void tick(void) __interrupt(1)
+{
+    ticks++;
+}
+
+void main(void)
+{
+    TMOD = 0x01; /* timer 0 in mode 1: 65536 cycles from its start to its interrupt */
+    ET0 = 1;
+    EA = 1;
+    for (;;) {
+        __asm
+            mov r5,_counts
+            mov r6,_counts+1
+            mov r7,_counts+2
+        00001$:
+            djnz r7,00001$
+            djnz r6,00001$
+            djnz r5,00001$
+            mov a,_idle
+            jz 00002$
+            setb _TR0
+            orl _PCON,#0x01
+        00002$:
+        __endasm;
+        seen = ticks;
+    }
+}
+)";
+constexpr int kBlockLine = 32, kAfterLine = 33; // the block's first instruction; the line after it
+constexpr uint32_t kTicks = 0x30, kCounts = 0x31;
+
+// The counts that bring the program from the block's start to the line after it in `total`
+// steps when it does not idle: three MOVs; the steps and DJNZ R6; each further loop's 256
+// steps and DJNZ R6; each further round's 256 loops and DJNZ R5; the last DJNZ R5; MOV A
+// and JZ.
+std::array<uint8_t, 3> delayCounts(int64_t total)
+{
+    for (int64_t rounds = 1; rounds <= 256; ++rounds)
+        for (int64_t loops = 1; loops <= 256; ++loops) {
+            const int64_t steps = total - 3 - 1 - (loops - 1) * 257 - (rounds - 1) * (256 * 257 + 1) - 1 - 2;
+            if (steps >= 1 && steps <= 256)
+                return {static_cast<uint8_t>(rounds), static_cast<uint8_t>(loops), static_cast<uint8_t>(steps)};
+        }
+    ADD_FAILURE() << "no counts for " << total << " steps";
+    return {};
+}
+
+class SlicedGoTest : public SessionTest {
+protected:
+    SlicedGoTest() : SessionTest(slices, "slices.c")
+    {
+        slices.dir.write("slices.c", kSlicesSource);
+        slices.project.settings.simulateTimers = 1;
+        slices.project.settings.simulateInterrupts = 1;
+    }
+    debugtest::SdccProject slices{"slices", {"slices.c"}};
+};
+
+// Go stops at the line after the block wherever a slice ends: also when a slice's limit runs
+// out just as the program comes there, and when the device idles at that line's address
+// across a slice's end, where the stop comes only with the return of the interrupt that
+// ends idle.
+TEST_F(SlicedGoTest, GoStopsWhereTheProgramComesToTheBreakpointWhereverASliceEnds)
+{
+    constexpr int64_t kSlice = CIdeDebug::kRunSlice;
+    struct Case {
+        const char* name;
+        int64_t steps; // from the block's start to the line after it, or to the idle
+        uint8_t idle;
+        uint8_t ticks; // at the stop
+    } cases[] = {
+        {"the first slice ends a step before the program comes there", kSlice - 1, 0, 0},
+        {"the first slice ends just as the program comes there", kSlice, 0, 0},
+        {"the program comes there a step before the first slice ends", kSlice + 1, 0, 0},
+        {"the device idles there across the first slice's end", kSlice - 30000, 1, 1},
+    };
+    ASSERT_EQ(f9("slices.c", kBlockLine), 0);
+    ASSERT_EQ(f9("slices.c", kAfterLine), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(true);
+        ASSERT_TRUE(settle(*session));
+        ASSERT_EQ(execution(), std::make_pair(std::string("slices.c"), kBlockLine));
+        const std::array<uint8_t, 3> counts = delayCounts(c.steps - (c.idle ? 2 : 0)); // SETB TR0, ORL PCON
+        ASSERT_EQ(session->WriteMemory(kCounts, counts.data(), 3, simtest::kData, 0), 0);
+        ASSERT_EQ(session->WriteMemory(kCounts + 3, &c.idle, 1, simtest::kData, 0), 0);
+        ASSERT_EQ(session->Go(), 0);
+        ASSERT_TRUE(settle(*session));
+        EXPECT_EQ(execution(), std::make_pair(std::string("slices.c"), kAfterLine));
+        uint8_t ticks = 0xFF;
+        uint32_t read = 0;
+        ASSERT_EQ(session->GetSimulator()->ReadMemory(kTicks, &ticks, 1, &read, simtest::kData), 0);
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+    }
+}
+
+// Of a simulator that tells where its run ended the session takes the word: a slice that left
+// the program counter on a breakpoint's address is a stop only when the simulator says so. Of
+// one that does not tell, the address is all there is.
+TEST(SlicedGoOnAFakeSimulator, TheSimulatorsWordOrElseTheAddressDecidesASlicesStop)
+{
+    using Run = debugtest::FakeSimulator::RunEnd;
+    struct Case {
+        const char* name;
+        bool tells;
+        std::vector<Run> runs;
+    } cases[] = {
+        {"it tells: idle at the address, then come to it", true, {{0x120, false}, {0x120, true}, {0x120, true}}},
+        {"it does not tell", false, {{0x110, true}, {0x120, false}, {0x120, true}}},
+    };
+    const std::string source = "/project/main.c";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto map = std::make_unique<CIdeDebugMap>();
+        map->SetFile(0, "/project/main.lst");
+        map->SetFile(1, source);
+        map->AddMapping({0x100, 0, 1, 5});
+        map->AddMapping({0x120, 0, 1, 7});
+        FakeHost host;
+        host.documents.OpenDocument(source, false);
+        host.documents.SetBreakpointLine(source, 7, true);
+        debugtest::FakeSimulator simulator;
+        simulator.tellsRunEnds = c.tells;
+        simulator.runEnds = c.runs;
+        CProject project;
+        std::unique_ptr<CIdeDebug> session = debugtest::StartFakeSession(host, project, std::move(map), simulator);
+        ASSERT_EQ(session->Go(), 0);
+        ASSERT_TRUE(settle(*session));
+        EXPECT_EQ(simulator.executes, 2);
+        EXPECT_EQ(simulator.pc, 0x120u);
+    }
 }
 
 } // namespace

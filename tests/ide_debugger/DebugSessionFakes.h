@@ -1,7 +1,7 @@
 // Fakes around a real debug session: the application's host (Debug pane, build, folders,
 // settings store), the open documents with their marks, the debugger windows and the
-// plug-in bridge; and blinky, the kit's example, built by the real SDCC toolkit into a
-// project whose debugger is the kit's 8051 simulator.
+// plug-in bridge; and projects built by the real SDCC toolkit, the kit's example blinky
+// among them, whose debugger is the kit's 8051 simulator.
 #pragma once
 
 #include "ide/debugger/CIdeDebug.h"
@@ -196,31 +196,38 @@ public:
 
 inline constexpr const char* kSimulatorName = "Tessaly 8051 Simulator";
 
-// The kit's example blinky in a temporary folder, built with the commands of its project
-// file, and a project that debugs it on the kit's simulator.
-class BlinkyProject {
+// A project of SDCC sources in a temporary folder, built with the commands the kit's SDCC
+// projects have, whose program name.hex debugs on the kit's simulator.
+class SdccProject {
 public:
-    BlinkyProject()
+    // The sources, C or assembler (".asm"), are in the folder by the time Build runs.
+    SdccProject(const std::string& name, std::vector<std::string> sources) : name(name), sources(std::move(sources))
     {
-        testsupport::copyKitExample("blinky", dir.path());
-        project.settings.projectName = "blinky";
+        project.settings.projectName = name;
         project.projectFolder = dir.str() + "/";
-        project.projectFilePath = dir.file("blinky.prj");
+        project.projectFilePath = dir.file(name + ".prj");
         project.settings.toolkitName = "SDCC 8051";
         project.settings.debugMapSupport = "SDCC 8051";
         project.settings.outputExtension = "hex";
-        project.settings.outputFile = "blinky.hex";
+        project.settings.outputFile = name + ".hex";
         project.settings.debugger = kSimulatorName;
-        for (const char* source : {"blinky.c", "delay.c", "led.asm"})
+        for (const std::string& source : this->sources)
             project.AddSource(dir.file(source), true);
     }
     // The project's own commands, run in its folder; false when a tool failed.
     bool Build() const
     {
-        const std::string commands = "cd '" + dir.str() + "' && sdcc -mmcs51 --debug -c blinky.c -o blinky.rel"
-            + " && sdcc -mmcs51 --debug -c delay.c -o delay.rel && sdas8051 -plosgff led.rel led.asm"
-            + " && sdcc -mmcs51 --debug blinky.rel delay.rel led.rel -o blinky.tmp"
-            + " && sdobjcopy -I ihex -O ihex blinky.tmp blinky.hex >/dev/null 2>&1";
+        std::string commands = "cd '" + dir.str() + "'";
+        std::string objects;
+        for (const std::string& source : sources) {
+            const std::string object = std::filesystem::path(source).stem().string() + ".rel";
+            commands += std::filesystem::path(source).extension() == ".asm"
+                ? " && sdas8051 -plosgff " + object + " " + source
+                : " && sdcc -mmcs51 --debug -c " + source + " -o " + object;
+            objects += " " + object;
+        }
+        commands += " && sdcc -mmcs51 --debug" + objects + " -o " + name + ".tmp" + " && sdobjcopy -I ihex -O ihex " +
+            name + ".tmp " + name + ".hex >/dev/null 2>&1";
         return std::system(commands.c_str()) == 0;
     }
     // The settings store's records of the kit's simulator and debug-map library.
@@ -240,6 +247,19 @@ public:
 
     testsupport::TempDir dir;
     CProject project;
+
+private:
+    std::string name;
+    std::vector<std::string> sources;
+};
+
+// The kit's example blinky: two C sources and an assembler source.
+class BlinkyProject : public SdccProject {
+public:
+    BlinkyProject() : SdccProject("blinky", {"blinky.c", "delay.c", "led.asm"})
+    {
+        testsupport::copyKitExample("blinky", dir.path());
+    }
 };
 
 // Runs the user-interface thread's side until the worker is idle and its done message has

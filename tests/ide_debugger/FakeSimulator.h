@@ -1,7 +1,7 @@
 // A simulator of the test's own for the debugger windows' logic: memory spaces of chosen
 // sizes, a program counter and frame, registers by name and a list of special features,
-// every write recorded. Execute holds the worker until Halt, so a test can keep a session
-// running; everything else returns at once.
+// every write recorded. Execute ends the runs the test scripted, one a call, then holds the
+// worker until Halt, so a test can keep a session running; everything else returns at once.
 #pragma once
 
 #include "contracts/IdeSimInterfaces.h"
@@ -28,6 +28,11 @@ public:
         uint32_t address;
         std::vector<uint8_t> bytes;
         int space;
+    };
+    // Where a scripted run leaves the program counter, and what EndedAtBreakpoint says then.
+    struct RunEnd {
+        uint32_t pc;
+        bool atBreakpoint;
     };
 
     FakeSimulator()
@@ -70,7 +75,7 @@ public:
             features[index].value = feature->value;
         return 0;
     }
-    int IsSupported(int) override { return 0; }
+    int IsSupported(int feature) override { return feature == 5 && tellsRunEnds ? 1 : 0; }
     void Configure(const SimulatorRunSettings*) override {}
     int LoadHexFile(const char*) override { return 0; }
     int SerialInput(int, const uint8_t*, int length) override { return length; }
@@ -131,6 +136,7 @@ public:
             buffer[0] = '\0';
         return 0;
     }
+    int EndedAtBreakpoint() override { return endedAtBreakpoint ? 1 : 0; }
     void Reset() override {}
     int EndSession() override { return 0; }
     int Halt() override
@@ -145,6 +151,13 @@ public:
     int Execute(int32_t) override
     {
         std::unique_lock lock(mutex);
+        ++executes;
+        if (!runEnds.empty()) {
+            pc = runEnds.front().pc;
+            endedAtBreakpoint = runEnds.front().atBreakpoint;
+            runEnds.erase(runEnds.begin());
+            return 0;
+        }
         wake.wait(lock, [this] { return halted; });
         halted = false;
         return 0;
@@ -164,6 +177,10 @@ public:
     std::vector<Write> writes;
     uint32_t pc = 0, frame = 0;
     bool pcFails = false;
+    bool tellsRunEnds = false; // set before the session is made
+    std::vector<RunEnd> runEnds;
+    int executes = 0;
+    bool endedAtBreakpoint = false;
     int reads = 0;
     bool deleted = false;
 

@@ -82,6 +82,59 @@ TEST_F(Sim51RunControl, StepOverRunsAnInterruptTakenAfterTheInstruction)
     EXPECT_EQ(peek(kSfr, 0x88), 0x00); // taking it cleared TF0
 }
 
+// Whether a run ended with the program come to a breakpoint, for a caller who runs in slices:
+// a stop at one is, and so is a limit that ran out just as the program got to one (the next
+// run goes on from there); a limit that ran out elsewhere, or before any step, is not.
+TEST_F(Sim51RunControl, EndedAtBreakpointTellsAStopFromALimitThatRanOut)
+{
+    struct Case {
+        const char* name;
+        uint32_t breakpoint;
+        int32_t limit;
+        uint32_t pc;
+        int ended;
+    } cases[] = {
+        {"stopped at it", 0x14, -1, 0x14, 1},
+        {"the limit ran out as LCALL and MOV came to it", 0x12, 2, 0x12, 1},
+        {"the limit ran out one step before it", 0x12, 1, 0x10, 0},
+        {"no step: the limit was 0 on it", 0x00, 0, 0x00, 0},
+    };
+    for (const Case& c : cases) {
+        sim->Reset();
+        sim->ClearAllBreakpoints();
+        int id = 0;
+        ASSERT_EQ(sim->SetBreakpoint(c.breakpoint, &id), 0) << c.name;
+        ASSERT_EQ(sim->Execute(c.limit), 0) << c.name;
+        EXPECT_EQ(pc(), c.pc) << c.name;
+        EXPECT_EQ(sim->EndedAtBreakpoint(), c.ended) << c.name;
+    }
+    EXPECT_NE(sim->IsSupported(5), 0);
+}
+
+// Idle at a breakpoint's address: the CPU has not come to that instruction until the
+// interrupt that ends idle returns there.
+TEST_F(Sim51RunControl, AnIdleCpuHasNotComeToTheBreakpointItWaitsAt)
+{
+    poke(kCode, 0x0B, {0x32});                                // RETI
+    poke(kCode, 0x200, {0x43, 0x87, 0x01, 0x04, 0x80, 0xFE}); // ORL PCON,#1; INC A; SJMP $
+    sim->SetRegister("PC", 0x200);
+    poke(kSfr, 0x89, {0x02}); // timer 0 in mode 2
+    poke(kSfr, 0x8A, {0xC0}); // TL0: 64 cycles to its overflow
+    poke(kSfr, 0xA8, {0x82}); // EA, ET0
+    poke(kSfr, 0x88, {0x10}); // TR0
+    int id = 0;
+    ASSERT_EQ(sim->SetBreakpoint(0x203, &id), 0);
+    ASSERT_EQ(sim->Execute(10), 0); // ORL PCON,#1, then cycles of idle
+    EXPECT_EQ(pc(), 0x203u);
+    EXPECT_EQ(peek(kSfr, 0x87) & 0x01, 0x01);
+    EXPECT_EQ(sim->EndedAtBreakpoint(), 0);
+    ASSERT_EQ(sim->Execute(-1), 0); // the interrupt, and its RETI back to the breakpoint
+    EXPECT_EQ(pc(), 0x203u);
+    EXPECT_EQ(peek(kSfr, 0x87) & 0x01, 0x00);
+    EXPECT_EQ(sim->GetRegister("A"), 0u); // the INC A has not run
+    EXPECT_EQ(sim->EndedAtBreakpoint(), 1);
+}
+
 TEST_F(Sim51RunControl, BreakpointsToggledWhileARunGoesOn)
 {
     poke(kCode, 0x03, {0x04, 0x80, 0xFD}); // INC A; SJMP back to it: endless
