@@ -1,5 +1,5 @@
 # Run by CPack on the staged install before it makes the Debian package: the desktop entry
-# and the MIME type go where the freedesktop specifications and Debian look for them
+# and the MIME type go where freedesktop.org desktops and Debian look for them
 # (/usr/share/applications, /usr/share/mime/packages), and every program gets a link in
 # /usr/bin. The caches that update-mime-database and update-desktop-database wrote into the
 # staging folder stay out of the package: the system's triggers rebuild its own caches.

@@ -5,7 +5,13 @@
 # moves them there), and the Debian packages the kit runs with as its dependencies.
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VENDOR "Quelmar Electronics")
-set(CPACK_PACKAGE_VERSION "2.22.0")
+# The package carries the program's own version, read from where the program keeps it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/ide/shell/CAboutDlg.h version_line REGEX "kAboutVersion = \"[0-9.]+\"")
+string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" TESSALY_VERSION "${version_line}")
+if(NOT TESSALY_VERSION)
+  message(FATAL_ERROR "No version found in ide/shell/CAboutDlg.h")
+endif()
+set(CPACK_PACKAGE_VERSION "${TESSALY_VERSION}.0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessaly development kit: ide, Brevik and the board programs")
 set(CPACK_PACKAGE_DESCRIPTION "Projects, builds with SDCC and the ARM GNU toolchain, download to a board, \
 a source-level debugger on the kit's 8051 simulator and a serial terminal (ide); the board's \
