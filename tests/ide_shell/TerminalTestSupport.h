@@ -48,8 +48,9 @@ public:
             return;
         auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
         EXPECT_TRUE(key);
-        if (key)
+        if (key) {
             EXPECT_EQ(key->writeString("COM" + std::to_string(port + 1), name), platform::kRegOk);
+        }
     }
     ~PtyBoard()
     {
