@@ -12,7 +12,6 @@
 #include "ide/shell/CDebugTabListView.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
-#include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
@@ -76,139 +75,125 @@ protected:
 
 TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreakFollow)
 {
-    CIdeApp app((testsupport::binaryDir() / "bin").string());
-    ASSERT_TRUE(app.InitInstance({project}));
-    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions()); // the libraries of the build tree
-    {
-        IdeMainWindow window(app);
-        ASSERT_TRUE(window.Create());
-        CMainFrame& frame = window.Frame();
-        ASSERT_TRUE(showActive(frame));
-        const std::string delay = dir.file("blinky/delay.c");
-        ASSERT_NE(open(app, dir.file("blinky/blinky.c")), nullptr);
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    const std::string delay = dir.file("blinky/delay.c");
+    ASSERT_NE(open(app, dir.file("blinky/blinky.c")), nullptr);
 
-        press(frame, Qt::Key_F7);
-        ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
-        EXPECT_TRUE(enabled(frame, cmd::GO));
-        EXPECT_FALSE(enabled(frame, cmd::BREAK));
-        EXPECT_FALSE(enabled(frame, cmd::STOP_DEBUGGING));
-        EXPECT_FALSE(enabled(frame, cmd::BAR_CALLSTACK));
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
+    EXPECT_TRUE(enabled(frame, cmd::GO));
+    EXPECT_FALSE(enabled(frame, cmd::BREAK));
+    EXPECT_FALSE(enabled(frame, cmd::STOP_DEBUGGING));
+    EXPECT_FALSE(enabled(frame, cmd::BAR_CALLSTACK));
 
-        // F9 on line 8 of delay.c, the second source file.
-        CSourceDoc* delayDoc = open(app, delay);
-        ASSERT_NE(delayDoc, nullptr);
-        ASSERT_NE(delayDoc->GetView(), nullptr);
-        delayDoc->GetView()->SetCursorPos({0, 7});
-        press(frame, Qt::Key_F9);
-        EXPECT_TRUE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
-        EXPECT_EQ(app.GetCurrentProject()->breakpoints.Contains(delay, 8), 1);
+    // F9 on line 8 of delay.c, the second source file.
+    CSourceDoc* delayDoc = open(app, delay);
+    ASSERT_NE(delayDoc, nullptr);
+    ASSERT_NE(delayDoc->GetView(), nullptr);
+    delayDoc->GetView()->SetCursorPos({0, 7});
+    press(frame, Qt::Key_F9);
+    EXPECT_TRUE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
+    EXPECT_EQ(app.GetCurrentProject()->breakpoints.Contains(delay, 8), 1);
 
-        press(frame, Qt::Key_F5);
-        ASSERT_NE(app.GetDebugSession(), nullptr);
-        ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
-        EXPECT_FALSE(frame.Bar(cmd::BAR_OUTPUT)->isHidden());
-        EXPECT_TRUE(enabled(frame, cmd::STOP_DEBUGGING));
-        EXPECT_TRUE(enabled(frame, cmd::STEP_OUT));
-        frame.Bar(cmd::BAR_CALLSTACK)->show();
-        const QString stack = frame.CallStackBar()->toPlainText();
-        EXPECT_TRUE(stack.contains(QStringLiteral("delay_ms"))) << stack.toStdString();
-        EXPECT_TRUE(stack.contains(QStringLiteral("main"))) << stack.toStdString();
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
+    EXPECT_FALSE(frame.Bar(cmd::BAR_OUTPUT)->isHidden());
+    EXPECT_TRUE(enabled(frame, cmd::STOP_DEBUGGING));
+    EXPECT_TRUE(enabled(frame, cmd::STEP_OUT));
+    frame.Bar(cmd::BAR_CALLSTACK)->show();
+    const QString stack = frame.CallStackBar()->toPlainText();
+    EXPECT_TRUE(stack.contains(QStringLiteral("delay_ms"))) << stack.toStdString();
+    EXPECT_TRUE(stack.contains(QStringLiteral("main"))) << stack.toStdString();
 
-        press(frame, Qt::Key_F10);
-        ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
-        press(frame, Qt::Key_F11, Qt::ShiftModifier);
-        ASSERT_TRUE(settle(app));
-        EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
+    press(frame, Qt::Key_F10);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
+    press(frame, Qt::Key_F11, Qt::ShiftModifier);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
 
-        // F9 in delay.c again clears it; the loop runs on until Break.
-        delayDoc = open(app, delay);
-        delayDoc->GetView()->SetCursorPos({0, 7});
-        press(frame, Qt::Key_F9);
-        EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
-        press(frame, Qt::Key_F5);
-        EXPECT_TRUE(app.GetDebugSession()->IsBusy());
-        EXPECT_TRUE(enabled(frame, cmd::BREAK));
-        EXPECT_FALSE(enabled(frame, cmd::GO));
-        frame.Router().execute(cmd::BREAK);
-        EXPECT_FALSE(app.GetDebugSession()->IsBusy());
-        EXPECT_NE(execution(app).second, 0);
+    // F9 in delay.c again clears it; the loop runs on until Break.
+    delayDoc = open(app, delay);
+    delayDoc->GetView()->SetCursorPos({0, 7});
+    press(frame, Qt::Key_F9);
+    EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
+    press(frame, Qt::Key_F5);
+    EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+    EXPECT_TRUE(enabled(frame, cmd::BREAK));
+    EXPECT_FALSE(enabled(frame, cmd::GO));
+    frame.Router().execute(cmd::BREAK);
+    EXPECT_FALSE(app.GetDebugSession()->IsBusy());
+    EXPECT_NE(execution(app).second, 0);
 
-        // Restart while running runs again; Shift+F5 ends it all.
-        press(frame, Qt::Key_F5);
-        press(frame, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
-        ASSERT_NE(app.GetDebugSession(), nullptr);
-        EXPECT_TRUE(app.GetDebugSession()->IsBusy());
-        press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        EXPECT_EQ(app.GetDebugSession(), nullptr);
-        int marks = -1;
-        execution(app, &marks);
-        EXPECT_EQ(marks, 0);
-        EXPECT_TRUE(frame.CallStackBar()->toPlainText().isEmpty());
-        frame.close();
-    }
-    app.ExitInstance();
+    // Restart while running runs again; Shift+F5 ends it all.
+    press(frame, Qt::Key_F5);
+    press(frame, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
+    int marks = -1;
+    execution(app, &marks);
+    EXPECT_EQ(marks, 0);
+    EXPECT_TRUE(frame.CallStackBar()->toPlainText().isEmpty());
 }
 
 // A step in the listing marks its line there and the line of the source that holds the
 // same instruction: the user who switches back to the source finds the line that runs next.
 TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramStands)
 {
-    CIdeApp app((testsupport::binaryDir() / "bin").string());
-    ASSERT_TRUE(app.InitInstance({project}));
-    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
-    {
-        IdeMainWindow window(app);
-        ASSERT_TRUE(window.Create());
-        CMainFrame& frame = window.Frame();
-        ASSERT_TRUE(showActive(frame));
-        const std::string delay = dir.file("blinky/delay.c");
-        press(frame, Qt::Key_F7);
-        CSourceDoc* delayDoc = open(app, delay);
-        ASSERT_NE(delayDoc, nullptr);
-        delayDoc->GetView()->SetCursorPos({0, 7});
-        press(frame, Qt::Key_F9);
-        press(frame, Qt::Key_F5);
-        ASSERT_TRUE(settle(app));
-        ASSERT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    const std::string delay = dir.file("blinky/delay.c");
+    press(frame, Qt::Key_F7);
+    CSourceDoc* delayDoc = open(app, delay);
+    ASSERT_NE(delayDoc, nullptr);
+    delayDoc->GetView()->SetCursorPos({0, 7});
+    press(frame, Qt::Key_F9);
+    press(frame, Qt::Key_F5);
+    ASSERT_TRUE(settle(app));
+    ASSERT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
 
-        auto markedLine = [](CSourceDoc* doc) {
-            const CTextBuffer& buffer = doc->GetTextBuffer();
-            for (int line = 0; line < buffer.GetLineCount(); ++line)
-                if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
-                    return line + 1;
-            return 0;
-        };
-        // The line of the source that holds the program counter now.
-        auto sourceLine = [&] {
-            uint32_t pc = 0;
-            int file = 0, line = 0;
-            CIdeDebug* session = app.GetDebugSession();
-            EXPECT_EQ(session->GetSimulator()->GetPC(&pc), 0);
-            EXPECT_TRUE(session->GetMap().FindSourceLineAt(pc, file, line));
-            return line;
-        };
-        frame.Router().updateAll();
-        frame.Router().execute(cmd::DISASSEMBLY);
-        CSourceDoc* listing = app.GetActiveSourceDoc();
-        ASSERT_NE(listing, nullptr);
-        ASSERT_NE(listing, delayDoc);
-        for (int step = 0; step < 3; ++step) {
-            press(frame, Qt::Key_F11);
-            ASSERT_TRUE(settle(app));
-            EXPECT_GT(markedLine(listing), 0) << step;
-            EXPECT_EQ(markedLine(delayDoc), sourceLine()) << step;
-        }
-        ASSERT_EQ(open(app, delay), delayDoc);
-        EXPECT_EQ(app.GetActiveSourceDoc(), delayDoc);
-        EXPECT_EQ(markedLine(delayDoc), sourceLine());
-        press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        EXPECT_EQ(markedLine(delayDoc), 0);
-        EXPECT_EQ(markedLine(listing), 0);
-        frame.close();
+    auto markedLine = [](CSourceDoc* doc) {
+        const CTextBuffer& buffer = doc->GetTextBuffer();
+        for (int line = 0; line < buffer.GetLineCount(); ++line)
+            if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
+                return line + 1;
+        return 0;
+    };
+    // The line of the source that holds the program counter now.
+    auto sourceLine = [&] {
+        uint32_t pc = 0;
+        int file = 0, line = 0;
+        CIdeDebug* session = app.GetDebugSession();
+        EXPECT_EQ(session->GetSimulator()->GetPC(&pc), 0);
+        EXPECT_TRUE(session->GetMap().FindSourceLineAt(pc, file, line));
+        return line;
+    };
+    frame.Router().updateAll();
+    frame.Router().execute(cmd::DISASSEMBLY);
+    CSourceDoc* listing = app.GetActiveSourceDoc();
+    ASSERT_NE(listing, nullptr);
+    ASSERT_NE(listing, delayDoc);
+    for (int step = 0; step < 3; ++step) {
+        press(frame, Qt::Key_F11);
+        ASSERT_TRUE(settle(app));
+        EXPECT_GT(markedLine(listing), 0) << step;
+        EXPECT_EQ(markedLine(delayDoc), sourceLine()) << step;
     }
-    app.ExitInstance();
+    ASSERT_EQ(open(app, delay), delayDoc);
+    EXPECT_EQ(app.GetActiveSourceDoc(), delayDoc);
+    EXPECT_EQ(markedLine(delayDoc), sourceLine());
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(markedLine(delayDoc), 0);
+    EXPECT_EQ(markedLine(listing), 0);
 }
 
 TEST_F(DebugCommandsTest, TheDebugPaneSplitsTextsIntoLines)

@@ -9,7 +9,6 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/COutputListView.h"
 #include "ide/shell/COutputTab.h"
-#include "ide/shell/IdeMainWindow.h"
 #include "ide/shell/IdeMessages.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
@@ -78,84 +77,70 @@ protected:
 
 TEST_F(DebugMapFrameTest, MalformedDebugRecordsAreNamedInTheDebugPaneAndTheSessionRuns)
 {
-    CIdeApp app((testsupport::binaryDir() / "bin").string());
-    ASSERT_TRUE(app.InitInstance({project}));
-    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
-    {
-        IdeMainWindow window(app);
-        ASSERT_TRUE(window.Create());
-        CMainFrame& frame = window.Frame();
-        ASSERT_TRUE(showActive(frame));
-        auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
-        ASSERT_NE(doc, nullptr);
-        press(frame, Qt::Key_F7);
-        ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    ASSERT_NE(doc, nullptr);
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
 
-        // Records of the shapes that ended the program: on the stack without an offset, a
-        // structure member with nothing after "S:", a structure whose type ends in one
-        // character, dimensions whose product overflows.
-        const std::string cdb = dir.file("watch/watch.cdb");
-        const std::string before = testsupport::readFile(cdb);
-        const int first = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
-        std::ofstream(cdb, std::ios::app) << "S:G$m$0_0$0({4}SL:S),B,1\n"
-                                          << "T:Fwatch$bad[({0}S:)]\n"
-                                          << "S:G$q$0_0$0({2}STbad,X:S),E,0,0\n"
-                                          << "S:G$a$0_0$0({4}DA65536d,DA65536d,SC:U),E,0,0\n";
+    // Records of the shapes that ended the program: on the stack without an offset, a
+    // structure member with nothing after "S:", a structure whose type ends in one
+    // character, dimensions whose product overflows.
+    const std::string cdb = dir.file("watch/watch.cdb");
+    const std::string before = testsupport::readFile(cdb);
+    const int first = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+    std::ofstream(cdb, std::ios::app) << "S:G$m$0_0$0({4}SL:S),B,1\n"
+                                      << "T:Fwatch$bad[({0}S:)]\n"
+                                      << "S:G$q$0_0$0({2}STbad,X:S),E,0,0\n"
+                                      << "S:G$a$0_0$0({4}DA65536d,DA65536d,SC:U),E,0,0\n";
 
-        doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
-        press(frame, Qt::Key_F9);
-        press(frame, Qt::Key_F5);
-        ASSERT_NE(app.GetDebugSession(), nullptr);
-        ASSERT_TRUE(settle(app));
-        EXPECT_EQ(executionLine(*doc), kLastBodyLine);
-        const std::vector<std::string> rows = debugRows(frame);
-        for (const auto& [line, what] : std::vector<std::pair<int, std::string>>{
-                 {first, "a symbol on the stack without its offset there"},
-                 {first + 1, "a structure member is not {<offset>}S:<symbol record>"},
-                 {first + 3, "an array of more elements than the largest memory space holds bytes"}}) {
-            const std::string row = "watch.cdb, line " + std::to_string(line) + ": " + what + "; the record is left out.";
-            EXPECT_NE(std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.ends_with(row); }),
-                      rows.end())
-                << row << "\n" << ::testing::PrintToString(rows);
-        }
-        press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        EXPECT_EQ(app.GetDebugSession(), nullptr);
-        frame.close();
+    doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
+    press(frame, Qt::Key_F9);
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(executionLine(*doc), kLastBodyLine);
+    const std::vector<std::string> rows = debugRows(frame);
+    for (const auto& [line, what] : std::vector<std::pair<int, std::string>>{
+             {first, "a symbol on the stack without its offset there"},
+             {first + 1, "a structure member is not {<offset>}S:<symbol record>"},
+             {first + 3, "an array of more elements than the largest memory space holds bytes"}}) {
+        const std::string row = "watch.cdb, line " + std::to_string(line) + ": " + what + "; the record is left out.";
+        EXPECT_NE(std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.ends_with(row); }),
+                  rows.end())
+            << row << "\n" << ::testing::PrintToString(rows);
     }
-    app.ExitInstance();
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
 }
 
 TEST_F(DebugMapFrameTest, StepIntoFromTheLastLineOfAForBodyStopsWhereTheIncrementRuns)
 {
-    CIdeApp app((testsupport::binaryDir() / "bin").string());
-    ASSERT_TRUE(app.InitInstance({project}));
-    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
-    {
-        IdeMainWindow window(app);
-        ASSERT_TRUE(window.Create());
-        CMainFrame& frame = window.Frame();
-        ASSERT_TRUE(showActive(frame));
-        auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
-        ASSERT_NE(doc, nullptr);
-        press(frame, Qt::Key_F7);
-        ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
-        doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
-        press(frame, Qt::Key_F9);
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    ASSERT_NE(doc, nullptr);
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
+    doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
+    press(frame, Qt::Key_F9);
 
-        press(frame, Qt::Key_F5);
-        ASSERT_NE(app.GetDebugSession(), nullptr);
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    ASSERT_EQ(executionLine(*doc), kLastBodyLine);
+    // The increment, then the test, then the body again: each a stop of its own line.
+    for (int expected : {kForLine, kLastBodyLine - 1, kLastBodyLine, kForLine}) {
+        press(frame, Qt::Key_F11);
         ASSERT_TRUE(settle(app));
-        ASSERT_EQ(executionLine(*doc), kLastBodyLine);
-        // The increment, then the test, then the body again: each a stop of its own line.
-        for (int expected : {kForLine, kLastBodyLine - 1, kLastBodyLine, kForLine}) {
-            press(frame, Qt::Key_F11);
-            ASSERT_TRUE(settle(app));
-            EXPECT_EQ(executionLine(*doc), expected);
-        }
-        press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        frame.close();
+        EXPECT_EQ(executionLine(*doc), expected);
     }
-    app.ExitInstance();
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CMainFrame.h"
+#include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/DebugSessionFakes.h"
 #include "tests/ide_debugger/SdccTestProgram.h"
 #include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -17,7 +19,11 @@
 
 #include <QTest>
 
+#include <QSize>
+
 #include <filesystem>
+#include <optional>
+#include <string>
 
 class FrameDebugFixture : public KitHivesTest {
 protected:
@@ -49,6 +55,46 @@ protected:
         frame.Router().updateAll();
         QTest::keyClick(&frame, key, modifiers);
     }
+
+    // ide started on a project with the build tree's debugger records, its main window made,
+    // shown (at the size given) and active, as a user finds it; when it goes, the window is
+    // closed and the application ended.
+    class RunningIde {
+    public:
+        explicit RunningIde(const std::string& project, QSize size = {})
+            : app((testsupport::binaryDir() / "bin").string())
+        {
+            if (!app.InitInstance({project}))
+                return;
+            initialised_ = true;
+            debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
+            window_.emplace(app);
+            if (!window_->Create())
+                return;
+            if (size.isValid())
+                Frame().resize(size);
+            started = showActive(Frame());
+        }
+        RunningIde(const RunningIde&) = delete;
+        RunningIde& operator=(const RunningIde&) = delete;
+        ~RunningIde()
+        {
+            if (window_) {
+                Frame().close();
+                window_.reset();
+            }
+            if (initialised_)
+                app.ExitInstance();
+        }
+        CMainFrame& Frame() { return window_->Frame(); }
+
+        CIdeApp app;
+        bool started = false;
+
+    private:
+        bool initialised_ = false;
+        std::optional<IdeMainWindow> window_;
+    };
 
     QApplication& qt = testsupport::qtApp();
 };

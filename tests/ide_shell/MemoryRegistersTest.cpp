@@ -15,7 +15,6 @@
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMainWindow.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
@@ -78,110 +77,102 @@ protected:
 
 TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
 {
-    CIdeApp app((testsupport::binaryDir() / "bin").string());
-    ASSERT_TRUE(app.InitInstance({project}));
-    debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
-    {
-        IdeMainWindow window(app);
-        ASSERT_TRUE(window.Create());
-        CMainFrame& frame = window.Frame();
-        frame.resize(1200, 900);
-        ASSERT_TRUE(showActive(frame));
-        ASSERT_NE(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/blinky.c")), nullptr);
-        press(frame, Qt::Key_F7);
-        ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
+    RunningIde ide(project, {1200, 900});
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    ASSERT_NE(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/blinky.c")), nullptr);
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
 
-        // A breakpoint on the inner loop of delay_ms(ms), whose ms SDCC keeps in R7:R6.
-        auto* delay = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/delay.c")));
-        ASSERT_NE(delay, nullptr);
-        delay->GetView()->SetCursorPos({0, 7});
-        press(frame, Qt::Key_F9);
-        press(frame, Qt::Key_F5);
-        ASSERT_NE(app.GetDebugSession(), nullptr);
-        ASSERT_TRUE(settle(app));
-        ASSERT_EQ(executionLine(*delay), 8);
-        frame.Bar(cmd::BAR_REGISTERS)->show();
-        frame.Bar(cmd::BAR_MEMORY)->show();
-        QCoreApplication::processEvents();
+    // A breakpoint on the inner loop of delay_ms(ms), whose ms SDCC keeps in R7:R6.
+    auto* delay = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/delay.c")));
+    ASSERT_NE(delay, nullptr);
+    delay->GetView()->SetCursorPos({0, 7});
+    press(frame, Qt::Key_F9);
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    ASSERT_EQ(executionLine(*delay), 8);
+    frame.Bar(cmd::BAR_REGISTERS)->show();
+    frame.Bar(cmd::BAR_MEMORY)->show();
+    QCoreApplication::processEvents();
 
-        // The first round of delay_ms(500): ms is 499 after the while's decrement.
-        CRegListCtrl& list = *frame.RegisterBar()->List();
-        const int r6 = rowOf(list, "R6"), r7 = rowOf(list, "R7");
-        ASSERT_GE(r6, 0);
-        ASSERT_GE(r7, 0);
-        ASSERT_EQ(reg(app, "R7"), 0x01u);
-        ASSERT_EQ(reg(app, "R6"), 0xF3u);
-        EXPECT_EQ(list.item(r6, CCell::kValueColumn)->text(), QStringLiteral("F3"));
-        const uint32_t ledBefore = reg(app, "P1") & 1;
+    // The first round of delay_ms(500): ms is 499 after the while's decrement.
+    CRegListCtrl& list = *frame.RegisterBar()->List();
+    const int r6 = rowOf(list, "R6"), r7 = rowOf(list, "R7");
+    ASSERT_GE(r6, 0);
+    ASSERT_GE(r7, 0);
+    ASSERT_EQ(reg(app, "R7"), 0x01u);
+    ASSERT_EQ(reg(app, "R6"), 0xF3u);
+    EXPECT_EQ(list.item(r6, CCell::kValueColumn)->text(), QStringLiteral("F3"));
+    const uint32_t ledBefore = reg(app, "P1") & 1;
 
-        // R7's bit 0 cleared in the bit editor, as the user clicks it.
-        QString title;
-        QTimer::singleShot(0, &frame, [&] {
-            auto* editor = qobject_cast<CEditExDlg*>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            title = editor->windowTitle();
-            QTest::mouseClick(editor->BitButton(0), Qt::LeftButton);
-            QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
-        });
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell(list, r7, CCell::kNameColumn));
-        EXPECT_EQ(title, QStringLiteral("Register: R7"));
-        // The frame is the active window again once the dialog closed.
-        frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        EXPECT_EQ(reg(app, "R7"), 0x00u);
-        EXPECT_EQ(list.item(r7, CCell::kValueColumn)->text(), QStringLiteral("00"));
+    // R7's bit 0 cleared in the bit editor, as the user clicks it.
+    QString title;
+    QTimer::singleShot(0, &frame, [&] {
+        auto* editor = qobject_cast<CEditExDlg*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        title = editor->windowTitle();
+        QTest::mouseClick(editor->BitButton(0), Qt::LeftButton);
+        QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell(list, r7, CCell::kNameColumn));
+    EXPECT_EQ(title, QStringLiteral("Register: R7"));
+    // The frame is the active window again once the dialog closed.
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_EQ(reg(app, "R7"), 0x00u);
+    EXPECT_EQ(list.item(r7, CCell::kValueColumn)->text(), QStringLiteral("00"));
 
-        // R6 typed over in place.
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(list, r6, CCell::kValueColumn));
-        ASSERT_TRUE(list.Editor()->isVisible());
-        list.Editor()->selectAll();
-        QTest::keyClicks(list.Editor(), QStringLiteral("00"));
-        QTest::keyClick(list.Editor(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(reg(app, "R6"), 0x00u);
-        EXPECT_EQ(reg(app, "R7"), 0x00u);
+    // R6 typed over in place.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(list, r6, CCell::kValueColumn));
+    ASSERT_TRUE(list.Editor()->isVisible());
+    list.Editor()->selectAll();
+    QTest::keyClicks(list.Editor(), QStringLiteral("00"));
+    QTest::keyClick(list.Editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reg(app, "R6"), 0x00u);
+    EXPECT_EQ(reg(app, "R7"), 0x00u);
 
-        // With ms 0 the program leaves delay_ms after this round, toggles the LED and comes
-        // back with a fresh 500: the next stop is in a new call, not the next round.
-        press(frame, Qt::Key_F5);
-        ASSERT_TRUE(settle(app));
-        EXPECT_EQ(executionLine(*delay), 8);
-        EXPECT_EQ(reg(app, "R6"), 0xF3u) << "a second round of the same call would have left 0xF2";
-        EXPECT_EQ(reg(app, "P1") & 1, ledBefore ^ 1);
-        EXPECT_EQ(list.item(r6, CCell::kValueColumn)->text(), QStringLiteral("F3"));
+    // With ms 0 the program leaves delay_ms after this round, toggles the LED and comes
+    // back with a fresh 500: the next stop is in a new call, not the next round.
+    press(frame, Qt::Key_F5);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(executionLine(*delay), 8);
+    EXPECT_EQ(reg(app, "R6"), 0xF3u) << "a second round of the same call would have left 0xF2";
+    EXPECT_EQ(reg(app, "P1") & 1, ledBefore ^ 1);
+    EXPECT_EQ(list.item(r6, CCell::kValueColumn)->text(), QStringLiteral("F3"));
 
-        // A byte typed in the memory window's XDATA.
-        CMemoryBar& memory = *frame.MemoryBar();
-        ASSERT_GT(memory.GetSpaceCount(), kXdata);
-        ASSERT_EQ(memory.SpaceList()->itemText(kXdata), QStringLiteral("XDATA"));
-        memory.SpaceList()->setCurrentIndex(kXdata);
-        memory.OnSpaceChosen(kXdata);
-        CIdeHexEdit& hex = *memory.HexView();
-        QTest::mouseClick(hex.viewport(), Qt::LeftButton, {}, hex.CellCenter(hex.Model().HexColumn(), 4));
-        ASSERT_EQ(hex.Model().GetCurrent(), 0x20u);
-        QTest::keyClicks(&hex, QStringLiteral("3c"));
-        EXPECT_EQ(peek(app, kXdata, 0x20), 0x3C);
-        EXPECT_EQ(memory.GetSpace(kXdata).bytes[0x20], 0x3C);
+    // A byte typed in the memory window's XDATA.
+    CMemoryBar& memory = *frame.MemoryBar();
+    ASSERT_GT(memory.GetSpaceCount(), kXdata);
+    ASSERT_EQ(memory.SpaceList()->itemText(kXdata), QStringLiteral("XDATA"));
+    memory.SpaceList()->setCurrentIndex(kXdata);
+    memory.OnSpaceChosen(kXdata);
+    CIdeHexEdit& hex = *memory.HexView();
+    QTest::mouseClick(hex.viewport(), Qt::LeftButton, {}, hex.CellCenter(hex.Model().HexColumn(), 4));
+    ASSERT_EQ(hex.Model().GetCurrent(), 0x20u);
+    QTest::keyClicks(&hex, QStringLiteral("3c"));
+    EXPECT_EQ(peek(app, kXdata, 0x20), 0x3C);
+    EXPECT_EQ(memory.GetSpace(kXdata).bytes[0x20], 0x3C);
 
-        // Running (the breakpoint cleared): both windows refuse and say why.
-        delay->GetView()->SetCursorPos({0, 7});
-        press(frame, Qt::Key_F9);
-        press(frame, Qt::Key_F5);
-        ASSERT_TRUE(app.GetDebugSession()->IsBusy());
-        QTest::keyClicks(&hex, QStringLiteral("7"));
-        EXPECT_EQ(frame.statusBar()->currentMessage(), kMemoryWhileRunningText);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(list, r6, CCell::kValueColumn));
-        EXPECT_FALSE(list.Editor()->isVisible());
-        EXPECT_EQ(frame.statusBar()->currentMessage(), kRegisterWhileRunningText);
-        frame.Router().execute(cmd::BREAK);
-        EXPECT_EQ(peek(app, kXdata, 0x21), 0x00);
+    // Running (the breakpoint cleared): both windows refuse and say why.
+    delay->GetView()->SetCursorPos({0, 7});
+    press(frame, Qt::Key_F9);
+    press(frame, Qt::Key_F5);
+    ASSERT_TRUE(app.GetDebugSession()->IsBusy());
+    QTest::keyClicks(&hex, QStringLiteral("7"));
+    EXPECT_EQ(frame.statusBar()->currentMessage(), kMemoryWhileRunningText);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(list, r6, CCell::kValueColumn));
+    EXPECT_FALSE(list.Editor()->isVisible());
+    EXPECT_EQ(frame.statusBar()->currentMessage(), kRegisterWhileRunningText);
+    frame.Router().execute(cmd::BREAK);
+    EXPECT_EQ(peek(app, kXdata, 0x21), 0x00);
 
-        press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        EXPECT_EQ(app.GetDebugSession(), nullptr);
-        frame.close();
-    }
-    app.ExitInstance();
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
 }
 
 } // namespace
