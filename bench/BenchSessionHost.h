@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class BenchDocuments : public IDebugDocuments {
 public:
     std::vector<BreakpointDocument> GetBreakpointDocuments() override { return breakpoints; }
@@ -51,3 +53,5 @@ public:
     COptions options;
     BenchDocuments documents;
 };
+
+} // namespace ide

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 using bench::Median;

@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

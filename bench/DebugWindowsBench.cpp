@@ -39,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

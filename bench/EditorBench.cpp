@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+using namespace ide;
+
 using bench::Median;
 using bench::Seconds;
 

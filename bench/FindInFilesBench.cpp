@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 using bench::Median;

@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 using bench::Median;

@@ -35,6 +35,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace ide;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

@@ -18,13 +18,12 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace ide;
+
 using bench::Median;
 using bench::Seconds;
 
 namespace {
-
-
-
 
 // Times operations taken in turns, so that a change in the machine's load falls on all of
 // them, and returns their medians.

@@ -31,19 +31,19 @@ void batchQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (HasCommandLineOption(arguments, "/cmd")) {
+    if (ide::HasCommandLineOption(arguments, "/cmd")) {
         // Whatever the environment asks for, a batch build never needs a display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         g_qtMessages = qInstallMessageHandler(batchQtMessage);
     }
-    PrepareHtmlViewEnvironment();
+    ide::PrepareHtmlViewEnvironment();
     QApplication qtApp(argc, argv);
     platform::installFileDialogLooks(qtApp);
 
-    CIdeApp app;
+    ide::CIdeApp app;
     if (app.InitInstance(arguments)) {
         // Interactive: the main window, then the message loop until it is closed.
-        IdeMainWindow window(app);
+        ide::IdeMainWindow window(app);
         if (window.Create()) {
             app.ShowStartupDialog();
             window.Run();

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace ide {
+
 std::string ReportRule() { return std::string(55, '='); }
 
 std::string FormatBuildReport(const std::string& projectPath, int buildResult, const std::string& buildLog)
@@ -125,3 +127,5 @@ void CBuildPaneLog::AddText(const std::string& text, bool)
     if (text_.back() != '\n')
         text_ += '\n';
 }
+
+} // namespace ide

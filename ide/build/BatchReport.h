@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ide {
+
 // "=" repeated 55 times: the rule that closes a block of the report.
 std::string ReportRule();
 // The header and Build tab of one build, then the closing rule and two blank lines.
@@ -59,3 +61,5 @@ public:
 private:
     std::string text_;
 };
+
+} // namespace ide

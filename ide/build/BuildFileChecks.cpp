@@ -7,6 +7,8 @@
 #include <map>
 #include <string_view>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -179,3 +181,5 @@ std::string FindProductClash(const std::vector<BuildProduct>& products, const st
     }
     return {};
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // A file a build step writes, and the source (or "" for the link) it is made from.
 struct BuildProduct {
     std::string path;
@@ -45,3 +47,5 @@ bool LiesInFolder(const std::string& file, const std::string& folder);
 // or else from the project's output extension. An empty file is of every kind. "" when the
 // file is absent, of its kind, or of a kind the build cannot tell.
 std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension);
+
+} // namespace ide

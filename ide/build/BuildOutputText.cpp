@@ -3,6 +3,8 @@
 #include "ide/build/ErrorLineParsers.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 std::vector<std::string> SplitOutputText(const std::string& text)
 {
     std::string clean;
@@ -34,3 +36,5 @@ std::vector<BuildOutputLine> MakeBuildOutputLines(const std::string& text, bool 
     }
     return rows;
 }
+
+} // namespace ide

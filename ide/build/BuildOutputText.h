@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 struct BuildOutputLine {
     std::string text;
     std::optional<OutputLocation> location;
@@ -22,3 +24,5 @@ std::vector<std::string> SplitOutputText(const std::string& text);
 
 // The rows with their locations; the toolkit name chooses the parsers (ParseErrorLocation).
 std::vector<BuildOutputLine> MakeBuildOutputLines(const std::string& text, bool parse, const std::string& toolkitName);
+
+} // namespace ide

@@ -1,6 +1,8 @@
 // The texts the build engine shows or writes to the Build pane and the build log.
 #pragma once
 
+namespace ide {
+
 inline constexpr const char* kTextNoSourceSelected = "No source file has been selected";            // 41448
 inline constexpr const char* kTextNoExtension = "The file can not be compiled because it has no extention."; // 61448
 inline constexpr const char* kTextCommandEmpty = "Command line is empty.";                           // 61449
@@ -25,3 +27,5 @@ inline constexpr const char* kTextWiringOneSource = "Wiring Toolkits doesn't all
 inline constexpr const char* kTextRunningPreBuild = "Running pre-build command...";
 inline constexpr const char* kTextRunningPostBuild = "Running post-build command...";
 inline constexpr const char* kTextNoSourceFilesSelected = "ERROR: No source files selected!";
+
+} // namespace ide

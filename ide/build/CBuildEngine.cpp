@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,7 +141,7 @@ int CBuildEngine::ExpandCommandTemplate(const std::string& fileListPlaceholder, 
     values.rootDir = project.GetRootDirForCommand();
     values.tempFile = project.GetTempFileName();
     values.projectFolder = project.GetProjectDir();
-    return ::ExpandCommandTemplate(values, fileListPlaceholder, outputPlaceholder, inputs, outputFile,
+    return ide::ExpandCommandTemplate(values, fileListPlaceholder, outputPlaceholder, inputs, outputFile,
                                    commandTemplate, folder);
 }
 
@@ -663,3 +665,5 @@ std::string CBuildEngine::GetDownloadFilePath()
 }
 
 void CBuildEngine::PushProjectDirectory() { folders_.PushDirectory(host_.GetProject().GetProjectDir()); }
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CProject;
 class ProcessRunner;
 
@@ -128,3 +130,5 @@ private:
     bool batch_ = false;
     std::string buildLog_;
 };
+
+} // namespace ide

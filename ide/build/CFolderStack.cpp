@@ -4,6 +4,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace ide {
+
 void CFolderStack::PushDirectory(const std::string& folder)
 {
     if (folders_.empty()) {
@@ -37,3 +39,5 @@ CScopedFolder::~CScopedFolder()
     if (stack_.GetCount() > countBefore_ && stack_.GetCount() >= 2)
         stack_.PopDirectory();
 }
+
+} // namespace ide

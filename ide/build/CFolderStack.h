@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CFolderStack {
 public:
     // The first push remembers the current folder below everything; a folder is pushed only
@@ -32,3 +34,5 @@ private:
     CFolderStack& stack_;
     std::size_t countBefore_;
 };
+
+} // namespace ide

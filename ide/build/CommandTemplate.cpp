@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+namespace ide {
+
 namespace {
 
 bool existsAsFileOrFolder(const std::string& path)
@@ -155,3 +157,5 @@ int ExpandCommandTemplate(const CommandTemplateValues& values, const std::string
     commandTemplate = command;
     return 0;
 }
+
+} // namespace ide

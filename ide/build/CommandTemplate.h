@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // Replaces every occurrence of the placeholder (exact case) by the value, searching on after
 // each inserted value, so a value holding the placeholder is inserted once per occurrence.
 void ReplacePlaceholder(std::string& text, const std::string& placeholder, const std::string& value);
@@ -42,3 +44,5 @@ struct CommandTemplateValues {
 int ExpandCommandTemplate(const CommandTemplateValues& values, const std::string& fileListPlaceholder,
                           const std::string& outputPlaceholder, std::vector<std::string> inputs,
                           std::string& outputFile, std::string& commandTemplate, const std::string& folder);
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include "platform/Process.h"
 
+namespace ide {
+
 std::string ExpandEnvironmentReferences(const std::string& text, const std::vector<std::string>& block)
 {
     std::string out;
@@ -43,3 +45,5 @@ std::vector<std::string> BuildChildEnvironment(const std::vector<std::string>& e
     }
     return base;
 }
+
+} // namespace ide

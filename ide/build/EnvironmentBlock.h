@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // Replaces every %NAME% whose NAME is set in the block by its value; references to names
 // that are not set, and a lone "%", stay as they stand.
 std::string ExpandEnvironmentReferences(const std::string& text, const std::vector<std::string>& block);
@@ -15,3 +17,5 @@ std::string ExpandEnvironmentReferences(const std::string& text, const std::vect
 // extend a variable, "PATH=/opt/x/bin:%PATH%"); an empty value removes the variable.
 std::vector<std::string> BuildChildEnvironment(const std::vector<std::string>& entries,
                                                std::vector<std::string> base);
+
+} // namespace ide

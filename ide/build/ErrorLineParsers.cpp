@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+namespace ide {
+
 namespace {
 
 constexpr const char* kIncludedFrom = "In file included from";     // 21 characters
@@ -189,3 +191,5 @@ bool ParseErrorLocation(const std::string& toolkitName, const std::string& line,
         return true;
     return ParseGenericLine(line, file, lineNo);
 }
+
+} // namespace ide

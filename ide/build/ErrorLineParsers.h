@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ide {
+
 // gcc style: "main.c:12: error", "In file included from inc.h:3,".
 bool ParseGnuArmLine(const std::string& line, std::string& file, int& lineNo);
 // gcc style with a drive letter: "C:\x\main.c:12: error".
@@ -26,3 +28,5 @@ bool ParseGenericLine(const std::string& line, std::string& file, int& lineNo);
 // "ASM", "SDCC", "BASCOM"; the ERROR/WARNING and generic rules always), in a fixed order; the
 // first match wins. Starts with lineNo -1 and an empty file; on false they mean nothing.
 bool ParseErrorLocation(const std::string& toolkitName, const std::string& line, std::string& file, int& lineNo);
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IBuildDocuments {
 public:
     virtual ~IBuildDocuments() = default;
@@ -19,3 +21,5 @@ public:
     // Saves the document as the Save command does.
     virtual void SaveDocument(const std::string& /*path*/) {}
 };
+
+} // namespace ide

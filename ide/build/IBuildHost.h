@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class COptions;
 class CProject;
 class IBuildDocuments;
@@ -37,3 +39,5 @@ public:
     // loader and the board port); the command's result.
     virtual int DownloadAfterBuild(const std::string& downloadFile) = 0;
 };
+
+} // namespace ide

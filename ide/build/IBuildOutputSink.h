@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ide {
+
 class IBuildOutputSink {
 public:
     virtual ~IBuildOutputSink() = default;
@@ -12,3 +14,5 @@ public:
     // to the error-line parsers and a line that names a file and line number is located.
     virtual void AddText(const std::string& text, bool parse) = 0;
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct OutputLocation {
     int line = 0;
     int marked = 0;
@@ -11,3 +13,5 @@ struct OutputLocation {
 
     bool operator==(const OutputLocation&) const = default;
 };
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace ide {
+
 namespace {
 
 // As much as the pipe holds (1 MB), read straight into the growing buffer; reads still
@@ -147,3 +149,5 @@ int ProcessRunner::ExecuteCommand(const std::string& commandLine, const std::str
     pane.AddText(output, false);
     return 1;
 }
+
+} // namespace ide

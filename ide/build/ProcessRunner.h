@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IBuildOutputSink;
 
 // Exit codes with a meaning of their own.
@@ -70,3 +72,5 @@ private:
     Schedule schedule_;
     int running_ = 0;
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace ide {
+
 uint32_t BitEditorMaxValue(int byteCount)
 {
     if (byteCount >= 4)
@@ -65,3 +67,5 @@ std::string BitEntryDecimalText(uint32_t value)
 {
     return std::to_string(value);
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace ide {
+
 enum class BitEntryStatus {
     kValue,    // a number that fits
     kEmpty,    // nothing typed yet
@@ -35,3 +37,5 @@ inline uint32_t ToggleBit(uint32_t value, int bit)
 {
     return value ^ (uint32_t{1} << bit);
 }
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/settings/CBreakPointList.h"
 
+namespace ide {
+
 int CheckBreakpointLine(CIdeDebug* session, const std::string& file, int& line)
 {
     return session ? session->CheckBreakpointLine(file, line) : 0;
@@ -18,3 +20,5 @@ int ToggleBreakpoint(CIdeDebug* session, CBreakPointList& list, const std::strin
     }
     return list.Add(file, line, CIdeDebugMap::kNoAddress) ? 0 : kDebugNoCode;
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CBreakPointList;
 class CIdeDebug;
 
@@ -14,3 +16,5 @@ int CheckBreakpointLine(CIdeDebug* session, const std::string& file, int& line);
 // 0 when the breakpoint was set or cleared, 1164 when the session or the list refused; the
 // document flips its breakpoint mark only on 0.
 int ToggleBreakpoint(CIdeDebug* session, CBreakPointList& list, const std::string& file, int line);
+
+} // namespace ide

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <set>
 
+namespace ide {
+
 namespace {
 
 constexpr uint32_t kNoAddress = CIdeDebugMap::kNoAddress;
@@ -942,3 +944,5 @@ void CIdeDebug::SetLineBreakpoints()
     }
     breakpointMode = kEveryLine;
 }
+
+} // namespace ide

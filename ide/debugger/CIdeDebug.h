@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CProject;
 class IDebugPluginBridge;
 class IDebugSessionHost;
@@ -197,3 +199,5 @@ private:
     IDebugTerminalLink* terminal = nullptr;
     std::atomic<bool> haltRequested{false};
 };
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 
+namespace ide {
+
 namespace {
 
 // Of the source lines mapped to the addresses from..to, the one at the highest address.
@@ -436,3 +438,5 @@ void CIdeDebugMap::GetWatchVariables(uint32_t address, const WatchContext& conte
         builder.AddArrayChildren(symbols, i, found->second, arrays);
     }
 }
+
+} // namespace ide

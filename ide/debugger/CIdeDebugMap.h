@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CIdeDebugMap {
 public:
     // The address that stands for "no address" in every look-up.
@@ -72,3 +74,5 @@ private:
     std::vector<IDE_SYMBOL> symbols;
     std::vector<IDE_ADDRESS_MAPPING> mappings;
 };
+
+} // namespace ide

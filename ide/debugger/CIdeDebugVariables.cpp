@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace ide {
+
 namespace {
 
 // The size of every memory space the simulator has (0 for one it has not).
@@ -154,3 +156,5 @@ int CIdeDebug::WriteVariable(IDE_WatchVariable& row, uint64_t value)
     row.value8[1] = static_cast<uint32_t>(value >> 32);
     return 0;
 }
+
+} // namespace ide

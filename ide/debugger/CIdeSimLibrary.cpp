@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace ide {
+
 CIdeSimLibrary::CIdeSimLibrary(std::string debuggerName, std::string libraryFile)
     : debuggerName(std::move(debuggerName)), libraryFile(std::move(libraryFile))
 {
@@ -64,3 +66,5 @@ IdeSimInterface* CIdeSimLibrary::CreateSimulator(IdeSimInterfaceMessageCallback*
         return nullptr;
     return factory->CreateSimulator(messages, symbols, dataPort, device.c_str(), memory.c_str());
 }
+
+} // namespace ide

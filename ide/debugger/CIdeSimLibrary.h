@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CIdeSimLibrary : public ISimDevices {
 public:
     CIdeSimLibrary(std::string debuggerName, std::string libraryFile);
@@ -41,3 +43,5 @@ private:
     GetSimFactoryInterfaceFunction* factoryFunction = nullptr;
     IdeSimFactory* factory = nullptr;
 };
+
+} // namespace ide

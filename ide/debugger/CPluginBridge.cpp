@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+namespace ide {
+
 using namespace platform::automation;
 
 namespace {
@@ -155,3 +157,5 @@ void CPluginBridge::SetRegisters(const char* const* names, const int32_t* values
     }
     Broadcast("SetRegisters", {Variant::Texts(std::move(texts)), Variant::Ints(std::move(numbers))});
 }
+
+} // namespace ide

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CPluginBridge final : public IDebugPluginBridge, public IPluginsDelegate {
 public:
     static constexpr platform::automation::DispId kSetRegisterId = 2;
@@ -62,3 +64,5 @@ private:
     platform::MessageTarget target_;                         // serves them on this thread
     BridgeDispatch* dispatch_;                               // one reference of ours
 };
+
+} // namespace ide

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -157,3 +159,5 @@ int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_p
     session->StartWorker();
     return 0;
 }
+
+} // namespace ide

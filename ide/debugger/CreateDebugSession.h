@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace ide {
+
 class CIdeDebug;
 class CProject;
 class IDebugSessionHost;
@@ -13,3 +15,5 @@ class IDebugSessionHost;
 // 1172 (map without sources), 1173 (program not loaded) or 1174 (simulator library or its
 // record), and no session.
 int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_ptr<CIdeDebug>& session);
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace ide {
+
 struct DebugCommandBlock {
     enum Mode : int { kRunOrStep = 0, kStepOut = 1, kStepOver = 2 };
 
@@ -14,3 +16,5 @@ struct DebugCommandBlock {
     int32_t mode = kRunOrStep;
     uint8_t instructionLevel = 0;
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <limits>
 
+namespace ide {
+
 namespace {
 
 bool isBlank(char c)
@@ -202,3 +204,5 @@ std::optional<DebugMapMappingLine> ParseDebugMapMappingLine(std::string_view lin
         return std::nullopt;
     return mapping;
 }
+
+} // namespace ide

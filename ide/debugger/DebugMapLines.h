@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace ide {
+
 // "# MAPIDE ASCII Map file, Version:%d.%d.": the header as the writer puts it.
 inline constexpr std::string_view kDebugMapHeaderPrefix = "# MAPIDE ASCII Map file, Version:";
 
@@ -62,3 +64,5 @@ struct DebugMapMappingLine {
 };
 
 std::optional<DebugMapMappingLine> ParseDebugMapMappingLine(std::string_view line);
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+namespace ide {
+
 namespace {
 
 // The header line is at most this long; a longer first line is no header.
@@ -143,3 +145,5 @@ std::string DebugMapFileFor(const std::string& programFile)
     std::size_t dot = programFile.rfind('.');
     return (dot == std::string::npos ? programFile : programFile.substr(0, dot + 1)) + "MAP";
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace ide {
+
 class IDebugTextSink;
 
 // The file opens and its first line is a header of a version up to 1.1.
@@ -25,3 +27,5 @@ std::string MakeShortFileName(const std::string& path);
 // The map file of a program file: up to and including its last '.', then "MAP"; a name
 // without '.' gets "MAP" appended.
 std::string DebugMapFileFor(const std::string& programFile);
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include "platform/StringTable.h"
 
+namespace ide {
+
 std::string ResourceText(unsigned id, const std::string& argument)
 {
     std::string text = platform::loadString(id);
@@ -10,3 +12,5 @@ std::string ResourceText(unsigned id, const std::string& argument)
         text.replace(at, 2, argument);
     return text;
 }
+
+} // namespace ide

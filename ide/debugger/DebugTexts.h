@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace ide {
+
 inline constexpr const char* kRebuildFailedText =
     "Error rebuilding the project.\nPlease click on Build tab to see build error details.";
 
 // The string resource of the id with its first "%1" replaced by the argument.
 std::string ResourceText(unsigned id, const std::string& argument);
+
+} // namespace ide

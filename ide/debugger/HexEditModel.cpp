@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace ide {
+
 namespace {
 
 bool isPrintable(uint8_t byte)
@@ -607,3 +609,5 @@ bool IdeHexEditModel::GoTo(uint32_t address)
     SetTopIndex(address);
     return true;
 }
+
+} // namespace ide

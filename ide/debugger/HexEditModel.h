@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class HexEditModel {
 public:
     // Which column the caret is in.
@@ -195,3 +197,5 @@ private:
     std::vector<bool> changed;
     std::vector<uint8_t> stopData; // as the last stop showed it
 };
+
+} // namespace ide

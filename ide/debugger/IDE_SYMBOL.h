@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // Type-flag bits the map itself gives meaning to; the variables window reads further bits.
 inline constexpr uint32_t IDE_SYMBOL_KIND_MASK = 0x30;
 inline constexpr uint32_t IDE_SYMBOL_KIND_FUNCTION = 0x30;
@@ -27,3 +29,5 @@ struct IDE_SYMBOL {
         return (type & IDE_SYMBOL_KIND_MASK) == IDE_SYMBOL_KIND_FUNCTION && (type & IDE_SYMBOL_EXCLUDED) == 0;
     }
 };
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // Type-flag bits the variables window reads, beside those of the debug map.
 inline constexpr uint32_t IDE_WATCH_SIZE_CODE = 0x3;    // 0 one byte, 1 two, 2 four, 3 eight (GNUARM7)
 inline constexpr uint32_t IDE_WATCH_KIND_MEMBER = 0x10;
@@ -69,3 +71,5 @@ inline std::string WatchArrayKey(const IDE_WatchVariable& row)
 {
     return (row.global ? "G:" : "L:") + row.name;
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IDebugDocuments {
 public:
     virtual ~IDebugDocuments() = default;
@@ -27,3 +29,5 @@ public:
     virtual void ClearExecutionLine(const std::string& path) = 0;
     virtual void SetBreakpointLine(const std::string& path, int line, bool set) = 0;
 };
+
+} // namespace ide

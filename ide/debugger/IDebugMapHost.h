@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class IDebugMapHost : public IDebugTextSink {
 public:
     virtual void ShowDebugPane() = 0;
@@ -15,3 +17,5 @@ public:
     virtual void PushDirectory(const std::string& folder) = 0;
     virtual void PopDirectory() = 0;
 };
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IDebugPluginBridge {
 public:
     virtual ~IDebugPluginBridge() = default;
@@ -18,3 +20,5 @@ public:
     // every plug-in created.
     virtual IPluginsDelegate& Delegate() = 0;
 };
+
+} // namespace ide

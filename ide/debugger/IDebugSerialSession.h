@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace ide {
+
 class IDebugTerminalLink;
 
 class IDebugSerialSession {
@@ -14,3 +16,5 @@ public:
     // Bytes typed in the terminal into the simulated serial port; 0 or a result code.
     virtual int SendSerialData(int port, const uint8_t* data, uint32_t count) = 0;
 };
+
+} // namespace ide

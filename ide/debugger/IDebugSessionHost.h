@@ -9,11 +9,14 @@
 
 #include <memory>
 
+class IdeSimInterface;
+
+namespace ide {
+
 class COptions;
 class IDebugDocuments;
 class IDebugPluginBridge;
 class IDebugWindows;
-class IdeSimInterface;
 
 class IDebugSessionHost : public IDebugMapHost {
 public:
@@ -36,3 +39,5 @@ public:
 private:
     IDebugSessionHost& host_;
 };
+
+} // namespace ide

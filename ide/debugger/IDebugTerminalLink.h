@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace ide {
+
 class IDebugTerminalLink {
 public:
     virtual ~IDebugTerminalLink() = default;
@@ -15,3 +17,5 @@ public:
     // Cuts the link: the session is told to forget it (SetCommDebugger with null).
     virtual void Detach() = 0;
 };
+
+} // namespace ide

@@ -3,9 +3,13 @@
 
 #include <string>
 
+namespace ide {
+
 class IDebugTextSink {
 public:
     virtual ~IDebugTextSink() = default;
     // Appends a text (it may hold several lines) to the Debug pane.
     virtual void AppendDebugText(const std::string& text) = 0;
 };
+
+} // namespace ide

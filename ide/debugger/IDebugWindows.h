@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IDebugMemoryWindow {
 public:
     virtual ~IDebugMemoryWindow() = default;
@@ -80,3 +82,5 @@ public:
     // The active source view's variable tool-tip follows the new values.
     virtual void UpdateVariableTooltip() {}
 };
+
+} // namespace ide

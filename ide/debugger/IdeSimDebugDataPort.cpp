@@ -1,6 +1,6 @@
 #include "ide/debugger/IdeSimDebugDataPort.h"
 
-
+namespace ide {
 
 void IdeSimDebugDataPort::WriteData(int, const uint8_t* bytes, int length)
 {
@@ -16,3 +16,5 @@ void IdeSimDebugDataPort::Release()
 {
     delete this;
 }
+
+} // namespace ide

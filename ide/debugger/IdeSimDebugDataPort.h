@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace ide {
+
 // What the data port asks of its debug session: to use the terminal link of the moment (null
 // when none) while the terminal cannot take it away.
 class IdeSimDataPortSession {
@@ -33,3 +35,5 @@ public:
 private:
     IdeSimDataPortSession* session = nullptr;
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace ide {
+
 IdeSimDebugMessageCallback::IdeSimDebugMessageCallback(Output output) : output(std::move(output)) {}
 
 void IdeSimDebugMessageCallback::Message(int, const char* text)
@@ -14,3 +16,5 @@ void IdeSimDebugMessageCallback::Release()
 {
     delete this;
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace ide {
+
 class IdeSimDebugMessageCallback final : public IdeSimInterfaceMessageCallback {
 public:
     using Output = std::function<void(const std::string& line)>;
@@ -20,3 +22,5 @@ public:
 private:
     Output output;
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace ide {
+
 namespace {
 char answer[256]; // one per process, by contract with the simulators
 }
@@ -41,3 +43,5 @@ void IdeSimDebugSymbolLookup::Release()
 {
     delete this;
 }
+
+} // namespace ide

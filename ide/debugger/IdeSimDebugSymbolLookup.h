@@ -5,6 +5,8 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
+namespace ide {
+
 class CIdeDebugMap;
 
 class IdeSimDebugSymbolLookup final : public IdeSimInterfaceSymbolLookupCallback {
@@ -20,3 +22,5 @@ public:
 private:
     const CIdeDebugMap* map; // not owned; outlives the simulator
 };
+
+} // namespace ide

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace ide {
+
 namespace {
 
 // The library's callback takes no context, so the preparation in progress lends it its
@@ -153,3 +155,5 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
     }
     return true;
 }
+
+} // namespace ide

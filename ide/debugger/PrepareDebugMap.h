@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ide {
+
 class COptions;
 class CProject;
 class IDebugMapHost;
@@ -22,3 +24,5 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
 // The debug-map library's message callback: appends the text to the Debug pane of the
 // preparation in progress (nothing when none runs).
 extern "C" void DebugMapMessageCallback(const char* text);
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace ide {
+
 namespace {
 
 constexpr const char* kSubRegisterMark = "->";
@@ -132,3 +134,5 @@ bool ToggleBitLetter(std::string& shown, const std::string& letters, char typed)
     shown[p] = shown[p] == '_' ? letters[p] : '_';
     return true;
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // One cell of the list.
 struct CCell {
     enum Kind { kLabel = 1, kHexValue = 2, kBitLetters = 3 };
@@ -57,3 +59,5 @@ uint32_t ParseHexValue(const std::string& text);
 // Typing a letter into a bit text: the letter's place toggles between it and "_". False
 // (and the text unchanged) for a letter the sub-register does not name.
 bool ToggleBitLetter(std::string& shown, const std::string& letters, char typed);
+
+} // namespace ide

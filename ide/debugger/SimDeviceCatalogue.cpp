@@ -2,6 +2,8 @@
 
 #include "ide/debugger/CIdeSimLibrary.h"
 
+namespace ide {
+
 std::unique_ptr<ISimDevices> SimDeviceCatalogue::Open(const std::string& debuggerName,
                                                        const std::string& libraryFile) const
 {
@@ -10,3 +12,5 @@ std::unique_ptr<ISimDevices> SimDeviceCatalogue::Open(const std::string& debugge
         return nullptr;
     return library;
 }
+
+} // namespace ide

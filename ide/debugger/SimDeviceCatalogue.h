@@ -4,7 +4,11 @@
 
 #include "ide/settings/ISimDeviceCatalogue.h"
 
+namespace ide {
+
 class SimDeviceCatalogue : public ISimDeviceCatalogue {
 public:
     std::unique_ptr<ISimDevices> Open(const std::string& debuggerName, const std::string& libraryFile) const override;
 };
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/debugger/SimNameList.h"
 
+namespace ide {
+
 void AppendSimNames(std::string_view text, std::vector<std::string>& names)
 {
     while (!text.empty()) {
@@ -12,3 +14,5 @@ void AppendSimNames(std::string_view text, std::vector<std::string>& names)
         text.remove_prefix(comma + 1);
     }
 }
+
+} // namespace ide

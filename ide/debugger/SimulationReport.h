@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // The lines of the report, without the leading empty line: the simulated parts and the parts
 // not simulated (each only when not empty), the hint where to change them, and a warning when
 // the serial port is simulated without the timers that make its baud rate.
 std::vector<std::string> SimulationReport(bool interrupts, bool timers, bool serialPort);
+
+} // namespace ide

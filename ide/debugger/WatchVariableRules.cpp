@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace ide {
+
 namespace watchrules {
 
 namespace {
@@ -265,3 +267,5 @@ std::string GetArmRegisterName(int index)
         return kBanked[index - 24];
     return {};
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace ide {
+
 namespace watchrules {
 
 bool IsGnuArm7(const WatchContext& context);        // "GNUARM7" or "GNUARM7 RTOS"
@@ -42,3 +44,5 @@ std::optional<uint64_t> ParseValue(const IDE_WatchVariable& row, const std::stri
 // The name of an ARM register by its number in the map (R0-R14, PC, CPSR, the banked ones);
 // empty for a number without one.
 std::string GetArmRegisterName(int index);
+
+} // namespace ide

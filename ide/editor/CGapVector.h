@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ide {
+
 template <class T>
 class CGapVector {
 public:
@@ -89,3 +91,5 @@ private:
     size_t gapStart_ = 0;
     size_t gapLength_ = 0;
 };
+
+} // namespace ide

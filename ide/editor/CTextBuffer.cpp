@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ide {
+
 namespace {
 
 struct StringResource {
@@ -738,3 +740,5 @@ void CTextBuffer::NotifyViews(ITextBufferView* source, const CUpdateContext* con
     for (size_t i = 0; i < lpViews_.size(); ++i)
         lpViews_[i]->OnBufferUpdate(source, context, flags, line);
 }
+
+} // namespace ide

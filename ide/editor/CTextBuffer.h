@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 // Editing actions, recorded with each undo record and described in the Undo and Redo menus.
 enum : int {
     ACTION_UNKNOWN = 0,
@@ -191,3 +193,5 @@ private:
 
     std::vector<ITextBufferView*> lpViews_;
 };
+
+} // namespace ide

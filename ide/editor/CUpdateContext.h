@@ -4,9 +4,13 @@
 
 #include "ide/editor/TextPoint.h"
 
+namespace ide {
+
 class CUpdateContext {
 public:
     virtual ~CUpdateContext() = default;
     // Moves pt to where the text that stood at pt before the change stands now.
     virtual void AdjustPoint(TextPoint& pt) const = 0;
 };
+
+} // namespace ide

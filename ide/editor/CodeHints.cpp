@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace ide {
+
 namespace {
 
 struct HintRow {
@@ -303,3 +305,5 @@ bool IsListCloseKey(CompletionDialect dialect, int key)
 {
     return dialect == COMPLETION_BASIC && IsBasicListCloseKey(key);
 }
+
+} // namespace ide

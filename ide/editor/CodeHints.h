@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // The virtual-key codes the hint rules look at.
 enum HintKey : int {
     VK_BACK = 0x08,
@@ -46,3 +48,5 @@ bool GetDialectHint(CompletionDialect dialect, std::string& word, std::string& h
 void GetDialectFollowUps(CompletionDialect dialect, std::string& word, std::vector<std::string>& entries);
 bool IsHintCloseKey(CompletionDialect dialect, int key);
 bool IsListCloseKey(CompletionDialect dialect, int key);
+
+} // namespace ide

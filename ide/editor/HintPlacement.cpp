@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 int FitInsideParent(int x, int width, int parentWidth)
 {
     return x + width + kHintRightGap > parentWidth ? parentWidth - width - kHintRightGap : x;
@@ -21,3 +23,5 @@ int PopupListWidth(int widestText)
 {
     return std::max(kPopupListMinWidth, widestText + 20);
 }
+
+} // namespace ide

@@ -3,6 +3,8 @@
 // inside the view.
 #pragma once
 
+namespace ide {
+
 // Gap kept between a pulled-in window and the parent's right edge.
 inline constexpr int kHintRightGap = 24;
 // The follow-up list's height, and its least width.
@@ -23,3 +25,5 @@ int ListTop(int lineTop, int lineHeight, int clientHeight);
 
 // The list's width for its widest entry text: that width plus 20, at least 150.
 int PopupListWidth(int widestText);
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace ide {
+
 namespace {
 
 bool IsWordChar(char c)
@@ -32,3 +34,5 @@ std::string CompletionInsertText(std::string_view line, int caret, std::string_v
     }
     return (blank ? std::string(" ") : std::string()) + std::string(chosen);
 }
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/editor/ISourceBreakpoints.h"
 
+namespace ide {
+
 namespace {
 ISourceBreakpoints* g_breakpoints = nullptr;
 }
@@ -13,3 +15,5 @@ ISourceBreakpoints* GetSourceBreakpoints()
 {
     return g_breakpoints;
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ide {
+
 class ISourceBreakpoints {
 public:
     virtual ~ISourceBreakpoints() = default;
@@ -25,3 +27,5 @@ public:
 // Installs the debugger's implementation (null: none).
 void SetSourceBreakpoints(ISourceBreakpoints* breakpoints);
 ISourceBreakpoints* GetSourceBreakpoints();
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace ide {
+
 class CUpdateContext;
 
 // Update flags passed with each notification.
@@ -27,3 +29,5 @@ public:
         (void)text;
     }
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace ide {
+
 namespace {
 
 bool identifierChar(char c)
@@ -23,3 +25,5 @@ std::string IdentifierAt(std::string_view line, int index, int& start)
         ++end;
     return std::string(line.substr(start, end - start));
 }
+
+} // namespace ide

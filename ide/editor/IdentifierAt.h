@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace ide {
+
 // The identifier at the character index of the line, its first index in start; empty
 // when there is none.
 std::string IdentifierAt(std::string_view line, int index, int& start);
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace ide {
+
 namespace {
 constexpr std::string_view kLineEndTexts[] = {"\r\n", "\n", "\r"};
 
@@ -69,3 +71,5 @@ std::string InsertableText(std::string_view text)
     }
     return out;
 }
+
+} // namespace ide

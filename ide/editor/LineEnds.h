@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 constexpr int LINE_END_DOS = 0;  // CR LF
 constexpr int LINE_END_UNIX = 1; // LF
 constexpr int LINE_END_MAC = 2;  // CR
@@ -35,3 +37,5 @@ std::vector<std::string_view> SplitInsertText(std::string_view text);
 // Text from outside the editor (the clipboard, a drop) as the buffer inserts it: each LF
 // that no CR precedes becomes CR LF, so text with Linux line ends goes in as lines.
 std::string InsertableText(std::string_view text);
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace ide {
+
 constexpr uint32_t LINEFLAG_BOOKMARKS = 0x3ff; // bits 0-9: numbered bookmarks 0-9
 constexpr uint32_t LINEFLAG_EXECUTION = 0x10000;
 constexpr uint32_t LINEFLAG_BREAKPOINT = 0x20000;
@@ -13,3 +15,5 @@ constexpr uint32_t LINEFLAG_INVALID_BREAKPOINT = 0x100000;
 
 // The flag of numbered bookmark n (0-9).
 constexpr uint32_t LineFlagBookmark(int n) { return 1u << n; }
+
+} // namespace ide

@@ -4,6 +4,8 @@
 #include "ide/editor/SourceLineParsers.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 SourceFileKind SourceFileKindOf(std::string_view extension, std::string_view asmExtension)
 {
     if (platform::equalsNoCase(extension, "cpp") || platform::equalsNoCase(extension, "h"))
@@ -53,3 +55,5 @@ uint32_t ParseSourceLine(SourceFileKind kind, uint32_t state, std::string_view l
     }
     return 0;
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 class KeywordTable;
 
 enum SourceFileKind : int {
@@ -37,3 +39,5 @@ CompletionDialect CompletionDialectOf(std::string_view projectName, std::string_
 // table is used by the assembler colouring only.
 uint32_t ParseSourceLine(SourceFileKind kind, uint32_t state, std::string_view line, std::vector<TEXTBLOCK>* blocks,
                          const KeywordTable* table);
+
+} // namespace ide

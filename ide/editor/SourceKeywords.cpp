@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_set>
 
+namespace ide {
+
 namespace {
 
 static constexpr std::string_view kCKeywords[] = {
@@ -96,3 +98,5 @@ bool IsBasicKeyword(std::string_view word)
     }();
     return set.contains(Upper(word));
 }
+
+} // namespace ide

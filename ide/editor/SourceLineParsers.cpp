@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 bool IsDigit(char c)
@@ -374,3 +376,5 @@ uint32_t ParseLineShell(uint32_t state, std::string_view s, std::vector<TEXTBLOC
     sc.Block(static_cast<int>(hash), CLR_COMMENT);
     return state | PS_LINE_COMMENT;
 }
+
+} // namespace ide

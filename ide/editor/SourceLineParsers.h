@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 class KeywordTable;
 
 // Bits of the syntax state carried from one line to the next.
@@ -38,3 +40,5 @@ uint32_t ParseLineBasic(uint32_t state, std::string_view line, std::vector<TEXTB
 uint32_t ParseLineAsm(uint32_t state, std::string_view line, std::vector<TEXTBLOCK>* blocks,
                       const KeywordTable* table);
 uint32_t ParseLineShell(uint32_t state, std::string_view line, std::vector<TEXTBLOCK>* blocks);
+
+} // namespace ide

@@ -2,6 +2,8 @@
 // A block's colour applies from its character to the next block.
 #pragma once
 
+namespace ide {
+
 enum : int {
     CLR_BACKGROUND_END = 0, // beyond the text of a line and below the last line
     CLR_BACKGROUND = 1,
@@ -21,3 +23,5 @@ struct TEXTBLOCK {
     int charPos = 0;
     int colorIndex = CLR_TEXT;
 };
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/settings/BrandingLibrary.h"
 
+namespace ide {
+
 namespace {
 
 std::optional<std::string> copied(const char* text)
@@ -35,3 +37,5 @@ bool BrandingLibrary::CallWithModule(const char* exportName) const
     fn(library_->path().c_str());
     return true;
 }
+
+} // namespace ide

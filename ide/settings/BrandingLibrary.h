@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace ide {
+
 class BrandingLibrary {
 public:
     // Loads libideext.so from programFolder when it is there; unloaded with the object.
@@ -29,3 +31,5 @@ public:
 private:
     std::optional<platform::DynamicLibrary> library_;
 };
+
+} // namespace ide

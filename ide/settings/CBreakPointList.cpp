@@ -1,5 +1,7 @@
 #include "ide/settings/CBreakPointList.h"
 
+namespace ide {
+
 bool CBreakPointList::Add(const std::string& file, int line, uint32_t address)
 {
     if (Find(file, line) >= 0)
@@ -83,3 +85,5 @@ void CBreakPointList::RebuildFromDocuments(const std::vector<BreakpointDocument>
         for (int line : document.lines)
             Add(document.path, line, 0xFFFFFFFFu);
 }
+
+} // namespace ide

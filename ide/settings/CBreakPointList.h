@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // One open source document as the breakpoint list sees it: its path and the 1-based lines
 // that carry the breakpoint flag, in line order.
 struct BreakpointDocument {
@@ -54,3 +56,5 @@ private:
 
     std::vector<breakPointInfo> entries;
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CBuildToolkitOptions {
 public:
     std::string toolkitFileTypes;         // ";"-separated file types offered for new files
@@ -31,3 +33,5 @@ public:
 
     bool operator==(const CBuildToolkitOptions&) const = default;
 };
+
+} // namespace ide

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace ide {
+
 namespace {
 
 constexpr std::size_t kMaxFaceName = 31;
@@ -537,3 +539,5 @@ void COptions::SetKeywordTable(std::unique_ptr<KeywordTable> table)
 {
     keywordTable = std::move(table);
 }
+
+} // namespace ide

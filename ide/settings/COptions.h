@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CIdeLoader;
 
 // path + "\" + part, one trailing backslash of path and one leading backslash of part
@@ -178,3 +180,5 @@ private:
     std::unique_ptr<KeywordTable> keywordTable;
     ProjectToolkitSource projectToolkit;
 };
+
+} // namespace ide

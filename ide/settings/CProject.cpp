@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -429,3 +431,5 @@ void CProject::GetSourceList(std::vector<std::string>& list, bool enabledOnly) c
         if (item.enabled || !enabledOnly)
             list.push_back(item.GetAbsolutePath());
 }
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CIdeLoader;
 class COptions;
 
@@ -132,3 +134,5 @@ private:
     // its extension, ending with the dot when it had one.
     std::string ActiveDocumentStem() const;
 };
+
+} // namespace ide

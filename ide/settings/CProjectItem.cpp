@@ -1,5 +1,7 @@
 #include "ide/settings/CProjectItem.h"
 
+namespace ide {
+
 namespace {
 
 std::string nameOf(const std::string& path)
@@ -21,3 +23,5 @@ void CProjectItem::SetRelativePath(const std::string& path)
     relativePath = path;
     fileName = nameOf(path);
 }
+
+} // namespace ide

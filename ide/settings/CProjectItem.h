@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CProjectItem {
 public:
     bool enabled = true; // a disabled source stays in the project but is not built
@@ -23,3 +25,5 @@ private:
     std::string absolutePath;
     std::string fileName;
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 namespace {
 
 std::string replaceAll(std::string text, std::string_view from, const std::string& to)
@@ -109,3 +111,5 @@ int CProjectSettings::CreateLoader(CIdeLoader*& out)
         return 2100;
     return MakeLoaderByName(*options, loaderName, out);
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CIdeLoader;
 
 class CProjectSettings {
@@ -96,3 +98,5 @@ public:
     // debug worker may clear it, so it is read and written through CProject's atomic access.
     std::int64_t debugLoadTime = 0;
 };
+
+} // namespace ide

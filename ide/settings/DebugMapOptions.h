@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct DebugMapOptions {
     std::string name;           // the registry sub-key name
     std::string description;
@@ -12,3 +14,5 @@ struct DebugMapOptions {
 
     bool operator==(const DebugMapOptions&) const = default;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct DebuggerOptions {
     std::string name;          // the registry sub-key name
     std::string debuggerLib;   // simulator library file
@@ -19,3 +21,5 @@ struct DebuggerOptions {
     int DefSymHardware = 0;
     comm_settings comm;        // always the defaults: nothing reads them from the registry
 };
+
+} // namespace ide

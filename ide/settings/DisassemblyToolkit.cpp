@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ide {
+
 namespace {
 
 constexpr const char* kAsm51Toolkit = "ASM51 Assembler for 8051-8052";
@@ -25,3 +27,5 @@ std::string DisassemblyToolkitName(const COptions& options)
             return t.name;
     return {};
 }
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/settings/EnvironmentEntries.h"
 
+namespace ide {
+
 void SplitEnvironmentEntry(const std::string& entry, std::string& name, std::string& value)
 {
     const std::size_t equals = entry.find('=');
@@ -30,3 +32,5 @@ std::size_t SetEnvironmentEntry(std::vector<std::string>& entries, const std::st
     entries.push_back(name + "=" + value);
     return entries.size() - 1;
 }
+
+} // namespace ide

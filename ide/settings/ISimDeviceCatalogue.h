@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // The families and devices of one loaded simulator library.
 class ISimDevices {
 public:
@@ -22,3 +24,5 @@ public:
     // offers no simulator.
     virtual std::unique_ptr<ISimDevices> Open(const std::string& debuggerName, const std::string& libraryFile) const = 0;
 };
+
+} // namespace ide

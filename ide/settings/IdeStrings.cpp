@@ -1,5 +1,7 @@
 #include "ide/settings/IdeStrings.h"
 
+namespace ide {
+
 namespace {
 
 const platform::StringEntry kStrings[] = {
@@ -58,3 +60,5 @@ void RegisterIdeStrings()
 {
     platform::StringTable::instance().add(IdeStringTable());
 }
+
+} // namespace ide

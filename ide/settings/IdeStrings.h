@@ -8,6 +8,8 @@
 
 #include <span>
 
+namespace ide {
+
 // Every string of `ide`, in number order.
 std::span<const platform::StringEntry> IdeStringTable();
 // Adds them to the program's string table (again is harmless).
@@ -25,3 +27,5 @@ inline constexpr unsigned IDS_OPTIONS_LOADER = 41453;
 inline constexpr unsigned IDS_TERMINAL_CONNECT = 41454;
 inline constexpr unsigned IDS_TERMINAL_DISCONNECT = 41455;
 inline constexpr unsigned IDS_NO_LOG_FILE = 61447;
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <optional>
 
+namespace ide {
+
 namespace {
 
 // "1", "true", "yes" turn the flag on, "0", "false", "no" off, in any case; anything else
@@ -82,3 +84,5 @@ bool KeywordTable::IsCommentChar(char c) const
 {
     return commentChars.find(c) != std::string::npos;
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 class KeywordTable {
 public:
     std::vector<std::string> keywords; // file order; an entry may hold blanks ("MOV A")
@@ -24,3 +26,5 @@ public:
 
     static constexpr std::size_t MaxLinePiece = 511;
 };
+
+} // namespace ide

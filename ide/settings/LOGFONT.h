@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct LOGFONT {
     int height = 0;         // negative: character height in pixels; 0: not set
     int width = 0;
@@ -23,3 +25,5 @@ struct LOGFONT {
 
     bool operator==(const LOGFONT&) const = default;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct LoaderOptions {
     std::string name;              // the registry sub-key name
     std::string loaderLib;         // library file of an internal loader
@@ -15,3 +17,5 @@ struct LoaderOptions {
     comm_settings comm;            // handed out as the store's loader serial settings
     std::string loaderRunCmdStr;   // run command of an internal loader's mode switch
 };
+
+} // namespace ide

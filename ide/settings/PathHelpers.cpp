@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <system_error>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -201,3 +203,5 @@ std::string GetErrorText(int resultCode)
 {
     return platform::loadString(static_cast<unsigned>(resultCode) + IDS_RESULT_CODE_BASE);
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // A folder that exists. "/" always does; one trailing "/" is ignored.
 bool IsExistingFolder(const std::string& path);
 // A regular file that exists. The name part may be a mask ("*.c", "main.?"), matched
@@ -57,3 +59,5 @@ std::string GetErrorText(int resultCode);
 // The folder above the program's folder, then "/" and part when part is not empty:
 // ("/x/bin", "tables") -> "/x/tables".
 std::string GetProgramSubfolder(const std::string& programFolder, const std::string& part);
+
+} // namespace ide

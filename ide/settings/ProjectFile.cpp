@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -400,3 +402,5 @@ std::string ResolveProjectSourcePath(const std::string& projectFolder, const std
     }
     return found.string();
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 inline constexpr std::string_view ProjectFileHeader = "# Quelmar Electronics Project File - DO NOT EDIT";
 
 // One "SOURCE=" or "-SOURCE=" line: the stored path, "\" read as "/".
@@ -67,3 +69,5 @@ int ReadProjectHeader(const std::string& path, ProjectHeader& header);
 // path does not exist as written, each missing folder or file name is looked up without
 // regard to case; the written path is kept when that finds nothing.
 std::string ResolveProjectSourcePath(const std::string& projectFolder, const std::string& storedPath);
+
+} // namespace ide

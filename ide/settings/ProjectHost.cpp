@@ -2,6 +2,8 @@
 
 #include "ide/settings/COptions.h"
 
+namespace ide {
+
 namespace {
 
 ProjectHost defaultHost;
@@ -38,3 +40,5 @@ int MakeLoaderByName(const COptions& options, const std::string& name, CIdeLoade
         return rc;
     return GetProjectHost().MakeLoader(record, out);
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CIdeLoader;
 class COptions;
 class CProject;
@@ -41,3 +43,5 @@ CProject* GetCurrentProject();
 // Makes the loader object of the store's loader record of that name: 0 (the caller owns
 // *out), 2100 when the store has no such loader, 2111 when the object cannot be used.
 int MakeLoaderByName(const COptions& options, const std::string& name, CIdeLoader*& out);
+
+} // namespace ide

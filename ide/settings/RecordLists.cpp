@@ -3,6 +3,8 @@
 #include "ide/settings/TextHelpers.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 using Hive = COptions::Hive;
 
 namespace {
@@ -209,3 +211,5 @@ void FormDebugMaps(const COptions& options, std::vector<std::string>& names, std
         r.debugMapPrefix = options.ReadString(Hive::Machine, key, "debugMapPrefix", "");
     }
 }
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 void FormDefaultToolkits(const COptions& options, std::vector<std::string>& names,
                          std::vector<CBuildToolkitOptions>& records);
 // The default names in their order, then the user's own; a user record starts from the
@@ -32,3 +34,5 @@ void FormUserBoards(const COptions& options, const std::vector<std::string>& def
 
 void FormDebuggers(const COptions& options, std::vector<std::string>& names, std::vector<DebuggerOptions>& records);
 void FormDebugMaps(const COptions& options, std::vector<std::string>& names, std::vector<DebugMapOptions>& records);
+
+} // namespace ide

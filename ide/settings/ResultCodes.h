@@ -2,6 +2,8 @@
 // and record look-ups; the string table holds each code's text under 40000 + its number.
 #pragma once
 
+namespace ide {
+
 // Build steps.
 inline constexpr int kBuildCompilerError = 1101;
 inline constexpr int kBuildAssemblerError = 1102;
@@ -33,3 +35,5 @@ inline constexpr int kProjectEmptyFileName = 1208;
 inline constexpr int kProjectDuplicateFile = 1209;
 inline constexpr int kProjectAlreadyActive = 1210;
 inline constexpr int kProjectNotCreated = 1211;
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 template <std::size_t N>
@@ -32,3 +34,5 @@ void ApplySerialIndices(const SerialIndices& indices, comm_settings& comm)
     comm.parity = valueAt(kParities, indices.parity);
     comm.stop = valueAt(kStopBits, indices.stop);
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace ide {
+
 inline constexpr std::array<int, 10> kBaudRates = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 inline constexpr std::array<int, 2> kDataBits = {7, 8};
 inline constexpr std::array<int, 3> kParities = {0, 1, 2};
@@ -23,3 +25,5 @@ struct SerialIndices {
 SerialIndices SerialIndicesOf(const comm_settings& comm);
 // Sets baud, data, parity and stop of comm from the indices.
 void ApplySerialIndices(const SerialIndices& indices, comm_settings& comm);
+
+} // namespace ide

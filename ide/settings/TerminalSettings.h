@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ide {
+
 struct TerminalSettings {
     comm_settings comm;
     int LogToFile = 0;        // received text also goes to the log file
@@ -15,3 +17,5 @@ struct TerminalSettings {
     unsigned char fontChanged = 0; // the font is written back only when this is set
     int encoding = 0;         // characters 128-255: 0 Latin-1 bytes, 1 UTF-8
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace ide {
+
 namespace {
 
 bool isBlank(char c)
@@ -18,3 +20,4 @@ std::string TrimRight(std::string_view s)
     return std::string(s);
 }
 
+} // namespace ide

@@ -5,4 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace ide {
+
 std::string TrimRight(std::string_view s);
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -172,3 +174,5 @@ std::string ProvideUserExamples(COptions& options, const std::string& homeFolder
     }
     return failures;
 }
+
+} // namespace ide

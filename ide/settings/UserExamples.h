@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class COptions;
 class CBuildToolkitOptions;
 
@@ -29,3 +31,5 @@ std::string UserCopyOfKitFolder(const std::string& folder, const std::string& ro
 // user has of its name kept; one the user deleted since it was given stays deleted. Empty when all went well;
 // otherwise what failed, and the records whose first copy failed keep the kit's folder.
 std::string ProvideUserExamples(COptions& options, const std::string& homeFolder);
+
+} // namespace ide

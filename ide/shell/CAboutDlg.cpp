@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace ide {
+
 namespace {
 
 QString toQ(const std::string& s)
@@ -85,3 +87,5 @@ CAboutDlg::CAboutDlg(const AboutTexts& texts, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(buttons);
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 
 class QLabel;
 
+namespace ide {
+
 // What the box shows, from the branding texts (or the built-in ones without a branding library).
 struct AboutTexts {
     std::string applicationName;
@@ -40,3 +42,5 @@ private:
     QLabel* web_;
     QLabel* mail_;
 };
+
+} // namespace ide

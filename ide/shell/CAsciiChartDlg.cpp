@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace ide {
+
 namespace {
 
 constexpr const char* kControlNames[32] = {
@@ -61,3 +63,5 @@ CAsciiChartDlg::CAsciiChartDlg(QWidget* parent) : QDialog(parent), chart_(new QT
     layout->addWidget(buttons);
     resize(76 + 40 + 206 + 60, 400);
 }
+
+} // namespace ide

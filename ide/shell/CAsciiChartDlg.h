@@ -8,6 +8,8 @@
 
 class QTreeWidget;
 
+namespace ide {
+
 // The three texts of a code's row: "%3d", "%02X", and the control character's name (0-31),
 // the character itself (32-126) or nothing (127-255).
 struct AsciiChartRow {
@@ -27,3 +29,5 @@ public:
 private:
     QTreeWidget* chart_;
 };
+
+} // namespace ide

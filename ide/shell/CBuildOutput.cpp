@@ -5,6 +5,8 @@
 #include "ide/shell/IOutputHost.h"
 #include "ide/shell/IdeMessages.h"
 
+namespace ide {
+
 CBuildOutput::CBuildOutput(QWidget* parent)
     : COutputListView(parent), target_([this](const platform::Message& m) -> intptr_t {
           if (m.id == WM_IDE_GOTO_FIRST_ERROR)
@@ -46,3 +48,5 @@ void CBuildOutput::GotoFirstError()
     if (Host())
         Host()->ClearErrorLines();
 }
+
+} // namespace ide

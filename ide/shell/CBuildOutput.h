@@ -7,6 +7,8 @@
 #include "ide/build/IBuildOutputSink.h"
 #include "platform/Messages.h"
 
+namespace ide {
+
 class CBuildOutput : public COutputListView, public IBuildOutputSink {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 private:
     platform::MessageTarget target_;
 };
+
+} // namespace ide

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 // The size of a document window opened restored: three quarters of the document area.
@@ -76,3 +78,5 @@ void CChildFrame::changeEvent(QEvent* event)
     }
     platform::DocumentFrame::changeEvent(event);
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include "platform/ui/DocumentFrame.h"
 
+namespace ide {
+
 class CMainFrame;
 
 class CChildFrame : public platform::DocumentFrame {
@@ -27,3 +29,5 @@ private:
     CMainFrame& frame_;
     bool openMaximized_ = false;
 };
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/shell/CCommDebugger.h"
 
+namespace ide {
+
 CCommDebugger::CCommDebugger(IDebugSerialSession* session) : available_(session), creator_(platform::currentThreadId())
 {
     Attach();
@@ -58,3 +60,5 @@ int CCommDebugger::SendData(const void* data, uint32_t count)
         return COMMS_ERROR_NOT_OPEN;
     return session_->SendSerialData(0, static_cast<const uint8_t*>(data), count);
 }
+
+} // namespace ide

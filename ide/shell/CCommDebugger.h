@@ -8,6 +8,8 @@
 #include "platform/Messages.h"
 #include "platform/comms/CComms.h"
 
+namespace ide {
+
 inline constexpr int kDebuggerLinkPort = 99;
 inline constexpr int COMMS_ERROR_NOT_ATTACHED = 1001; // attached already, or no session
 
@@ -34,3 +36,5 @@ private:
     IDebugSerialSession* session_ = nullptr;
     platform::ThreadId creator_;
 };
+
+} // namespace ide

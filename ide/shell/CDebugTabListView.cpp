@@ -2,6 +2,8 @@
 
 #include "ide/settings/PathHelpers.h"
 
+namespace ide {
+
 std::vector<std::string> SplitDebugText(const std::string& text)
 {
     // Not the shared line splitter: a CR before the line feed stays in the row.
@@ -18,3 +20,5 @@ void CDebugTabListView::AddLine(const std::string& text, std::unique_ptr<OutputL
     for (const std::string& row : SplitDebugText(text))
         COutputListView::AddLine(row, record ? std::make_unique<OutputLocation>(*record) : nullptr);
 }
+
+} // namespace ide

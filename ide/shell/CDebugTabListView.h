@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // The rows of a debugger text: split at line feeds; a final line feed ends the last row
 // without starting another, and an empty text gives no row. (Carriage returns and tabs are
 // the rows' own business.)
@@ -21,3 +23,5 @@ public:
     // Each row gets a copy of the record.
     void AddLine(const std::string& text, std::unique_ptr<OutputLocation> record) override;
 };
+
+} // namespace ide

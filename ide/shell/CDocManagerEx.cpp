@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace ide {
+
 namespace {
 
 struct TemplateEntry {
@@ -289,3 +291,5 @@ void CDocManagerEx::CheckModifiedDocuments()
     } while (checkAgain_);
     checking_ = false;
 }
+
+} // namespace ide

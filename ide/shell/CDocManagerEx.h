@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
-class CSourceDoc;
-
 namespace platform {
 class Profile;
 }
+
+namespace ide {
+
+class CSourceDoc;
 
 class CDocManagerEx : public platform::DocManager {
 public:
@@ -91,3 +93,5 @@ private:
     FolderAccess lastFolder_;
     HexDisassembly hexDisassembly_;
 };
+
+} // namespace ide

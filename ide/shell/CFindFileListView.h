@@ -5,9 +5,13 @@
 
 #include "ide/shell/COutputListView.h"
 
+namespace ide {
+
 class CFindFileListView : public COutputListView {
     Q_OBJECT
 public:
     // pane: IDE_PANE_FIND1 or IDE_PANE_FIND2.
     CFindFileListView(int pane, QWidget* parent = nullptr);
 };
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ide {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -199,3 +201,5 @@ bool CFindInFiles::Post(int operation, intptr_t payload)
     }
     return true;
 }
+
+} // namespace ide

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CFindInFiles {
 public:
     // Hits are posted to the calling thread.
@@ -72,3 +74,5 @@ private:
     std::string buffer_;
     std::string lowered_;
 };
+
+} // namespace ide

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 constexpr const char* kSection = "Find In Files";
@@ -253,3 +255,5 @@ void CFindInFilesDlg::OnFind()
     profile.writeString(kSection, "Search Key", text);
     accept();
 }
+
+} // namespace ide

@@ -8,11 +8,14 @@
 
 #include <string>
 
-class CFindInFiles;
-class CIdeApp;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+
+namespace ide {
+
+class CFindInFiles;
+class CIdeApp;
 
 class CFindInFilesDlg : public QDialog {
     Q_OBJECT
@@ -49,3 +52,5 @@ private:
     QCheckBox* pane2_;
     QPushButton* find_;
 };
+
+} // namespace ide

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 CIdeApp* g_current = nullptr;
@@ -219,7 +221,7 @@ void CIdeApp::SetCurrentProject(std::unique_ptr<CProject> project)
 
 std::string CIdeApp::GetProgramSubfolder(const std::string& part) const
 {
-    return ::GetProgramSubfolder(programFolder_, part);
+    return ide::GetProgramSubfolder(programFolder_, part);
 }
 
 int CIdeApp::RunBatchCommand()
@@ -324,3 +326,5 @@ int CIdeApp::BatchBuild()
         engine.AppendToBuildLog(GetErrorText(result) + "\n");
     return result;
 }
+
+} // namespace ide

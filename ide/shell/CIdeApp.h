@@ -24,16 +24,19 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+namespace platform {
+class CommandMap;
+}
+
+namespace ide {
+
 class CIdeDebug;
 class CIdeDebugHost;
 class CFindInFiles;
 class CMainFrame;
 class CRecentProjectList;
 class CSourceDoc;
-class QWidget;
-namespace platform {
-class CommandMap;
-}
 class IDebugSerialSession;
 class ITerminalPort;
 
@@ -277,3 +280,5 @@ private:
     ITerminalPort* terminal_ = nullptr;
     IDebugSerialSession* debugSerialSession_ = nullptr;
 };
+
+} // namespace ide

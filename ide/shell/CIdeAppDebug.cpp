@@ -14,6 +14,8 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
+namespace ide {
+
 static_assert(WM_IDE_DEBUG_DONE == kDebugDoneMessage, "the worker's done message is the application's");
 
 namespace {
@@ -263,3 +265,5 @@ void CIdeApp::AddDebugCommands(platform::CommandMap& commands)
         u.enable(debug_ && CanDebug() && !platform::equalsNoCase(project_->GetToolkitName(), "BASCOM 8051"));
     });
 }
+
+} // namespace ide

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,3 +94,5 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
     docManager_->OpenDocumentFile(target.string());
     removeCopy();
 }
+
+} // namespace ide

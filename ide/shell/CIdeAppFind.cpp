@@ -9,6 +9,8 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
+namespace ide {
+
 void CIdeApp::OnFindInFiles()
 {
     // The earlier search's queued hits stay: they land before the new search clears its pane.
@@ -33,3 +35,5 @@ void CIdeApp::AddFindCommands(platform::CommandMap& commands)
 {
     commands.on(cmd::FIND_IN_FILES, [this] { OnFindInFiles(); });
 }
+
+} // namespace ide

@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace ide {
+
 namespace {
 
 // A loader object made for one operation and deleted at its end.
@@ -292,3 +294,5 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
         SetBoardMode(0);
     return 0;
 }
+
+} // namespace ide

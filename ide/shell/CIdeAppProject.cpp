@@ -34,6 +34,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -684,3 +686,5 @@ void CIdeApp::AddProjectCommands(platform::CommandMap& commands)
     commands.onUpdate(cmd::SAVE_ALL, documents);
     commands.on(cmd::FILE_NEW, [this] { OnFileNew(); });
 }
+
+} // namespace ide

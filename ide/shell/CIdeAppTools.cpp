@@ -18,10 +18,12 @@
 
 #include <filesystem>
 
+namespace ide {
+
 void CIdeApp::RebuildToolsMenu()
 {
     if (frame_ && profile_)
-        ::RebuildToolsMenu(*frame_->menuBar(), frame_->Router(), ReadUserTools(*profile_));
+        ide::RebuildToolsMenu(*frame_->menuBar(), frame_->Router(), ReadUserTools(*profile_));
 }
 
 void CIdeApp::LoadHelpMenuItems()
@@ -115,3 +117,5 @@ void CIdeApp::AddToolsCommands(platform::CommandMap& commands)
         commands.onUpdate(id, [this](platform::CommandUpdate& u) { u.enable(OnUpdateHelpTopics()); });
     }
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 
+namespace ide {
+
 void CIdeBuildHost::SetBuildPane(IBuildOutputSink* pane, platform::WindowHandle view)
 {
     pane_ = pane;
@@ -72,3 +74,5 @@ int CIdeBuildHost::WrapFileInDefaultProject()
     const std::optional<std::string> path = GetDocuments().GetActiveSourceDocumentPath();
     return path && !path->empty() ? app_.WrapFileInDefaultProject(*path) : kProjectNotCreated;
 }
+
+} // namespace ide

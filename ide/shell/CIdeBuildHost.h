@@ -8,6 +8,8 @@
 #include "ide/build/IBuildOutputSink.h"
 #include "platform/Messages.h"
 
+namespace ide {
+
 class CIdeApp;
 
 class CIdeBuildHost : public IBuildHost, public IBuildOutputSink {
@@ -42,3 +44,5 @@ private:
     IBuildDocuments* documents_ = nullptr;
     IBuildDocuments noDocuments_;
 };
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCursor>
 
+namespace ide {
+
 void CIdeDebugHost::AppendDebugText(const std::string& text)
 {
     app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_DEBUG), NewOutputText(text));
@@ -54,3 +56,5 @@ void CIdeDebugHost::SetWaitCursor(bool on)
         --waitCursors_;
     }
 }
+
+} // namespace ide

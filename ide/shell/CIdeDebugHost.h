@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace ide {
+
 class CIdeApp;
 class CMainFrame;
 
@@ -79,3 +81,5 @@ private:
     IDebugMemoryWindow* memory_ = nullptr;
     IDebugRegisterWindow* registers_ = nullptr;
 };
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 
+namespace ide {
+
 CIdeDocuments::CIdeDocuments(CIdeApp& app, CDocManagerEx& manager, ActiveDocument active)
     : app_(app), manager_(manager), active_(std::move(active))
 {
@@ -121,7 +123,7 @@ void CIdeDocuments::SetBreakpointLine(const std::string& path, int line, bool se
 
 int CIdeDocuments::CheckBreakpointLine(const std::string& path, int& line)
 {
-    return ::CheckBreakpointLine(app_.GetDebugSession(), path, line);
+    return ide::CheckBreakpointLine(app_.GetDebugSession(), path, line);
 }
 
 int CIdeDocuments::ToggleBreakpoint(const std::string& path, int line)
@@ -129,7 +131,7 @@ int CIdeDocuments::ToggleBreakpoint(const std::string& path, int line)
     CProject* project = app_.GetCurrentProject();
     if (!project)
         return kDebugNoCode;
-    return ::ToggleBreakpoint(app_.GetDebugSession(), project->breakpoints, path, line);
+    return ide::ToggleBreakpoint(app_.GetDebugSession(), project->breakpoints, path, line);
 }
 
 bool CIdeDocuments::HasBreakpoint(const std::string& path, int line)
@@ -152,3 +154,5 @@ std::vector<std::pair<std::string, int>> CIdeDocuments::GetBreakpoints()
     }
     return entries;
 }
+
+} // namespace ide

@@ -10,13 +10,15 @@
 
 #include <functional>
 
-class CDocManagerEx;
-class CIdeApp;
-class CSourceDoc;
-
 namespace platform {
 class Document;
 }
+
+namespace ide {
+
+class CDocManagerEx;
+class CIdeApp;
+class CSourceDoc;
 
 class CIdeDocuments : public IBuildDocuments, public IDebugDocuments, public ISourceBreakpoints {
 public:
@@ -52,3 +54,5 @@ private:
     CDocManagerEx& manager_;
     ActiveDocument active_;
 };
+
+} // namespace ide

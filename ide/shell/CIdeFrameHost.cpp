@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,3 +155,5 @@ void CIdeFrameHost::ClearErrorLines()
             if (auto* source = dynamic_cast<CSourceDoc*>(doc))
                 source->ClearErrorLine();
 }
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace ide {
+
 class CIdeApp;
 
 class CIdeFrameHost : public IMainFrameHost, public IOutputHost {
@@ -50,3 +52,5 @@ private:
     CIdeTerminalHost terminal_;
     CIdeOptionsHost optionsHost_;
 };
+
+} // namespace ide

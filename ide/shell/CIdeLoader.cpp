@@ -9,6 +9,8 @@
 #include "ide/build/ProcessRunner.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 namespace {
 
 constexpr int kExternalLoaderTimeLimitMs = 300000;
@@ -184,3 +186,5 @@ int CIdeLoader::SetMode(int mode, intptr_t handle)
     params.values[kLoaderParamRunCommand] = reinterpret_cast<intptr_t>(runCommand_.c_str());
     return setMode_(&params, mode);
 }
+
+} // namespace ide

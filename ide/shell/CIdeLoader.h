@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace ide {
+
 class CIdeLoader {
 public:
     explicit CIdeLoader(const LoaderOptions& record);
@@ -56,3 +58,5 @@ private:
     LoaderDownloadFn* download_ = nullptr;
     LoaderSetModeFn* setMode_ = nullptr;
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 #include "ide/shell/CDocManagerEx.h"
 #include "platform/ui/Document.h"
 
+namespace ide {
+
 CDocManagerEx* CIdeMultiDocTemplate::GetManager() const
 {
     return dynamic_cast<CDocManagerEx*>(GetDocManager());
@@ -35,3 +37,5 @@ void CIdeMultiDocTemplate::OnDocumentClosed(const std::string& path)
     if (CDocManagerEx* manager = GetManager())
         manager->OnDocumentClosed(path);
 }
+
+} // namespace ide

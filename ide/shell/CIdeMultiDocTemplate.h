@@ -5,6 +5,8 @@
 
 #include "platform/ui/DocTemplate.h"
 
+namespace ide {
+
 class CDocManagerEx;
 
 class CIdeMultiDocTemplate : public platform::DocTemplate {
@@ -17,3 +19,5 @@ public:
 
     CDocManagerEx* GetManager() const;
 };
+
+} // namespace ide

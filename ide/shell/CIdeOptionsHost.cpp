@@ -9,6 +9,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
+namespace ide {
+
 void CIdeOptionsHost::ApplyTerminalSettings(const TerminalSettings& settings, bool portSettingsChanged)
 {
     ITerminalPort* terminal = app_.GetTerminal();
@@ -62,3 +64,5 @@ void CIdeOptionsHost::OnOptions(int firstPage, QWidget* parent)
     sheet.ApplyChanges();
     platform::messageBox(platform::loadString(IDS_OPTIONS_APPLIED), {}, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
+
+} // namespace ide

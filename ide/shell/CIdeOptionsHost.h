@@ -4,8 +4,11 @@
 
 #include "ide/settings/ui/IOptionsHost.h"
 
-class CIdeApp;
 class QWidget;
+
+namespace ide {
+
+class CIdeApp;
 
 class CIdeOptionsHost : public IOptionsHost {
 public:
@@ -23,3 +26,5 @@ public:
 private:
     CIdeApp& app_;
 };
+
+} // namespace ide

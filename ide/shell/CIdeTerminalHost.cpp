@@ -2,6 +2,8 @@
 
 #include "ide/shell/CIdeApp.h"
 
+namespace ide {
+
 COptions& CIdeTerminalHost::GetOptions()
 {
     return *app_.GetOptions();
@@ -47,3 +49,5 @@ void CIdeTerminalHost::SetTerminal(ITerminalPort* terminal)
 {
     app_.SetTerminal(terminal);
 }
+
+} // namespace ide

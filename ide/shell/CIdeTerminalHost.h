@@ -4,6 +4,8 @@
 
 #include "ide/shell/ITerminalHost.h"
 
+namespace ide {
+
 class CIdeApp;
 
 class CIdeTerminalHost : public ITerminalHost {
@@ -23,3 +25,5 @@ public:
 private:
     CIdeApp& app_;
 };
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QStyleOptionFocusRect>
 
+namespace ide {
+
 namespace {
 constexpr int kMaxDrawnChars = 259;
 constexpr int kTextIndent = 2;     // from the row's left edge
@@ -204,3 +206,5 @@ void CListViewEx::focusOutEvent(QFocusEvent* event)
     if (current_ >= 0)
         RowChanged(current_);
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 
 class QFontMetrics;
 
+namespace ide {
+
 class CListViewEx : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -57,3 +59,5 @@ private:
 
     int current_ = -1;
 };
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/shell/CLoaderOutputListView.h"
 
+namespace ide {
+
 void CLoaderOutputListView::AddLine(const std::string& text, std::unique_ptr<OutputLocation> record)
 {
     size_t pos = 0;
@@ -12,3 +14,5 @@ void CLoaderOutputListView::AddLine(const std::string& text, std::unique_ptr<Out
         pos = end + 1;
     }
 }
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include "ide/shell/COutputListView.h"
 
+namespace ide {
+
 class CLoaderOutputListView : public COutputListView {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 
     void AddLine(const std::string& text, std::unique_ptr<OutputLocation> record) override;
 };
+
+} // namespace ide

@@ -40,6 +40,8 @@
 
 #include <tuple>
 
+namespace ide {
+
 namespace {
 
 // The status bar's text while no command's fly-by text stands there.
@@ -783,3 +785,5 @@ void CMainFrame::dockToolBars()
     }
     insertToolBarBreak(views);
 }
+
+} // namespace ide

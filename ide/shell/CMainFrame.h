@@ -17,6 +17,13 @@
 #include <optional>
 #include <string>
 
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class QTreeWidget;
+
+namespace ide {
+
 class CBuildOutput;
 class CCallstackBar;
 class CDebugVarsBar;
@@ -26,10 +33,6 @@ class CTerminalBar;
 class CMemoryBar;
 class CRegisterBar;
 class IMainFrameHost;
-class QLabel;
-class QMdiArea;
-class QToolBar;
-class QTreeWidget;
 
 // Docking-window bits of the two masks.
 enum ControlBarBit : int {
@@ -154,3 +157,5 @@ private:
     // The calculator, looked for on the first update of its command.
     std::optional<std::string> calculator_;
 };
+
+} // namespace ide

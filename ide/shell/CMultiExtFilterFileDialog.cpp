@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace ide {
+
 CMultiExtFilterFileDialog::CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist)
     : QFileDialog(parent, caption), bOpen_(open), bMustExist_(mustExist)
 {
@@ -64,3 +66,5 @@ QString CMultiExtFilterFileDialog::ChosenFile() const
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }
+
+} // namespace ide

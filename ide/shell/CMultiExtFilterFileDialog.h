@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 
+namespace ide {
+
 class CMultiExtFilterFileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
     bool bMustExist_;
     QString completed_;
 };
+
+} // namespace ide

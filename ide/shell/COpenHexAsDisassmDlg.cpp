@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace ide {
+
 COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
     : QDialog(parent), textButton_(new QPushButton(QStringLiteral("Open As Text"), this)),
       disassemblyButton_(new QPushButton(QStringLiteral("Open As Disassembly"), this))
@@ -38,3 +40,5 @@ void COpenHexAsDisassmDlg::Choose(bool disassembly)
     openAsDisassembly_ = disassembly;
     accept();
 }
+
+} // namespace ide

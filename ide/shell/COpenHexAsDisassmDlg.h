@@ -6,6 +6,8 @@
 
 class QPushButton;
 
+namespace ide {
+
 class COpenHexAsDisassmDlg : public QDialog {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
     QPushButton* textButton_;
     QPushButton* disassemblyButton_;
 };
+
+} // namespace ide

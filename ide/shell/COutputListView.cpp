@@ -2,6 +2,7 @@
 
 #include "ide/shell/IOutputHost.h"
 
+namespace ide {
 
 namespace {
 
@@ -161,3 +162,5 @@ void COutputListView::GotoPrevError()
         GotoPrevError();
     }
 }
+
+} // namespace ide

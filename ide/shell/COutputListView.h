@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace ide {
+
 class IOutputHost;
 
 class COutputListView : public CListViewEx {
@@ -62,3 +64,5 @@ private:
     bool hasErrors_ = false;
     QElapsedTimer lastPaint_;
 };
+
+} // namespace ide

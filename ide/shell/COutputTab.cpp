@@ -8,6 +8,8 @@
 
 #include <QTabWidget>
 
+namespace ide {
+
 COutputTab::COutputTab(QWidget* parent) : QDockWidget(QStringLiteral("Output"), parent), tabs_(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Bar102"));
@@ -100,3 +102,5 @@ intptr_t COutputTab::HandleOutputMessage(intptr_t wParam, intptr_t lParam)
     }
     return 0;
 }
+
+} // namespace ide

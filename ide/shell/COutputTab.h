@@ -12,10 +12,13 @@
 #include <memory>
 #include <string>
 
+class QTabWidget;
+
+namespace ide {
+
 class CBuildOutput;
 class COutputListView;
 class IOutputHost;
-class QTabWidget;
 
 class COutputTab : public QDockWidget {
     Q_OBJECT
@@ -46,3 +49,5 @@ private:
     QTabWidget* tabs_;
     std::array<COutputListView*, kPaneCount> views_{};
 };
+
+} // namespace ide

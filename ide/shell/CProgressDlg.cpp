@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 std::string ProgressPercentText(int position, int lower, int upper)
 {
     int percent = upper == lower ? 0 : (position - lower) * 100 / (upper - lower);
@@ -129,3 +131,5 @@ void CProgressDlg::reject()
 {
     cancel_ = true;
 }
+
+} // namespace ide

@@ -11,6 +11,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace ide {
+
 // The percentage text of a position: (position - lower) * 100 / (upper - lower) with "%";
 // 100 stays 100, other values are taken modulo 100.
 std::string ProgressPercentText(int position, int lower, int upper);
@@ -52,3 +54,5 @@ private:
     QProgressBar* bar_;
     QLabel* percent_;
 };
+
+} // namespace ide

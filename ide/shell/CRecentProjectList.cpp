@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace ide {
+
 CRecentProjectList::CRecentProjectList(std::string section, std::string entryFormat, int size, int maxEntries)
     : section_(std::move(section)), entryFormat_(std::move(entryFormat)), capacity_(std::clamp(size, 0, maxEntries))
 {
@@ -64,3 +66,5 @@ std::string CRecentProjectList::MenuText(std::size_t index, std::size_t displayL
     }
     return "&" + std::to_string(index + 1) + " " + path;
 }
+
+} // namespace ide

@@ -9,6 +9,8 @@ namespace platform {
 class Profile;
 }
 
+namespace ide {
+
 class CRecentProjectList {
 public:
     // size is the wanted number of entries; the list holds no more than maxEntries of them
@@ -35,3 +37,5 @@ private:
     int capacity_;
     std::vector<std::string> entries_;
 };
+
+} // namespace ide

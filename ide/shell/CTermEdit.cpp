@@ -19,6 +19,8 @@
 
 #include <optional>
 
+namespace ide {
+
 namespace {
 
 std::optional<TerminalKey> mappedKey(int key)
@@ -239,3 +241,5 @@ void CTermEdit::WriteLog(const std::string& bytes)
         done += static_cast<std::size_t>(n);
     }
 }
+
+} // namespace ide

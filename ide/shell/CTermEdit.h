@@ -15,6 +15,8 @@
 
 class QStringDecoder;
 
+namespace ide {
+
 class CTermEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -66,3 +68,5 @@ private:
     bool logEnabled_ = false;
     std::string logPath_;
 };
+
+} // namespace ide

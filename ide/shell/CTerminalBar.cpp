@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace ide {
+
 namespace {
 
 constexpr uint32_t kPortBuffer = 8192;
@@ -309,3 +311,5 @@ void CTerminalBar::AddCommands(platform::CommandMap& commands)
     commands.onUpdate(cmd::TERMINAL_STOP_LOGGING, [this](CommandUpdate& u) { u.enable(host_.GetOptions().terminal.LogToFile == 1); });
     commands.on(cmd::TERMINAL_CLEAR, [this] { ClearWindow(); });
 }
+
+} // namespace ide

@@ -17,13 +17,16 @@
 #include <string>
 #include <vector>
 
-class CComms;
-class CTermEdit;
-class ITerminalHost;
-
 namespace platform {
 class CommandMap;
 }
+
+class CComms;
+
+namespace ide {
+
+class CTermEdit;
+class ITerminalHost;
 
 class CTerminalBar : public QWidget, public ITerminalPort {
     Q_OBJECT
@@ -87,3 +90,5 @@ private:
     int lastOpenResult_ = 0;
     platform::MessageTarget target_;
 };
+
+} // namespace ide

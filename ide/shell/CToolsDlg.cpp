@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 namespace {
 
 QString toQ(const std::string& s)
@@ -224,3 +226,5 @@ void CToolsDlg::accept()
         rebuildMenu_();
     QDialog::accept();
 }
+
+} // namespace ide

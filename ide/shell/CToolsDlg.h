@@ -14,6 +14,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace ide {
+
 class CToolsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     QPushButton* up_;
     QPushButton* down_;
 };
+
+} // namespace ide

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <map>
 
+namespace ide {
+
 namespace {
 
 // The drawn sizes: menus (16), toolbars (16, 22 when enlarged) and larger screens.
@@ -132,3 +134,5 @@ QIcon CommandIcon(const char* name, QStyle::StandardPixmap fallback)
         return QApplication::style()->standardIcon(fallback);
     return icon;
 }
+
+} // namespace ide

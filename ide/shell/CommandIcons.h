@@ -7,8 +7,11 @@
 #include <QIcon>
 #include <QStyle>
 
+namespace ide {
+
 // The Breeze drawing of a freedesktop icon name ("document-save"), coloured; the style's
 // standard picture (fallback) when the theme has no such drawing or is not installed, and a
 // null icon when there is neither.
 QIcon CommandIcon(const char* name, QStyle::StandardPixmap fallback = QStyle::SP_CustomBase);
 
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 // The options `ide` knows; any other argument is part of the file name.
@@ -47,3 +49,5 @@ std::string GetCommandLineFile(const std::vector<std::string>& arguments)
     }
     return file;
 }
+
+} // namespace ide

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 // The value of the first argument that is the option `name` ("/out"), blanks trimmed at
 // both ends; empty when there is none.
 std::string GetCommandLineOption(const std::vector<std::string>& arguments, const std::string& name);
 bool HasCommandLineOption(const std::vector<std::string>& arguments, const std::string& name);
 // The arguments that are no option, joined with one blank each.
 std::string GetCommandLineFile(const std::vector<std::string>& arguments);
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/Messages.h"
 
+namespace ide {
+
 CDownloadProgress& CDownloadProgress::Current()
 {
     static CDownloadProgress progress;
@@ -81,3 +83,5 @@ int DownloadProgressCallback(int position, DownloadProgressRecord* record)
     }
     return cancel ? 1 : 0;
 }
+
+} // namespace ide

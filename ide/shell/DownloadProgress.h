@@ -5,6 +5,8 @@
 
 #include "contracts/LoaderInterface.h"
 
+namespace ide {
+
 class CProgressDlg;
 
 // The progress shown while a download runs: the progress dialog while one is shown (it
@@ -34,3 +36,5 @@ private:
 };
 
 int DownloadProgressCallback(int position, DownloadProgressRecord* record);
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace ide {
+
 namespace {
 
 // How much of a long text is scanned between two questions whether to go on.
@@ -168,3 +170,5 @@ std::string FindSummaryText(int hits, const std::string& searched)
         return std::to_string(hits) + " occurrence(s) have been found.";
     return "Cannot find the string '" + searched + "'";
 }
+
+} // namespace ide

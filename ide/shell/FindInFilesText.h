@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 // The masks of a file-types text such as "C Files ( *.c, *.h )": the part after the first
 // "(" (when there is one) and before the last ")" (when there is one), split at commas,
 // each piece trimmed, empty pieces dropped.
@@ -47,3 +49,5 @@ std::string FindHitText(const std::string& path, int line, std::string_view text
 std::string FindStartText(const std::string& searchText);
 // "<n> occurrence(s) have been found." or, with no hit, "Cannot find the string '<text>'".
 std::string FindSummaryText(int hits, const std::string& searched);
+
+} // namespace ide

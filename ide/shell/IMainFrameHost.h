@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-class IOutputHost;
-class ITerminalHost;
-
 namespace platform {
 class CommandMap;
 class Profile;
 } // namespace platform
+
+namespace ide {
+
+class IOutputHost;
+class ITerminalHost;
 
 class IMainFrameHost {
 public:
@@ -45,3 +47,5 @@ public:
     // the user cancelled (the frame stays open).
     virtual bool SaveAllModified() { return true; }
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ide {
+
 class IOutputHost {
 public:
     virtual ~IOutputHost() = default;
@@ -17,3 +19,5 @@ public:
     // Clears the error line of every open source document.
     virtual void ClearErrorLines() = 0;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class COptions;
 class IDebugSerialSession;
 class ITerminalPort;
@@ -32,3 +34,5 @@ public:
     // The terminal window, while it exists (null when it goes).
     virtual void SetTerminal(ITerminalPort* terminal) = 0;
 };
+
+} // namespace ide

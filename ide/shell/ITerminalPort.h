@@ -6,6 +6,9 @@
 #include <cstdint>
 
 class CComms;
+
+namespace ide {
+
 struct TerminalSettings;
 
 class ITerminalPort {
@@ -25,3 +28,5 @@ public:
     // WM_COMMS_NOTIFY: count bytes are waiting.
     virtual void ReceiveData(uintptr_t count) = 0;
 };
+
+} // namespace ide

@@ -24,6 +24,8 @@
 #include <QIcon>
 #include <QStatusBar>
 
+namespace ide {
+
 IdeMainWindow::IdeMainWindow(CIdeApp& app) : app_(app), host_(app)
 {
 }
@@ -148,3 +150,5 @@ int IdeMainWindow::Run()
     QObject::connect(frame_.get(), &CMainFrame::closed, qApp, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }
+
+} // namespace ide

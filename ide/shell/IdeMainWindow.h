@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ide {
+
 class CIdeApp;
 
 class IdeMainWindow {
@@ -34,3 +36,5 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CIdeDocuments> documents_;
 };
+
+} // namespace ide

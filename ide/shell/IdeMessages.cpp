@@ -1,5 +1,7 @@
 #include "ide/shell/IdeMessages.h"
 
+namespace ide {
+
 intptr_t NewOutputText(std::string text)
 {
     return reinterpret_cast<intptr_t>(new std::string(std::move(text)));
@@ -33,3 +35,5 @@ void FreeOutputPayload(intptr_t wParam, intptr_t lParam)
         break;
     }
 }
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace ide {
+
 // Thread messages of the user-interface thread (the application's message map) and the
 // window messages of the same numbers.
 inline constexpr unsigned WM_IDE_OUTPUT = 0x8001;           // output text (main frame: the output pump)
@@ -62,3 +64,5 @@ std::unique_ptr<OutputLocatedText> TakeOutputLocatedText(intptr_t lParam);
 // Frees the payload of a WM_IDE_OUTPUT that nobody will handle; operations without a
 // payload leave lParam alone.
 void FreeOutputPayload(intptr_t wParam, intptr_t lParam);
+
+} // namespace ide

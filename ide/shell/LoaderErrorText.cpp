@@ -2,6 +2,8 @@
 
 #include "ide/shell/CIdeLoader.h"
 
+namespace ide {
+
 namespace {
 
 std::string quoted(const char* before, const std::string& value, const char* after)
@@ -46,3 +48,5 @@ std::string GetLoaderErrorText(int code, const std::string& path, const CIdeLoad
         return "Unknown error loading '" + path + "' to the board. Error code: " + std::to_string(code) + ".";
     }
 }
+
+} // namespace ide

@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace ide {
+
 class CIdeLoader;
 
 // The text of code; path fills the texts that name the file, loader (may be null) those that
 // name the loader.
 std::string GetLoaderErrorText(int code, const std::string& path, const CIdeLoader* loader);
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
 
+namespace ide {
+
 void ConnectMemoryWindows(CIdeApp& app, CMainFrame& frame)
 {
     auto session = [&app] { return app.GetDebugSession(); };
@@ -26,3 +28,5 @@ void DisconnectMemoryWindows(CIdeDebugHost& host)
     host.SetMemoryWindow(nullptr);
     host.SetRegisterWindow(nullptr);
 }
+
+} // namespace ide

@@ -3,6 +3,8 @@
 // for every change the user makes in them.
 #pragma once
 
+namespace ide {
+
 class CIdeApp;
 class CIdeDebugHost;
 class CMainFrame;
@@ -10,3 +12,5 @@ class CMainFrame;
 void ConnectMemoryWindows(CIdeApp& app, CMainFrame& frame);
 // Before the frame goes.
 void DisconnectMemoryWindows(CIdeDebugHost& host);
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/shell/OutputLinesModel.h"
 
+namespace ide {
+
 void OutputLinesModel::append(std::string text, std::unique_ptr<OutputLocation> record)
 {
     rows_.push_back({std::move(text), std::move(record)});
@@ -11,3 +13,5 @@ OutputLocation* OutputLinesModel::record(int row) const
         return nullptr;
     return rows_[row].record.get();
 }
+
+} // namespace ide

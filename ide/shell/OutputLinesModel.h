@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class OutputLinesModel {
 public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -24,3 +26,5 @@ private:
     };
     std::vector<Row> rows_;
 };
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 std::string DisassemblerCommandLine(const std::string& programFolder, const std::string& hexPath)
@@ -36,3 +38,5 @@ bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::s
     outputPath = output.string();
     return true;
 }
+
+} // namespace ide

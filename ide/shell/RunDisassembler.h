@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class IBuildOutputSink;
 class ProcessRunner;
 
@@ -18,3 +20,5 @@ std::string DisassemblerCommandLine(const std::string& programFolder, const std:
 // disassembler.").
 bool RunDisassembler(ProcessRunner& runner, IBuildOutputSink& pane, const std::string& programFolder,
                      const std::string& hexPath, std::string& outputPath);
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include "ide/shell/ITerminalPort.h"
 
+namespace ide {
+
 TerminalPortRelease::TerminalPortRelease(ITerminalPort* terminal, bool shown) : terminal_(terminal)
 {
     if (!terminal_)
@@ -25,3 +27,5 @@ void TerminalPortRelease::Reopen()
     else
         terminal_->OpenPort();
 }
+
+} // namespace ide

@@ -2,6 +2,8 @@
 // it and opened again afterwards the way it was open (for the loader, or normally).
 #pragma once
 
+namespace ide {
+
 class ITerminalPort;
 
 class TerminalPortRelease {
@@ -18,3 +20,5 @@ private:
     bool wasConnected_ = false;
     bool forLoader_ = false;
 };
+
+} // namespace ide

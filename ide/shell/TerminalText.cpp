@@ -1,5 +1,7 @@
 #include "ide/shell/TerminalText.h"
 
+namespace ide {
+
 namespace {
 
 constexpr char kEsc = 0x1b;
@@ -163,3 +165,5 @@ std::string EncodeTerminalText(std::u32string_view text, TerminalEncoding encodi
         out += EncodeTerminalChar(c, encoding);
     return out;
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace ide {
+
 // How characters above 127 travel: Latin-1 sends 128-255 as one byte; UTF-8 sends them as
 // UTF-8. Characters beyond Latin-1 are always sent as UTF-8 (one byte would be a different
 // character).
@@ -51,3 +53,5 @@ int ControlCode(char32_t letter);
 std::string EncodeTerminalChar(char32_t c, TerminalEncoding encoding);
 // The bytes of a text (UTF-32 code points).
 std::string EncodeTerminalText(std::u32string_view text, TerminalEncoding encoding);
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace ide {
+
 namespace {
 
 QMenu* findToolsMenu(QMenuBar& bar)
@@ -66,3 +68,5 @@ void RebuildToolsMenu(QMenuBar& bar, platform::CommandRouter& router, const std:
         lastWasSeparator = a->isSeparator();
     }
 }
+
+} // namespace ide

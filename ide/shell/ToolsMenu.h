@@ -12,7 +12,11 @@ namespace platform {
 class CommandRouter;
 }
 
+namespace ide {
+
 // Finds the "Tools" menu of the bar and puts the tools in it: the previous items, a
 // separator, the tools, a separator, "Add Tool". Without that menu or its "Add Tool" item
 // nothing changes. Each item's status text is the command line it runs.
 void RebuildToolsMenu(QMenuBar& bar, platform::CommandRouter& router, const std::vector<UserTool>& tools);
+
+} // namespace ide

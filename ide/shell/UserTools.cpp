@@ -3,6 +3,8 @@
 #include "platform/Process.h"
 #include "platform/StringHelpers.h"
 
+namespace ide {
+
 namespace {
 
 UserTool readTool(const platform::RegKey& section, const std::string& name)
@@ -86,3 +88,5 @@ std::string UserToolCommandLine(const UserTool& tool)
         command = platform::quoteCommandArgument(command);
     return command + " " + tool.arg;
 }
+
+} // namespace ide

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ide {
+
 struct UserTool {
     std::string name;
     std::string command;
@@ -42,3 +44,5 @@ int FindUserTool(const std::vector<UserTool>& tools, std::string_view name);
 // The command line the tool runs: the command, one blank, the arguments. A command with a
 // blank or tab in it that is not already quoted is quoted, so the path stays one program.
 std::string UserToolCommandLine(const UserTool& tool);
+
+} // namespace ide

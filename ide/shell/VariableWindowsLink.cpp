@@ -8,6 +8,8 @@
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
 
+namespace ide {
+
 void ConnectVariableWindows(CIdeApp& app, CMainFrame& frame)
 {
     CIdeDebugHost& host = app.GetDebugHost();
@@ -33,3 +35,5 @@ void ConnectVariableWindows(CIdeApp& app, CMainFrame& frame)
         return variables->FormatValue(*row);
     });
 }
+
+} // namespace ide

@@ -3,7 +3,11 @@
 // tool-tip reads the variables window's rows.
 #pragma once
 
+namespace ide {
+
 class CIdeApp;
 class CMainFrame;
 
 void ConnectVariableWindows(CIdeApp& app, CMainFrame& frame);
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+namespace ide {
+
 namespace {
 constexpr int kMaxTitle = 255;
 }
@@ -101,3 +103,5 @@ void c_MDITabs::contextMenuEvent(QContextMenuEvent* event)
     if (QMenu* menu = w->systemMenu())
         menu->exec(event->globalPos());
 }
+
+} // namespace ide

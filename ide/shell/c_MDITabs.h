@@ -7,9 +7,12 @@
 #include <QPointer>
 #include <QTabBar>
 
-class CMainFrame;
 class QMdiArea;
 class QMdiSubWindow;
+
+namespace ide {
+
+class CMainFrame;
 
 class c_MDITabs : public QTabBar {
     Q_OBJECT
@@ -37,3 +40,5 @@ private:
     bool icons_ = false;
     bool updating_ = false;
 };
+
+} // namespace ide

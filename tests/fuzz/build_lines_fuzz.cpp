@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 // Toolkit names that switch on each family of rules, and one that switches on none.

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 std::vector<std::string_view> partsOf(std::string_view input)

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+using namespace ide;
+
 namespace {
 
 std::string readAll(const std::string& path)

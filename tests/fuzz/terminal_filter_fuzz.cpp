@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace ide;
+
 namespace {
 
 struct Filtered {

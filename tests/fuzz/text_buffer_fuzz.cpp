@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 std::string readAll(const std::string& path)

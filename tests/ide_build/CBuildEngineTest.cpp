@@ -18,6 +18,8 @@
 #include <map>
 #include <sys/stat.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

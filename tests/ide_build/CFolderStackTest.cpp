@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace {
 
 TEST(ReplacePlaceholderTest, ReplacesEveryOccurrenceOnce)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 namespace {
 
 using Rule = bool (*)(const std::string&, std::string&, int&);

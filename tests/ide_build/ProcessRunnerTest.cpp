@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 
+using namespace ide;
+
 using namespace std::chrono_literals;
 
 namespace {

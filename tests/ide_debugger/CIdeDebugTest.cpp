@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <thread>
 
+using namespace ide;
+
 namespace {
 
 using debugtest::BlinkyProject;

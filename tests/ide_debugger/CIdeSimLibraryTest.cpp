@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 using simtest::testLibraryPath;
 
 namespace {

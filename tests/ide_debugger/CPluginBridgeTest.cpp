@@ -11,6 +11,8 @@
 
 #include <thread>
 
+using namespace ide;
+
 using namespace platform::automation;
 using Lines = std::vector<std::string>;
 

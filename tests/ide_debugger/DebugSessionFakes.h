@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-namespace debugtest {
+namespace ide::debugtest {
 
 class FakeDocuments : public IDebugDocuments {
 public:
@@ -277,4 +277,4 @@ inline bool settle(CIdeDebug& session)
     return true;
 }
 
-} // namespace debugtest
+} // namespace ide::debugtest

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace debugtest {
+namespace ide::debugtest {
 
 class FakeSimulator final : public IdeSimInterface {
 public:
@@ -201,4 +201,4 @@ inline std::unique_ptr<CIdeDebug> StartFakeSession(IDebugSessionHost& host, CPro
     return session;
 }
 
-} // namespace debugtest
+} // namespace ide::debugtest

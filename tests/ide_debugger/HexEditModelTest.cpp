@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 using Key = HexEditModel::Key;

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 namespace {
 
 TEST(RegisterCellsTest, ASubRegisterStandsInItsRegistersRow)

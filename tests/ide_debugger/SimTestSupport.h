@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace simtest {
+namespace ide::simtest {
 
 inline std::string sim51Path()
 {
@@ -108,4 +108,4 @@ protected:
     std::string serialOut; // what the program sent through its serial port
 };
 
-} // namespace simtest
+} // namespace ide::simtest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 namespace {
 
 constexpr const char* kHint = "Please use the Varnholt to change these settings if needed. Note that simulation of "

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <set>
 
+using namespace ide;
+
 namespace {
 
 using debugtest::FakeSimulator;

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace ide;
+
 namespace {
 
 class CEditExDlgTest : public ::testing::Test {

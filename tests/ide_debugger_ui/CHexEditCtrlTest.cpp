@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 QByteArray binaryOnClipboard()

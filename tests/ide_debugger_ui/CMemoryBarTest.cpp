@@ -16,6 +16,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 std::vector<uint8_t> filled(uint32_t length, uint8_t first)

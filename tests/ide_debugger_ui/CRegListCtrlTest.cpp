@@ -18,6 +18,8 @@
 
 #include <map>
 
+using namespace ide;
+
 namespace {
 
 class CRegListCtrlTest : public ::testing::Test {

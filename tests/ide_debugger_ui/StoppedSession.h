@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-namespace debugwindowstest {
+namespace ide::debugwindowstest {
 
 // The session's view of the windows: the test's real ones, and the fakes for the rest.
 class Windows : public debugtest::FakeWindows {
@@ -79,4 +79,4 @@ inline QString statusText(QMainWindow& window)
     return window.statusBar()->currentMessage();
 }
 
-} // namespace debugwindowstest
+} // namespace ide::debugwindowstest

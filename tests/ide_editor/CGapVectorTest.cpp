@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 // Random edits anywhere, mirrored on a std::vector: the gap must never show or lose an

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace {
 
 using namespace std::string_literals;

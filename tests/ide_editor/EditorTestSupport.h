@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 struct Notification {
     ITextBufferView* source;
     bool hasContext;
@@ -48,3 +50,5 @@ inline std::vector<std::string> Lines(const CTextBuffer& buffer)
         lines.emplace_back(buffer.GetLineText(i), static_cast<size_t>(buffer.GetLineLength(i)));
     return lines;
 }
+
+} // namespace ide

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 char Letter(int colour)

@@ -17,6 +17,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace {
 
 using testsupport::ScopedEnv;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace ide;
+
 namespace {
 
 TEST(CGotoDlg, TakesDigitsOnlyAndKeepsTheNumberOnOk)

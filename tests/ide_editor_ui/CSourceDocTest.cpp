@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <set>
 
+using namespace ide;
+
 namespace {
 
 std::string Text(const CTextBuffer& b)

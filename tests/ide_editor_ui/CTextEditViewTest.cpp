@@ -20,6 +20,8 @@
 
 #include <string>
 
+using namespace ide;
+
 namespace {
 
 class EditView : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <QClipboard>
 
+using namespace ide;
+
 namespace {
 
 class TextViewCommands : public TextViewFixture {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 struct Press {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace ide;
+
 namespace {
 
 class TextViewPrint : public TextViewFixture {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 
+using namespace ide;
+
 namespace {
 
 // A parser that colours each line's second half as keywords and counts how often each line

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 using testsupport::TempDir;

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+using namespace ide;
+
 namespace {
 
 class FindReplace : public ::testing::Test {

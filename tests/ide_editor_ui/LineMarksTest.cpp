@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 TEST(LineMarks, WholeLineColours)
 {
     struct Case {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 TEST(TextLayout, ColumnsCountTabsToTheNextStop)
 {
     EXPECT_EQ(ExpandedLength("", 4), 0);

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace ide {
+
 class TextViewFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,3 +66,5 @@ protected:
     CTextBuffer buffer;
     CTextView view;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+using namespace ide;
+
 namespace {
 
 QImage FirstLine(CTextView& view)

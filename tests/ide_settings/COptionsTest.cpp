@@ -8,6 +8,8 @@
 #include <set>
 #include <sys/stat.h>
 
+using namespace ide;
+
 using platform::Hive;
 using platform::RegKey;
 using testsupport::ScopedHives;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 using testsupport::readFile;
 using testsupport::TempDir;

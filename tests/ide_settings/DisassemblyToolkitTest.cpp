@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 struct ToolkitCase {

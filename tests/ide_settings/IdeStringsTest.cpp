@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace ide;
+
 TEST(IdeStrings, EveryStringIsRegisteredUnderItsOwnNumber)
 {
     platform::StringTable::instance().clear();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 using V = std::vector<std::string>;
 
 TEST(KeywordTable, DirectivesSetCommentCharsAndCase)

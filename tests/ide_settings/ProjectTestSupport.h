@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace ide {
+
 // Stands in for the application: the settings store, the active document and the Project
 // Settings sheet are whatever the test sets. Installed for the life of the object.
 class FakeProjectHost : public ProjectHost {
@@ -27,3 +29,5 @@ public:
     std::function<bool()> editSettings;
     int documentsClosed = 0;
 };
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

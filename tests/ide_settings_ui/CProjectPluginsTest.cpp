@@ -27,6 +27,8 @@
 #include <cctype>
 #include <functional>
 
+using namespace ide;
+
 using Lines = std::vector<std::string>;
 
 namespace {

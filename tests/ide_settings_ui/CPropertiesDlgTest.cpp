@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+using namespace ide;
+
 namespace {
 
 TEST(CPropertiesDlg, ShowsBothPathsReadOnly)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ide {
+
 inline std::unique_ptr<COptions> LoadKitOptions()
 {
     auto options = std::make_unique<COptions>((testsupport::binaryDir() / "bin").string());
@@ -25,3 +27,5 @@ inline const ISimDeviceCatalogue& KitSimDevices()
     static const SimDeviceCatalogue catalogue;
     return catalogue;
 }
+
+} // namespace ide

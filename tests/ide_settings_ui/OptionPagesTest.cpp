@@ -26,6 +26,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace {
 
 class RecordingHost : public IOptionsHost {

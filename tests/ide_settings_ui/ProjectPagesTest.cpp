@@ -38,6 +38,8 @@
 #include <functional>
 #include <map>
 
+using namespace ide;
+
 namespace {
 
 std::vector<std::string> linesOf(const std::string& bytes)

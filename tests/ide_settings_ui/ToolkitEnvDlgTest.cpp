@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace ide;
+
 namespace {
 
 using Entries = std::vector<std::string>;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

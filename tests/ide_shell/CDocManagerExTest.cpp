@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <thread>
 
+using namespace ide;
+
 namespace {
 
 class DocManager : public ::testing::Test {

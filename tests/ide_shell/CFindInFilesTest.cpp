@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace {
 
 constexpr int kPort = 4; // COM5

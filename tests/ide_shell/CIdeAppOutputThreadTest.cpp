@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+using namespace ide;
+
 TEST(CIdeAppOutputThread, AWorkerWaitsUntilTheMainWindowHasTheText)
 {
     testsupport::ScopedHives hives;

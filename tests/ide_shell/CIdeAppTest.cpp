@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 using testsupport::ScopedHives;
 using testsupport::TempDir;

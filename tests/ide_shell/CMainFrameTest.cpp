@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace ide;
+
 namespace {
 
 constexpr int kAllBars[] = {cmd::BAR_WORKSPACE, cmd::BAR_OUTPUT, cmd::BAR_TERMINAL, cmd::BAR_MEMORY, cmd::BAR_VARIABLES,

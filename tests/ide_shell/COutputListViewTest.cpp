@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace ide;
+
 namespace {
 
 std::unique_ptr<OutputLocation> at(const std::string& file, int line)

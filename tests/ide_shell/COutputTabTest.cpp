@@ -17,6 +17,8 @@
 
 #include <QThread>
 
+using namespace ide;
+
 namespace {
 
 class COutputTabTest : public ::testing::Test {

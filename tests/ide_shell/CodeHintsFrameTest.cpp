@@ -18,6 +18,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace {
 
 TEST(CodeHintsFrameTest, TypingAFunctionInTheProjectsSourceShowsItsPrototype)

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace ide;
+
 namespace {
 
 // How far a picture, laid on the toolbar's background, stands out from it: the sum over its

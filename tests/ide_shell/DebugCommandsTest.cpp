@@ -28,6 +28,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace ide;
+
 namespace {
 
 constexpr int kData = 2;

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 class DocumentCommandsTest : public IdeFrameTest {

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -39,6 +39,8 @@
 #include <fstream>
 #include <functional>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+using namespace ide;
+
 namespace {
 
 using Lines = std::vector<std::pair<int, std::string>>;

@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 
+namespace ide {
+
 class FrameDebugFixture : public KitHivesTest {
 protected:
     void SetUp() override
@@ -98,3 +100,5 @@ protected:
 
     QApplication& qt = testsupport::qtApp();
 };
+
+} // namespace ide

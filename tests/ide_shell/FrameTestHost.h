@@ -7,6 +7,8 @@
 #include "platform/ui/CommandMap.h"
 #include "tests/ide_shell/OutputTestHost.h"
 
+namespace ide {
+
 class FrameTestHost : public IMainFrameHost {
 public:
     const platform::Profile& GetProfile() override { return profile; }
@@ -31,3 +33,5 @@ public:
     std::vector<std::string> calculators;
     int openMaximized = 1;
 };
+
+} // namespace ide

@@ -32,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 using testsupport::whenShown;
 

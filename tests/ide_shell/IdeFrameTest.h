@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class IdeFrameTest : public KitHivesTest {
 protected:
     // Starts the application with the arguments and shows its frame; prepare sees the
@@ -78,3 +80,5 @@ protected:
     std::unique_ptr<CIdeApp> app;
     std::unique_ptr<IdeMainWindow> window;
 };
+
+} // namespace ide

@@ -26,6 +26,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

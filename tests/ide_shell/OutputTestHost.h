@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ide {
+
 class OutputTestHost : public IOutputHost {
 public:
     std::string ToolkitName() override { return toolkit; }
@@ -19,3 +21,5 @@ public:
     std::vector<std::pair<std::string, int>> opened;
     int clearedErrorLines = 0;
 };
+
+} // namespace ide

@@ -50,6 +50,8 @@
 #include <filesystem>
 #include <functional>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

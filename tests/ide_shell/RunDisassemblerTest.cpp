@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace ide;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+using namespace ide;
+
 namespace {
 
 using debugtest::FakeSimulator;

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace ide;
+
 namespace {
 
 class TerminalDebugTest : public ::testing::Test {

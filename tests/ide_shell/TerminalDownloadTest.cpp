@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+using namespace ide;
+
 namespace {
 
 // An Intel HEX file of count records of 16 bytes each.

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace ide;
+
 namespace {
 
 using testsupport::PtyBoard;

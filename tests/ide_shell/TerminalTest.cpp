@@ -30,13 +30,15 @@
 #include <termios.h>
 #include <thread>
 
+using namespace ide;
+
 namespace {
 
 // Characters a keyboard layout gives beyond ASCII, as key presses with their text.
 void typeText(QWidget* w, const QString& text)
 {
     for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
 }

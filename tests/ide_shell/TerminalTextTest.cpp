@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 struct FilterCase {

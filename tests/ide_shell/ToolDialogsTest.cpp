@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace ide;
+
 namespace {
 
 struct ChartCase {

@@ -39,6 +39,8 @@
 #include <functional>
 #include <regex>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

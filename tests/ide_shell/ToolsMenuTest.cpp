@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace ide;
+
 namespace {
 
 // A menu described as texts: "-" a separator, "+" Add Tool, anything else an item of its own.

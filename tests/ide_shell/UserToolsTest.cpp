@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ide;
+
 namespace {
 
 class UserToolsTest : public ::testing::Test {

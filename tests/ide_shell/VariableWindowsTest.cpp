@@ -38,6 +38,8 @@
 #include <filesystem>
 #include <functional>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+using namespace ide;
+
 namespace {
 
 class DocumentWindowsTest : public ::testing::Test {

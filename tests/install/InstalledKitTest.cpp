@@ -31,6 +31,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QTextCursor>
 
+namespace ide {
+
 CCallstackBar::CCallstackBar(QWidget* parent) : CGenericEditCtrlBar(parent)
 {
     setObjectName(QStringLiteral("Callstack%1").arg(kControlId));
@@ -18,3 +20,5 @@ void CCallstackBar::SetText(const std::string& text)
     setTextCursor(end);
     ensureCursorVisible();
 }
+
+} // namespace ide

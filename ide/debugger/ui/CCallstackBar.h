@@ -5,6 +5,8 @@
 #include "ide/debugger/IDebugWindows.h"
 #include "ide/debugger/ui/CGenericEditCtrlBar.h"
 
+namespace ide {
+
 class CCallstackBar : public CGenericEditCtrlBar, public IDebugCallStackWindow {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
 
     void SetText(const std::string& text) override;
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+namespace ide {
+
 CDebugVariableGrid::CDebugVariableGrid(CDebugVarsBar& bar, QWidget* parent) : CSuperGridCtrl(parent), bar_(bar)
 {
     setObjectName(QStringLiteral("VariableGrid%1").arg(kControlId));
@@ -46,3 +48,5 @@ void CDebugVariableGrid::keyPressEvent(QKeyEvent* event)
     }
     CSuperGridCtrl::keyPressEvent(event);
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include "platform/ui/CSuperGridCtrl.h"
 
+namespace ide {
+
 class CDebugVarsBar;
 
 class CDebugVariableGrid : public CSuperGridCtrl {
@@ -25,3 +27,5 @@ protected:
 private:
     CDebugVarsBar& bar_;
 };
+
+} // namespace ide

@@ -10,6 +10,7 @@
 
 #include <unordered_set>
 
+namespace ide {
 
 namespace {
 
@@ -312,3 +313,5 @@ void CDebugVarsBar::contextMenuEvent(QContextMenuEvent* event)
         OnExtend();
     event->accept();
 }
+
+} // namespace ide

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ide {
+
 class CIdeDebug;
 
 class CDebugVarsBar : public QWidget, public IDebugVariablesWindow {
@@ -87,3 +89,5 @@ private:
     WatchContext context_;
     QString statusText_;
 };
+
+} // namespace ide

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 // The edits take at most as many characters as the old dialog read.
@@ -163,3 +165,5 @@ void CEditExDlg::SetRefusal(const QString& note, bool beep)
     note_->setVisible(!note.isEmpty());
     ok_->setEnabled(note.isEmpty());
 }
+
+} // namespace ide

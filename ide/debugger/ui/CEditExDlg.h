@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace ide {
+
 class CEditExDlg : public QDialog {
     Q_OBJECT
 public:
@@ -56,3 +58,5 @@ private:
     QPushButton* cancel_;
     QLabel* note_;
 };
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 
+namespace ide {
+
 CGenericEditCtrlBar::CGenericEditCtrlBar(QWidget* parent) : QPlainTextEdit(parent)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -23,3 +25,5 @@ void CGenericEditCtrlBar::SetText(const std::string& text)
     setPlainText(QString::fromStdString(text));
     verticalScrollBar()->setValue(firstVisible == 0 ? 1 : firstVisible);
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CGenericEditCtrlBar : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ public:
     // line when that was the first line).
     virtual void SetText(const std::string& text);
 };
+
+} // namespace ide

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 using Key = HexEditModel::Key;
@@ -438,3 +440,5 @@ void CHexEditCtrl::contextMenuEvent(QContextMenuEvent* e)
     menu->exec(at);
     delete menu;
 }
+
+} // namespace ide

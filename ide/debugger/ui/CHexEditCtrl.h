@@ -13,6 +13,8 @@
 
 class QMenu;
 
+namespace ide {
+
 class CHexEditCtrl : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -85,3 +87,5 @@ private:
     QPoint pressPoint_;
     uint32_t pressCurrent_ = 0;
 };
+
+} // namespace ide

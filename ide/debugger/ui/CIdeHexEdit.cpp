@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace ide {
+
 CIdeHexEdit::CIdeHexEdit(QWidget* parent) : CHexEditCtrl(std::make_unique<IdeHexEditModel>(), parent)
 {
     setObjectName(QStringLiteral("HexEdit%1").arg(kControlId));
@@ -35,3 +37,5 @@ QMenu* CIdeHexEdit::MakeContextMenu()
     }
     return menu;
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include "ide/debugger/ui/CHexEditCtrl.h"
 
+namespace ide {
+
 class CIdeHexEdit : public CHexEditCtrl {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
 private:
     IdeHexEditModel& IdeModel();
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace ide {
+
 CIdeMaskedHexEdit::CIdeMaskedHexEdit(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("Address%1").arg(kControlId));
@@ -20,3 +22,5 @@ void CIdeMaskedHexEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
     }
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace ide {
+
 class CIdeMaskedHexEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     bool entered_ = false;
 };
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QTimer>
 
+namespace ide {
+
 CInplaceEdit::CInplaceEdit(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("InplaceEdit%1").arg(kControlId));
@@ -112,3 +114,5 @@ void CInplaceEdit::focusOutEvent(QFocusEvent* e)
     if (isVisible() && now != list && now != parentWidget())
         Post(kEnd);
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace ide {
+
 class CInplaceEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -42,3 +44,5 @@ private:
     int kind_ = 0;
     std::string letters_;
 };
+
+} // namespace ide

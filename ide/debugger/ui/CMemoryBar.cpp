@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace ide {
+
 CMemoryBar::CMemoryBar(QWidget* parent)
     : QWidget(parent), hex_(new CIdeHexEdit(this)), list_(new QComboBox(this)), address_(new CIdeMaskedHexEdit(this)),
       label_(new QLabel(QStringLiteral("&Address:"), this))
@@ -170,3 +172,5 @@ void CMemoryBar::resizeEvent(QResizeEvent* e)
         hex_->setGeometry(left, top + 2 * (row + 3), width, std::max(0, height - 2 * (row + 3)));
     }
 }
+
+} // namespace ide

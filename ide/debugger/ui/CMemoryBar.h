@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
+
+namespace ide {
+
 class CIdeDebug;
 class CIdeHexEdit;
 class CIdeMaskedHexEdit;
-class QComboBox;
-class QLabel;
 
 // One memory space of the simulator as the window keeps it.
 struct MemorySpaceBuffer {
@@ -80,3 +83,5 @@ private:
     int spaceCount_ = 0;
     int shown_ = 0;
 };
+
+} // namespace ide

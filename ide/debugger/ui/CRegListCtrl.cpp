@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+namespace ide {
+
 CRegListCtrl::CRegListCtrl(QWidget* parent) : QTableWidget(parent), editor_(new CInplaceEdit(viewport()))
 {
     setObjectName(QStringLiteral("RegList%1").arg(kControlId));
@@ -275,3 +277,5 @@ void CRegListCtrl::EditRegisterBits(const QPoint& globalPoint)
     session->GetSimulator()->SetRegister(name.c_str(), dialog.GetValue());
     ChangedByUser();
 }
+
+} // namespace ide

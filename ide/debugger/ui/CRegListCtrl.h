@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+namespace ide {
+
 class CEditExDlg;
 class CIdeDebug;
 class CInplaceEdit;
@@ -82,3 +84,5 @@ private:
     std::map<std::pair<int, int>, std::string> stopShown_; // as the previous stop left them
     std::map<std::pair<int, int>, bool> changed_;
 };
+
+} // namespace ide

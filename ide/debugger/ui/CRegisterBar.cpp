@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+namespace ide {
+
 CRegisterBar::CRegisterBar(QWidget* parent) : QWidget(parent), list_(new CRegListCtrl(this))
 {
     setObjectName(QStringLiteral("RegisterBar"));
@@ -11,3 +13,5 @@ CRegisterBar::CRegisterBar(QWidget* parent) : QWidget(parent), list_(new CRegLis
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 }
+
+} // namespace ide

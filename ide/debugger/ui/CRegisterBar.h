@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace ide {
+
 class CRegListCtrl;
 
 class CRegisterBar : public QWidget {
@@ -15,3 +17,5 @@ public:
 private:
     CRegListCtrl* list_;
 };
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+namespace ide {
+
 CSpecFeaturesBar::CSpecFeaturesBar(QWidget* parent) : QWidget(parent), grid_(new CSpecFeaturesGrid(this))
 {
     setObjectName(QStringLiteral("SpecFeaturesBar"));
@@ -9,3 +11,5 @@ CSpecFeaturesBar::CSpecFeaturesBar(QWidget* parent) : QWidget(parent), grid_(new
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
 }
+
+} // namespace ide

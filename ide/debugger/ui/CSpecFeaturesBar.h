@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace ide {
+
 class CSpecFeaturesBar : public QWidget {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ public:
 private:
     CSpecFeaturesGrid* grid_;
 };
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace ide {
+
 namespace {
 
 constexpr int kAllWindows = CIdeDebug::kMemory | CIdeDebug::kRegisters | CIdeDebug::kCallStack
@@ -208,3 +210,5 @@ void CSpecFeaturesGrid::OnEndEdit(Item* item, int column, const QString& text)
     }
     write(*simulator, row, feature);
 }
+
+} // namespace ide

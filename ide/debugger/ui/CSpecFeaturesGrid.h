@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace ide {
+
 class CIdeDebug;
 
 class CSpecFeaturesGrid : public CSuperGridCtrl, public IDebugSpecialFeaturesWindow {
@@ -55,3 +57,5 @@ private:
     IdeSimInterface* simulator_ = nullptr; // the attached session's
     std::vector<spec_feature> features_;
 };
+
+} // namespace ide

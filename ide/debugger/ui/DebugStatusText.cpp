@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+namespace ide {
+
 void ShowDebugStatusText(QWidget* from, const QString& text)
 {
     // A floating bar is a window of its own; its parent is still the main window.
@@ -12,3 +14,5 @@ void ShowDebugStatusText(QWidget* from, const QString& text)
             return;
         }
 }
+
+} // namespace ide

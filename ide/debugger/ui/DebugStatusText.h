@@ -6,9 +6,13 @@
 
 class QWidget;
 
+namespace ide {
+
 // The texts of a change refused while the simulated program runs.
 inline const QString kMemoryWhileRunningText = QStringLiteral("The program is running: memory can be changed once it stops.");
 inline const QString kRegisterWhileRunningText = QStringLiteral("The program is running: registers can be changed once it stops.");
 inline const QString kDebugRunningText = QStringLiteral("The program is running: stop it to change a value.");
 
 void ShowDebugStatusText(QWidget* from, const QString& text);
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CIdeHtmlDoc : public platform::Document {
 public:
     // Stores the path; the file is not read here (the view's navigation loads it), so the
@@ -17,3 +19,5 @@ public:
 private:
     std::string strPath_;
 };
+
+} // namespace ide

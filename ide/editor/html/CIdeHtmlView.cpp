@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+namespace ide {
+
 CIdeHtmlView::CIdeHtmlView(QWidget* parent) : QWebEngineView(parent)
 {
     commands_.on(cmd::FILE_PRINT, [this] { PrintWithDialog(); });
@@ -69,3 +71,5 @@ void CIdeHtmlView::PrintPreview()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
     preview.exec();
 }
+
+} // namespace ide

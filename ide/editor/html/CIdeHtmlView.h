@@ -12,6 +12,8 @@
 
 class QPrinter;
 
+namespace ide {
+
 class CIdeHtmlView : public QWebEngineView, public platform::DocumentView, public platform::CommandTarget {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     platform::CommandMap commands_;
     bool bPrinting_ = false;
 };
+
+} // namespace ide

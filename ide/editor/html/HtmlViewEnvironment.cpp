@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace ide {
+
 namespace {
 
 bool IsOffscreen()
@@ -32,3 +34,5 @@ void PrepareHtmlViewEnvironment()
     flags += flags.empty() ? "--disable-gpu" : " --disable-gpu";
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+namespace ide {
+
 namespace {
 
 Qt::DropAction ChosenEffect(const QDropEvent* e)
@@ -63,3 +65,5 @@ bool CEditDropTargetImpl::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
 }
+
+} // namespace ide

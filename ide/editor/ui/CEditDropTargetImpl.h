@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace ide {
+
 class CTextEditView;
 
 class CEditDropTargetImpl : public QObject {
@@ -20,3 +22,5 @@ protected:
 private:
     CTextEditView* pOwner_;
 };
+
+} // namespace ide

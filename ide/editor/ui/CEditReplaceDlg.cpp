@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CEditReplaceDlg::CEditReplaceDlg(CTextEditView* view) : QDialog(view), pBuddy_(view)
 {
     setWindowTitle(QStringLiteral("Replace"));
@@ -189,3 +191,5 @@ void CEditReplaceDlg::reject()
     ReadControls();
     QDialog::reject();
 }
+
+} // namespace ide

@@ -10,11 +10,14 @@
 
 #include <string>
 
-class CTextEditView;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ide {
+
+class CTextEditView;
 
 class CEditReplaceDlg : public QDialog {
     Q_OBJECT
@@ -66,3 +69,5 @@ private:
     QPushButton* pReplace_;
     QPushButton* pReplaceAll_;
 };
+
+} // namespace ide

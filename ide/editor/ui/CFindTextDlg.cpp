@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace ide {
+
 CFindTextDlg::CFindTextDlg(CTextView* view) : QDialog(view), pBuddy_(view)
 {
     RegisterTextViewStrings();
@@ -122,3 +124,5 @@ bool CFindTextDlg::OnFindNext()
     pBuddy_->setFocus();
     return true;
 }
+
+} // namespace ide

@@ -10,11 +10,14 @@
 
 #include <string>
 
-class CTextView;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+
+namespace ide {
+
+class CTextView;
 
 class CFindTextDlg : public QDialog {
     Q_OBJECT
@@ -50,3 +53,5 @@ private:
     QRadioButton* pDown_;
     QPushButton* pFindNext_;
 };
+
+} // namespace ide

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace ide {
+
 CGotoDlg::CGotoDlg(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("133"));
@@ -41,3 +43,5 @@ void CGotoDlg::accept()
     nLineNumber_ = LeadingNumber(edit_->text().toStdString());
     QDialog::accept();
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+namespace ide {
+
 class CGotoDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     QLineEdit* edit_;
     int nLineNumber_ = 0;
 };
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 CPopupList::CPopupList(QWidget* parent) : QListWidget(parent)
 {
     setFrameShape(QFrame::Box);
@@ -94,3 +96,5 @@ void CPopupList::mouseDoubleClickEvent(QMouseEvent* e)
     QListWidget::mouseDoubleClickEvent(e);
     ChooseCurrent();
 }
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ide {
+
 class CPopupList : public QListWidget {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QFont font_;
     std::vector<std::string> entries_;
 };
+
+} // namespace ide

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <fstream>
 
+namespace ide {
+
 namespace {
 
 std::string ExtensionAfterLastDot(const std::string& path)
@@ -293,3 +295,5 @@ std::string CSourceDoc::ProposedFileName() const
         name += extensions.substr(0, extensions.find(';'));
     return name;
 }
+
+} // namespace ide

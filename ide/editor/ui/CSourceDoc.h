@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+namespace ide {
+
 class CSourceView;
 
 class CSourceDoc : public platform::Document {
@@ -93,3 +95,5 @@ private:
     std::string strExtension_;
     std::filesystem::file_time_type fileTime_{};
 };
+
+} // namespace ide

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 struct MenuEntry {
@@ -336,3 +338,5 @@ void CSourceView::contextMenuEvent(QContextMenuEvent* e)
     pContextMenu_->exec(e->globalPos());
     e->accept();
 }
+
+} // namespace ide

@@ -13,10 +13,13 @@
 #include <optional>
 #include <string>
 
+class QMenu;
+
+namespace ide {
+
 class CPopupList;
 class CSourceDoc;
 class CTooltipWnd;
-class QMenu;
 class SourceViewHints;
 
 class CSourceView : public CTextEditView, public platform::DocumentView {
@@ -96,3 +99,5 @@ private:
     QPoint ptLastMouse_;
     QPoint ptTooltip_;
 };
+
+} // namespace ide

@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace ide {
+
 namespace {
 
 std::string FormatMenuText(unsigned formatId, unsigned defaultId, bool available, const std::string& description)
@@ -635,3 +637,5 @@ bool CTextEditView::InsertDroppedText(const QMimeData* data, QPoint point)
     EnsureVisible(end);
     return true;
 }
+
+} // namespace ide

@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
-class CEditDropTargetImpl;
 class QMimeData;
+
+namespace ide {
+
+class CEditDropTargetImpl;
 
 class CTextEditView : public CTextView {
     Q_OBJECT
@@ -102,3 +105,5 @@ private:
     Qt::MouseButtons heldButtons_; // pressed on this view: typing waits for their release
     std::unique_ptr<CEditDropTargetImpl> pDropTarget_;
 };
+
+} // namespace ide

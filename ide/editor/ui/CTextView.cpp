@@ -41,6 +41,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ide {
+
 namespace {
 
 LOGFONT DefaultFont()
@@ -1510,7 +1512,7 @@ bool CTextView::FindTextInRange(const std::string& text, TextPoint start, TextPo
                                 unsigned flags, bool wrap, TextPoint& found) const
 {
     SearchLines lines{GetLineCount(), [this](int line) { return GetLineChars(line); }};
-    return ::FindTextInRange(lines, text, start, rangeStart, rangeEnd, flags, wrap, found);
+    return ide::FindTextInRange(lines, text, start, rangeStart, rangeEnd, flags, wrap, found);
 }
 
 bool CTextView::FindText(const std::string& text, TextPoint start, unsigned flags, bool wrap, TextPoint& found) const
@@ -1688,3 +1690,5 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     }
     dc.end();
 }
+
+} // namespace ide

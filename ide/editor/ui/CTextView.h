@@ -24,15 +24,17 @@
 #include <string>
 #include <vector>
 
-class CTextBuffer;
-class COptions;
 class QMimeData;
 class QPainter;
 class QPrinter;
-
 namespace platform {
 class Profile;
 }
+
+namespace ide {
+
+class CTextBuffer;
+class COptions;
 
 class CTextView : public QAbstractScrollArea, public ITextBufferView, public platform::CommandTarget {
     Q_OBJECT
@@ -295,3 +297,5 @@ private:
     bool bHoldUpdates_ = false;
     bool bScrolledWhileHeld_ = false;
 };
+
+} // namespace ide

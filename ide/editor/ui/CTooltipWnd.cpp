@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace ide {
+
 CTooltipWnd::CTooltipWnd(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::ArrowCursor);
@@ -48,3 +50,5 @@ void CTooltipWnd::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(font_);
     painter.drawText(2, 2 + metrics.ascent(), QString::fromStdString(text_));
 }
+
+} // namespace ide

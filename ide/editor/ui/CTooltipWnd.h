@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CTooltipWnd : public QWidget {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
     QFont font_;
     std::string text_;
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace ide {
+
 std::optional<WholeLineColors> WholeLineColorsForFlags(uint32_t flags)
 {
     constexpr Rgb white = MakeRgb(255, 255, 255);
@@ -34,3 +36,5 @@ int MarginIconForFlags(uint32_t flags)
     }
     return -1;
 }
+
+} // namespace ide

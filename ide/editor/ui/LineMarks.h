@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace ide {
+
 // 0x00RRGGBB.
 using Rgb = uint32_t;
 constexpr Rgb MakeRgb(int r, int g, int b)
@@ -24,3 +26,5 @@ constexpr int MARGIN_ICON_COUNT = 15;
 // The margin icon of the first mark the line has, in the order execution, breakpoint,
 // error, bookmarks 1-9, bookmark 0, unnamed bookmark, invalid breakpoint; -1 for none.
 int MarginIconForFlags(uint32_t flags);
+
+} // namespace ide

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace ide {
+
 namespace {
 
 QPixmap DrawIcon(int index)
@@ -56,3 +58,5 @@ const QPixmap& MarginIcon(int index)
     }();
     return icons[static_cast<size_t>(index)];
 }
+
+} // namespace ide

@@ -5,4 +5,8 @@
 
 #include <QPixmap>
 
+namespace ide {
+
 const QPixmap& MarginIcon(int index);
+
+} // namespace ide

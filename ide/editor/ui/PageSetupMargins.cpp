@@ -2,6 +2,8 @@
 
 #include "platform/Profile.h"
 
+namespace ide {
+
 namespace {
 constexpr const char* kSection = "TextEdit\\PageSetup";
 }
@@ -25,3 +27,5 @@ void PageSetupMargins::Save(const platform::Profile& profile) const
     profile.writeInt(kSection, "TopMargin", top);
     profile.writeInt(kSection, "BottomMargin", bottom);
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@ namespace platform {
 class Profile;
 }
 
+namespace ide {
+
 struct PageSetupMargins {
     int left = 1500;
     int right = 1500;
@@ -18,3 +20,5 @@ struct PageSetupMargins {
 
     bool operator==(const PageSetupMargins&) const = default;
 };
+
+} // namespace ide

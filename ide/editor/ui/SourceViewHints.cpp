@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace ide {
+
 namespace {
 
 struct KeyPair {
@@ -123,3 +125,5 @@ bool SourceViewHints::eventFilter(QObject* watched, QEvent* e)
         return PreTranslate(static_cast<QKeyEvent*>(e)->key(), true);
     return QObject::eventFilter(watched, e);
 }
+
+} // namespace ide

@@ -8,10 +8,13 @@
 
 #include <string>
 
+class QFont;
+
+namespace ide {
+
 class CPopupList;
 class CSourceView;
 class CTooltipWnd;
-class QFont;
 
 class SourceViewHints : public QObject {
     Q_OBJECT
@@ -46,3 +49,5 @@ private:
     CTooltipWnd* pTooltip_;
     CPopupList* pList_;
 };
+
+} // namespace ide

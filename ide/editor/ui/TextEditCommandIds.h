@@ -3,6 +3,8 @@
 // commands, in platform/ui/CommandIds.h).
 #pragma once
 
+namespace ide {
+
 enum : unsigned {
     ID_EDIT_DELETE = 37000,
     ID_EDIT_DELETE_BACK = 37001,
@@ -11,3 +13,5 @@ enum : unsigned {
     ID_EDIT_SWITCH_OVRMODE = 37005,
     ID_EDIT_INDICATOR_READ = 37901,
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace ide {
+
 void RegisterTextEditStrings()
 {
     static std::once_flag once;
@@ -15,3 +17,5 @@ void RegisterTextEditStrings()
         table.add(IDS_MENU_REDO_DEFAULT, "&Redo\tCtrl+Y");
     });
 }
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 int Advance(char c, int column, int tabSize)
@@ -68,3 +70,5 @@ std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int s
     }
     return out;
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace ide {
+
 // The line's length with tabs expanded.
 int ExpandedLength(std::string_view line, int tabSize);
 // The display column at which the character at charIndex starts (charIndex may be the
@@ -21,3 +23,5 @@ int NearestCharIndexAtColumn(std::string_view line, int column, int tabSize);
 // The characters from charIndex on with tabs turned into blanks up to each tab stop;
 // startColumn is the display column of charIndex.
 std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int startColumn, int tabSize);
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace ide {
+
 inline bool PointLess(TextPoint a, TextPoint b)
 {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
@@ -24,3 +26,5 @@ inline TextRange OrderedRange(TextPoint a, TextPoint b)
 {
     return PointLess(b, a) ? TextRange{b, a} : TextRange{a, b};
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+namespace ide {
+
 namespace {
 
 bool IsWholeWordAt(std::string_view line, size_t pos, size_t length)
@@ -86,3 +88,5 @@ bool FindTextInRange(const SearchLines& lines, std::string_view what, TextPoint 
         return true;
     return wrap && SearchDown(lines, what, rangeStart, rangeEnd, flags, found);
 }
+
+} // namespace ide

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+namespace ide {
+
 constexpr unsigned FIND_MATCH_CASE = 0x1;
 constexpr unsigned FIND_WHOLE_WORD = 0x2;
 constexpr unsigned FIND_DIRECTION_UP = 0x10;
@@ -27,3 +29,5 @@ struct SearchLines {
 // pass covers the range (down) or every line from the last one upwards (up).
 bool FindTextInRange(const SearchLines& lines, std::string_view what, TextPoint start, TextPoint rangeStart,
                      TextPoint rangeEnd, unsigned flags, bool wrap, TextPoint& found);
+
+} // namespace ide

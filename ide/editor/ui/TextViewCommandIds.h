@@ -3,6 +3,8 @@
 // platform/ui/CommandIds.h). An odd id of a move extends the selection.
 #pragma once
 
+namespace ide {
+
 enum : unsigned {
     ID_EDIT_CHAR_LEFT = 37100,
     ID_EDIT_EXT_CHAR_LEFT = 37101,
@@ -43,3 +45,5 @@ enum : unsigned {
     ID_EDIT_INDICATOR_CRLF = 37902,
     ID_EDIT_INDICATOR_POSITION = 37903,
 };
+
+} // namespace ide

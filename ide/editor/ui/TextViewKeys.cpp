@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace ide {
+
 namespace {
 
 struct KeyEntry {
@@ -84,3 +86,5 @@ unsigned TextEditCommandForKey(int key, Qt::KeyboardModifiers modifiers)
     static const std::vector<KeyEntry> table = BuildEditTable();
     return Lookup(table, key, modifiers);
 }
+
+} // namespace ide

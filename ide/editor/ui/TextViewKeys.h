@@ -4,7 +4,11 @@
 
 #include <Qt>
 
+namespace ide {
+
 // The command of a key press, or 0 when the table has none.
 unsigned TextViewCommandForKey(int key, Qt::KeyboardModifiers modifiers);
 // The editing view's own command of a key press, or 0.
 unsigned TextEditCommandForKey(int key, Qt::KeyboardModifiers modifiers);
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace ide {
+
 std::string CannotFindStringText(const std::string& text)
 {
     RegisterTextViewStrings();
@@ -19,3 +21,5 @@ void RegisterTextViewStrings()
     static std::once_flag once;
     std::call_once(once, [] { platform::StringTable::instance().add(IDS_CANNOT_FIND_STRING, "Cannot find string\"%s\""); });
 }
+
+} // namespace ide

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 bool IsContinuation(unsigned char c)
@@ -74,3 +76,5 @@ int CharBoundaryAtOrBefore(std::string_view line, int pos)
             return start;
     return pos;
 }
+
+} // namespace ide

@@ -5,9 +5,13 @@
 
 #include <string_view>
 
+namespace ide {
+
 // The index after the character that starts at pos (pos itself at the line's end).
 int NextCharBoundary(std::string_view line, int pos);
 // The index of the character that ends at pos (0 at the line's start).
 int PrevCharBoundary(std::string_view line, int pos);
 // pos rounded down to the start of the character it falls in.
 int CharBoundaryAtOrBefore(std::string_view line, int pos);
+
+} // namespace ide

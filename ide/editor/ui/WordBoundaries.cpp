@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace ide {
+
 bool IsWordChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -65,3 +67,5 @@ int SelectWordEnd(std::string_view line, int pos)
         ++pos;
     return pos;
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace ide {
+
 bool IsWordChar(char c);      // letter, digit or "_"
 bool IsSelectWordChar(char c); // the same or "$"
 bool IsBlank(char c);          // blank or tab
@@ -15,3 +17,5 @@ int WordRightInLine(std::string_view line, int pos);
 // The start / end of the word of mouse selection around pos.
 int SelectWordStart(std::string_view line, int pos);
 int SelectWordEnd(std::string_view line, int pos);
+
+} // namespace ide

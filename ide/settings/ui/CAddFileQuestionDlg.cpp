@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CAddFileQuestionDlg::CAddFileQuestionDlg(const std::string& filePath, QWidget* parent)
     : QDialog(parent), path_(filePath), copyButton_(new QRadioButton(this)), useButton_(new QRadioButton(this))
 {
@@ -36,3 +38,5 @@ void CAddFileQuestionDlg::accept()
     copy_ = copyButton_->isChecked() ? 1 : 0;
     QDialog::accept();
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 
 class QRadioButton;
 
+namespace ide {
+
 class CAddFileQuestionDlg : public QDialog {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ private:
     QRadioButton* copyButton_;
     QRadioButton* useButton_;
 };
+
+} // namespace ide

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CAddVisualPluginDlg::CAddVisualPluginDlg(QWidget* parent) : QDialog(parent), list_(new QListWidget(this))
 {
     setObjectName(QStringLiteral("AddVisualPluginDlg"));
@@ -56,3 +58,5 @@ void CAddVisualPluginDlg::accept()
     name_ = item->text().toStdString();
     QDialog::accept();
 }
+
+} // namespace ide

@@ -9,6 +9,8 @@
 
 class QListWidget;
 
+namespace ide {
+
 class CAddVisualPluginDlg : public QDialog {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     QListWidget* list_;
     std::string name_;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 namespace {
 
 constexpr int kTitleBarRoom = 160; // pixels for the icon and the buttons of a title bar
@@ -53,3 +55,5 @@ void CCreateFileOptionsDlg::accept()
         }
     QApplication::beep();
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 class QRadioButton;
 class QVBoxLayout;
 
+namespace ide {
+
 class CCreateFileOptionsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     std::string chosen_;
     QVBoxLayout* list_;
 };
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace ide {
+
 CEnvListCtrl::CEnvListCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
@@ -32,3 +34,5 @@ void CEnvListCtrl::keyPressEvent(QKeyEvent* event)
     if (after.isValid() && after != before && selectionModel()->isSelected(after))
         emit rowClicked(after.row());
 }
+
+} // namespace ide

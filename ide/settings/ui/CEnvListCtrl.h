@@ -5,6 +5,8 @@
 
 #include <QTreeWidget>
 
+namespace ide {
+
 class CEnvListCtrl : public QTreeWidget {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CExistingProjectDlg::CExistingProjectDlg(const std::vector<std::string>& projects, QWidget* parent)
     : QDialog(parent), projects_(projects), list_(new QListWidget(this)),
       open_(new QRadioButton(QStringLiteral("Open existing project"), this)),
@@ -38,3 +40,5 @@ void CExistingProjectDlg::accept()
     chosen_ = projects_[static_cast<std::size_t>(row)];
     QDialog::accept();
 }
+
+} // namespace ide

@@ -10,6 +10,8 @@
 class QListWidget;
 class QRadioButton;
 
+namespace ide {
+
 class CExistingProjectDlg : public QDialog {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QRadioButton* open_;
     QRadioButton* create_;
 };
+
+} // namespace ide

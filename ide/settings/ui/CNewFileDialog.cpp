@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace ide {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -192,3 +194,5 @@ void CNewFileDialog::reject()
     }
     QDialog::reject();
 }
+
+} // namespace ide

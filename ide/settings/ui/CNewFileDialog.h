@@ -17,6 +17,8 @@ namespace platform {
 class DocTemplate;
 }
 
+namespace ide {
+
 class CNewFileDialog : public QDialog {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ private:
     QLineEdit* locationEdit_;
     QPushButton* ok_;
 };
+
+} // namespace ide

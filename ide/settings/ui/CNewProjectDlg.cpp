@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 const char* const kNoDebugger = "[no debugger]";
@@ -285,3 +287,5 @@ void CNewProjectDlg::accept()
     chip_ = text(chipList_);
     QDialog::accept();
 }
+
+} // namespace ide

@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 
-class COptions;
-class ISimDeviceCatalogue;
-class ISimDevices;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace ide {
+
+class COptions;
+class ISimDeviceCatalogue;
+class ISimDevices;
 
 class CNewProjectDlg : public QDialog {
     Q_OBJECT
@@ -66,3 +69,5 @@ private:
     QComboBox* manufacturerList_;
     QComboBox* chipList_;
 };
+
+} // namespace ide

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace ide {
+
 COptionPages::COptionPages(COptions& options, IOptionsHost* host, QWidget* parent, int firstPage)
     : QDialog(parent), options_(options), host_(host), tabs_(new QTabWidget(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
@@ -89,3 +91,5 @@ void COptionPages::ApplyChanges()
     if (host_)
         host_->RecreateDefaultProject();
 }
+
+} // namespace ide

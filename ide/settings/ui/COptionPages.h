@@ -8,11 +8,14 @@
 
 #include <vector>
 
+class QDialogButtonBox;
+class QTabWidget;
+
+namespace ide {
+
 class COptionPropertyPage;
 class COptions;
 class IOptionsHost;
-class QDialogButtonBox;
-class QTabWidget;
 
 class COptionPages : public QDialog {
     Q_OBJECT
@@ -51,3 +54,5 @@ private:
     bool switching_ = false;
     int showStartupDialog_;
 };
+
+} // namespace ide

@@ -1,5 +1,7 @@
 #include "ide/settings/ui/COptionPropertyPage.h"
 
+namespace ide {
+
 void COptionPropertyPage::Initialize()
 {
     if (initialized_)
@@ -13,3 +15,5 @@ void COptionPropertyPage::showEvent(QShowEvent* event)
     Initialize();
     QWidget::showEvent(event);
 }
+
+} // namespace ide

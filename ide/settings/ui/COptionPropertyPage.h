@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace ide {
+
 class COptionPages;
 class COptions;
 
@@ -42,3 +44,5 @@ private:
     bool initialized_ = false;
     COptionPages* sheet_ = nullptr;
 };
+
+} // namespace ide

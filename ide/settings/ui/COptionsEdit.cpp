@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace ide {
+
 namespace {
 
 QCheckBox* checkBox(const char* id, const char* text, QWidget* parent)
@@ -100,3 +102,5 @@ void COptionsEdit::ApplyOptions()
     options_->ReplaceTabsWithSpaces = replaceTabs_;
     options_->LoadKeywordTable();
 }
+
+} // namespace ide

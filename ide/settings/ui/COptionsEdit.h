@@ -9,6 +9,8 @@
 class QCheckBox;
 class QSpinBox;
 
+namespace ide {
+
 class COptionsEdit : public COptionPropertyPage {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QCheckBox* replace_;
     FontChoice font_;
 };
+
+} // namespace ide

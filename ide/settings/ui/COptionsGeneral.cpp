@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+namespace ide {
+
 COptionsGeneral::COptionsGeneral(QWidget* parent)
     : COptionPropertyPage(parent), showStartup_(new QCheckBox(QStringLiteral("Show Welcome Window on start "), this))
 {
@@ -19,3 +21,5 @@ void COptionsGeneral::OnInitDialog()
 {
     BindStartupCheckBox(showStartup_, Sheet());
 }
+
+} // namespace ide

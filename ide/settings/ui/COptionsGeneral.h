@@ -5,6 +5,8 @@
 
 class QCheckBox;
 
+namespace ide {
+
 class COptionsGeneral : public COptionPropertyPage {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ protected:
 private:
     QCheckBox* showStartup_;
 };
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace ide {
+
 COptionsLoader::COptionsLoader(QWidget* parent)
     : COptionPropertyPage(parent), serial_(new SerialGroup(this)),
       delayLabel_(new QLabel(QStringLiteral("Inter-packet Delay (10-50 ms):"), this)), delay_edit_(new QLineEdit(this)),
@@ -109,3 +111,5 @@ void COptionsLoader::ApplyOptions()
     options_->iterpacketDelay = delay_;
     options_->SetLoaders(selected_, names_, records_);
 }
+
+} // namespace ide

@@ -12,6 +12,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace ide {
+
 class COptionsLoader : public COptionPropertyPage {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QLineEdit* delay_edit_;
     QLineEdit* runCommand_;
 };
+
+} // namespace ide

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 COptionsTerminal::COptionsTerminal(QWidget* parent)
     : COptionPropertyPage(parent), serial_(new SerialGroup(this)), log_(new QCheckBox(QStringLiteral("Log to file"), this)),
       path_(new QLineEdit(this)), browse_(new QPushButton(QStringLiteral("&Browse"), this)),
@@ -129,3 +131,5 @@ void COptionsTerminal::ApplyOptions()
         Sheet()->Host()->RestoreBoardMode();
     }
 }
+
+} // namespace ide

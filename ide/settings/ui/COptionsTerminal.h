@@ -13,6 +13,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace ide {
+
 class COptionsTerminal : public COptionPropertyPage {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QComboBox* encodingBox_;
     FontChoice font_;
 };
+
+} // namespace ide

@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+namespace ide {
+
 CProjectCompiler::CProjectCompiler(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectCompiler"));
@@ -41,3 +43,5 @@ void CProjectCompiler::ApplySettings()
     settings_->objExtension = text(objExtension_);
     SetModified(false);
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
+namespace ide {
+
 class CProjectCompiler : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ private:
     QLineEdit* asmExtension_;
     QLineEdit* objExtension_;
 };
+
+} // namespace ide

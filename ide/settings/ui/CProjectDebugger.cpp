@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CProjectDebugger::CProjectDebugger(QWidget* parent)
     : CProjectPropertyPage(parent),
       interrupts_(MakeCheckBox("1126", "Simulate Interrupts",
@@ -39,3 +41,5 @@ void CProjectDebugger::ApplySettings()
     settings_->simulatePortsHw = portsHw_->isChecked() ? 1 : 0;
     SetModified(false);
 }
+
+} // namespace ide

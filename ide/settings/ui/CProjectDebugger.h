@@ -6,6 +6,8 @@
 
 class QCheckBox;
 
+namespace ide {
+
 class CProjectDebugger : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ private:
     QCheckBox* comports_;
     QCheckBox* portsHw_;
 };
+
+} // namespace ide

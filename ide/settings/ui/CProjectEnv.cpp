@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace ide {
+
 CProjectEnv::CProjectEnv(QWidget* parent)
     : CProjectPropertyPage(parent), list_(new QComboBox(this)), listButton_(new QToolButton(this)),
       properties_(new QAction(QStringLiteral("Properties"), this))
@@ -99,3 +101,5 @@ void CProjectEnv::OnEnvironmentProperties()
     }
     FillEnvironmentList();
 }
+
+} // namespace ide

@@ -11,6 +11,8 @@
 class QAction;
 class QToolButton;
 
+namespace ide {
+
 class CProjectEnv : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     QAction* properties_;
     std::vector<std::string> entries_;
 };
+
+} // namespace ide

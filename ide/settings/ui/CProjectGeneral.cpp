@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 QComboBox* makeList(QWidget* page, const char* id, const char* tip)
@@ -202,3 +204,5 @@ void CProjectGeneral::ApplySettings()
         project_.manufacturerId = chosen(manufacturers_);
     SetModified(false);
 }
+
+} // namespace ide

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace ide {
+
 class COptions;
 class CProject;
 class ISimDeviceCatalogue;
@@ -62,3 +64,5 @@ private:
     QCheckBox* run_;
     QCheckBox* openListing_;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+namespace ide {
+
 CProjectLinker::CProjectLinker(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectLinker"));
@@ -31,3 +33,5 @@ void CProjectLinker::ApplySettings()
     settings_->SetLinkExtensionsText(text(extensions_));
     SetModified(false);
 }
+
+} // namespace ide

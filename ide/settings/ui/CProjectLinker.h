@@ -4,6 +4,8 @@
 
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
+namespace ide {
+
 class CProjectLinker : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ private:
     QLineEdit* link_;
     QLineEdit* extensions_;
 };
+
+} // namespace ide

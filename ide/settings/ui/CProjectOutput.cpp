@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace ide {
+
 namespace {
 
 QLabel* hint(QWidget* page, const char* text)
@@ -74,3 +76,5 @@ void CProjectOutput::TakeBrowsedFile(bool ok, const QString& path)
     file_->setText(path);
     SetModified(true);
 }
+
+} // namespace ide

@@ -5,6 +5,8 @@
 
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
+namespace ide {
+
 class CProjectOutput : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
     QLineEdit* extension_;
     QLineEdit* command_;
 };
+
+} // namespace ide

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 CProjectPages::CProjectPages(CProject& project, COptions& options, const ISimDeviceCatalogue& simDevices, QWidget* parent,
                              int firstPage)
     : QDialog(parent), project_(project), tabs_(new QTabWidget(this)),
@@ -89,3 +91,5 @@ bool CProjectPages::Edit(CProject& project, COptions& options, const ISimDeviceC
     CProjectPages sheet(project, options, simDevices, parent);
     return sheet.exec() == QDialog::Accepted;
 }
+
+} // namespace ide

@@ -10,12 +10,15 @@
 #include <functional>
 #include <vector>
 
-class COptions;
-class CProject;
-class ISimDeviceCatalogue;
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
+
+namespace ide {
+
+class COptions;
+class CProject;
+class ISimDeviceCatalogue;
 
 class CProjectPages : public QDialog {
     Q_OBJECT
@@ -59,3 +62,5 @@ private:
     QDialogButtonBox* buttons_;
     std::vector<Entry> pages_; // in the sheet's order
 };
+
+} // namespace ide

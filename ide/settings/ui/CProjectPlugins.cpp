@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 using namespace platform::automation;
 
 namespace {
@@ -132,3 +134,5 @@ void CProjectPlugins::OnDeletePlugin()
             delete list_->takeItem(row);
     SetModified(true);
 }
+
+} // namespace ide

@@ -11,10 +11,11 @@
 
 class QListWidget;
 class QPushButton;
-
 namespace platform::automation {
 struct Guid;
 }
+
+namespace ide {
 
 class CProjectPlugins : public CProjectPropertyPage {
     Q_OBJECT
@@ -46,3 +47,5 @@ private:
     QPushButton* delete_;
     std::vector<std::string> plugins_;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+namespace ide {
+
 CProjectPostBuild::CProjectPostBuild(QWidget* parent) : CProjectPropertyPage(parent), condition_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("ProjectPostBuild"));
@@ -44,3 +46,5 @@ void CProjectPostBuild::ApplySettings()
     settings_->postBuildAlwaysExecute = conditionText_;
     SetModified(false);
 }
+
+} // namespace ide

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ide {
+
 class CProjectPostBuild : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
     // stays as it is.
     std::string conditionText_;
 };
+
+} // namespace ide

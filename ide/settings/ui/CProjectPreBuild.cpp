@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+namespace ide {
+
 CProjectPreBuild::CProjectPreBuild(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectPreBuild"));
@@ -26,3 +28,5 @@ void CProjectPreBuild::ApplySettings()
     settings_->preBuildCommand = platform::trimmed(text(command_));
     SetModified(false);
 }
+
+} // namespace ide

@@ -3,6 +3,8 @@
 
 #include "ide/settings/ui/CProjectPropertyPage.h"
 
+namespace ide {
+
 class CProjectPreBuild : public CProjectPropertyPage {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
 private:
     QLineEdit* command_;
 };
+
+} // namespace ide

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace ide {
+
 void CProjectPropertyPage::SetModified(bool modified)
 {
     if (modified == modified_)
@@ -76,3 +78,5 @@ std::string CProjectPropertyPage::text(const QLineEdit* edit)
 {
     return edit->text().toStdString();
 }
+
+} // namespace ide

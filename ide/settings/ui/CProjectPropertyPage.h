@@ -8,12 +8,15 @@
 
 #include <string>
 
-class CProjectSettings;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+
+namespace ide {
+
+class CProjectSettings;
 
 class CProjectPropertyPage : public QWidget {
     Q_OBJECT
@@ -54,3 +57,5 @@ protected:
 private:
     bool modified_ = false;
 };
+
+} // namespace ide

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ide {
+
 CPropertiesDlg::CPropertiesDlg(QWidget* parent)
     : QDialog(parent), absolute_(new QLineEdit(this)), relative_(new QLineEdit(this))
 {
@@ -34,3 +36,5 @@ void CPropertiesDlg::SetRelativePath(const std::string& path)
 {
     relative_->setText(QString::fromStdString(path));
 }
+
+} // namespace ide

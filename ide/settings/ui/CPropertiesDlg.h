@@ -8,6 +8,8 @@
 
 class QLineEdit;
 
+namespace ide {
+
 class CPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ private:
     QLineEdit* absolute_;
     QLineEdit* relative_;
 };
+
+} // namespace ide

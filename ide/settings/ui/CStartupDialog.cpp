@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 } // namespace
@@ -174,3 +176,5 @@ void CStartupDialog::reject()
     showAtStartup = show_->isChecked() ? 1 : 0;
     QDialog::reject();
 }
+
+} // namespace ide

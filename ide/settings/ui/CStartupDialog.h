@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
-class COptions;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace ide {
+
+class COptions;
 
 class CStartupDialog : public QDialog {
     Q_OBJECT
@@ -62,3 +65,5 @@ private:
     QComboBox* toolkits_;
     QTreeWidget* examples_;
 };
+
+} // namespace ide

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace ide {
+
 namespace {
 
 QString q(const std::string& s)
@@ -147,3 +149,5 @@ void CToolkitEnvDlg::OnDelete()
     current_ = -1;
     FillList();
 }
+
+} // namespace ide

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-class CEnvListCtrl;
 class QLineEdit;
 class QPushButton;
+
+namespace ide {
+
+class CEnvListCtrl;
 
 class CToolkitEnvDlg : public QDialog {
     Q_OBJECT
@@ -44,3 +47,5 @@ private:
     std::vector<std::string> entries_;
     CEnvListCtrl* list_;
 };
+
+} // namespace ide

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+namespace ide {
+
 namespace {
 
 QIcon image(int index)
@@ -187,3 +189,5 @@ void CTreeViewFile::contextMenuEvent(QContextMenuEvent* event)
     else
         QTreeWidget::contextMenuEvent(event);
 }
+
+} // namespace ide

@@ -11,6 +11,8 @@
 
 class QMenu;
 
+namespace ide {
+
 class CTreeViewFile : public QTreeWidget {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     QMenu* lastMenu_ = nullptr;
     QAction* enableAction_;
 };
+
+} // namespace ide

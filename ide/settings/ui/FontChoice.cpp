@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace ide {
+
 std::optional<LOGFONT> AskFixedPitchFont(const LOGFONT& current, QWidget* parent)
 {
     QFontDialog dialog(parent);
@@ -61,3 +63,5 @@ void FontChoice::Show()
 {
     sample_->setFont(LogFontToQFont(font_));
 }
+
+} // namespace ide

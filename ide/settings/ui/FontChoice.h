@@ -11,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace ide {
+
 inline constexpr const char* kFontSample = "AaBbCcXxYyZz";
 
 // The font the user chose, or nothing when the dialog was cancelled or left as it came up.
@@ -41,3 +43,5 @@ private:
     QLineEdit* sample_;
     QPushButton* button_;
 };
+
+} // namespace ide

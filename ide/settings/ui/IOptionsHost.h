@@ -3,6 +3,8 @@
 // the editor options, and the unnamed default project follows the new defaults.
 #pragma once
 
+namespace ide {
+
 struct TerminalSettings;
 
 class IOptionsHost {
@@ -18,3 +20,5 @@ public:
     // new defaults.
     virtual void RecreateDefaultProject() = 0;
 };
+
+} // namespace ide

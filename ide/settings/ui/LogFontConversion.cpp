@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace ide {
+
 QFont LogFontToQFont(const LOGFONT& lf)
 {
     QFont font(QString::fromStdString(lf.faceName));
@@ -27,3 +29,5 @@ LOGFONT QFontToLogFont(const QFont& font, LOGFONT base)
     base.strikeOut = font.strikeOut() ? 1 : 0;
     return base;
 }
+
+} // namespace ide

@@ -6,7 +6,11 @@
 
 #include <QFont>
 
+namespace ide {
+
 // A face the machine lacks still gives a fixed-pitch font.
 QFont LogFontToQFont(const LOGFONT& lf);
 // The fields a font dialog decides; the rest of base stays.
 LOGFONT QFontToLogFont(const QFont& font, LOGFONT base);
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <QListWidgetItem>
 
+namespace ide {
+
 class NoCaseListItem : public QListWidgetItem {
 public:
     explicit NoCaseListItem(const QString& text) : QListWidgetItem(text) {}
@@ -12,3 +14,5 @@ public:
         return text().compare(other.text(), Qt::CaseInsensitive) < 0;
     }
 };
+
+} // namespace ide

@@ -3,6 +3,8 @@
 #include "ide/settings/ui/SerialGroup.h"
 #include "platform/MessageBox.h"
 
+namespace ide {
+
 bool CheckPortChosen(const SerialGroup& serial, int port)
 {
     if (port != -1 || !serial.HasPorts())
@@ -10,3 +12,5 @@ bool CheckPortChosen(const SerialGroup& serial, int port)
     platform::messageBox("Please select valid COM port from the list.", {}, platform::MB_OK | platform::MB_ICONINFORMATION);
     return false;
 }
+
+} // namespace ide

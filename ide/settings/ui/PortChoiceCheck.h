@@ -2,7 +2,11 @@
 // offers any.
 #pragma once
 
+namespace ide {
+
 class SerialGroup;
 
 // False (after the message) when the list has ports and none is chosen.
 bool CheckPortChosen(const SerialGroup& serial, int port);
+
+} // namespace ide

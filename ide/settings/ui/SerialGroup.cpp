@@ -20,6 +20,8 @@
 #include <map>
 #include <vector>
 
+namespace ide {
+
 namespace {
 
 constexpr int kMaxPorts = 256;
@@ -249,3 +251,5 @@ void SerialGroup::Release()
         b->setEnabled(true);
     baud_->setEnabled(true);
 }
+
+} // namespace ide

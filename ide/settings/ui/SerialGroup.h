@@ -14,6 +14,8 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace ide {
+
 // What the controls edit: table indices, the port (0-based, -1 none) and echo.
 struct SerialChoice {
     SerialIndices indices;
@@ -72,3 +74,5 @@ private:
     QButtonGroup* stop_;
     QButtonGroup* echo_;
 };
+
+} // namespace ide

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+namespace ide {
+
 void BindStartupCheckBox(QCheckBox* box, COptionPages* sheet)
 {
     if (!sheet)
@@ -12,3 +14,5 @@ void BindStartupCheckBox(QCheckBox* box, COptionPages* sheet)
     QObject::connect(box, &QCheckBox::toggled, sheet, [sheet](bool on) { sheet->SetShowStartupDialog(on ? 1 : 0); });
     QObject::connect(sheet, &COptionPages::showStartupDialogChanged, box, [box](int value) { box->setChecked(value != 0); });
 }
+
+} // namespace ide

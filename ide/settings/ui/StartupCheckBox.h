@@ -2,8 +2,13 @@
 // sheet's one value and follow each other.
 #pragma once
 
-class COptionPages;
 class QCheckBox;
+
+namespace ide {
+
+class COptionPages;
 
 // Shows the sheet's value and keeps box and value the same in both directions.
 void BindStartupCheckBox(QCheckBox* box, COptionPages* sheet);
+
+} // namespace ide

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <set>
 
+using namespace ide;
+
 namespace fs = std::filesystem;
 
 namespace {

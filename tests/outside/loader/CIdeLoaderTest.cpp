@@ -17,6 +17,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+using namespace ide;
+
 namespace {
 
 constexpr int kPort = 4; // COM5

@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 
+using namespace ide;
+
 namespace {
 
 using testsupport::TempDir;

@@ -13,6 +13,8 @@
 #include <regex>
 #include <sstream>
 
+using namespace ide;
+
 namespace {
 
 using testsupport::TempDir;

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace ide;
+
 namespace {
 
 using namespace simtest;

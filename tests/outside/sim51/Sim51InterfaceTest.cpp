@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace ide;
+
 namespace {
 
 using namespace simtest;

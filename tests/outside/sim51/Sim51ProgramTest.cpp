@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+using namespace ide;
+
 namespace {
 
 using namespace simtest;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace ide;
+
 namespace {
 
 using namespace simtest;
