@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace board {
+
 std::optional<int> LeadingInteger(const char* text)
 {
     char* end = nullptr;
@@ -14,3 +16,5 @@ std::optional<int> LeadingInteger(const char* text)
         return std::nullopt;
     return static_cast<int>(value);
 }
+
+} // namespace board

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace board {
+
 namespace {
 
 struct Framing {
@@ -45,6 +47,10 @@ void printUsage()
 }
 
 } // namespace
+
+} // namespace board
+
+using namespace board;
 
 int main(int argc, char** argv)
 {

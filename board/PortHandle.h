@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+namespace board {
+
 class PortHandle {
 public:
     explicit PortHandle(int fd) : fd_(fd) {}
@@ -19,3 +21,5 @@ public:
 private:
     int fd_;
 };
+
+} // namespace board

@@ -5,6 +5,8 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+namespace board {
+
 namespace {
 
 enum class Direction { Read, Write };
@@ -127,3 +129,5 @@ int ReadWithTimeout(int fd, void* buffer, int length, int seconds)
     const ssize_t got = read(fd, buffer, static_cast<size_t>(length));
     return got > 0 ? static_cast<int>(got) : -3;
 }
+
+} // namespace board

@@ -4,6 +4,8 @@
 
 #include <termios.h>
 
+namespace board {
+
 // The line speed for a baud number; any number without its own speed gives B9600.
 speed_t BaudToSpeed(int baud);
 
@@ -21,3 +23,5 @@ int WriteWithTimeout(int fd, const void* buffer, int length, int seconds);
 // Waits up to `seconds` for data, then reads once, at most `length` bytes. Returns the count
 // read (1 or more), -1 for bad arguments, -2 when nothing came in time, -3 when the read failed.
 int ReadWithTimeout(int fd, void* buffer, int length, int seconds);
+
+} // namespace board

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace board {
+
 namespace {
 
 constexpr int TerminalUnset = 255;
@@ -73,6 +75,10 @@ void printUsage()
 }
 
 } // namespace
+
+} // namespace board
+
+using namespace board;
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+namespace d52 {
+
 namespace {
 
 int Usage()
@@ -28,6 +30,10 @@ int Fail(const std::string& text)
 }
 
 } // namespace
+
+} // namespace d52
+
+using namespace d52;
 
 int main(int argc, char** argv)
 {
@@ -56,7 +62,7 @@ int main(int argc, char** argv)
 
     const std::string input = base + kDisassemblerInputExtension;
     const std::string output = base + kDisassemblerOutputExtension;
-    const HexReadResult read = ReadIntelHexFile(input, {0xFFFF, "the 64K of 8051 code memory"});
+    const intelhex::HexReadResult read = intelhex::ReadIntelHexFile(input, {0xFFFF, "the 64K of 8051 code memory"});
     if (!read.ok())
         return Fail(input + ": " + read.message());
     const CodeImage image = CodeImageOf(read.data);

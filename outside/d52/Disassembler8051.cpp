@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+namespace d52 {
+
 namespace {
 
 // Operand tokens of a pattern: <d> a direct address, <b> a bit address, </b> a complemented
@@ -180,10 +182,10 @@ bool WrittenAsBytes(const Instruction8051& in, uint32_t pc)
 
 } // namespace
 
-CodeImage CodeImageOf(const std::vector<HexData>& data)
+CodeImage CodeImageOf(const std::vector<intelhex::HexData>& data)
 {
     CodeImage image;
-    for (const HexData& record : data)
+    for (const intelhex::HexData& record : data)
         for (size_t i = 0; i < record.bytes.size(); ++i)
             image[record.address + static_cast<uint32_t>(i)] = record.bytes[i];
     return image;
@@ -341,3 +343,5 @@ bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, 
     source += "\n\t.area\tHOME\t(CODE)\n\t.area\tXSEG\t(XDATA)\n\t.area\tPSEG\t(PAG,XDATA)\n";
     return true;
 }
+
+} // namespace d52

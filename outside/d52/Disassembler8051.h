@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+namespace d52 {
+
 // The bytes of a program by code address.
 using CodeImage = std::map<uint32_t, uint8_t>;
 
 // The bytes of a HEX file's data records.
-CodeImage CodeImageOf(const std::vector<HexData>& data);
+CodeImage CodeImageOf(const std::vector<intelhex::HexData>& data);
 
 // How an instruction names the code address it goes to.
 enum class TargetForm {
@@ -51,3 +53,5 @@ struct DisassemblyOptions {
 // False with an error for addresses beyond 64K.
 bool Disassemble8051(const CodeImage& image, const DisassemblyOptions& options, std::string& source,
                      std::string& error);
+
+} // namespace d52

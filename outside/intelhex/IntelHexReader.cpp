@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace intelhex {
+
 namespace {
 
 HexReadResult fault(HexReadStatus status, int line, std::string what)
@@ -233,3 +235,5 @@ HexReadResult ReadIntelHexFile(const std::string& path, const HexAddressRange& r
     }
     return ReadIntelHex(text, range);
 }
+
+} // namespace intelhex

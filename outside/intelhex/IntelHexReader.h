@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace intelhex {
+
 // The addresses 0 to last that the caller can take, and what they are, for the message
 // that refuses an address beyond them ("the 64 KB code memory").
 struct HexAddressRange {
@@ -59,3 +61,5 @@ HexReadResult ReadIntelHexFile(const std::string& path, const HexAddressRange& r
 // CR LF), one character more per byte for the address records and blank lines between,
 // and 64 KB besides.
 uint64_t MaxIntelHexFileSize(const HexAddressRange& range);
+
+} // namespace intelhex

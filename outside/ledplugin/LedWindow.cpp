@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ledplugin {
+
 namespace {
 
 // One round LED: lit (red) or dark; its "lit" property says which.
@@ -143,3 +145,5 @@ void LedWindow::SetDetached()
     for (QPushButton* button : switches_)
         button->setEnabled(false);
 }
+
+} // namespace ledplugin

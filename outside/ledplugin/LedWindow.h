@@ -14,6 +14,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace ledplugin {
+
 class LedWindow : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int ledPortValue READ LedPortValue)
@@ -48,3 +50,5 @@ private:
     QComboBox* switchPortChoice_;
     QLabel* state_;
 };
+
+} // namespace ledplugin

@@ -19,6 +19,8 @@
 
 using namespace platform::automation;
 
+namespace ledplugin {
+
 namespace {
 
 enum : DispId { kStartDebugging = 1, kEndDebugging = 2, kSetRegisters = 3 };
@@ -191,17 +193,22 @@ private:
 
 } // namespace
 
+} // namespace ledplugin
+
 extern "C" {
 
-__attribute__((visibility("default"))) const AutomationTypeLibrary* GetAutomationTypeLibrary() { return &kLibrary; }
+__attribute__((visibility("default"))) const AutomationTypeLibrary* GetAutomationTypeLibrary()
+{
+    return &ledplugin::kLibrary;
+}
 
 __attribute__((visibility("default"))) HResult CreateAutomationObject(const Guid* clsid, IDispatch** object)
 {
     Guid guid;
     *object = nullptr;
-    if (!clsid || !ParseClsidString(kClsid, guid) || !(guid == *clsid))
+    if (!clsid || !ParseClsidString(ledplugin::kClsid, guid) || !(guid == *clsid))
         return CLASS_E_CLASSNOTAVAILABLE;
-    *object = new PortLeds;
+    *object = new ledplugin::PortLeds;
     return S_OK;
 }
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace loader {
+
 BoardEmulator::BoardEmulator(int fd) : fd_(fd), thread_([this] { run(); }) {}
 
 BoardEmulator::~BoardEmulator()
@@ -102,3 +104,5 @@ void BoardEmulator::run()
         }
     }
 }
+
+} // namespace loader

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+namespace loader {
+
 class BoardEmulator {
 public:
     // fd: the pseudo-terminal's master side, which stays the caller's.
@@ -47,3 +49,5 @@ private:
     std::string runCommand_;
     std::thread thread_;
 };
+
+} // namespace loader

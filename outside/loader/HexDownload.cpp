@@ -7,22 +7,24 @@
 #include <chrono>
 #include <thread>
 
+namespace loader {
+
 namespace {
 
 // The loader codes of the reader's faults: a path that cannot be opened or is no file,
 // a read that failed, a file that is no HEX file of the packets' addresses.
-int loaderCodeOf(HexReadStatus status)
+int loaderCodeOf(intelhex::HexReadStatus status)
 {
     switch (status) {
-    case HexReadStatus::Ok:
+    case intelhex::HexReadStatus::Ok:
         return 0;
-    case HexReadStatus::CannotOpen:
-    case HexReadStatus::NotAFile:
+    case intelhex::HexReadStatus::CannotOpen:
+    case intelhex::HexReadStatus::NotAFile:
         return 2105;
-    case HexReadStatus::CannotRead:
+    case intelhex::HexReadStatus::CannotRead:
         return 2106;
-    case HexReadStatus::TooLarge:
-    case HexReadStatus::BadRecord:
+    case intelhex::HexReadStatus::TooLarge:
+    case intelhex::HexReadStatus::BadRecord:
         break;
     }
     return 2104;
@@ -51,15 +53,15 @@ int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::str
 {
     // Every address is checked before anything is sent: one the packets cannot carry would
     // land on another, lower address.
-    const HexReadResult read =
-        ReadIntelHexFile(path, {kLinkLastAddress, "the 24-bit addresses of the loader's packets"});
+    const intelhex::HexReadResult read =
+        intelhex::ReadIntelHexFile(path, {kLinkLastAddress, "the 24-bit addresses of the loader's packets"});
     if (!read.ok()) {
         progress.say(path + ": " + read.message());
         return loaderCodeOf(read.status);
     }
-    const std::vector<HexData> packets = SplitIntoPackets(read.data);
+    const std::vector<intelhex::HexData> packets = SplitIntoPackets(read.data);
     size_t total = 0;
-    for (const HexData& packet : packets)
+    for (const intelhex::HexData& packet : packets)
         total += packet.bytes.size();
     progress.say("Downloading " + std::to_string(total) + " bytes in " + std::to_string(packets.size()) + " packets");
 
@@ -85,3 +87,5 @@ int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::str
     progress.say("Download complete: " + std::to_string(total) + " bytes");
     return 0;
 }
+
+} // namespace loader

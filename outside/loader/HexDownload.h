@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace loader {
+
 // Told the percentage done after every packet (a true result cancels) and texts to show.
 struct HexDownloadProgress {
     std::function<bool(int percent)> step;
@@ -23,3 +25,5 @@ int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::str
 
 // Switches the board over the open link: 0, 2120 or 2121 when it did not answer as asked.
 int SwitchBoardMode(int fd, int mode, const std::string& runCommand);
+
+} // namespace loader

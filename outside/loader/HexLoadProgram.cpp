@@ -24,10 +24,10 @@ int main(int argc, char** argv)
     comm_settings link;
     link.port = int32_t(com - 1);
     link.baud = int32_t(baud);
-    HexDownloadProgress progress;
+    loader::HexDownloadProgress progress;
     progress.step = [](int) { return false; };
     progress.say = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
-    const int rc = DownloadHexFile(link, 0, argv[3], progress);
+    const int rc = loader::DownloadHexFile(link, 0, argv[3], progress);
     if (rc != 0) {
         std::printf("hexload: download of %s failed with code %d\n", argv[3], rc);
         return 1;

@@ -7,6 +7,8 @@
 
 #define HEXLOADER_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace loader {
+
 namespace {
 
 comm_settings linkOf(const LoaderParams& params)
@@ -46,10 +48,12 @@ int download(LoaderParams* params, const char* path, DownloadProgressCallbackFn 
 
 } // namespace
 
+} // namespace loader
+
 #ifdef HEXLOADER_PREFIX
 HEXLOADER_EXPORT int HX_Download(LoaderParams* params, const char* path, DownloadProgressCallbackFn callback)
 {
-    return download(params, path, callback);
+    return loader::download(params, path, callback);
 }
 #else
 HEXLOADER_EXPORT int Init()
@@ -70,7 +74,7 @@ HEXLOADER_EXPORT void Copyright(const char** text)
 
 HEXLOADER_EXPORT int Download(LoaderParams* params, const char* path, DownloadProgressCallbackFn callback)
 {
-    return download(params, path, callback);
+    return loader::download(params, path, callback);
 }
 
 HEXLOADER_EXPORT int SetMode(LoaderParams* params, int mode)
@@ -78,6 +82,6 @@ HEXLOADER_EXPORT int SetMode(LoaderParams* params, int mode)
     if (!params || params->values[kLoaderParamHandle] < 0)
         return 2184;
     const char* runCommand = reinterpret_cast<const char*>(params->values[kLoaderParamRunCommand]);
-    return SwitchBoardMode(int(params->values[kLoaderParamHandle]), mode, runCommand ? runCommand : "");
+    return loader::SwitchBoardMode(int(params->values[kLoaderParamHandle]), mode, runCommand ? runCommand : "");
 }
 #endif

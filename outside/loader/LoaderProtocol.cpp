@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
-std::vector<HexData> SplitIntoPackets(const std::vector<HexData>& records)
+namespace loader {
+
+std::vector<intelhex::HexData> SplitIntoPackets(const std::vector<intelhex::HexData>& records)
 {
-    std::vector<HexData> packets;
-    for (const HexData& record : records) {
+    std::vector<intelhex::HexData> packets;
+    for (const intelhex::HexData& record : records) {
         for (size_t at = 0; at < record.bytes.size(); at += kLinkMaxData) {
             const size_t n = std::min(kLinkMaxData, record.bytes.size() - at);
             packets.push_back({record.address + uint32_t(at),
@@ -25,7 +27,7 @@ uint8_t PacketChecksum(const uint8_t* bytes, size_t count)
     return uint8_t(-sum);
 }
 
-std::vector<uint8_t> FrameDataPacket(const HexData& packet)
+std::vector<uint8_t> FrameDataPacket(const intelhex::HexData& packet)
 {
     std::vector<uint8_t> frame{kLinkStx, uint8_t(packet.bytes.size()), uint8_t(packet.address >> 16),
                                uint8_t(packet.address >> 8), uint8_t(packet.address)};
@@ -83,3 +85,5 @@ int SendAndAwait(int fd, const std::vector<uint8_t>& bytes, uint8_t expected, in
         *reply = got;
     return got == expected ? 0 : 2183;
 }
+
+} // namespace loader

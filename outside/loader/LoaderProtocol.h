@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace loader {
+
 inline constexpr uint8_t kLinkStx = 0x02;
 inline constexpr uint8_t kLinkEot = 0x04;
 inline constexpr uint8_t kLinkAck = 0x06;
@@ -23,8 +25,8 @@ inline constexpr int kLinkReplyTimeoutMs = 2000;
 inline constexpr uint32_t kLinkLastAddress = 0xFFFFFF;
 
 // Splits the records into pieces of at most kLinkMaxData bytes.
-std::vector<HexData> SplitIntoPackets(const std::vector<HexData>& records);
-std::vector<uint8_t> FrameDataPacket(const HexData& packet);
+std::vector<intelhex::HexData> SplitIntoPackets(const std::vector<intelhex::HexData>& records);
+std::vector<uint8_t> FrameDataPacket(const intelhex::HexData& packet);
 // The checksum of the bytes from count to the last data byte.
 uint8_t PacketChecksum(const uint8_t* bytes, size_t count);
 
@@ -36,3 +38,5 @@ int SendAndAwait(int fd, const std::vector<uint8_t>& bytes, uint8_t expected, in
 // Reads exactly count bytes, waiting at most timeoutMs for each: false on time-out or error.
 bool ReadExactly(int fd, uint8_t* buffer, size_t count, int timeoutMs);
 bool WriteAll(int fd, const uint8_t* data, size_t count);
+
+} // namespace loader

@@ -1,5 +1,7 @@
 #include "outside/sim51/BreakpointTable.h"
 
+namespace sim51 {
+
 int BreakpointTable::Set(uint16_t address)
 {
     std::lock_guard guard(lock);
@@ -41,3 +43,5 @@ void BreakpointTable::Mark(uint16_t address, bool on)
     else
         bits[address >> 6].fetch_and(~mask, std::memory_order_relaxed);
 }
+
+} // namespace sim51

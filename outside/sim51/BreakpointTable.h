@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+namespace sim51 {
+
 class BreakpointTable {
 public:
     // The new breakpoint's id (ids are never reused).
@@ -29,3 +31,5 @@ private:
     int nextId = 1;
     std::array<std::atomic<uint64_t>, 0x10000 / 64> bits{};
 };
+
+} // namespace sim51

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace sim51 {
+
 namespace {
 
 // Machine cycles of every opcode, a row per high nibble (0xA5, undefined, as a NOP).
@@ -379,3 +381,5 @@ void Cpu8051::Execute(uint8_t op)
     case 0xF2: case 0xF3: xram[static_cast<uint16_t>(Sfr(sfr::P2) << 8 | R(op & 1))] = Acc(); return;
     }
 }
+
+} // namespace sim51

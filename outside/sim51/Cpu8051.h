@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace sim51 {
+
 // SFR addresses of the 8051 and the 8052.
 namespace sfr {
 inline constexpr uint8_t P0 = 0x80, SP = 0x81, DPL = 0x82, DPH = 0x83, PCON = 0x87, TCON = 0x88, TMOD = 0x89,
@@ -125,3 +127,5 @@ private:
 
     uint32_t iramSize = 0x100;
 };
+
+} // namespace sim51

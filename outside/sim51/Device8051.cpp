@@ -1,5 +1,7 @@
 #include "outside/sim51/Device8051.h"
 
+namespace sim51 {
+
 void Device8051::SetVariant(Variant chosen)
 {
     variant = chosen;
@@ -61,3 +63,5 @@ Device8051::Stepped Device8051::Step()
     Pass(2); // the hardware's call takes two cycles
     return stepped;
 }
+
+} // namespace sim51

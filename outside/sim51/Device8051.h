@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace sim51 {
+
 class Device8051 {
 public:
     // The 8051: 128 bytes of internal RAM, timers 0 and 1. The 8052: 256 bytes and timer 2.
@@ -59,3 +61,5 @@ private:
     SerialPort8051 serial;
     Interrupts8051 interrupts;
 };
+
+} // namespace sim51

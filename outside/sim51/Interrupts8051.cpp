@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace sim51 {
+
 namespace {
 
 // TCON bits.
@@ -89,3 +91,5 @@ void Interrupts8051::Return()
     else
         inLow = false;
 }
+
+} // namespace sim51

@@ -6,6 +6,8 @@
 
 #include "outside/sim51/Cpu8051.h"
 
+namespace sim51 {
+
 class Interrupts8051 {
 public:
     void Reset();
@@ -20,3 +22,5 @@ private:
     bool inHigh = false, inLow = false; // handlers in progress at each level
     uint8_t lastP3 = 0xFF;
 };
+
+} // namespace sim51

@@ -1,5 +1,7 @@
 #include "outside/sim51/SerialInputQueue.h"
 
+namespace sim51 {
+
 int SerialInputQueue::Add(const uint8_t* data, int length)
 {
     std::lock_guard guard(lock);
@@ -27,3 +29,5 @@ void SerialInputQueue::Clear()
     bytes.clear();
     waiting = 0;
 }
+
+} // namespace sim51

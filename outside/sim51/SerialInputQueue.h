@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 
+namespace sim51 {
+
 class SerialInputQueue {
 public:
     static constexpr std::size_t kCapacity = 4096;
@@ -23,3 +25,5 @@ private:
     std::deque<uint8_t> bytes;
     std::atomic<std::size_t> waiting{0}; // read without the lock on every instruction
 };
+
+} // namespace sim51

@@ -1,5 +1,7 @@
 #include "outside/sim51/SerialPort8051.h"
 
+namespace sim51 {
+
 namespace {
 // SCON, PCON and T2CON bits.
 constexpr uint8_t REN = 0x10, RB8 = 0x04, TI = 0x02, RI = 0x01, SMOD = 0x80, RCLK = 0x20,
@@ -76,3 +78,5 @@ void SerialPort8051::Tick(Cpu8051& cpu, unsigned cycles, Timers8051::Overflows o
         cpu.SetSfr(sfr::SBUF, receiving.byte);
     }
 }
+
+} // namespace sim51

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace sim51 {
+
 class SerialPort8051 {
 public:
     using Transmit = std::function<void(uint8_t byte)>;
@@ -37,3 +39,5 @@ private:
 
     Frame sending, receiving;
 };
+
+} // namespace sim51

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace sim51 {
+
 namespace {
 constexpr const char* kFamily = "Generic";
 constexpr const char* kDevices = "8051,8052";
@@ -38,8 +40,10 @@ IdeSimInterface* Sim51Factory::CreateSimulator(IdeSimInterfaceMessageCallback* m
     return nullptr;
 }
 
+} // namespace sim51
+
 IdeSimFactory* GetSimFactoryInterface()
 {
-    static Sim51Factory factory;
+    static sim51::Sim51Factory factory;
     return &factory;
 }

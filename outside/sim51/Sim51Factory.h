@@ -4,6 +4,8 @@
 
 #include "contracts/IdeSimInterfaces.h"
 
+namespace sim51 {
+
 class Sim51Factory final : public IdeSimFactory {
 public:
     const char* GetFamilies() override;
@@ -14,5 +16,7 @@ public:
                                      IdeSimInterfaceDataPortCallback* dataPort, const char* device,
                                      const char* memory) override;
 };
+
+} // namespace sim51
 
 extern "C" __attribute__((visibility("default"))) IdeSimFactory* GetSimFactoryInterface();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+namespace sim51 {
+
 namespace {
 
 constexpr const char* kVariantNames[] = {"8051", "8052"};
@@ -88,3 +90,5 @@ int Sim51Features::Set(int index, const spec_feature* feature)
     default: return 1;
     }
 }
+
+} // namespace sim51

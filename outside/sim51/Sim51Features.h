@@ -7,6 +7,8 @@
 #include "contracts/IdeSimInterfaces.h"
 #include "outside/sim51/Device8051.h"
 
+namespace sim51 {
+
 class Sim51Features {
 public:
     enum Index { kOscillator, kVariant, kStopOnUndefined, kCycles, kCount };
@@ -24,3 +26,5 @@ private:
     uint32_t oscillator = 11059200;
     SpecFeatureChoices variants{};
 };
+
+} // namespace sim51

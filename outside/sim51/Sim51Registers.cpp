@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace sim51 {
+
 namespace {
 
 // One letter per PSW bit, bit 7 first: CY, AC, F0, RS1, RS0, OV, F1, P.
@@ -79,3 +81,5 @@ bool WriteSim51Register(Cpu8051& cpu, const char* name, uint32_t value)
     cpu.UpdateParity(); // P follows A whatever was written
     return true;
 }
+
+} // namespace sim51

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
+namespace sim51 {
+
 int Sim51RegisterCount();
 // Null outside 0 .. count - 1.
 const char* Sim51RegisterName(int index);
 // False when no register has that name.
 bool ReadSim51Register(const Cpu8051& cpu, const char* name, uint32_t& value);
 bool WriteSim51Register(Cpu8051& cpu, const char* name, uint32_t value);
+
+} // namespace sim51

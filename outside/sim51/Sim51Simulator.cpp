@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace sim51 {
+
 namespace {
 
 constexpr const char* kSpaceNames[Sim51Simulator::kSpaceCount] = {"CODE", "SFR", "DATA", "XDATA"};
@@ -106,8 +108,9 @@ void Sim51Simulator::Report(const std::string& text)
 int Sim51Simulator::LoadHexFile(const char* path)
 {
     const std::string file = path ? path : "";
-    const HexReadResult read = ReadIntelHexFile(file, {uint32_t(device.cpu.code.size() - 1), "the 64 KB code memory"});
-    if (read.status == HexReadStatus::CannotOpen) {
+    const intelhex::HexReadResult read =
+        intelhex::ReadIntelHexFile(file, {uint32_t(device.cpu.code.size() - 1), "the 64 KB code memory"});
+    if (read.status == intelhex::HexReadStatus::CannotOpen) {
         Report("Cannot open the program file '" + file + "'.");
         return 1;
     }
@@ -117,7 +120,7 @@ int Sim51Simulator::LoadHexFile(const char* path)
     }
     // Read whole before anything is placed, so a broken file leaves the loaded program alone.
     device.cpu.code.fill(0);
-    for (const HexData& data : read.data)
+    for (const intelhex::HexData& data : read.data)
         std::copy(data.bytes.begin(), data.bytes.end(), device.cpu.code.begin() + data.address);
     Reset();
     return 0;
@@ -407,3 +410,5 @@ int Sim51Simulator::StepOut(int)
         return stepped.ran && isReturn(stepped.executed.opcode) && device.cpu.Sfr(sfr::SP) < sp;
     });
 }
+
+} // namespace sim51

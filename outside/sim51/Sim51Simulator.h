@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace sim51 {
+
 class Sim51Simulator final : public IdeSimInterface {
 public:
     // Memory spaces, by index.
@@ -109,3 +111,5 @@ private:
     std::atomic<bool> haltRequested{false};
     bool endedAtBreakpoint = false; // the last run's, when it counted breakpoints
 };
+
+} // namespace sim51

@@ -1,5 +1,7 @@
 #include "outside/sim51/Timers8051.h"
 
+namespace sim51 {
+
 namespace {
 
 // TCON and T2CON bits.
@@ -166,3 +168,5 @@ void Timers8051::TickTimer2(Cpu8051& cpu, unsigned cycles, bool pinEdge, bool ex
     if (flags)
         raise(cpu, sfr::T2CON, flags);
 }
+
+} // namespace sim51

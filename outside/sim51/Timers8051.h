@@ -5,6 +5,8 @@
 
 #include "outside/sim51/Cpu8051.h"
 
+namespace sim51 {
+
 class Timers8051 {
 public:
     // Overflows since the last tick that clock the serial port.
@@ -23,3 +25,5 @@ private:
     // The pins as they stood after the previous instruction: counters count falling edges.
     uint8_t lastP1 = 0xFF, lastP3 = 0xFF;
 };
+
+} // namespace sim51

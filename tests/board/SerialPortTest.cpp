@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace board;
 using boardtest::PseudoTerminal;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace intelhex;
+
 namespace {
 
 // The data as plain records: an extended linear address record before each one.

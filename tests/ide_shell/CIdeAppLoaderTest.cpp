@@ -33,7 +33,7 @@ protected:
         auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
         ASSERT_TRUE(key);
         ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
-        board_ = std::make_unique<BoardEmulator>(master_);
+        board_ = std::make_unique<loader::BoardEmulator>(master_);
 
         app_ = std::make_unique<CIdeApp>(program_.str());
         ASSERT_TRUE(app_->InitInstance({}));
@@ -82,7 +82,7 @@ protected:
     testsupport::TempDir program_, dir_;
     std::filesystem::path bin_;
     int master_ = -1, slave_ = -1;
-    std::unique_ptr<BoardEmulator> board_;
+    std::unique_ptr<loader::BoardEmulator> board_;
     std::vector<std::string> loaderPane_;
     platform::MessageTarget frame_{[this](const platform::Message& m) {
         if (OutputOperation(m.wParam) == IDE_OUTPUT_TEXT && OutputPane(m.wParam) == IDE_PANE_LOADER)

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(testsupport::builtInBin({"libhexloader.so"}));
         platform::reloadRegistry();
         board_ = std::make_unique<testsupport::PtyBoard>(kPort);
-        emulator_ = std::make_unique<BoardEmulator>(board_->Master());
+        emulator_ = std::make_unique<loader::BoardEmulator>(board_->Master());
         app_ = std::make_unique<CIdeApp>(bin_.string());
         ASSERT_TRUE(app_->InitInstance({}));
         COptions& options = *app_->GetOptions();
@@ -152,7 +152,7 @@ protected:
     testsupport::ScopedHives hives_;
     testsupport::TempDir dir_;
     std::unique_ptr<testsupport::PtyBoard> board_;
-    std::unique_ptr<BoardEmulator> emulator_;
+    std::unique_ptr<loader::BoardEmulator> emulator_;
     std::unique_ptr<CIdeApp> app_;
     std::unique_ptr<IdeMainWindow> window_;
     CTerminalBar* bar_ = nullptr;

@@ -144,7 +144,7 @@ TEST_F(InstalledKitTest, TheInstalledLoaderProgramDownloadsToTheBoard)
     }
     const std::string hex = dir.write("p.hex", ":0300000002003FBC\r\n:00000001FF\r\n");
     {
-        BoardEmulator board(master);
+        loader::BoardEmulator board(master);
         platform::Process loader;
         ASSERT_TRUE(loader.start(platform::quoteCommandArgument(bin + "/hexload") + " 5 19200 " + platform::quoteCommandArgument(hex),
                                  dir.str()))

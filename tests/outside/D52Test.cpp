@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+using namespace d52;
+using namespace intelhex;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -76,7 +76,7 @@ protected:
         auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
         ASSERT_TRUE(key);
         ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
-        board_ = std::make_unique<BoardEmulator>(master_);
+        board_ = std::make_unique<loader::BoardEmulator>(master_);
         reported = &reported_;
         // 70 bytes at 0x0000 (two packets) and 3 at 0x0100.
         for (int i = 0; i < 70; ++i)
@@ -112,7 +112,7 @@ protected:
     testsupport::ScopedHives hives_;
     testsupport::TempDir dir_;
     int master_ = -1, slave_ = -1;
-    std::unique_ptr<BoardEmulator> board_;
+    std::unique_ptr<loader::BoardEmulator> board_;
     Reported reported_;
     std::vector<uint8_t> image_;
     std::string hex_;
