@@ -25,6 +25,7 @@
 #include <vector>
 
 class QWidget;
+
 namespace platform {
 class CommandMap;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QMenuBar;
+
 namespace platform {
 class CommandRouter;
 }

@@ -27,6 +27,7 @@
 class QMimeData;
 class QPainter;
 class QPrinter;
+
 namespace platform {
 class Profile;
 }

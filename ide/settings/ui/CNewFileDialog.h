@@ -13,6 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+
 namespace platform {
 class DocTemplate;
 }

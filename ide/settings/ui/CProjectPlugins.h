@@ -11,6 +11,7 @@
 
 class QListWidget;
 class QPushButton;
+
 namespace platform::automation {
 struct Guid;
 }
