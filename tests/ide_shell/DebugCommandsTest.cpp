@@ -62,10 +62,6 @@ protected:
             *marks = count;
         return found;
     }
-    static CSourceDoc* open(CIdeApp& app, const std::string& path)
-    {
-        return dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(path));
-    }
     bool enabled(CMainFrame& frame, unsigned id)
     {
         frame.Router().updateAll();
@@ -82,17 +78,14 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
     const std::string delay = dir.file("blinky/delay.c");
-    ASSERT_NE(open(app, dir.file("blinky/blinky.c")), nullptr);
-
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
+    ASSERT_NE(OpenAndBuild(ide, "blinky/blinky.c", "blinky/blinky.hex"), nullptr);
     EXPECT_TRUE(enabled(frame, cmd::GO));
     EXPECT_FALSE(enabled(frame, cmd::BREAK));
     EXPECT_FALSE(enabled(frame, cmd::STOP_DEBUGGING));
     EXPECT_FALSE(enabled(frame, cmd::BAR_CALLSTACK));
 
     // F9 on line 8 of delay.c, the second source file.
-    CSourceDoc* delayDoc = open(app, delay);
+    CSourceDoc* delayDoc = OpenSource(app, delay);
     ASSERT_NE(delayDoc, nullptr);
     ASSERT_NE(delayDoc->GetView(), nullptr);
     delayDoc->GetView()->SetCursorPos({0, 7});
@@ -120,7 +113,7 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
 
     // F9 in delay.c again clears it; the loop runs on until Break.
-    delayDoc = open(app, delay);
+    delayDoc = OpenSource(app, delay);
     delayDoc->GetView()->SetCursorPos({0, 7});
     press(frame, Qt::Key_F9);
     EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
@@ -155,7 +148,7 @@ TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramS
     CMainFrame& frame = ide.Frame();
     const std::string delay = dir.file("blinky/delay.c");
     press(frame, Qt::Key_F7);
-    CSourceDoc* delayDoc = open(app, delay);
+    CSourceDoc* delayDoc = OpenSource(app, delay);
     ASSERT_NE(delayDoc, nullptr);
     delayDoc->GetView()->SetCursorPos({0, 7});
     press(frame, Qt::Key_F9);
@@ -190,7 +183,7 @@ TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramS
         EXPECT_GT(markedLine(listing), 0) << step;
         EXPECT_EQ(markedLine(delayDoc), sourceLine()) << step;
     }
-    ASSERT_EQ(open(app, delay), delayDoc);
+    ASSERT_EQ(OpenSource(app, delay), delayDoc);
     EXPECT_EQ(app.GetActiveSourceDoc(), delayDoc);
     EXPECT_EQ(markedLine(delayDoc), sourceLine());
     press(frame, Qt::Key_F5, Qt::ShiftModifier);

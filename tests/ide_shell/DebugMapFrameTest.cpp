@@ -83,10 +83,8 @@ TEST_F(DebugMapFrameTest, MalformedDebugRecordsAreNamedInTheDebugPaneAndTheSessi
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
 
     // Records of the shapes that ended the program: on the stack without an offset, a
     // structure member with nothing after "S:", a structure whose type ends in one
@@ -125,10 +123,8 @@ TEST_F(DebugMapFrameTest, StepIntoFromTheLastLineOfAForBodyStopsWhereTheIncremen
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
     doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
     press(frame, Qt::Key_F9);
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ide/debugger/CIdeDebug.h"
+#include "ide/editor/ui/CSourceDoc.h"
+#include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/IdeMainWindow.h"
@@ -58,6 +60,17 @@ protected:
         QTest::keyClick(&frame, key, modifiers);
     }
 
+    // A file opened in the editor as a source document, or nullptr.
+    static CSourceDoc* OpenSource(CIdeApp& app, const std::string& path)
+    {
+        return dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(path));
+    }
+    // A source of the project opened in the editor, then F7 as the user builds: the document,
+    // or nullptr (the reason added to the test's failures) when it did not open or the build
+    // made no program file.
+    class RunningIde;
+    CSourceDoc* OpenAndBuild(RunningIde& ide, const std::string& source, const std::string& program);
+
     // ide started on a project with the build tree's debugger records, its main window made,
     // shown (at the size given) and active, as a user finds it; when it goes, the window is
     // closed and the application ended.
@@ -100,5 +113,21 @@ protected:
 
     QApplication& qt = testsupport::qtApp();
 };
+
+inline CSourceDoc* FrameDebugFixture::OpenAndBuild(RunningIde& ide, const std::string& source,
+                                                   const std::string& program)
+{
+    CSourceDoc* doc = OpenSource(ide.app, dir.file(source));
+    if (!doc) {
+        ADD_FAILURE() << source << " did not open";
+        return nullptr;
+    }
+    press(ide.Frame(), Qt::Key_F7);
+    if (!std::filesystem::exists(dir.file(program))) {
+        ADD_FAILURE() << "F7 made no " << program;
+        return nullptr;
+    }
+    return doc;
+}
 
 } // namespace ide

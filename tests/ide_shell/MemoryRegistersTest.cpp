@@ -83,12 +83,10 @@ TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    ASSERT_NE(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/blinky.c")), nullptr);
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("blinky/blinky.hex")));
+    ASSERT_NE(OpenAndBuild(ide, "blinky/blinky.c", "blinky/blinky.hex"), nullptr);
 
     // A breakpoint on the inner loop of delay_ms(ms), whose ms SDCC keeps in R7:R6.
-    auto* delay = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("blinky/delay.c")));
+    CSourceDoc* delay = OpenSource(app, dir.file("blinky/delay.c"));
     ASSERT_NE(delay, nullptr);
     delay->GetView()->SetCursorPos({0, 7});
     press(frame, Qt::Key_F9);

@@ -90,11 +90,8 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    const std::string source = dir.file("watch/watch.c");
-    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(source));
+    CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
     for (int line : {kFirstDigits, kSecondDigits, kSum, kNewLine}) {
         doc->GetView()->SetCursorPos({0, line - 1});
         press(frame, Qt::Key_F9);
@@ -206,9 +203,8 @@ TEST_F(VariableWindowsTest, AByteTypedInTheMemoryWindowIsWhatTheVariablesWindowS
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    press(frame, Qt::Key_F7);
     doc->GetView()->SetCursorPos({0, kSum - 1});
     press(frame, Qt::Key_F9);
     press(frame, Qt::Key_F5);
@@ -275,10 +271,8 @@ TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
     ASSERT_TRUE(ide.started);
     CIdeApp& app = ide.app;
     CMainFrame& frame = ide.Frame();
-    auto* doc = dynamic_cast<CSourceDoc*>(app.GetDocManager()->OpenDocumentFile(dir.file("watch/watch.c")));
+    CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    press(frame, Qt::Key_F7);
-    ASSERT_TRUE(fs::exists(dir.file("watch/watch.hex")));
     doc->GetView()->SetCursorPos({0, kSum - 1});
     press(frame, Qt::Key_F9);
     press(frame, Qt::Key_F5);
