@@ -88,8 +88,7 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     CSourceDoc* delayDoc = OpenSource(app, delay);
     ASSERT_NE(delayDoc, nullptr);
     ASSERT_NE(delayDoc->GetView(), nullptr);
-    delayDoc->GetView()->SetCursorPos({0, 7});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *delayDoc, 8);
     EXPECT_TRUE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
     EXPECT_EQ(app.GetCurrentProject()->breakpoints.Contains(delay, 8), 1);
 
@@ -114,8 +113,7 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
 
     // F9 in delay.c again clears it; the loop runs on until Break.
     delayDoc = OpenSource(app, delay);
-    delayDoc->GetView()->SetCursorPos({0, 7});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *delayDoc, 8);
     EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
     press(frame, Qt::Key_F5);
     EXPECT_TRUE(app.GetDebugSession()->IsBusy());
@@ -150,8 +148,7 @@ TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramS
     press(frame, Qt::Key_F7);
     CSourceDoc* delayDoc = OpenSource(app, delay);
     ASSERT_NE(delayDoc, nullptr);
-    delayDoc->GetView()->SetCursorPos({0, 7});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *delayDoc, 8);
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(settle(app));
     ASSERT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));

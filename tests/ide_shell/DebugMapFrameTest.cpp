@@ -64,15 +64,6 @@ protected:
             rows.push_back(pane->RowText(i));
         return rows;
     }
-    // The line of watch.c the execution mark stands on (1-based), 0 for none.
-    static int executionLine(CSourceDoc& doc)
-    {
-        const CTextBuffer& buffer = doc.GetTextBuffer();
-        for (int line = 0; line < buffer.GetLineCount(); ++line)
-            if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
-                return line + 1;
-        return 0;
-    }
 
     std::string project;
 };
@@ -97,8 +88,7 @@ TEST_F(DebugMapFrameTest, MalformedDebugRecordsAreNamedInTheDebugPaneAndTheSessi
                                       << "S:G$q$0_0$0({2}STbad,X:S),E,0,0\n"
                                       << "S:G$a$0_0$0({4}DA65536d,DA65536d,SC:U),E,0,0\n";
 
-    doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *doc, kLastBodyLine);
     press(frame, Qt::Key_F5);
     ASSERT_NE(app.GetDebugSession(), nullptr);
     ASSERT_TRUE(settle(app));
@@ -125,8 +115,7 @@ TEST_F(DebugMapFrameTest, StepIntoFromTheLastLineOfAForBodyStopsWhereTheIncremen
     CMainFrame& frame = ide.Frame();
     CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    doc->GetView()->SetCursorPos({0, kLastBodyLine - 1});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *doc, kLastBodyLine);
 
     press(frame, Qt::Key_F5);
     ASSERT_NE(app.GetDebugSession(), nullptr);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "ide/debugger/CIdeDebug.h"
+#include "ide/editor/CTextBuffer.h"
+#include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
+#include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CMainFrame.h"
@@ -60,6 +63,21 @@ protected:
         QTest::keyClick(&frame, key, modifiers);
     }
 
+    // F9 on a line (1-based) of a source, as the user puts a breakpoint there or takes it away.
+    static void ToggleBreakpointAt(CMainFrame& frame, CSourceDoc& doc, int line)
+    {
+        doc.GetView()->SetCursorPos({0, line - 1});
+        press(frame, Qt::Key_F9);
+    }
+    // The line (1-based) of a source that the execution mark stands on, 0 for none.
+    static int executionLine(CSourceDoc& doc)
+    {
+        const CTextBuffer& buffer = doc.GetTextBuffer();
+        for (int line = 0; line < buffer.GetLineCount(); ++line)
+            if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
+                return line + 1;
+        return 0;
+    }
     // A file opened in the editor as a source document, or nullptr.
     static CSourceDoc* OpenSource(CIdeApp& app, const std::string& path)
     {

@@ -46,14 +46,6 @@ protected:
         testsupport::copyKitExample("blinky", dir.path() / "blinky");
         project = dir.file("blinky/blinky.prj");
     }
-    static int executionLine(CSourceDoc& doc)
-    {
-        const CTextBuffer& buffer = doc.GetTextBuffer();
-        for (int line = 0; line < buffer.GetLineCount(); ++line)
-            if (buffer.GetLineFlags(line) & LINEFLAG_EXECUTION)
-                return line + 1;
-        return 0;
-    }
     static int rowOf(const CRegListCtrl& list, const std::string& name)
     {
         for (int row = 0; row < list.rowCount(); ++row)
@@ -88,8 +80,7 @@ TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
     // A breakpoint on the inner loop of delay_ms(ms), whose ms SDCC keeps in R7:R6.
     CSourceDoc* delay = OpenSource(app, dir.file("blinky/delay.c"));
     ASSERT_NE(delay, nullptr);
-    delay->GetView()->SetCursorPos({0, 7});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *delay, 8);
     press(frame, Qt::Key_F5);
     ASSERT_NE(app.GetDebugSession(), nullptr);
     ASSERT_TRUE(settle(app));
@@ -159,8 +150,7 @@ TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
     EXPECT_EQ(memory.GetSpace(kXdata).bytes[0x20], 0x3C);
 
     // Running (the breakpoint cleared): both windows refuse and say why.
-    delay->GetView()->SetCursorPos({0, 7});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *delay, 8);
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(app.GetDebugSession()->IsBusy());
     QTest::keyClicks(&hex, QStringLiteral("7"));

@@ -93,8 +93,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
     for (int line : {kFirstDigits, kSecondDigits, kSum, kNewLine}) {
-        doc->GetView()->SetCursorPos({0, line - 1});
-        press(frame, Qt::Key_F9);
+        ToggleBreakpointAt(frame, *doc, line);
     }
 
     press(frame, Qt::Key_F5);
@@ -205,8 +204,7 @@ TEST_F(VariableWindowsTest, AByteTypedInTheMemoryWindowIsWhatTheVariablesWindowS
     CMainFrame& frame = ide.Frame();
     CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    doc->GetView()->SetCursorPos({0, kSum - 1});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *doc, kSum);
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(settle(app));
     for (int bar : {cmd::BAR_MEMORY, cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK, cmd::BAR_VARIABLES,
@@ -273,8 +271,7 @@ TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
     CMainFrame& frame = ide.Frame();
     CSourceDoc* doc = OpenAndBuild(ide, "watch/watch.c", "watch/watch.hex");
     ASSERT_NE(doc, nullptr);
-    doc->GetView()->SetCursorPos({0, kSum - 1});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *doc, kSum);
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(settle(app));
     for (int bar : {cmd::BAR_MEMORY, cmd::BAR_REGISTERS, cmd::BAR_VARIABLES, cmd::BAR_SPECIAL_FEATURES})
@@ -310,8 +307,7 @@ TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
     grid.Collapse(samples);
 
     // Without the breakpoint the program runs into its endless loop; Break stops it there.
-    doc->GetView()->SetCursorPos({0, kSum - 1});
-    press(frame, Qt::Key_F9);
+    ToggleBreakpointAt(frame, *doc, kSum);
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(app.GetDebugSession()->IsBusy());
     // It has sent the sum when it stands in the loop.
