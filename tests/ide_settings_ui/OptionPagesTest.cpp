@@ -11,6 +11,7 @@
 #include "platform/comms/PortMapping.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/PasteText.h"
+#include "tests/platform/SerialPortMap.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +53,13 @@ protected:
         RegisterIdeStrings();
         platform::reloadRegistry();
         // Two ports that exist (pseudo-terminals), every other COM number mapped to nothing.
-        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-        for (int n = 1; n <= 20; ++n)
-            key->writeString("COM" + std::to_string(n), dir_.file("none" + std::to_string(n)));
+        for (int port = 0; port < 20; ++port)
+            EXPECT_TRUE(testsupport::mapSerialPort(port, dir_.file("none" + std::to_string(port + 1))));
         for (int i = 0; i < 2; ++i) {
             char name[128];
             EXPECT_EQ(openpty(&masters_[i], &slaves_[i], name, nullptr, nullptr), 0);
             devices_[i] = name;
-            key->writeString("COM" + std::to_string(5 + i), name);
+            EXPECT_TRUE(testsupport::mapSerialPort(4 + i, name));
         }
         options_ = fresh();
         LoaderOptions orrin;
@@ -364,9 +364,8 @@ TEST_F(OptionPagesTest, AStoredValueOutsideTheTablesAndAPortThatIsGone)
 
 TEST_F(OptionPagesTest, WithNoSerialPortsThePageCanBeLeft)
 {
-    auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-    key->writeString("COM5", dir_.file("gone"));
-    key->writeString("COM6", dir_.file("gone too"));
+    ASSERT_TRUE(testsupport::mapSerialPort(4, dir_.file("gone")));
+    ASSERT_TRUE(testsupport::mapSerialPort(5, dir_.file("gone too")));
     COptionPages sheet(*options_, &host_, nullptr, COptionPages::kTerminalPage);
     sheet.show();
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ protected:
         platform::reloadRegistry();
         char name[128];
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-        ASSERT_TRUE(key);
-        ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
+        ASSERT_TRUE(testsupport::mapSerialPort(kPort, name));
         board_ = std::make_unique<loader::BoardEmulator>(master_);
 
         app_ = std::make_unique<CIdeApp>(program_.str());

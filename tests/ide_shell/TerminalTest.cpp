@@ -13,6 +13,7 @@
 #include "platform/comms/PortMapping.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform/SerialPortMap.h"
 #include "tests/platform_ui/QtTestApp.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 
@@ -194,9 +195,7 @@ TEST_F(TerminalTest, StartLoggingWithoutAPathSaysSoAndChangesNothing)
 TEST_F(TerminalTest, APortThatDoesNotOpenIsNamedWithItsReasonAndStaysDisconnected)
 {
     platform::MessageBoxAnswerer boxes;
-    auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-    ASSERT_TRUE(key);
-    ASSERT_EQ(key->writeString("COM6", log_.file("no-such-device")), platform::kRegOk);
+    ASSERT_TRUE(testsupport::mapSerialPort(5, log_.file("no-such-device")));
     app_->GetOptions()->terminal.comm.port = 5;
     window_->Frame().Router().execute(cmd::TERMINAL_CONNECT);
     EXPECT_FALSE(bar_->IsConnected());

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
+#include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,8 @@ public:
         char name[128];
         EXPECT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
         device_ = name;
-        if (port < 0)
-            return;
-        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-        EXPECT_TRUE(key);
-        if (key) {
-            EXPECT_EQ(key->writeString("COM" + std::to_string(port + 1), name), platform::kRegOk);
-        }
+        if (port >= 0)
+            EXPECT_TRUE(testsupport::mapSerialPort(port, name));
     }
     ~PtyBoard()
     {

@@ -20,6 +20,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/FrameDebugFixture.h"
+#include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -137,11 +138,7 @@ TEST_F(InstalledKitTest, TheInstalledLoaderProgramDownloadsToTheBoard)
     int master = -1, slave = -1;
     char device[128];
     ASSERT_EQ(openpty(&master, &slave, device, nullptr, nullptr), 0);
-    {
-        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-        ASSERT_TRUE(key);
-        ASSERT_EQ(key->writeString("COM5", device), platform::kRegOk);
-    }
+    ASSERT_TRUE(testsupport::mapSerialPort(4, device));
     const std::string hex = dir.write("p.hex", ":0300000002003FBC\r\n:00000001FF\r\n");
     {
         loader::BoardEmulator board(master);

@@ -6,6 +6,7 @@
 #include "platform/comms/PortMapping.h"
 #include "platform/comms/SerialFraming.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,7 @@ struct Pty {
 
 void mapPort(int port, const std::string& device)
 {
-    auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-    ASSERT_TRUE(key);
-    ASSERT_EQ(key->writeString("COM" + std::to_string(port + 1), device), platform::kRegOk);
+    ASSERT_TRUE(testsupport::mapSerialPort(port, device));
 }
 
 class CCommsTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
 #include "tests/common/TestSupport.h"
+#include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +74,7 @@ protected:
         platform::reloadRegistry();
         char name[128];
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-        auto key = platform::RegKey::create(platform::Hive::CurrentUser, platform::kSerialPortsKey);
-        ASSERT_TRUE(key);
-        ASSERT_EQ(key->writeString("COM" + std::to_string(kPort + 1), name), platform::kRegOk);
+        ASSERT_TRUE(testsupport::mapSerialPort(kPort, name));
         board_ = std::make_unique<loader::BoardEmulator>(master_);
         reported = &reported_;
         // 70 bytes at 0x0000 (two packets) and 3 at 0x0100.
