@@ -1,18 +1,34 @@
-# Run by CPack on the staged install before it makes the Debian package: the desktop entry
-# and the MIME type go where freedesktop.org desktops and Debian look for them
-# (/usr/share/applications, /usr/share/mime/packages), and every program gets a link in
-# /usr/bin. The caches that update-mime-database and update-desktop-database wrote into the
-# staging folder stay out of the package: the system's triggers rebuild its own caches.
+# Run by CPack on the staged install before it makes the Debian package: the desktop entry,
+# the icon and the MIME type go where freedesktop.org desktops and Debian look for them
+# (/usr/share/applications, /usr/share/icons/hicolor, /usr/share/mime/packages), every
+# program gets a link in /usr/bin, and the package's copyright and compressed changelog go
+# to /usr/share/doc/tessaly. The caches that update-mime-database and update-desktop-database
+# wrote into the staging folder stay out of the package: the system's triggers rebuild their
+# own caches.
 set(stage "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 set(kit "${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT IS_DIRECTORY "${stage}${kit}/bin")
   message(FATAL_ERROR "The staged kit is not in ${stage}${kit}")
 endif()
 
-file(MAKE_DIRECTORY "${stage}/usr/share/applications" "${stage}/usr/share/mime/packages" "${stage}/usr/bin")
-file(RENAME "${stage}${kit}/share/applications/tessaly-ide.desktop" "${stage}/usr/share/applications/tessaly-ide.desktop")
-file(RENAME "${stage}${kit}/share/mime/packages/tessaly-project.xml" "${stage}/usr/share/mime/packages/tessaly-project.xml")
+set(shared applications/tessaly-ide.desktop icons/hicolor/scalable/apps/tessaly.svg mime/packages/tessaly-project.xml)
+foreach(file ${shared})
+  get_filename_component(folder "${stage}/usr/share/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(RENAME "${stage}${kit}/share/${file}" "${stage}/usr/share/${file}")
+endforeach()
 file(REMOVE_RECURSE "${stage}${kit}/share")
+
+set(doc "${stage}/usr/share/doc/${CPACK_PACKAGE_NAME}")
+file(MAKE_DIRECTORY "${doc}" "${stage}/usr/bin")
+file(COPY "${CPACK_TESSALY_DEBIAN_DIR}/copyright" DESTINATION "${doc}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# gzip -n: no name or time in the header, so the same changelog makes the same file.
+execute_process(COMMAND gzip -9n -c "${CPACK_TESSALY_DEBIAN_DIR}/changelog"
+                OUTPUT_FILE "${doc}/changelog.gz" RESULT_VARIABLE gzipped)
+if(NOT gzipped EQUAL 0)
+  message(FATAL_ERROR "gzip of the changelog failed: ${gzipped}")
+endif()
 
 foreach(program ${CPACK_TESSALY_PROGRAMS})
   if(NOT EXISTS "${stage}${kit}/bin/${program}")

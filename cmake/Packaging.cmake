@@ -12,10 +12,11 @@ if(NOT TESSALY_VERSION)
   message(FATAL_ERROR "No version found in ide/shell/CAboutDlg.h")
 endif()
 set(CPACK_PACKAGE_VERSION "${TESSALY_VERSION}.0")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessaly development kit: ide, Brevik and the board programs")
-set(CPACK_PACKAGE_DESCRIPTION "Projects, builds with SDCC and the ARM GNU toolchain, download to a board, \
-a source-level debugger on the kit's 8051 simulator and a serial terminal (ide); the board's \
-environment-script editor (Brevik); the board programs Plinto and tamsel.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "development kit for 8051 and ARM Linux boards: ide, Brevik, board programs")
+set(CPACK_PACKAGE_DESCRIPTION "Projects, builds with SDCC and the ARM GNU toolchain, download to a board,
+a source-level debugger on the kit's 8051 simulator and a serial terminal
+(ide); the board's environment-script editor (Brevik); the board programs
+Plinto and tamsel.")
 set(CPACK_PACKAGE_CONTACT "Quelmar Electronics <support@quelmar.example>")
 set(CPACK_GENERATOR DEB)
 
@@ -26,6 +27,13 @@ set(CPACK_INSTALL_PREFIX /opt/tessaly)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tessaly)
 set(CPACK_STRIP_FILES ON)
 get_property(CPACK_TESSALY_PROGRAMS GLOBAL PROPERTY TESSALY_PROGRAMS)
+# The package's copyright and changelog (/usr/share/doc/tessaly); the changelog's latest
+# entry is the version the package carries, so a new version needs its entry first.
+set(CPACK_TESSALY_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)
+file(STRINGS ${CPACK_TESSALY_DEBIAN_DIR}/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^tessaly \\(${CPACK_PACKAGE_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog has no entry for ${CPACK_PACKAGE_VERSION} at its top: ${changelog_top}")
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianTree.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -42,11 +42,13 @@ done
 [ ${#named[@]} -ge 5 ] || fail "the hives name too few components: ${named[*]}"
 for f in "${named[@]}" bin/ide bin/Brevik bin/Plinto bin/tamsel bin/d52 bin/varsmap.xml "bin/templates/SDCC 8051" \
   "tables/SDCC 8051.tbl" help/help.htm examples/blinky/blinky.prj registry/machine.reg registry/classes.reg \
-  share/applications/tessaly-ide.desktop share/mime/packages/tessaly-project.xml; do
+  share/applications/tessaly-ide.desktop share/mime/packages/tessaly-project.xml \
+  share/icons/hicolor/scalable/apps/tessaly.svg panel/board-env.sh; do
   [ -e "$kit/$f" ] || fail "$f is not installed"
 done
 ! find "$kit" -name '.git*' | grep . || fail "the repository's own files are installed"
 grep -qx "Exec=$prefix/bin/ide %f" "$kit/share/applications/tessaly-ide.desktop" || fail "the desktop entry does not start $prefix/bin/ide"
+grep -qx "Icon=tessaly" "$kit/share/applications/tessaly-ide.desktop" || fail "the desktop entry names no icon of the kit's"
 echo "installed: ${named[*]} and the kit's programs and data"
 
 # The installed programs and libraries find their libraries without the build tree.
@@ -132,6 +134,11 @@ for program in ide Brevik Plinto tamsel d52 hexload; do
   grep -q "\./usr/bin/$program -> /opt/tessaly/bin/$program$" "$work/deb-list.txt" || fail "no /usr/bin/$program link"
 done
 ! grep -E '^/opt/tessaly/share|mime\.cache|mimeinfo\.cache' "$work/deb-files.txt" || fail "the package holds caches or a misplaced share folder"
+for doc in copyright changelog.gz; do
+  grep -qxF "/usr/share/doc/tessaly/$doc" "$work/deb-files.txt" || fail "the package has no /usr/share/doc/tessaly/$doc"
+done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tessaly/changelog.gz | gzip -dc | sed -n 1p |
+  grep -q "^tessaly ($(dpkg-deb -f "$deb" Version)) " || fail "the changelog's latest entry is not the package's version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in sdcc libqt6core6 libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin breeze-icon-theme; do
   [[ "$depends" == *"$dep"* ]] || fail "the package does not depend on $dep: $depends"
