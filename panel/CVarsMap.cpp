@@ -280,28 +280,6 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         changed.push_back(k);
     }
 
-    // An "export NAME" that exports an earlier line's value would now export the new value of
-    // a line just rewritten: it keeps the value it shows, written behind its own name.
-    if (!changed.empty()) {
-        const std::vector<std::string_view> now(written.begin(), written.end());
-        const std::vector<std::optional<ExportLine>> reparsed = ParseScriptLines(now);
-        for (size_t k = 0; k < variables.size(); ++k) {
-            const CVariable& variable = variables[k];
-            const size_t line = static_cast<size_t>(variable.scriptLine);
-            if (variable.scriptLine < 0 || line >= lines.size() || rewritten[line] || variable.IsReadOnly() ||
-                lines[line] != variable.scriptText || !parsedLines[line] || !reparsed[line] ||
-                HasLineBreak(variable.GetValueString()))
-                continue;
-            CVariable after = variable;
-            after.SetValueFromString(reparsed[line]->value);
-            if (after.GetValueString() == variable.GetValueString())
-                continue;
-            written[line] = FormatExportLine(lines[line], *parsedLines[line], variable.GetValueString());
-            rewritten[line] = true;
-            changed.push_back(k);
-        }
-    }
-
     std::string out;
     out.reserve(bytes.size() + 64);
     for (const std::string& line : written) {
@@ -314,6 +292,19 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
     for (size_t k : changed) {
         CVariable& variable = variables[k];
         variable.scriptText = written[static_cast<size_t>(variable.scriptLine)];
+        variable.scriptValue = variable.GetValueString();
+    }
+    // A line left as it was may now give the board another value: an "export NAME" of an
+    // assignment just rewritten exports the new value. Such a variable shows that value from
+    // now on, so that setting the old one again is a change that gets written.
+    const std::vector<std::string_view> now(written.begin(), written.end());
+    const std::vector<std::optional<ExportLine>> reparsed = ParseScriptLines(now);
+    for (CVariable& variable : variables) {
+        const size_t line = static_cast<size_t>(variable.scriptLine);
+        if (variable.scriptLine < 0 || line >= written.size() || rewritten[line] || variable.ChangedSinceRead() ||
+            written[line] != variable.scriptText || !reparsed[line])
+            continue;
+        variable.SetValueFromString(reparsed[line]->value);
         variable.scriptValue = variable.GetValueString();
     }
     return MAP_DONE;

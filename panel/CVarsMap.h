@@ -43,7 +43,8 @@ public:
     // Writes the changed values back into the lines they were read from; every other line
     // keeps its bytes (with LF line ends). 0, 1 (missing) or 2 (cannot be read or written,
     // the file changed since it was read, or a value it cannot hold); on any failure the
-    // script stays as it was. On success the variables remember the lines as now written.
+    // script stays as it was. On success the variables remember the lines as now written, and
+    // a variable whose line was left as it was holds the value the board now gets there.
     MapResult WriteScript(const std::string& path, std::vector<CVariable>& variables);
 
 private:

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brevik {
 
@@ -117,6 +118,107 @@ bool ReplaceByRename(const std::string& path, const struct stat& old, std::strin
     return true;
 }
 
+constexpr std::string_view kBackupMark = "# Brevik's copy of the script from before a save; bytes above: ";
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a thing of that mode is, in words.
+std::string KindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// What stands at the name of the copy an in-place write makes: nothing, a copy a save made
+// (open, with the bytes it keeps), or something else, which is never opened through a link,
+// as a pipe or as a device, and is left alone.
+class CopyAtName {
+public:
+    enum class Kind { Nothing, Ours, Other };
+
+    explicit CopyAtName(const std::string& name) : name_(name) { Look(); }
+    CopyAtName(const CopyAtName&) = delete;
+    CopyAtName& operator=(const CopyAtName&) = delete;
+    ~CopyAtName()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    Kind kind() const { return kind_; }
+    // The script's bytes the copy keeps (Ours).
+    const std::string& old() const { return old_; }
+    // Why what stands there is left alone, naming it (Other).
+    const std::string& notOurs() const { return notOurs_; }
+    // The open copy (Ours), now the caller's to close.
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    void Look()
+    {
+        struct stat named {};
+        if (::lstat(name_.c_str(), &named) != 0) {
+            if (errno != ENOENT)
+                SetOther(std::strerror(errno));
+            return;
+        }
+        if (!S_ISREG(named.st_mode))
+            return SetOther(KindOf(named.st_mode));
+        // A save makes its copy as a new file of one name.
+        if (named.st_nlink != 1)
+            return SetOther("a file with " + std::to_string(named.st_nlink) + " names");
+        std::string error, bytes;
+        fd_ = OpenRegularFile(name_, O_RDONLY | O_NOFOLLOW, &error);
+        struct stat opened {};
+        if (fd_ < 0)
+            return SetOther(error);
+        if (::fstat(fd_, &opened) != 0 || !SameFile(opened, named))
+            return SetOther("it was replaced while it was looked at");
+        if (!ReadDescriptor(fd_, bytes, &error))
+            return SetOther(error);
+        std::optional<std::string> old = OldBytesOfSaveBackup(bytes);
+        if (!old)
+            return SetOther("a file that does not end with the mark of such a copy");
+        old_ = std::move(*old);
+        kind_ = Kind::Ours;
+    }
+    void SetOther(const std::string& what)
+    {
+        kind_ = Kind::Other;
+        notOurs_ = FillText("%s is not a copy Brevik made of the script (%s); it is left alone.", {name_, what});
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+
+    std::string name_;
+    Kind kind_ = Kind::Nothing;
+    int fd_ = -1;
+    std::string old_;
+    std::string notOurs_;
+};
+
+// Removes the copy open at fd, but only while its name is still that copy's.
+void RemoveCopy(int fd, const std::string& name)
+{
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named)) {
+        ::unlink(name.c_str());
+        SyncFolderOf(name);
+    }
+}
+
 // The whole copy of the file's old bytes that an in-place write stands on, open and locked
 // while the write runs so that no other save or look takes it for one left by a killed save.
 class Backup {
@@ -131,26 +233,34 @@ public:
     }
 
     // Takes the copy an interrupted write left (the file may now be partly written, so its
-    // bytes are not the ones to keep), or makes one of old: written, synced, and only then
-    // given its name. False with errno set when neither can be had.
-    bool Take(const std::string& path, std::string_view old)
+    // bytes are not the ones to keep), or makes one of old as a new file: written, synced,
+    // and only then given its name, where nothing may stand yet. False with *error set when
+    // neither can be had; anything else at that name stays as it is.
+    bool Take(const std::string& path, std::string_view old, std::string* error)
     {
         path_ = InterruptedSaveBackupPath(path);
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ >= 0) {
+        CopyAtName found(path_);
+        if (found.kind() == CopyAtName::Kind::Other) {
+            *error = found.notOurs() + " Brevik writes this script in place only after it has made such a copy "
+                                       "under that name: move it away, then save again.";
+            return false;
+        }
+        if (found.kind() == CopyAtName::Kind::Ours) {
+            fd_ = found.release();
             if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-                errno = errno == EWOULDBLOCK ? EBUSY : errno; // another save of the file is running
+                *error = std::strerror(errno == EWOULDBLOCK ? EBUSY : errno); // another save of the file is running
                 return false;
             }
             return true;
         }
-        if (errno != ENOENT)
-            return false;
         TempFile copy;
-        if (!copy.Create(path) || ::fchmod(copy.fd, 0600) != 0 || !WriteWhole(copy.fd, old))
+        if (!copy.Create(path) || ::fchmod(copy.fd, 0600) != 0 || !WriteWhole(copy.fd, SaveBackupBytes(old)) ||
+            ::renameat2(AT_FDCWD, copy.path.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
+            *error = errno == EEXIST ? FillText("%s appeared while Brevik made its copy there; it is left alone.",
+                                                {path_})
+                                     : std::strerror(errno);
             return false;
-        if (::renameat2(AT_FDCWD, copy.path.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0)
-            return false;
+        }
         copy.path.clear();
         std::swap(fd_, copy.fd);
         made_ = true;
@@ -158,11 +268,7 @@ public:
         return true;
     }
     // The write is done (and synced) or undone: the copy is no longer needed.
-    void Remove()
-    {
-        ::unlink(path_.c_str());
-        SyncFolderOf(path_);
-    }
+    void Remove() { RemoveCopy(fd_, path_); }
     bool Made() const { return made_; }
 
 private:
@@ -185,8 +291,12 @@ bool ReplaceInPlace(int fd, const std::string& path, std::string_view bytes, std
         return false;
     }
     Backup backup;
-    if (!backup.Take(path, old))
-        return Fail(error, errno);
+    std::string why;
+    if (!backup.Take(path, old, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     if (bytes.size() > old.size()) {
         // Room for the whole new text first, so that a full disk stops the write before it begins.
         const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
@@ -208,15 +318,17 @@ bool ReplaceInPlace(int fd, const std::string& path, std::string_view bytes, std
 }
 
 // A copy an interrupted in-place write left is no longer needed once the file has been
-// written whole another way; one that a running save holds is not touched.
+// written whole another way; one that a running save holds, and anything else at its name,
+// is not touched.
 void RemoveUnheldBackup(const std::string& path)
 {
     const std::string name = InterruptedSaveBackupPath(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    CopyAtName found(name);
+    if (found.kind() != CopyAtName::Kind::Ours)
         return;
+    const int fd = found.release();
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name.c_str());
+        RemoveCopy(fd, name);
     ::close(fd);
 }
 
@@ -255,19 +367,40 @@ std::string InterruptedSaveBackupPath(const std::string& path)
     return (p.parent_path() / ("." + p.filename().string() + ".brevik-backup")).string();
 }
 
-std::string FindInterruptedSaveBackup(const std::string& path)
+std::string SaveBackupBytes(std::string_view old)
+{
+    return std::string(old) + "\n" + std::string(kBackupMark) + std::to_string(old.size()) + "\n";
+}
+
+std::optional<std::string> OldBytesOfSaveBackup(std::string_view copy)
+{
+    if (copy.empty() || copy.back() != '\n')
+        return std::nullopt;
+    const size_t mark = copy.rfind(kBackupMark);
+    if (mark == std::string_view::npos || mark == 0 || copy[mark - 1] != '\n')
+        return std::nullopt;
+    const std::string_view count = copy.substr(mark + kBackupMark.size(), copy.size() - 1 - mark - kBackupMark.size());
+    if (count.empty() || count.size() > 18 || count.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoull(std::string(count)) != mark - 1)
+        return std::nullopt;
+    return std::string(copy.substr(0, mark - 1));
+}
+
+std::string FindInterruptedSaveBackup(const std::string& path, std::string* notOurs)
 {
     platform::removeSaveLeftovers(path);
     const std::string name = InterruptedSaveBackupPath(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
+    CopyAtName found(name);
+    if (found.kind() == CopyAtName::Kind::Other && notOurs)
+        *notOurs = found.notOurs();
+    if (found.kind() != CopyAtName::Kind::Ours)
         return {};
-    struct stat st {};
-    bool offered = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int fd = found.release();
+    bool offered = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     // Cut off before the file was touched, or after it was written whole: nothing to offer.
-    std::string copy, now;
-    if (offered && ReadDescriptor(fd, copy, nullptr) && ReadFileBytes(path, now, nullptr) && copy == now) {
-        ::unlink(name.c_str());
+    std::string now;
+    if (offered && ReadFileBytes(path, now, nullptr) && found.old() == now) {
+        RemoveCopy(fd, name);
         offered = false;
     }
     ::close(fd);
@@ -276,10 +409,13 @@ std::string FindInterruptedSaveBackup(const std::string& path)
 
 bool RestoreInterruptedSaveBackup(const std::string& path, std::string* error)
 {
-    std::string bytes;
-    if (!ReadFileBytes(InterruptedSaveBackupPath(path), bytes, error))
+    CopyAtName found(InterruptedSaveBackupPath(path));
+    if (found.kind() != CopyAtName::Kind::Ours) {
+        if (error)
+            *error = found.kind() == CopyAtName::Kind::Other ? found.notOurs() : std::strerror(ENOENT);
         return false;
-    return ReplaceFileContents(path, bytes, error);
+    }
+    return ReplaceFileContents(path, found.old(), error);
 }
 
 } // namespace brevik

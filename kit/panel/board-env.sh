@@ -1,6 +1,6 @@
 #!/bin/sh
 # Environment of the Tessaly ARM Linux board, sourced by /etc/init.d/rcS at boot.
-# The board panel (Brevik) edits the values set below; every other byte is kept as written.
+# The board panel (Brevik) edits the values set below; every other line is kept as written.
 
 # --- Network ---
 export NET_ENABLE=YES

@@ -192,7 +192,13 @@ bool CToolsView::OpenScript(const std::string& chosenPath)
 
 void CToolsView::OfferInterruptedSaveBackup(const std::string& path)
 {
-    const std::string backup = FindInterruptedSaveBackup(path);
+    std::string notOurs;
+    const std::string backup = FindInterruptedSaveBackup(path, &notOurs);
+    if (!notOurs.empty())
+        platform::messageBox(FillText("%s\n\nThe script opens as it is. Saving it in place (when it has a second "
+                                      "name) needs that name: move that away first.",
+                                      {notOurs}),
+                             ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
     if (backup.empty())
         return;
     const std::string question = FillText(

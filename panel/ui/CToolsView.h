@@ -68,7 +68,7 @@ protected:
 
 private:
     // Tells the user of the copy a save cut off in the middle left of the script, and puts
-    // it back when the user says so.
+    // it back when the user says so; names anything else found at that copy's name.
     void OfferInterruptedSaveBackup(const std::string& path);
     void FillList();
     void UpdateTitle();

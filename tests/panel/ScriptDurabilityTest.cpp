@@ -114,7 +114,7 @@ std::string JudgeKilledInPlaceSave(const std::string& path, const std::vector<st
     };
     const std::string offered = FindInterruptedSaveBackup(path);
     const std::string now = readFile(path);
-    if (!offered.empty() && !isVersion(readFile(offered)))
+    if (!offered.empty() && !isVersion(OldBytesOfSaveBackup(readFile(offered)).value_or("")))
         return "the copy offered is not a whole version of the script";
     if (!isVersion(now) && offered.empty())
         return "the script is mixed (" + std::to_string(now.size()) + " bytes) and no copy is offered";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +127,116 @@ TEST_F(ScriptFileTest, AScriptWithSeveralNamesIsWrittenInPlace)
             v.SetValueFromVariant(std::string("X"));
     ASSERT_EQ(map.WriteScript(path, variables), MAP_DONE) << map.errorText;
     EXPECT_EQ(readFile(other), "#!/bin/sh\nexport TZ=X # zone\nexport A=1\n");
+}
+
+// What a save keeps of the script's old bytes reads back as exactly them; nothing else reads
+// as such a copy: not the old bytes alone, not a copy cut short or with another count.
+TEST(SaveBackupBytes, KeepTheOldBytesAndTellACopyFromAnythingElse)
+{
+    const std::string copyOfY = SaveBackupBytes("y\n");
+    for (const std::string& old : {std::string(), std::string("x"), kScript, std::string("no line end"),
+                                   "x\n" + copyOfY}) {
+        SCOPED_TRACE(old);
+        EXPECT_EQ(OldBytesOfSaveBackup(SaveBackupBytes(old)), old);
+    }
+    const std::string copy = SaveBackupBytes(kScript);
+    std::string otherCount = copy;
+    otherCount.replace(otherCount.rfind(std::to_string(kScript.size())), std::to_string(kScript.size()).size(),
+                       std::to_string(kScript.size() + 1));
+    for (const std::string& bytes : {std::string(), kScript, copy.substr(0, copy.size() - 1),
+                                     copy.substr(0, copy.size() - 3) + "\n", otherCount, copy + "export A=2\n",
+                                     copy.substr(kScript.size() + 1)}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(OldBytesOfSaveBackup(bytes), std::nullopt);
+    }
+}
+
+namespace {
+
+// What stands at a name, enough to tell whether it was touched: its kind and inode, and the
+// bytes of a file or the target of a link.
+std::string Identity(const std::string& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0)
+        return "nothing";
+    std::string what = std::to_string(st.st_mode & S_IFMT) + " " + std::to_string(st.st_ino);
+    if (S_ISREG(st.st_mode))
+        what += " " + readFile(name);
+    if (S_ISLNK(st.st_mode))
+        what += " -> " + std::filesystem::read_symlink(name).string();
+    return what;
+}
+
+} // namespace
+
+// Whatever stands at the name of the copy an in-place save makes, if no save made it, stops
+// that save with a message naming it, is never offered as a copy to put back, and is left as
+// it was; a save by rename goes on beside it. A pipe there is held open for writing by the
+// test, so that a save that opened it would not wait for a writer but be seen to touch it.
+TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& name, const std::string& folder)> make;
+    } cases[] = {
+        {"a named pipe", [](const std::string& name, const std::string&) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"a link to another script",
+         [](const std::string& name, const std::string& folder) {
+             testsupport::writeFile(folder + "/other.sh", "export OTHER=1\n");
+             std::filesystem::create_symlink(folder + "/other.sh", name);
+         }},
+        {"a link to nothing", [](const std::string& name, const std::string&) { std::filesystem::create_symlink("gone", name); }},
+        {"a folder", [](const std::string& name, const std::string&) { std::filesystem::create_directory(name); }},
+        {"an unrelated file with a second name",
+         [](const std::string& name, const std::string& folder) {
+             testsupport::writeFile(folder + "/notes.txt", "33 bytes of something unrelated\n");
+             std::filesystem::create_hard_link(folder + "/notes.txt", name);
+         }},
+        {"a file without the mark", [](const std::string& name, const std::string&) { testsupport::writeFile(name, kEdited); }},
+        {"a marked copy with a second name",
+         [](const std::string& name, const std::string& folder) {
+             testsupport::writeFile(folder + "/kept", SaveBackupBytes(kEdited));
+             std::filesystem::create_hard_link(folder + "/kept", name);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.file(c.what);
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/board-env.sh";
+        testsupport::writeFile(path, kScript);
+        const std::string link = folder + "/rcS.env";
+        ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        const std::string name = InterruptedSaveBackupPath(path);
+        c.make(name, folder);
+        const int writer = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        const bool holdsPipe = writer >= 0 && S_ISFIFO(StatOf(name).st_mode);
+        if (writer >= 0 && !holdsPipe)
+            ::close(writer);
+        const std::string before = Identity(name);
+
+        EXPECT_EQ(SetZone(path), MAP_CANNOT_OPEN);
+        EXPECT_NE(map.errorText.find(name + " is not a copy Brevik made of the script"), std::string::npos)
+            << map.errorText;
+        EXPECT_EQ(readFile(path), kScript);
+        EXPECT_EQ(readFile(link), kScript);
+
+        std::string notOurs, error;
+        EXPECT_EQ(FindInterruptedSaveBackup(path, &notOurs), "");
+        EXPECT_EQ(notOurs.rfind(name + " is not a copy Brevik made of the script", 0), 0u) << notOurs;
+        EXPECT_FALSE(RestoreInterruptedSaveBackup(path, &error));
+        EXPECT_EQ(error, notOurs);
+        EXPECT_EQ(readFile(path), kScript);
+
+        // With one name the script is replaced by a rename, and the copy's name is not needed.
+        ASSERT_EQ(::unlink(link.c_str()), 0);
+        EXPECT_EQ(SetZone(path), MAP_DONE) << map.errorText;
+        EXPECT_EQ(readFile(path), kEdited);
+        EXPECT_EQ(Identity(name), before);
+        if (holdsPipe)
+            ::close(writer);
+    }
 }
 
 TEST_F(ScriptFileTest, AScriptDeletedBeforeTheSaveIsNotMadeAnew)

@@ -196,6 +196,62 @@ TEST_F(ScriptShellTest, AnExportOfAnEarlierAssignmentShowsTheValueTheShellExport
     }
 }
 
+// A change reaches what the script does, and a line whose variable was not changed keeps what
+// it does: an "export A" behind a changed assignment stays "export A". Each step sets the nth
+// variable A to a value and saves; afterwards the panel shows what a fresh read shows.
+TEST_F(ScriptShellTest, AChangeReachesTheShellAndUnchangedLinesKeepWhatTheyDo)
+{
+    struct Step {
+        int nth;
+        const char* value;
+    };
+    struct Case {
+        const char* what;
+        const char* before;
+        std::vector<Step> steps;
+        const char* after;
+        const char* exported; // A, as dash then holds it
+    } cases[] = {
+        {"an assignment changed, its export after it", "export A=6\nexport A\n", {{0, "2"}}, "export A=2\nexport A\n", "2"},
+        {"the first of two exports changed", "A=6\nexport A\nexport A\n", {{0, "2"}}, "A=6\nexport A=2\nexport A\n",
+         "2"},
+        {"every later export stays", "export A=6\nexport A\nexport A\n", {{0, "x y"}},
+         "export A=\"x y\"\nexport A\nexport A\n", "x y"},
+        {"the export itself changed", "export A=6\nexport A\n", {{1, "2"}}, "export A=6\nexport A=2\n", "2"},
+        {"a later assignment nobody changed still wins", "A=1\nexport A\nA=5\nexport A\n", {{0, "3"}},
+         "A=1\nexport A=3\nA=5\nexport A\n", "5"},
+        {"CR LF: the change reaches the shell, every line gets LF", "export A=6\r\nexport A\r\n", {{0, "2"}},
+         "export A=2\nexport A\n", "2"},
+        // After the first save the export shows 2; setting it to 6 is a change, and is written.
+        {"the export set back to the old value after a save", "export A=6\nexport A\n", {{0, "2"}, {1, "6"}},
+         "export A=2\nexport A=6\n", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = dir.write("changed.sh", c.before);
+        ASSERT_TRUE(SyntaxOk(script));
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        for (const Step& step : c.steps) {
+            int seen = 0;
+            CVariable* edited = nullptr;
+            for (CVariable& v : variables)
+                if (v.name == "A" && seen++ == step.nth)
+                    edited = &v;
+            ASSERT_NE(edited, nullptr);
+            edited->SetValueFromVariant(std::string(step.value));
+            ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        }
+        EXPECT_EQ(testsupport::readFile(script), c.after);
+        EXPECT_EQ(ExportsOf(script, dir.file("cwd"))["A"], c.exported);
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        ASSERT_EQ(reread.size(), variables.size());
+        for (size_t i = 0; i < reread.size(); ++i)
+            EXPECT_EQ(variables[i].textValue, reread[i].textValue) << "row " << i << " shows what the file holds";
+    }
+}
+
 // Each line the shell reads otherwise than "export NAME=value" alone, edited once: the script
 // still parses, and the shell then holds the same variables but the one edited, which holds
 // the new value, or, where the line cannot hold a new value, the old one (nothing written).

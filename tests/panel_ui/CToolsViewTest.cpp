@@ -177,7 +177,7 @@ TEST_P(CToolsViewLeftBackup, IsOfferedWhenTheScriptOpens)
     const std::string link = dir.file("board-env.link");
     std::filesystem::create_hard_link(script, link);
     const std::string backup = InterruptedSaveBackupPath(script);
-    testsupport::writeFile(backup, original);
+    testsupport::writeFile(backup, SaveBackupBytes(original));
     const std::string partly = "export HOSTNAME=\"new-name\"\n" + original.substr(original.size() / 2);
     testsupport::writeFile(script, partly); // in place: the link sees it too
     // What a save killed while it made the copy leaves: a partial copy of no use.
@@ -213,13 +213,33 @@ TEST_F(CToolsViewTest, ACopyLeftThatHoldsWhatTheScriptHoldsGoesWithoutAWord)
 {
     // A save cut off before it touched the script, or after it had written it whole.
     const std::string backup = InterruptedSaveBackupPath(script);
-    testsupport::writeFile(backup, original);
+    testsupport::writeFile(backup, SaveBackupBytes(original));
     platform::MessageBoxAnswerer boxes;
     auto view = makeView();
     ASSERT_TRUE(view->OpenScript(script));
     EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
     EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_EQ(readFile(script), original);
+}
+
+// An unrelated file linked in at the copy's name: opening the script names it in a warning
+// and asks nothing, so no answer can put its bytes in place of the script.
+TEST_F(CToolsViewTest, AFileNoSaveMadeAtTheCopysNameIsNamedAndLeftAlone)
+{
+    std::filesystem::create_hard_link(script, dir.file("board-env.link"));
+    const std::string unrelated = dir.write("notes.txt", "33 bytes of something unrelated\n");
+    const std::string backup = InterruptedSaveBackupPath(script);
+    std::filesystem::create_hard_link(unrelated, backup);
+
+    platform::MessageBoxAnswerer boxes({platform::IDYES, platform::IDYES});
+    auto view = makeView();
+    ASSERT_TRUE(view->OpenScript(script));
+    ASSERT_EQ(boxes.texts().size(), 1u) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(boxes.texts()[0].rfind(backup + " is not a copy Brevik made of the script", 0), 0u) << boxes.texts()[0];
+    EXPECT_EQ(boxes.shown()[0].style, platform::MB_OK | platform::MB_ICONWARNING);
+    EXPECT_EQ(readFile(script), original);
+    EXPECT_EQ(readFile(backup), readFile(unrelated));
+    EXPECT_EQ(view->count(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CToolsViewLeftBackup,
