@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,10 @@ struct FileInfo {
 
 // nullopt when nothing of that path exists (or it cannot be asked about).
 std::optional<FileInfo> fileInfo(const std::string& path);
+// What an entry of this mode (st_mode as stat gives it) is when it is no regular file, for a
+// message that refuses it: "a folder", "a named pipe (FIFO)", "a character device", "a block
+// device", "a socket", else "no regular file".
+const char* nonFileKindName(mode_t mode);
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path); // a regular file
 // Clears the read-only state (gives the owner write permission) or sets it (takes every

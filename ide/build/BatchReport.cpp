@@ -1,7 +1,10 @@
 #include "ide/build/BatchReport.h"
 
+#include "platform/FileHelpers.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ide {
@@ -78,14 +81,40 @@ std::string FormatReportWriteError(const std::string& path, int cause)
     return "Can't write to file for output: " + path + "\nError Description: " + GetFileExceptionText(cause) + "\n";
 }
 
+std::string FormatReportOpenError(const std::string& path, int cause, const std::string& refusedKind)
+{
+    std::string description = GetFileExceptionText(cause);
+    if (!refusedKind.empty())
+        description += " It is " + refusedKind + ", not a regular file.";
+    return "Can't open file for output: " + path + "\nError Description: " + description +
+           "\n\nProgram will be terminate.";
+}
+
 CReportFile::~CReportFile() { Close(); }
 
 int CReportFile::Open(const std::string& path)
 {
     Close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    owned_ = fd_ >= 0;
-    return fd_ < 0 ? FileExceptionCauseFromErrno(errno) : 0;
+    refusedKind_.clear();
+    constexpr int kRefused = 5; // "The file could not be accessed."
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        refusedKind_ = platform::nonFileKindName(info.st_mode);
+        return kRefused;
+    }
+    // Non-blocking, in case the path became a named pipe since: then it is refused below.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0)
+        return FileExceptionCauseFromErrno(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        refusedKind_ = platform::nonFileKindName(opened.st_mode);
+        return kRefused;
+    }
+    fd_ = fd;
+    owned_ = true;
+    return 0;
 }
 
 void CReportFile::UseStandardOutput()

@@ -21,6 +21,9 @@ std::string GetFileExceptionText(int cause);
 // The cause for an errno of a failed open.
 int FileExceptionCauseFromErrno(int error);
 
+// The message of a report that cannot be opened, with the cause's text and, for a path that
+// was refused as no regular file, what it is ("a named pipe (FIFO)").
+std::string FormatReportOpenError(const std::string& path, int cause, const std::string& refusedKind);
 // The message of a report that opened but could not be written, with the cause's text.
 std::string FormatReportWriteError(const std::string& path, int cause);
 
@@ -33,8 +36,13 @@ public:
     CReportFile(const CReportFile&) = delete;
     CReportFile& operator=(const CReportFile&) = delete;
 
-    // 0, or the file error's cause when it cannot be opened.
+    // 0, or the file error's cause when it cannot be opened. A path that is there and is no
+    // regular file is refused before it is opened (cause 5, RefusedKind says what it is): a
+    // named pipe no one reads would block the build for ever, a device or a folder takes no
+    // report. A link to a regular file is followed.
     int Open(const std::string& path);
+    // What the last Open refused as no regular file; "" when it refused nothing.
+    const std::string& RefusedKind() const { return refusedKind_; }
     // Writes to standard output, which stays open after Close.
     void UseStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
@@ -48,6 +56,7 @@ private:
     int fd_ = -1;
     bool owned_ = false;
     int writeError_ = 0;
+    std::string refusedKind_;
 };
 
 // The Build pane of a batch build that has no report file: its lines kept for the report

@@ -1,5 +1,7 @@
 #include "ide/build/BuildFileChecks.h"
 
+#include "ide/settings/PathHelpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,14 +14,6 @@ namespace ide {
 namespace fs = std::filesystem;
 
 namespace {
-
-// One text per file: what exists of the path with its links resolved, the rest as written.
-std::string fileKey(const std::string& path)
-{
-    std::error_code ec;
-    fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? fs::path(path).lexically_normal().string() : key.string();
-}
 
 std::string inQuotes(const std::string& path)
 {
@@ -84,7 +78,7 @@ std::string ObjectFilePath(const std::string& source, const std::string& project
 {
     const std::string extension = objExtension.empty() ? std::string("out") : objExtension;
     const std::string beside = source.substr(0, source.rfind('.') + 1) + extension;
-    if (projectFolder.empty())
+    if (projectFolder.empty() || LiesInFolder(beside, projectFolder))
         return beside;
     fs::path folder = fs::absolute(projectFolder).lexically_normal();
     if (!folder.has_filename())
@@ -99,21 +93,22 @@ std::string ObjectFilePath(const std::string& source, const std::string& project
         else if (step != ".")
             rest /= step;
     }
-    if (up == 0 && !relative.empty())
-        return beside;
     const std::string name = file.filename().string();
     return (folder / kOutsideObjectsFolder / (std::to_string(up) + "up") / rest /
             (name.substr(0, name.rfind('.') + 1) + extension))
         .string();
 }
 
-bool LiesInFolder(const std::string& file, const std::string& folder)
+std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder)
 {
-    fs::path base = fs::absolute(folder).lexically_normal();
-    if (!base.has_filename())
-        base = base.parent_path();
-    const fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+    for (const BuildProduct& product : products) {
+        if (product.madeFrom.empty() || LiesInFolder(product.path, projectFolder))
+            continue;
+        return "Building " + inQuotes(product.madeFrom) + " would write " + inQuotes(product.path) +
+               ", which a link leads out of the project (to " + inQuotes(RealPath(product.path)) +
+               "); the build does not write there. Nothing was built.";
+    }
+    return {};
 }
 
 std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension)
@@ -162,10 +157,10 @@ std::string FindProductClash(const std::vector<BuildProduct>& products, const st
 {
     std::map<std::string, std::string> sourceByKey;
     for (const std::string& source : sources)
-        sourceByKey.emplace(fileKey(source), source);
+        sourceByKey.emplace(RealPath(source), source);
     std::map<std::string, const BuildProduct*> productByKey;
     for (const BuildProduct& product : products) {
-        const std::string key = fileKey(product.path);
+        const std::string key = RealPath(product.path);
         if (auto source = sourceByKey.find(key); source != sourceByKey.end())
             return producer(product) + " would overwrite the source " + inQuotes(source->second) +
                    ". Nothing was built.";

@@ -2,7 +2,8 @@
 // that no user's file is lost: every source it builds must be a regular file (a FIFO would
 // block the compiler for ever, a device feed it garbage), no file a step writes may be a
 // source or a file another step writes, an existing output file must be of the kind the
-// build writes, and nothing is written beside a source or a program outside the project.
+// build writes, and nothing is written beside a source or a program outside the project,
+// "outside" judged on the real path, links followed.
 #pragma once
 
 #include <string>
@@ -28,18 +29,21 @@ std::string FindProductClash(const std::vector<BuildProduct>& products, const st
 // The folder of the project that holds the objects of sources outside it.
 inline constexpr const char* kOutsideObjectsFolder = "outside-objects";
 
-// Where the object of a source goes: for a source in the project folder or below it, beside
-// the source (its path up to its last "." and the object extension, "out" when that is
-// empty). For a source outside it, the compiler would write the object and its side files
-// (listings, symbols, assembler text) beside a file the project does not own; they go into
-// the project's "outside-objects" folder instead, under the source's folder relative to the
-// project ("<n>up" for its n steps up, then the rest), so no two sources share a name.
-// Paths are compared lexically, as full paths are resolved everywhere.
+// Where the object of a source goes: beside the source (its path up to its last "." and the
+// object extension, "out" when that is empty) when that lies in the project folder or below
+// it (LiesInFolder: judged on the real path). Elsewhere, also through a link in the project
+// that leads out of it, the compiler would write the object and its side files (listings,
+// symbols, assembler text) beside files the project does not own; they go into the project's
+// "outside-objects" folder instead, under the source's folder relative to the project as
+// written ("<n>up" for its n steps up, then the rest), so no two sources share a name.
 std::string ObjectFilePath(const std::string& source, const std::string& projectFolder,
                            const std::string& objExtension);
 
-// Whether a file lies in the folder or below it, compared lexically as full paths are.
-bool LiesInFolder(const std::string& file, const std::string& folder);
+// The message naming the first file a source's step would write outside the project folder
+// (judged on the real path) although its place is in it: an "outside-objects" folder, or an
+// object, that is a link leading out. "" when every such file lies in the folder. The link's
+// products (madeFrom "") are not judged: the output file may lie anywhere.
+std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder);
 
 // The message naming an existing output file that the build must not write over: one that
 // is no regular file, or one that is not of the kind the build writes: Intel HEX for the

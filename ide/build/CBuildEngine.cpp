@@ -218,6 +218,9 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         if (!asmExtension.empty() && !platform::equalsNoCase(extensionOf(source), asmExtension))
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
     }
+    if (project.IsNamed())
+        if (std::string message = FindProductOutsideProject(products, project.GetProjectDir()); !message.empty())
+            return refuse(message, kBuildPathFailure);
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty()) {
         const std::string output = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());

@@ -92,6 +92,10 @@ bool readMapLine(const std::string& text, CIdeDebugMap& map, int& symbolCount, I
 
 bool IsValidMapFile(const std::string& path)
 {
+    // Only a regular file is opened: a named pipe under the map's name would never answer.
+    std::optional<platform::FileInfo> info = platform::fileInfo(path);
+    if (!info || info->kind != platform::FileKind::File)
+        return false;
     std::ifstream in(path, std::ios::binary);
     std::string line;
     if (!in || !readLine(in, line))

@@ -11,7 +11,7 @@ namespace ide {
 
 class IDebugTextSink;
 
-// The file opens and its first line is a header of a version up to 1.1.
+// A regular file that opens and whose first line is a header of a version up to 1.1.
 bool IsValidMapFile(const std::string& path);
 
 // The map of that file, or null when it cannot be read or any line rejects it (a header of

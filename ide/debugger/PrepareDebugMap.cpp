@@ -91,15 +91,25 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
         return false;
     }
 
-    mapFile = DebugMapFileFor(programFile);
+    // The library writes the map and its listing beside the program it reads. Beside a
+    // program outside the project they could replace files there the kit did not make; the
+    // build linked that program into the project, with the toolkit's side files, and copied
+    // it out, so the map is made from the program the link left in the project.
+    const bool outside = project.IsNamed() && !LiesInFolder(programFile, project.GetProjectDir());
+    const std::string mapProgram =
+        outside ? CombinePath(project.GetProjectDir(), project.GetTempFileName()) : programFile;
+    mapFile = DebugMapFileFor(mapProgram);
     host.AppendDebugText(ResourceText(IDS_EXECUTABLE_FILE_IS, programFile));
     host.AppendDebugText(ResourceText(IDS_MAP_FILE_IS, mapFile));
+    if (outside)
+        host.AppendDebugText("The program lies outside the project, so its map and listing are made in the project, from "
+                             + mapProgram + "; nothing beside the program is touched.");
 
     std::filesystem::file_time_type programTime;
     if (!GetFileModifiedTime(programFile, programTime)
         && !rebuild(host, "The given executable file does not exist.\nRebuilding project..."))
         return false;
-    if (upToDate(programFile, mapFile)) {
+    if (upToDate(mapProgram, mapFile)) {
         host.AppendDebugText("The map file is upto date and valid.");
         return true;
     }
@@ -136,9 +146,9 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
     }
 
     std::string folder = project.GetProjectDir();
-    if (generate(host, generateMap, folder, programFile, mapFile) != 0) {
+    if (generate(host, generateMap, folder, mapProgram, mapFile) != 0) {
         rebuild(host, "Map file may not exist.\nRebuilding project...");
-        if (generate(host, generateMap, folder, programFile, mapFile) != 0) {
+        if (generate(host, generateMap, folder, mapProgram, mapFile) != 0) {
             host.AppendDebugText("Error generating map file.\nCannot continue...");
             return false;
         }

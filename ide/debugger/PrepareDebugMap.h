@@ -1,5 +1,7 @@
 // Making sure an up-to-date, valid debug map file exists beside the program file: the
-// toolkit's debug-map library writes it when it is missing or older than the program.
+// toolkit's debug-map library writes it when it is missing or older than the program. For a
+// program outside the project (judged on the real path) the map and its listing are made in
+// the project from the program the link left there, and nothing beside the program is touched.
 #pragma once
 
 #include <string>

@@ -134,6 +134,20 @@ std::string CombinePath(const std::string& folder, const std::string& path)
     return platform::fullPath(joinFolder(folder, path));
 }
 
+std::string RealPath(const std::string& path)
+{
+    const std::string full = platform::fullPath(path);
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(full, ec);
+    return ec ? full : real.string();
+}
+
+bool LiesInFolder(const std::string& file, const std::string& folder)
+{
+    const fs::path relative = fs::path(RealPath(file)).lexically_relative(RealPath(folder));
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
 std::string GetFileFolder(const std::string& path)
 {
     return splitParts(path).folder;

@@ -33,6 +33,14 @@ std::string MakeRelativePath(const std::string& baseFolder, const std::string& t
 // folder/path in its full, normalised form ("." and ".." folded).
 std::string CombinePath(const std::string& folder, const std::string& path);
 
+// Where a path really leads: its full path worked out on the text, then every link of what
+// exists of it followed. Only for judging where a file lies; the paths the user sees and the
+// project stores stay as they are.
+std::string RealPath(const std::string& path);
+// Whether a file lies in the folder or below it, judged on both real paths: a file reached
+// through a link in the folder that leads out of it lies outside.
+bool LiesInFolder(const std::string& file, const std::string& folder);
+
 // "/a/b.c" -> "/a/", "b.c" -> "".
 std::string GetFileFolder(const std::string& path);
 // "/a/b.c" -> "b.c".

@@ -230,9 +230,8 @@ int CIdeApp::RunBatchCommand()
     CReportFile report;
     if (!reportPath.empty()) {
         if (int cause = report.Open(reportPath)) {
-            platform::messageBox("Can't open file for output: " + reportPath + "\nError Description: " +
-                                     GetFileExceptionText(cause) + "\n\nProgram will be terminate.",
-                                 applicationName, platform::MB_OK | platform::MB_ICONERROR);
+            platform::messageBox(FormatReportOpenError(reportPath, cause, report.RefusedKind()), applicationName,
+                                 platform::MB_OK | platform::MB_ICONERROR);
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "outside/intelhex/IntelHexReader.h"
 
+#include "platform/FileHelpers.h"
 #include "platform/HexDigit.h"
 
 #include <algorithm>
@@ -74,24 +75,9 @@ HexReadResult overlapOf(std::vector<Span> spans)
     return {HexReadStatus::Ok, 0, {}, {}};
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe (FIFO)";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "no regular file";
-}
-
 HexReadResult notAFile(mode_t mode)
 {
-    return fault(HexReadStatus::NotAFile, 0, std::string("it is ") + kindOf(mode) + ", not a file");
+    return fault(HexReadStatus::NotAFile, 0, std::string("it is ") + platform::nonFileKindName(mode) + ", not a file");
 }
 
 HexReadResult tooLarge(const HexAddressRange& range)

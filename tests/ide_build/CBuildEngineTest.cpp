@@ -6,6 +6,7 @@
 
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
+#include "ide/settings/ResultCodes.h"
 #include "ide/build/IBuildDocuments.h"
 #include "ide/build/IBuildOutputSink.h"
 #include "ide/build/ProcessRunner.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 
@@ -688,25 +690,84 @@ TEST_F(BuildEngineTest, ALinkThatWritesAProgramOutsideTheProjectLeavesItsSideFil
     }
 }
 
-TEST(BuildFileChecksTest, AFileLiesInAFolderOnlyBelowIt)
+// A folder of the project that is a link to a folder of the user's own is outside the
+// project: the real SDCC toolkit builds, and the user's folder is as it was, but for the
+// program when the project's output file lies there.
+TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
 {
     struct Case {
-        const char* file;
-        const char* folder;
-        bool inside;
+        const char* name;
+        // Makes the links and the user's files, and changes the opened project.
+        std::function<void(const fs::path& proj, const fs::path& mine, CProject& project)> setUp;
+        int result;
+        // How the refusal's message begins, for the project's folder; none when the build runs.
+        std::function<std::string(const fs::path& proj)> refusalStart;
+        std::vector<std::string> gained; // the files the user's folder gains
+        std::string object; // where the object of the source behind the link goes, if any
     };
+    const fs::path outsideSource = dir.write("lib/important.c", "int important(int a)\n{\n    return a + 1;\n}\n");
     const Case cases[] = {
-        {"/p/blinky.hex", "/p", true},
-        {"/p/blinky.hex", "/p/", true},
-        {"/p/bin/blinky.hex", "/p", true},
-        {"/p/bin/../blinky.hex", "/p", true},
-        {"/p/../out/blinky.hex", "/p", false},
-        {"/out/blinky.hex", "/p", false},
-        {"/p2/blinky.hex", "/p", false},
-        {"/p", "/p", false},
+        {"a source folder that is a link",
+         [&](const fs::path& proj, const fs::path& mine, CProject& project) {
+             fs::copy_file(outsideSource, mine / "important.c");
+             testsupport::writeFile((mine / "important.asm").string(), "; written by hand, kept by hand\n");
+             fs::create_directory_symlink(mine, proj / "linkdir");
+             ASSERT_EQ(project.AddSource((proj / "linkdir" / "important.c").string(), true), 0);
+         },
+         0, nullptr, {}, "outside-objects/0up/linkdir/important.rel"},
+        {"an outside-objects folder that is a link",
+         [&](const fs::path& proj, const fs::path& mine, CProject& project) {
+             fs::create_directory_symlink(mine, proj / "outside-objects");
+             ASSERT_EQ(project.AddSource(outsideSource.string(), true), 0);
+         },
+         kBuildPathFailure,
+         [&](const fs::path& proj) {
+             return "Building '" + outsideSource.string() + "' would write '" +
+                    (proj / "outside-objects/2up/lib/important.rel").string() + "', which a link leads out of the project";
+         },
+         {}, ""},
+        {"an output folder that is a link, with no output command",
+         [](const fs::path& proj, const fs::path& mine, CProject& project) {
+             for (const char* own : {"blinky.map", "blinky.mem", "blinky.lk", "blinky.cdb"})
+                 testsupport::writeFile((mine / own).string(), std::string("my own ") + own + "\n");
+             fs::create_directory_symlink(mine, proj / "outdir");
+             project.settings.outputCommand = "";
+             project.settings.outputFile = "./outdir/blinky.hex";
+         },
+         0, nullptr, {"blinky.hex"}, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LiesInFolder(c.file, c.folder), c.inside) << c.file << " in " << c.folder;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = dir.path() / std::to_string(n++), proj = root / "proj", mine = root / "mine";
+        testsupport::copyKitExample("blinky", proj);
+        fs::create_directories(mine);
+        host.project = std::make_unique<CProject>();
+        ASSERT_EQ(host.project->Open((proj / "blinky.prj").string()), 0);
+        c.setUp(proj, mine, *host.project);
+        host.messages.clear();
+        host.pane.clear();
+        const auto mineBefore = folderContents(mine), projectBefore = folderContents(proj);
+
+        std::string downloadFile;
+        EXPECT_EQ(engine.BuildAll(downloadFile), c.result) << host.paneText();
+        auto mineAfter = folderContents(mine);
+        for (const std::string& program : c.gained) {
+            EXPECT_EQ(mineAfter[program].rfind(":", 0), 0u) << program;
+            mineAfter.erase(program);
+        }
+        EXPECT_EQ(mineAfter, mineBefore);
+        if (!c.refusalStart) {
+            EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].rfind(c.refusalStart(proj), 0), 0u) << host.messages[0];
+            EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
+        }
+        if (!c.object.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(proj / c.object)) << c.object;
+        }
+    }
 }
 
 TEST(CheckBascomResultTest, OnlyThePostBuildStepOfBascomIsJudged)

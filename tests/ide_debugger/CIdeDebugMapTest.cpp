@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace ide;
 
 namespace {
@@ -89,6 +91,10 @@ TEST_F(DebugMapFiles, UnreadablePathGivesNoMap)
     EXPECT_EQ(LoadDebugMap(dir.file("absent.MAP")), nullptr);
     EXPECT_EQ(LoadDebugMap(dir.str()), nullptr); // a folder
     EXPECT_FALSE(IsValidMapFile(dir.file("absent.MAP")));
+    // A named pipe under the map's name that no one writes is not waited for.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.MAP").c_str(), 0600), 0);
+    EXPECT_FALSE(IsValidMapFile(dir.file("pipe.MAP")));
+    EXPECT_EQ(LoadDebugMap(dir.file("pipe.MAP")), nullptr);
 }
 
 TEST_F(DebugMapFiles, IsValidMapFileLooksOnlyAtTheHeader)

@@ -1,6 +1,7 @@
 #include "ide/debugger/BreakpointCommands.h"
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
+#include "ide/debugger/DebugMapReader.h"
 #include "ide/debugger/IDebugTerminalLink.h"
 #include "ide/settings/IdeStrings.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 using namespace ide;
@@ -336,6 +338,50 @@ TEST_F(DebugSessionTest, AStaleMapIsNotLoadedWhenTheMapCannotBeMade)
     EXPECT_EQ(CreateDebugSession(host, blinky.project, session), kDebugMapFailed);
     EXPECT_EQ(session, nullptr);
     EXPECT_TRUE(host.HasText("cannot be located"));
+}
+
+// The project's program in a folder of the user's own (named as it is, or through a folder
+// of the project that is a link to it), beside the user's own map and listing of its name and
+// debug files an earlier build left there: the session makes its map in the project, from
+// the program the link wrote there, runs, and leaves that folder as it was.
+TEST_F(DebugSessionTest, AProgramOutsideTheProjectHasItsMapMadeInTheProject)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDir mine;
+    auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(mine.path()))
+            files[e.path().filename().string()] = testsupport::readFile(e.path().string());
+        return files;
+    };
+    fs::copy_file(blinky.file("blinky.hex"), mine.file("blinky.hex"));
+    for (const char* left : {"blinky.cdb", "blinky.lk"})
+        fs::copy_file(blinky.file(left), mine.file(left));
+    mine.write("blinky.MAP", "my own notes on the memory map\n");
+    mine.write("blinky_listing.rst", "my own listing\n");
+    const auto before = contents();
+    fs::create_directory_symlink(mine.path(), blinky.file("outdir"));
+    struct Case {
+        const char* name;
+        std::string outputFile;
+    } cases[] = {
+        {"a folder of the user's own", mine.file("blinky.hex")},
+        {"a folder of the project that is a link to it", "./outdir/blinky.hex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(blinky.file("blinky.MAP"));
+        host.texts.clear();
+        blinky.project.settings.outputFile = c.outputFile;
+        start(false);
+        EXPECT_EQ(execution(), std::make_pair(std::string("blinky.c"), 9));
+        EXPECT_TRUE(host.HasText("The program lies outside the project")) << ::testing::PrintToString(host.Texts());
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+        EXPECT_TRUE(IsValidMapFile(blinky.file("blinky.MAP")));
+        EXPECT_TRUE(fs::is_regular_file(blinky.file("blinky_listing.rst")));
+        EXPECT_EQ(contents(), before);
+    }
 }
 
 TEST_F(DebugSessionTest, WritesAreRefusedWhileTheWorkerRuns)

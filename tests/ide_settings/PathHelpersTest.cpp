@@ -57,6 +57,59 @@ TEST(CombinePath, IsTheWayBackFromMakeRelativePath)
     }
 }
 
+TEST(LiesInFolder, OnlyBelowTheFolder)
+{
+    struct Case {
+        const char* file;
+        const char* folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/p/blinky.hex", "/p", true},
+        {"/p/blinky.hex", "/p/", true},
+        {"/p/bin/blinky.hex", "/p", true},
+        {"/p/bin/../blinky.hex", "/p", true},
+        {"/p/../out/blinky.hex", "/p", false},
+        {"/out/blinky.hex", "/p", false},
+        {"/p2/blinky.hex", "/p", false},
+        {"/p", "/p", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiesInFolder(c.file, c.folder), c.inside) << c.file << " in " << c.folder;
+}
+
+// Where a file lies is where the system writes it: links in its path are followed, those of
+// the folder too, while the path itself is worked out on its text first.
+TEST(LiesInFolder, JudgesTheRealPathsOfLinks)
+{
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const std::string proj = dir.file("proj"), mine = dir.file("mine");
+    dir.write("proj/main.c", "");
+    dir.write("mine/important.c", "");
+    fs::create_directories(dir.file("proj/src"));
+    fs::create_directory_symlink(mine, dir.file("proj/linkdir"));
+    fs::create_directory_symlink(dir.file("proj/src"), dir.file("proj/inner"));
+    fs::create_symlink(dir.file("mine/important.c"), dir.file("proj/linked.c"));
+    fs::create_directory_symlink(proj, dir.file("alias"));
+    struct Case {
+        const char* name;
+        std::string file, folder;
+        bool inside;
+    } cases[] = {
+        {"a file through a link that leads out", proj + "/linkdir/important.c", proj, false},
+        {"a file not yet made through a link that leads out", proj + "/linkdir/new/x.rel", proj, false},
+        {"a file that is a link leading out", proj + "/linked.c", proj, false},
+        {"a link that stays inside", proj + "/inner/x.rel", proj, true},
+        {"the folder reached through a link", proj + "/main.c", dir.file("alias"), true},
+        {"the file reached through a link to the folder", dir.file("alias/main.c"), proj, true},
+        {"the link's own folder, not where it leads", proj + "/linkdir/../main.c", proj, true},
+        {"a file of the folder a link leads to", mine + "/important.c", proj + "/linkdir", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LiesInFolder(c.file, c.folder), c.inside) << c.name;
+}
+
 TEST(PathParts, SplitFolderNameAndExtension)
 {
     EXPECT_EQ(GetFileFolder("/a/b.c"), "/a/");

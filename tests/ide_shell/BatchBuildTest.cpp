@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ide;
@@ -120,14 +123,29 @@ TEST_F(BatchBuildTest, ProjectThatCannotBeOpenedIsShownAndReported)
     EXPECT_EQ(testsupport::readFile(report), rule + "\nError opening the project.\nPath: " + bad + "\n" + rule + "\n\n");
 }
 
+// A report path that cannot be opened, or that is there and is no regular file (a named pipe
+// no one reads would block the program for ever), ends the program before anything is built.
 TEST_F(BatchBuildTest, ReportFileThatCannotBeOpenedEndsTheProgram)
 {
-    std::string path = dir.file("no such folder/report.txt");
-    EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + path}), 1);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can't open file for output: " + path +
-                                                      "\nError Description: All or part of the path is invalid."
-                                                      "\n\nProgram will be terminate."});
-    EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    fs::create_directories(dir.path() / "folder");
+    const std::string refused = "The file could not be accessed. It is ";
+    const struct {
+        std::string path, description;
+    } cases[] = {
+        {dir.file("no such folder/report.txt"), "All or part of the path is invalid."},
+        {dir.file("pipe"), refused + "a named pipe (FIFO), not a regular file."},
+        {dir.file("folder"), refused + "a folder, not a regular file."},
+        {"/dev/null", refused + "a character device, not a regular file."},
+    };
+    for (const auto& c : cases) {
+        platform::MessageBoxAnswerer caseBoxes;
+        EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + c.path}), 1) << c.path;
+        EXPECT_EQ(caseBoxes.texts(), std::vector<std::string>{"Can't open file for output: " + c.path +
+                                                          "\nError Description: " + c.description +
+                                                          "\n\nProgram will be terminate."});
+        EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel")) << c.path;
+    }
 }
 
 TEST_F(BatchBuildTest, ToolkitFolderThatIsGoneFailsTheBuild)
@@ -193,6 +211,14 @@ TEST(BatchReportTest, ReportFileIsAppendedNeverTruncated)
         EXPECT_TRUE(file.Append("later\n"));
     }
     EXPECT_EQ(testsupport::readFile(path), "earlier\nlater\n");
+    // A link to the report is followed, as a script that keeps its logs elsewhere expects.
+    fs::create_symlink(path, dir.file("link.txt"));
+    {
+        CReportFile file;
+        ASSERT_EQ(file.Open(dir.file("link.txt")), 0);
+        EXPECT_TRUE(file.Append("through the link\n"));
+    }
+    EXPECT_EQ(testsupport::readFile(path), "earlier\nlater\nthrough the link\n");
     fs::permissions(path, fs::perms::owner_read);
     CReportFile readOnly;
     if (geteuid() != 0)
@@ -201,12 +227,28 @@ TEST(BatchReportTest, ReportFileIsAppendedNeverTruncated)
 
 TEST(BatchReportTest, AReportThatTakesNoTextSaysWhy)
 {
+    // A report file that cannot grow: the process may write no file beyond a few bytes (the
+    // signal that limit raises ignored, as a write that fails is what is tested).
+    testsupport::TempDir dir;
+    const std::string path = dir.write("r.txt", "");
+    rlimit normal {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+    rlimit small = normal;
+    small.rlim_cur = 8;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     CReportFile full;
-    ASSERT_EQ(full.Open("/dev/full"), 0);
-    EXPECT_FALSE(full.Append("Project path: x.prj\n"));
-    EXPECT_EQ(full.WriteError(), 13);
-    EXPECT_EQ(FormatReportWriteError("/dev/full", full.WriteError()),
-              "Can't write to file for output: /dev/full\nError Description: The disk is full.\n");
+    const int opened = full.Open(path);
+    const bool appended = full.Append("Project path: x.prj\n");
+    ::setrlimit(RLIMIT_FSIZE, &normal);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(opened, 0);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(full.WriteError(), 1);
+    EXPECT_EQ(FormatReportWriteError(path, full.WriteError()),
+              "Can't write to file for output: " + path + "\nError Description: An unspecified error occurred.\n");
+    EXPECT_EQ(FormatReportWriteError(path, 13),
+              "Can't write to file for output: " + path + "\nError Description: The disk is full.\n");
     EXPECT_TRUE(full.Append("")) << "nothing to write is no failure";
 
     // Standard output stays open for the rest of the program after the report is done.

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,8 @@ struct ProgramCase {
     int status;
     std::vector<std::string> inOut, inErr; // texts that must stand in each stream
     bool errEmpty = false;
+    // The size no file may grow beyond while the program runs; 0 for no limit.
+    rlim_t fileSizeLimit = 0;
 };
 
 class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
@@ -42,7 +46,7 @@ protected:
     }
 
     // Runs build/bin/ide with the arguments; a hang ends by the alarm (as a signal).
-    Outcome run(const std::vector<std::string>& arguments) const
+    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit) const
     {
         const std::string program = (testsupport::binaryDir() / "bin/ide").string();
         auto dropped = [](const std::string& entry) {
@@ -66,6 +70,12 @@ protected:
             ::dup2(in, 0);
             ::dup2(o, 1);
             ::dup2(e, 2);
+            if (fileSizeLimit != 0) {
+                // A write beyond it then fails instead of ending the program by the signal.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -104,6 +114,8 @@ std::string withOddSource(const testsupport::TempDir& dir, const std::string& pr
 }
 
 const std::string kRule(55, '=');
+// A report that has grown to the most the program may write into a file.
+constexpr rlim_t kReportLimit = 4096;
 
 const ProgramCase kCases[] = {
     {"clean build with a report says nothing",
@@ -123,16 +135,26 @@ const ProgramCase kCases[] = {
      1, {">>>    Error building project.\n", "delay.c:4: syntax error: token -> '}' ; column 1\n",
          "Compiler/Assembler error.\n" + kRule + "\n\n\n"},
      {}},
-    {"report on a full disk is said on stderr",
+    {"report on a device is refused on stderr",
      [](const testsupport::TempDir&, const std::string& p) {
          return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/full"};
      },
-     1, {}, {"Can't write to file for output: /dev/full\nError Description: The disk is full.\n"}},
-    {"error block on a full disk is said on stderr",
-     [](const testsupport::TempDir& d, const std::string&) {
-         return std::vector<std::string>{d.file("x.txt"), "/cmd=BUILD", "/out=/dev/full"};
+     1, {}, {"Can't open file for output: /dev/full\nError Description: The file could not be accessed. It is a "
+             "character device, not a regular file.\n\nProgram will be terminate."}},
+    {"report on a named pipe no one reads is refused on stderr",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         ::mkfifo(d.file("report.pipe").c_str(), 0600);
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("report.pipe")};
      },
-     1, {}, {"Can't write to file for output: /dev/full\nError Description: The disk is full.\n"}},
+     1, {}, {"report.pipe\nError Description: The file could not be accessed. It is a named pipe (FIFO), not a "
+             "regular file.\n\nProgram will be terminate."}},
+    {"error block on a report that can grow no more is said on stderr",
+     [](const testsupport::TempDir& d, const std::string&) {
+         d.write("report.txt", std::string(kReportLimit, '='));
+         return std::vector<std::string>{d.file("x.txt"), "/cmd=BUILD", "/out=" + d.file("report.txt")};
+     },
+     1, {}, {"Can't write to file for output: ", "report.txt\nError Description: An unspecified error occurred.\n"},
+     false, kReportLimit},
     {"FIFO source is refused by name",
      [](const testsupport::TempDir& d, const std::string& p) {
          ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
@@ -150,7 +172,7 @@ TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
 {
     const ProgramCase& c = GetParam();
     ASSERT_TRUE(testsupport::builtInBin({"ide"}));
-    const Outcome outcome = run(c.arguments(dir, project));
+    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     for (const std::string& text : c.inOut)
         EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n--- stdout:\n" << outcome.out;
