@@ -11,6 +11,7 @@
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/FrameTestHost.h"
+#include "tests/platform_ui/NativeWindows.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,11 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace ide;
 
@@ -94,6 +98,42 @@ TEST_F(CMainFrameTest, TerminalAndMemoryShownWhileEditingComeBackAtTheNextStart)
     EXPECT_EQ(host.profile.getInt("Bar State-Summary", "DebugControlBarsMask", -1), 0x9002);
     auto frame = start();
     EXPECT_EQ(shownBars(*frame), (std::vector<int>{cmd::BAR_WORKSPACE, cmd::BAR_OUTPUT, cmd::BAR_TERMINAL, cmd::BAR_MEMORY}));
+}
+
+// A bar left floating is drawn where it was at the next start, over the frame; and still so
+// when the frame gets a new native window (as when the first help page opens in it).
+TEST_F(CMainFrameTest, EveryBarLeftFloatingStandsOverTheFrameWhereItWasAtTheNextStart)
+{
+    std::map<int, QRect> places;
+    for (size_t i = 0; i < std::size(kAllBars); ++i)
+        places[kAllBars[i]] = QRect(20 + 60 * static_cast<int>(i), 40 + 30 * static_cast<int>(i), 260, 180);
+    {
+        auto frame = start();
+        for (const auto& [id, place] : places) {
+            frame->Bar(id)->show();
+            frame->Bar(id)->setFloating(true);
+            frame->Bar(id)->setGeometry(place);
+        }
+        frame->close();
+    }
+    testsupport::NativeShowOrder order;
+    auto frame = start();
+    auto standOverTheFrame = [&](const char* when) {
+        for (const auto& [id, place] : places) {
+            SCOPED_TRACE(std::string(when) + ", bar " + std::to_string(id));
+            QDockWidget* bar = frame->Bar(id);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_TRUE(bar->isWindow());
+            EXPECT_EQ(bar->geometry(), place);
+            ASSERT_TRUE(bar->windowHandle());
+            EXPECT_EQ(bar->windowHandle()->transientParent(), frame->windowHandle());
+            EXPECT_TRUE(order.shownAfter(bar->windowHandle(), frame->windowHandle()));
+        }
+    };
+    standOverTheFrame("at the start");
+    testsupport::remakeNativeWindow(*frame);
+    QCoreApplication::processEvents();
+    standOverTheFrame("after a new native window");
 }
 
 TEST_F(CMainFrameTest, ClosingDuringADebugSessionStoresTheDebugMask)
