@@ -149,8 +149,9 @@ public:
     // Asked only when IsSupported(5): 1 when the last Execute or ExecuteToPC ended with the
     // program come to one of the breakpoints, whether it stopped there or its limit ran out
     // just as it got there; else 0, also while the CPU waits (idle) at a breakpoint's address
-    // for an interrupt: it has not come to that instruction yet.
-    virtual int EndedAtBreakpoint() = 0;
+    // for an interrupt: it has not come to that instruction yet. A simulator written before
+    // this slot was given a use keeps building, and answers 0 like a reserved slot.
+    virtual int EndedAtBreakpoint() { return 0; }
     virtual void Reset() = 0;
     virtual int EndSession() = 0;
     // 0. An execute or step operation that runs returns; with none running nothing happens

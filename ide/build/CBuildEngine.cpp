@@ -32,17 +32,11 @@ std::string withArgument(const char* text, const std::string& argument)
     return out;
 }
 
-// The text after the last "." (the whole text when it holds none).
-std::string extensionOf(const std::string& path)
+// A file whose name holds a dot is built by the command of its extension, even an empty one
+// ("main." has no extension, which is a fault of its own); one without a dot is not.
+bool nameHasDot(const std::string& path)
 {
-    size_t dot = path.rfind('.');
-    return dot == std::string::npos ? path : path.substr(dot + 1);
-}
-
-std::string fileNameOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return GetFileNameWithExt(path).find('.') != std::string::npos;
 }
 
 bool isOneOf(const std::string& value, std::initializer_list<const char*> candidates)
@@ -148,13 +142,15 @@ int CBuildEngine::ExpandCommandTemplate(const std::string& fileListPlaceholder, 
 int CBuildEngine::CompileFile(const std::string& source, const std::string& object, const std::string& folder)
 {
     CProject& project = host_.GetProject();
-    std::string extension = extensionOf(source);
-    if (extension.empty()) {
+    const bool hasDot = nameHasDot(source);
+    const std::string extension = GetFileExtension(source);
+    if (hasDot && extension.empty()) {
         ReportFailure(kTextNoExtension);
         return kBuildBadSourceExtension;
     }
     std::string command;
-    project.GetCommandForExtension(extension, command);
+    if (hasDot)
+        project.GetCommandForExtension(extension, command);
     command = TrimRight(command);
     if (command.empty()) {
         ReportFailure(kTextCommandEmpty);
@@ -189,9 +185,8 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
 
 bool CBuildEngine::IsBuilt(const std::string& source)
 {
-    std::string name = fileNameOf(source);
     std::string command;
-    return name.find('.') != std::string::npos && host_.GetProject().GetCommandForExtension(extensionOf(name), command);
+    return nameHasDot(source) && host_.GetProject().GetCommandForExtension(GetFileExtension(source), command);
 }
 
 int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link)
@@ -215,7 +210,7 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         const std::string object = ObjectFileFor(source);
         products.push_back({object, source});
         // A C compiler of the kit (sdcc) writes its assembler text beside the object.
-        if (!asmExtension.empty() && !platform::equalsNoCase(extensionOf(source), asmExtension))
+        if (!asmExtension.empty() && !platform::equalsNoCase(GetFileExtension(source), asmExtension))
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
     }
     if (project.IsNamed())
@@ -269,8 +264,7 @@ int CBuildEngine::LinkProject(const std::vector<std::string>& objects, const std
     CScopedFolder inFolder(folders_, folder);
     std::vector<std::string> inputs = objects;
     for (const std::string& source : sources) {
-        std::string name = fileNameOf(source);
-        if (name.find('.') != std::string::npos && project.IsLinkExtension(extensionOf(name)))
+        if (nameHasDot(source) && project.IsLinkExtension(GetFileExtension(source)))
             inputs.push_back(source);
     }
     if (inputs.empty())
@@ -455,7 +449,7 @@ int CBuildEngine::CheckActiveSource(std::string& path)
         host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
         return kBuildNoDocument;
     }
-    if (active->find('.') == std::string::npos) {
+    if (!nameHasDot(*active)) {
         host_.ShowMessage(kTextNoExtension, BuildBox::Ok, BuildIcon::Error);
         return kBuildNoExtension;
     }
@@ -532,7 +526,7 @@ void CBuildEngine::OnCompile()
     host_.GetOptions().GetCurrentToolkit(toolkit);
     if (!CheckToolkitDir(toolkit.name, project))
         return;
-    std::string extension = extensionOf(source);
+    std::string extension = GetFileExtension(source);
     std::string command;
     if (!project.GetCommandForExtension(extension, command)) {
         host_.ShowMessage("Unknown extention : '" + extension + "'. File can not be compiled.", BuildBox::Ok,
@@ -551,7 +545,7 @@ CommandUpdate CBuildEngine::OnUpdateBuild()
     if (!target.empty())
         return {"Build " + target, true};
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
-    if (host_.GetProject().IsNamed() || (active && isOneOf(extensionOf(*active), {"c", "asm", "bas"})))
+    if (host_.GetProject().IsNamed() || (active && isOneOf(GetFileExtension(*active), {"c", "asm", "bas"})))
         return {"Build", true};
     return {"Build...", false};
 }
@@ -560,10 +554,10 @@ CommandUpdate CBuildEngine::OnUpdateCompile()
 {
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
     std::string command;
-    if (IsToolRunning() || !active || active->find('.') == std::string::npos ||
-        !host_.GetProject().GetCommandForExtension(extensionOf(*active), command))
+    if (IsToolRunning() || !active || !nameHasDot(*active) ||
+        !host_.GetProject().GetCommandForExtension(GetFileExtension(*active), command))
         return {"Compile...", false};
-    std::string extension = extensionOf(*active);
+    std::string extension = GetFileExtension(*active);
     std::string name = GetFileBaseName(*active) + "." + extension;
     return {(isOneOf(extension, {"c", "bas"}) ? "Compile " : "Assemble ") + name, true};
 }
@@ -645,12 +639,12 @@ std::string CBuildEngine::GetTargetFilePath()
         return path;
     }
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
-    if (active && active->find('.') != std::string::npos && isOneOf(extensionOf(*active), {"c", "asm"}))
+    if (active && isOneOf(GetFileExtension(*active), {"c", "asm"}))
         return GetFileBaseName(*active) + "." + host_.GetOptions().GetDefaultOutputExtension();
     return {};
 }
 
-std::string CBuildEngine::GetTargetFileName() { return fileNameOf(GetTargetFilePath()); }
+std::string CBuildEngine::GetTargetFileName() { return GetFileNameWithExt(GetTargetFilePath()); }
 
 std::string CBuildEngine::GetDownloadFilePath()
 {
@@ -662,7 +656,7 @@ std::string CBuildEngine::GetDownloadFilePath()
         return path;
     }
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
-    if (!active || active->find('.') == std::string::npos)
+    if (!active || !nameHasDot(*active))
         return {};
     return active->substr(0, active->rfind('.') + 1) + host_.GetOptions().GetDefaultOutputExtension();
 }

@@ -164,6 +164,12 @@ std::string GetFileBaseName(const std::string& path)
     return splitParts(path).name;
 }
 
+std::string GetFileExtension(const std::string& path)
+{
+    const std::string extension = splitParts(path).extension;
+    return extension.empty() ? extension : extension.substr(1);
+}
+
 void SplitPath(const std::string& path, std::string& folder, std::string& name, std::string& extension)
 {
     PathParts parts = splitParts(path);

@@ -47,6 +47,9 @@ std::string GetFileFolder(const std::string& path);
 std::string GetFileNameWithExt(const std::string& path);
 // "/a/b.c" -> "b".
 std::string GetFileBaseName(const std::string& path);
+// "/a/b.c" -> "c": the text after the last dot of the file name; "" when the name holds no
+// dot ("/a/b", "/a.d/b") or ends with it ("/a/b.").
+std::string GetFileExtension(const std::string& path);
 // Appends the folder (with its trailing "/") to folder; replaces name and extension (with
 // its dot) only by parts that are not empty.
 void SplitPath(const std::string& path, std::string& folder, std::string& name, std::string& extension);

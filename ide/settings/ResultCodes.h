@@ -1,5 +1,6 @@
 // The result codes of the build steps, the project file, the default project and the folder
-// and record look-ups; the string table holds each code's text under 40000 + its number.
+// and record look-ups; the string table holds each code's text under 39000 + its number
+// (GetErrorText).
 #pragma once
 
 namespace ide {

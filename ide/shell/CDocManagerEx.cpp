@@ -134,8 +134,7 @@ platform::Document* CDocManagerEx::OpenDocumentFile(const std::string& requested
 
 bool CDocManagerEx::IsHexFile(const std::string& path)
 {
-    const size_t dot = path.rfind('.');
-    return dot != std::string::npos && platform::equalsNoCase(std::string_view(path).substr(dot + 1), "hex");
+    return platform::equalsNoCase(GetFileExtension(path), "hex");
 }
 
 int CDocManagerEx::AskOpenHexAs()

@@ -250,8 +250,7 @@ int CIdeApp::RunBatchCommand()
         wholeLine += (wholeLine.empty() ? "" : " ") + argument;
     const std::string command = GetCommandLineOption(commandLine_, "/cmd");
     const std::string projectPath = GetCommandLineFile(commandLine_);
-    const std::size_t dot = projectPath.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : projectPath.substr(dot + 1);
+    const std::string extension = GetFileExtension(projectPath);
 
     std::string errorText;
     int status = 1;

@@ -5,6 +5,7 @@
 
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
+#include "ide/settings/PathHelpers.h"
 #include "ide/shell/CIdeDebugHost.h"
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/ITerminalPort.h"
@@ -19,15 +20,6 @@ namespace ide {
 static_assert(WM_IDE_DEBUG_DONE == kDebugDoneMessage, "the worker's done message is the application's");
 
 namespace {
-
-std::string extensionOf(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
 
 bool oneOf(const std::string& extension, std::initializer_list<const char*> extensions)
 {
@@ -49,7 +41,7 @@ CIdeDebugHost& CIdeApp::GetDebugHost()
 std::string CIdeApp::ActiveDocumentExtension()
 {
     std::optional<std::string> active = GetBuildHost().GetDocuments().GetActiveSourceDocumentPath();
-    return active ? extensionOf(*active) : std::string();
+    return active ? GetFileExtension(*active) : std::string();
 }
 
 bool CIdeApp::HasTargetFile()

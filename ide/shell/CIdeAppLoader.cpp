@@ -194,7 +194,7 @@ int CIdeApp::SetBoardMode(int mode)
         if (!boardPort || !boardPort->IsInitialized())
             OpenBoardPort();
         if (!boardPort->IsInitialized())
-            return modeSwitchNotMade(*this, mode, "The board's port cannot be opened.");
+            return modeSwitchNotMade(*this, mode, boardPort->GetOpenError() + ".");
         port = boardPort.get();
     } else {
         port = terminal_ ? terminal_->GetComms() : nullptr;

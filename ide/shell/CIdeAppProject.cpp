@@ -64,15 +64,6 @@ std::string absolutePath(const std::string& path)
     return ec ? path : p.lexically_normal().string();
 }
 
-std::string lowerExtension(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 // The folder without its trailing "/" ("/" itself stays).
 std::string folderOf(const std::string& path)
 {
@@ -115,10 +106,9 @@ bool CIdeApp::GetActiveFileNameParts(std::string& name, std::string& extension) 
     CSourceDoc* doc = GetActiveSourceDoc();
     if (!doc)
         return false;
-    const std::string file = GetFileNameWithExt(doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName());
-    const std::size_t dot = file.rfind('.');
-    name = file.substr(0, dot);
-    extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    const std::string path = doc->GetPathName().empty() ? doc->GetTitle() : doc->GetPathName();
+    name = GetFileBaseName(path);
+    extension = GetFileExtension(path);
     return true;
 }
 
@@ -228,8 +218,8 @@ int CIdeApp::OpenProject(const std::string& given)
         } else {
             int candidates = 0;
             for (std::size_t i = 0; i < project_->GetItemCount(); ++i) {
-                const std::string ext = lowerExtension(project_->GetItemFileName(i));
-                if (ext == "c" || ext == "bas") {
+                const std::string ext = GetFileExtension(project_->GetItemFileName(i));
+                if (platform::equalsNoCase(ext, "c") || platform::equalsNoCase(ext, "bas")) {
                     chosen = project_->GetItemFileName(i);
                     ++candidates;
                 }
@@ -630,7 +620,7 @@ void CIdeApp::OpenCommandLine()
             CreateDefaultProject();
         return;
     }
-    if (lowerExtension(line) == "prj") {
+    if (platform::equalsNoCase(GetFileExtension(line), "prj")) {
         if (OpenProject(line) != 1 && !project_)
             CreateDefaultProject();
         return;

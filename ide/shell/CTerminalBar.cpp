@@ -41,10 +41,7 @@ std::string openFailureReason(int result)
 
 std::string portName(int port)
 {
-    if (port == kDebuggerLinkPort)
-        return "the debugger's serial port";
-    const std::string device = platform::commPortDevice(port);
-    return "COM" + std::to_string(port + 1) + (device.empty() ? std::string() : " (" + device + ")");
+    return port == kDebuggerLinkPort ? "the debugger's serial port" : platform::commPortName(port);
 }
 
 } // namespace

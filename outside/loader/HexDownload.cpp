@@ -59,15 +59,19 @@ int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::str
         progress.say(path + ": " + read.message());
         return loaderCodeOf(read.status);
     }
+    // The port is opened before the download is announced: a port that maps to no device, or
+    // a speed it cannot take, is said as such and nothing is sent.
+    CComms port;
+    if (port.SetCommPort(&link) != COMMS_OK) {
+        progress.say(port.GetOpenError());
+        return 2160;
+    }
     const std::vector<intelhex::HexData> packets = SplitIntoPackets(read.data);
     size_t total = 0;
     for (const intelhex::HexData& packet : packets)
         total += packet.bytes.size();
     progress.say("Downloading " + std::to_string(total) + " bytes in " + std::to_string(packets.size()) + " packets");
 
-    CComms port;
-    if (port.SetCommPort(&link) != COMMS_OK)
-        return 2160;
     const int fd = port.GetHandle();
     if (int rc = SwitchBoardMode(fd, 0, {}))
         return rc;

@@ -17,9 +17,10 @@ struct HexDownloadProgress {
 };
 
 // 0, or a loader code: 2105 file missing or not a regular file, 2106 a read failed, 2104 not
-// a HEX file of the packets' 24-bit addresses (each of these said through progress), 2160
-// port cannot be opened or written, 2120 board not in PROGRAM mode, 1022 no answer, 2143
-// packet refused or cancelled, 2183 a wrong answer.
+// a HEX file of the packets' 24-bit addresses, 2160 port cannot be opened (no device, a speed
+// it cannot take; each of these said through progress, before anything is sent) or written,
+// 2120 board not in PROGRAM mode, 1022 no answer, 2143 packet refused or cancelled, 2183 a
+// wrong answer.
 int DownloadHexFile(const comm_settings& link, int packetDelayMs, const std::string& path,
                     const HexDownloadProgress& progress);
 

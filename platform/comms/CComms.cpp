@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <system_error>
@@ -56,37 +57,57 @@ int CComms::Install()
     MarkInstalled();
     if (async_ && !startReader()) {
         Deinstall();
-        return COMMS_ERROR_OPEN;
+        return openFailed(COMMS_ERROR_OPEN, "its reader cannot be started");
     }
     return COMMS_OK;
 }
 
 int CComms::openDevice()
 {
+    openError_.clear();
+    if (settings_.port < 0) {
+        openError_ = "No COM port is chosen";
+        return COMMS_ERROR_NO_PORT;
+    }
     termios t{};
-    if (!platform::termiosFor(settings_, t))
-        return COMMS_ERROR_BAD_SETTINGS;
+    std::string unusable;
+    if (!platform::termiosFor(settings_, t, &unusable))
+        return openFailed(COMMS_ERROR_BAD_SETTINGS, unusable);
     const std::string device = platform::commPortDevice(settings_.port);
     if (device.empty())
-        return COMMS_ERROR_NO_PORT;
+        return openFailed(COMMS_ERROR_NO_PORT, "it maps to no device");
     platform::UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd)
-        return errno == ENOENT || errno == ENXIO || errno == ENODEV ? COMMS_ERROR_NO_PORT : COMMS_ERROR_OPEN;
+    if (!fd) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENXIO || error == ENODEV;
+        return openFailed(missing ? COMMS_ERROR_NO_PORT : COMMS_ERROR_OPEN, std::strerror(error));
+    }
     // A serial port is one program's: a second opener would steal half of every reply.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return COMMS_ERROR_OPEN;
+        return openFailed(COMMS_ERROR_OPEN,
+                          errno == EWOULDBLOCK ? std::string("it is in use by another program") : std::strerror(errno));
     termios current{};
     if (::tcgetattr(fd.get(), &current) != 0)
-        return COMMS_ERROR_CONFIG;
+        return openFailed(COMMS_ERROR_CONFIG, std::string("it is no serial port (") + std::strerror(errno) + ")");
     ::ioctl(fd.get(), TIOCEXCL);
     if (::tcsetattr(fd.get(), TCSANOW, &t) != 0)
-        return COMMS_ERROR_CONFIG;
+        return openFailed(COMMS_ERROR_CONFIG, std::string("it refuses the settings: ") + std::strerror(errno));
+    // A device may take the other settings and keep its own speed: only what it now has counts.
+    termios taken{};
+    if (::tcgetattr(fd.get(), &taken) != 0 || cfgetospeed(&taken) != cfgetospeed(&t))
+        return openFailed(COMMS_ERROR_BAD_SETTINGS, "the device cannot take " + std::to_string(settings_.baud) + " baud");
     ::tcflush(fd.get(), TCIOFLUSH);
     fd_ = std::move(fd);
     // Devices without modem lines (pseudo-terminals) refuse these; that is no reason to fail.
     setModemLine(TIOCM_RTS, rtsControl_);
     setModemLine(TIOCM_DTR, dtrControl_);
     return COMMS_OK;
+}
+
+int CComms::openFailed(int result, const std::string& why)
+{
+    openError_ = "Cannot open " + platform::commPortName(settings_.port) + ": " + why;
+    return result;
 }
 
 void CComms::MarkInstalled()

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // Result codes of the serial library.
@@ -50,6 +51,10 @@ public:
     int Deinstall();
     // Non-zero while open.
     int IsInitialized() const;
+    // Why the last opening failed, for the user: the COM port, the device it maps to and the
+    // system's reason ("Cannot open COM5 (/dev/ttyUSB0): No such file or directory"); empty
+    // once a port opened.
+    const std::string& GetOpenError() const { return openError_; }
 
     // Before opening.
     void SetAsyncMode(bool async = true);
@@ -110,6 +115,8 @@ protected:
 
 private:
     int openDevice();
+    // Keeps why the port did not open (GetOpenError) and answers the result.
+    int openFailed(int result, const std::string& why);
     int setModemLine(int line, bool on);
     bool startReader();
     void stopReader();
@@ -125,6 +132,7 @@ private:
     bool rtsControl_ = false;
     bool dtrControl_ = false;
     platform::ThreadId creator_;
+    std::string openError_;
 
     platform::UniqueFd fd_;
     platform::UniqueFd wake_; // eventfd that stops the reader

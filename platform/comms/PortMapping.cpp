@@ -71,6 +71,12 @@ std::string commPortDevice(int port)
     return defaultDevice(port);
 }
 
+std::string commPortName(int port)
+{
+    const std::string device = commPortDevice(port);
+    return "COM" + std::to_string(port + 1) + (device.empty() ? std::string() : " (" + device + ")");
+}
+
 std::vector<int> existingCommNumbers()
 {
     std::vector<int> candidates;

@@ -13,6 +13,8 @@ inline constexpr const char* kSerialPortsKey = "Serial Ports";
 
 // The device path of port n, or "" when it names none.
 std::string commPortDevice(int port);
+// Port n as the user knows it: "COM5 (/dev/ttyUSB0)", or "COM25" alone when it names no device.
+std::string commPortName(int port);
 // The COM numbers (port plus one) whose device exists, ascending.
 std::vector<int> existingCommNumbers();
 

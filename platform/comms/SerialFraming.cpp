@@ -28,11 +28,16 @@ std::optional<speed_t> speedFor(int32_t baud)
 
 } // namespace
 
-bool termiosFor(const comm_settings& s, termios& t)
+bool termiosFor(const comm_settings& s, termios& t, std::string* unusable)
 {
+    auto refuse = [unusable](const std::string& what) {
+        if (unusable)
+            *unusable = what;
+        return false;
+    };
     const auto speed = speedFor(s.baud);
     if (!speed)
-        return false;
+        return refuse(std::to_string(s.baud) + " baud is not a speed a serial port can take");
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -42,29 +47,29 @@ bool termiosFor(const comm_settings& s, termios& t)
     case 6: t.c_cflag |= CS6; break;
     case 7: t.c_cflag |= CS7; break;
     case 8: t.c_cflag |= CS8; break;
-    default: return false;
+    default: return refuse(std::to_string(s.data) + " data bits are not possible (5 to 8 are)");
     }
     switch (s.parity) {
     case 0: break;
     case 1: t.c_cflag |= PARENB | PARODD; break;
     case 2: t.c_cflag |= PARENB; break;
-    default: return false;
+    default: return refuse("parity " + std::to_string(s.parity) + " is not possible (none, odd or even is)");
     }
     switch (s.stop) {
     case 0: break;
     case 2: t.c_cflag |= CSTOPB; break;
-    default: return false;
+    default: return refuse("stop bits " + std::to_string(s.stop) + " are not possible (one or two are)");
     }
     switch (s.flow) {
     case 0: break;
     case 1: t.c_cflag |= CRTSCTS; break;
     case 2: t.c_iflag |= IXON | IXOFF; break;
-    default: return false;
+    default: return refuse("flow control " + std::to_string(s.flow) + " is not possible (none, RTS/CTS or XON/XOFF is)");
     }
     t.c_cc[VMIN] = 1; // with O_NONBLOCK: an empty read answers EAGAIN, 0 means hang-up
     t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, *speed);
-    cfsetospeed(&t, *speed);
+    if (cfsetispeed(&t, *speed) != 0 || cfsetospeed(&t, *speed) != 0)
+        return refuse(std::to_string(s.baud) + " baud is not a speed this system can set");
     return true;
 }
 

@@ -331,10 +331,48 @@ TEST_F(BuildEngineTest, SpawnFailureCodeAddsTheCommandLine)
 TEST_F(BuildEngineTest, CompileFileChecksExtensionAndCommand)
 {
     makeProject({});
-    EXPECT_EQ(engine.CompileFile(dir.file("main."), dir.file("main.o"), dir.str()), 1108);
-    EXPECT_EQ(engine.CompileFile(dir.file("main.h"), dir.file("main.o"), dir.str()), 1112);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"The file can not be compiled because it has no extention.",
-                                                        "Command line is empty."}));
+    // A name that ends with its dot has no extension; a name without a dot, or one whose only
+    // dot is a folder's, has no command.
+    const struct {
+        std::string source;
+        int code;
+        const char* says;
+    } cases[] = {
+        {dir.file("main."), 1108, "The file can not be compiled because it has no extention."},
+        {dir.file("main.h"), 1112, "Command line is empty."},
+        {dir.file("main"), 1112, "Command line is empty."},
+        {dir.file("v1.asm/main"), 1112, "Command line is empty."},
+    };
+    host.project->settings.asmExtension.clear(); // no extension names the assembler's command
+    for (const auto& c : cases) {
+        host.messages.clear();
+        EXPECT_EQ(engine.CompileFile(c.source, dir.file("main.o"), dir.str()), c.code) << c.source;
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.says}) << c.source;
+    }
+}
+
+// Without a project the active document's file name says what it is: a dot of its folder
+// starts no extension, so such a file is neither built nor downloaded as though it had one.
+TEST_F(BuildEngineTest, ADotOfTheDocumentsFolderStartsNoExtension)
+{
+    host.options.userToolkitNames = {""};
+    const std::string programExtension = host.options.GetDefaultOutputExtension();
+    const struct {
+        const char* active;
+        int build;
+        CommandUpdate compile;
+        std::string download;
+    } cases[] = {
+        {"/w/v1.2/makefile", kBuildNoExtension, {"Compile...", false}, ""},
+        {"/w/v1.2/main.c", kBuildDeclinedDefaultProject, {"Compile main.c", true}, "/w/v1.2/main." + programExtension},
+    };
+    for (const auto& c : cases) {
+        host.activeDocument = c.active;
+        host.answers = {BuildAnswer::No};
+        EXPECT_EQ(engine.OnBuild(), c.build) << c.active;
+        EXPECT_EQ(engine.OnUpdateCompile(), c.compile) << c.active;
+        EXPECT_EQ(engine.GetDownloadFilePath(), c.download) << c.active;
+    }
 }
 
 TEST_F(BuildEngineTest, BuildCommandPreChecks)

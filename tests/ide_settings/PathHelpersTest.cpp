@@ -121,6 +121,21 @@ TEST(PathParts, SplitFolderNameAndExtension)
     EXPECT_EQ(GetFileBaseName("/a/lcd.test.bas"), "lcd.test");
 }
 
+// The extension is the file name's: a dot of a folder, a name without a dot and a name that
+// ends with its dot all have none.
+TEST(PathParts, TheExtensionIsAfterTheLastDotOfTheName)
+{
+    const struct {
+        const char* path;
+        const char* extension;
+    } cases[] = {
+        {"/a/b.c", "c"},       {"/a/lcd.test.bas", "bas"}, {"b.ASM", "ASM"}, {"/a/b", ""},
+        {"/a.d/b", ""},        {"/a/b.", ""},              {"main", ""},     {"/a/.hidden", "hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
+}
+
 TEST(SplitPath, AppendsTheFolderAndReplacesOnlyPartsThatExist)
 {
     std::string folder = "X", name = "n", ext = ".e";

@@ -31,7 +31,8 @@ protected:
         platform::reloadRegistry();
         char name[128];
         ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-        ASSERT_TRUE(testsupport::mapSerialPort(kPort, name));
+        device_ = name;
+        ASSERT_TRUE(testsupport::mapSerialPort(kPort, device_));
         board_ = std::make_unique<loader::BoardEmulator>(master_);
 
         app_ = std::make_unique<CIdeApp>(program_.str());
@@ -81,6 +82,7 @@ protected:
     testsupport::TempDir program_, dir_;
     std::filesystem::path bin_;
     int master_ = -1, slave_ = -1;
+    std::string device_;
     std::unique_ptr<loader::BoardEmulator> board_;
     std::vector<std::string> loaderPane_;
     platform::MessageTarget frame_{[this](const platform::Message& m) {
@@ -198,6 +200,15 @@ TEST_F(CIdeAppLoaderTest, WhatDidNotHappenIsNotReportedAsDone)
     EXPECT_EQ(app_->runMode, 0) << "a switch that was not made leaves the flag";
     EXPECT_EQ(loaderPane_.back(), "Error putting board into RUN mode. The terminal's port cannot be opened.");
     app_->GetOptions()->terminal.comm.port = 0;
+
+    // The board's own port maps to a device that is not there: the switch says which and why.
+    const std::string unplugged = dir_.file("unplugged");
+    ASSERT_TRUE(testsupport::mapSerialPort(kPort, unplugged));
+    app_->OnSetMode();
+    EXPECT_EQ(app_->runMode, 0);
+    EXPECT_EQ(loaderPane_.back(),
+              "Error putting board into RUN mode. Cannot open COM5 (" + unplugged + "): No such file or directory.");
+    ASSERT_TRUE(testsupport::mapSerialPort(kPort, device_));
 
     // No program file and "Do you want to build the project?" answered No: nothing is
     // downloaded and the board is not switched, after a build or by the Download command.

@@ -388,6 +388,7 @@ struct OpenFailure {
     const char* what;
     comm_settings settings;
     int expected;
+    const char* says; // why, for the user; {device} stands for the device the port maps to
 };
 
 void PrintTo(const OpenFailure& c, std::ostream* os)
@@ -397,7 +398,7 @@ void PrintTo(const OpenFailure& c, std::ostream* os)
 
 class CCommsOpenFailureTest : public CCommsTest, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(CCommsOpenFailureTest, FailsWithItsCodeAndStaysClosed)
+TEST_P(CCommsOpenFailureTest, FailsWithItsCodeSaysWhyAndStaysClosed)
 {
     mapPort(5, hives.dir().file("no-such-device"));
     mapPort(6, hives.dir().write("plain-file", "not a tty"));
@@ -405,6 +406,10 @@ TEST_P(CCommsOpenFailureTest, FailsWithItsCodeAndStaysClosed)
     comms.SetAsyncMode();
     const comm_settings s = GetParam().settings;
     EXPECT_EQ(comms.SetCommPort(&s), GetParam().expected) << GetParam().what;
+    std::string says = GetParam().says;
+    if (const std::size_t at = says.find("{device}"); at != std::string::npos)
+        says.replace(at, 8, platform::commPortDevice(s.port));
+    EXPECT_EQ(comms.GetOpenError(), says);
     EXPECT_FALSE(comms.IsInitialized());
     EXPECT_EQ(comms.GetHandle(), -1);
     EXPECT_EQ(comms.SendData("x", 1), COMMS_ERROR_NOT_OPEN);
@@ -416,15 +421,26 @@ TEST_P(CCommsOpenFailureTest, FailsWithItsCodeAndStaysClosed)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CCommsOpenFailureTest,
-    ::testing::Values(OpenFailure{"no port chosen", {-1, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
-                      OpenFailure{"beyond the default ports", {40, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
-                      OpenFailure{"mapped to nothing", {5, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT},
-                      OpenFailure{"not a terminal", {6, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_CONFIG},
-                      OpenFailure{"odd speed", {4, 12345, 8, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
-                      OpenFailure{"nine data bits", {4, 19200, 9, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
-                      OpenFailure{"mark parity", {4, 19200, 8, 3, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
-                      OpenFailure{"one and a half stop bits", {4, 19200, 8, 0, 1, 0, 0}, COMMS_ERROR_BAD_SETTINGS},
-                      OpenFailure{"unknown flow", {4, 19200, 8, 0, 0, 0, 7}, COMMS_ERROR_BAD_SETTINGS}));
+    ::testing::Values(
+        OpenFailure{"no port chosen", {-1, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT, "No COM port is chosen"},
+        OpenFailure{"beyond the default ports", {40, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT,
+                    "Cannot open COM41: it maps to no device"},
+        OpenFailure{"mapped to nothing", {5, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_NO_PORT,
+                    "Cannot open COM6 ({device}): No such file or directory"},
+        OpenFailure{"not a terminal", {6, 19200, 8, 0, 0, 0, 0}, COMMS_ERROR_CONFIG,
+                    "Cannot open COM7 ({device}): it is no serial port (Inappropriate ioctl for device)"},
+        OpenFailure{"odd speed", {4, 12345, 8, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS,
+                    "Cannot open COM5 ({device}): 12345 baud is not a speed a serial port can take"},
+        OpenFailure{"odd speed on a port that maps to no device", {40, 12345, 8, 0, 0, 0, 0},
+                    COMMS_ERROR_BAD_SETTINGS, "Cannot open COM41: 12345 baud is not a speed a serial port can take"},
+        OpenFailure{"nine data bits", {4, 19200, 9, 0, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS,
+                    "Cannot open COM5 ({device}): 9 data bits are not possible (5 to 8 are)"},
+        OpenFailure{"mark parity", {4, 19200, 8, 3, 0, 0, 0}, COMMS_ERROR_BAD_SETTINGS,
+                    "Cannot open COM5 ({device}): parity 3 is not possible (none, odd or even is)"},
+        OpenFailure{"one and a half stop bits", {4, 19200, 8, 0, 1, 0, 0}, COMMS_ERROR_BAD_SETTINGS,
+                    "Cannot open COM5 ({device}): stop bits 1 are not possible (one or two are)"},
+        OpenFailure{"unknown flow", {4, 19200, 8, 0, 0, 0, 7}, COMMS_ERROR_BAD_SETTINGS,
+                    "Cannot open COM5 ({device}): flow control 7 is not possible (none, RTS/CTS or XON/XOFF is)"}));
 
 TEST_F(CCommsTest, APortIsOneOwnersAtATime)
 {
@@ -433,8 +449,11 @@ TEST_F(CCommsTest, APortIsOneOwnersAtATime)
     ASSERT_EQ(first.SetCommPort(&s), COMMS_OK);
     EXPECT_EQ(first.Install(), COMMS_ERROR_ALREADY_OPEN);
     EXPECT_EQ(second.SetCommPort(&s), COMMS_ERROR_OPEN);
+    EXPECT_TRUE(second.GetOpenError().starts_with("Cannot open COM5 (" + pty.slavePath + "): "))
+        << second.GetOpenError();
     first.Deinstall();
     EXPECT_EQ(second.SetCommPort(&s), COMMS_OK);
+    EXPECT_EQ(second.GetOpenError(), "") << "an opened port has no failure to tell";
 }
 
 TEST_F(CCommsTest, ListCommPortsNamesExistingDevicesByComNumber)

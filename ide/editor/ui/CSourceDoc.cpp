@@ -16,19 +16,6 @@
 
 namespace ide {
 
-namespace {
-
-std::string ExtensionAfterLastDot(const std::string& path)
-{
-    size_t dot = path.rfind('.');
-    size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
-} // namespace
-
 void CSourceDoc::CIdeTextBuffer::SetModified(bool modified)
 {
     doc_.SetModifiedFlag(modified);
@@ -52,7 +39,7 @@ void CSourceDoc::SetPathName(const std::string& path)
     platform::Document::SetPathName(path);
     strFileName_ = GetFileNameWithExt(path);
     strBaseName_ = GetFileBaseName(path);
-    strExtension_ = ExtensionAfterLastDot(strFileName_);
+    strExtension_ = ide::GetFileExtension(strFileName_);
     if (modified)
         SetTitle(GetTitle() + "*");
 }
@@ -96,7 +83,7 @@ bool CSourceDoc::OnOpenDocument(const std::string& path)
 
 bool CSourceDoc::OnSaveDocument(const std::string& path)
 {
-    const std::string ext = platform::lowerCase(ExtensionAfterLastDot(path));
+    const std::string ext = platform::lowerCase(ide::GetFileExtension(path));
     const int style = (ext == "sh" || ext == "pde") ? LINE_END_UNIX : -1;
     const bool saved = xTextBuffer_.SaveToFile(path, style, true);
     if (saved)

@@ -7,6 +7,7 @@
 #include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
 #include "tests/common/TestSupport.h"
+#include "tests/outside/RunProgram.h"
 #include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, CIdeLoaderFailureTest,
                              std::replace(n.begin(), n.end(), ' ', '_');
                              return n;
                          });
+
+// A port that cannot be opened, or a speed it cannot take: the loader library and the loader
+// program both say first which COM port, the device it maps to and why, and send nothing.
+struct PortCase {
+    const char* name;
+    int port; // 0-based
+    int baud;
+    const char* maps; // the port's mapping: "board" (the fixture's), "missing" (a path that is not there) or none
+    const char* says; // {device} stands for the device the port maps to
+};
+
+class CIdeLoaderPortTest : public CIdeLoaderTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(CIdeLoaderPortTest, TheCauseIsSaidBeforeAnythingIsSent)
+{
+    ASSERT_TRUE(testsupport::builtInBin({"hexload"}));
+    const PortCase& c = GetParam();
+    const std::string maps = c.maps ? c.maps : "";
+    if (maps == "missing") {
+        ASSERT_TRUE(testsupport::mapSerialPort(c.port, dir_.file("unplugged")));
+    }
+    std::string says = c.says;
+    if (const std::size_t at = says.find("{device}"); at != std::string::npos)
+        says.replace(at, 8, platform::commPortDevice(c.port));
+
+    LoaderOptions record = internalRecord();
+    record.comm.port = c.port;
+    record.comm.baud = c.baud;
+    CIdeLoader loader(record);
+    EXPECT_EQ(loader.Download(hex_, recordingCallback), 2160);
+    EXPECT_EQ(reported_.texts, std::vector<std::string>{says});
+
+    const std::string program = (testsupport::binaryDir() / "bin" / "hexload").string();
+    const outsidetest::RunResult run = outsidetest::RunProgram(
+        outsidetest::Quoted(program) + " " + std::to_string(c.port + 1) + " " + std::to_string(c.baud) + " " +
+            outsidetest::Quoted(hex_),
+        dir_.str());
+    ASSERT_TRUE(run.started) << run.output;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.starts_with(says + "\n")) << run.output;
+    EXPECT_EQ(run.output.find("Downloading"), std::string::npos) << run.output;
+
+    EXPECT_EQ(board_->Mode(), '?');
+    EXPECT_EQ(board_->Packets(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CIdeLoaderPortTest,
+    ::testing::Values(PortCase{"unmapped COM number", 40, 19200, nullptr, "Cannot open COM41: it maps to no device"},
+                      PortCase{"device not there", 5, 19200, "missing",
+                               "Cannot open COM6 ({device}): No such file or directory"},
+                      PortCase{"speed without a constant", kPort, 12345, "board",
+                               "Cannot open COM5 ({device}): 12345 baud is not a speed a serial port can take"}),
+    testsupport::CaseName());
 
 TEST(LoaderErrorText, CodesNameTheFileOrTheLoader)
 {
