@@ -25,6 +25,7 @@ void CProjectSettings::Reset()
     projectName.clear();
     author.clear();
     version.clear();
+    description.reset();
     buildEnabled.clear();
     downloadEnabled.clear();
     runModeEnabled.clear();

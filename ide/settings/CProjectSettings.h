@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     std::string projectName;            // the project file's name without extension; not stored
     std::string author;
     std::string version;
+    // The DESCRIPTION= value an example project carries, exactly as read (the welcome dialog
+    // lists it); none when the file has no such line.
+    std::optional<std::string> description;
     std::string buildEnabled;           // "yes"/"no", compared without case
     std::string downloadEnabled;
     std::string runModeEnabled;

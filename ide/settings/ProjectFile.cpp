@@ -123,6 +123,7 @@ using S = CProjectSettings;
 const KeyRule readRules[] = {
     {.key = "VERSION=", .text = &S::version},
     {.key = "AUTHOR=", .text = &S::author},
+    {.key = "DESCRIPTION=", .apply = [](ReadState& s, std::string_view v) { s.content.settings.description = v; }},
     {.key = "SOURCE=", .apply = [](ReadState& s, std::string_view v) { addSource(s, v, true); }},
     {.key = "-SOURCE=", .apply = [](ReadState& s, std::string_view v) { addSource(s, v, false); }},
     {.key = "COMPILE COMMAND=", .text = &S::compileCommand},
@@ -228,6 +229,10 @@ std::string FormatProjectFile(const ProjectFileContent& content)
     w.comment("# Project file version");
     w.key("VERSION=", "1.04");
     w.key("AUTHOR=", "Quelmar");
+    // Where the examples carry it: before TOOLKIT NAME, where the welcome dialog's reader,
+    // which stops once it knows the version and the toolkit, still finds it.
+    if (s.description)
+        w.key("DESCRIPTION=", *s.description);
     w.comment("# Toolkit identification and environment");
     w.key("TOOLKIT DIR=", s.toolkitDir);
     w.key("TOOLKIT NAME=", s.toolkitName);

@@ -2,6 +2,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace ide;
@@ -167,6 +168,63 @@ TEST(ProjectFileFormat, ParseGivesBackWhatWasWritten)
     EXPECT_EQ(read.manufacturerId, written.manufacturerId);
     EXPECT_EQ(read.sources, written.sources);
 }
+
+// An example project's DESCRIPTION line goes through a save as it was read, where the
+// welcome dialog's reader, which stops at the toolkit name, still finds it.
+struct DescriptionCase {
+    const char* name;
+    std::string fileLines; // between the header and the toolkit name
+    std::optional<std::string> written; // the line after AUTHOR=, none when the file has none
+    std::string listed;                 // what the welcome dialog lists
+};
+
+const DescriptionCase descriptionCases[] = {
+    {"as the examples carry it", "VERSION=1.04\r\nAUTHOR=Quelmar\r\nDESCRIPTION=Blinks the LED on P1.0: two C sources.",
+     "DESCRIPTION=Blinks the LED on P1.0: two C sources.", "Blinks the LED on P1.0: two C sources."},
+    {"blanks, tabs and equals signs stay", "DESCRIPTION=  a = b\t=  \r\nVERSION=1.04", "DESCRIPTION=  a = b\t=  ",
+     "  a = b\t=  "},
+    {"an empty description stays a line", "DESCRIPTION=\r\nVERSION=1.04", "DESCRIPTION=", ""},
+    {"bytes above 127 stay", "DESCRIPTION=Bl\xc3\xa4st \xe9\r\nVERSION=1.04", "DESCRIPTION=Bl\xc3\xa4st \xe9",
+     "Bl\xc3\xa4st \xe9"},
+    {"the later of two", "DESCRIPTION=old\r\nDESCRIPTION=new\r\nVERSION=1.04", "DESCRIPTION=new", "new"},
+    {"none", "VERSION=1.04\r\nAUTHOR=Someone", std::nullopt, ""},
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
+
+class DescriptionLine : public testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(DescriptionLine, IsWrittenBackAsRead)
+{
+    const DescriptionCase& c = GetParam();
+    const std::string text = std::string(ProjectFileHeader) + "\r\n" + c.fileLines + "\r\nTOOLKIT NAME=SDCC 8051";
+    ProjectFileContent read;
+    ASSERT_EQ(ParseProjectFile(text, read), 0);
+    const std::string written = FormatProjectFile(read);
+
+    const std::string author = "\r\nAUTHOR=Quelmar\r\n";
+    const std::size_t at = written.find(author);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t after = at + author.size();
+    const std::string next = written.substr(after, written.find("\r\n", after) - after);
+    if (c.written)
+        EXPECT_EQ(next, *c.written);
+    else
+        EXPECT_EQ(next, "#");
+    EXPECT_EQ(written.find("DESCRIPTION=", after + 1), std::string::npos) << "one line";
+
+    ProjectHeader header;
+    ASSERT_EQ(ParseProjectHeader(written, header), 0);
+    EXPECT_EQ(header.hasDescription, c.written ? 1 : 0);
+    EXPECT_EQ(header.description, c.listed);
+
+    // And a second save changes nothing.
+    ProjectFileContent again;
+    ASSERT_EQ(ParseProjectFile(written, again), 0);
+    EXPECT_EQ(FormatProjectFile(again), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionLine, testing::ValuesIn(descriptionCases), testsupport::CaseName());
 
 // One file per row: the header line, a toolkit name and the row's own lines. The check's
 // result and one field of the full read are compared.

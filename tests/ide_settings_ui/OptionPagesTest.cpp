@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -36,6 +37,8 @@ public:
     void ApplyTerminalSettings(const TerminalSettings& settings, bool changed) override
     {
         terminalPort = settings.comm.port;
+        // What the terminal opens: the device the user hive names now.
+        terminalDevice = platform::commPortDevice(settings.comm.port);
         portChanged = changed;
         ++terminalCalls;
     }
@@ -44,7 +47,11 @@ public:
     void RecreateDefaultProject() override { ++projectCalls; }
     int terminalPort = -2, terminalCalls = 0, boardModeCalls = 0, editorCalls = 0, projectCalls = 0;
     bool portChanged = false;
+    std::string terminalDevice;
 };
+
+// The port of the first of the fixture's two pseudo-terminals (COM5).
+constexpr int kFirstPty = 4;
 
 class OptionPagesTest : public ::testing::Test {
 protected:
@@ -59,7 +66,7 @@ protected:
             char name[128];
             EXPECT_EQ(openpty(&masters_[i], &slaves_[i], name, nullptr, nullptr), 0);
             devices_[i] = name;
-            EXPECT_TRUE(testsupport::mapSerialPort(4 + i, name));
+            EXPECT_TRUE(testsupport::mapSerialPort(kFirstPty + i, name));
         }
         options_ = fresh();
         LoaderOptions orrin;
@@ -223,6 +230,83 @@ TEST_F(OptionPagesTest, CancelLeavesTheUserHiveAsItWas)
     EXPECT_EQ(userHive(), before);
     EXPECT_EQ(host_.terminalCalls + host_.editorCalls + host_.projectCalls, 0);
 }
+
+// "Map" on either serial page gives a device a COM name that both pages list at once; the
+// user hive learns it on OK, before the terminal opens the port, and never after Cancel.
+struct MapCase {
+    const char* name;
+    int page;   // where the user maps
+    int com;    // the COM number given
+    bool ok;    // OK, else Cancel
+    friend void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const MapCase mapCases[] = {
+    {"a new name on the Terminal page and OK", COptionPages::kTerminalPage, 30, true},
+    {"a new name on the Terminal page and Cancel", COptionPages::kTerminalPage, 30, false},
+    {"a name in use on the Loader page and OK", COptionPages::kLoaderPage, kFirstPty + 1, true},
+    {"a name in use on the Loader page and Cancel", COptionPages::kLoaderPage, kFirstPty + 1, false},
+};
+
+class MappingAPort : public OptionPagesTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(MappingAPort, ReachesTheUserHiveOnlyOnOk)
+{
+    const MapCase& c = GetParam();
+    int master = -1, slave = -1;
+    char name[128];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    const std::string device = name;
+    const QString mapped = QStringLiteral("COM%1 (%2)").arg(c.com).arg(QString::fromStdString(device));
+    const QString replaced = QStringLiteral("COM%1 (%2)").arg(kFirstPty + 1).arg(QString::fromStdString(devices_[0]));
+    const std::string before = userHive();
+    const int other = c.page == COptionPages::kTerminalPage ? COptionPages::kLoaderPage : COptionPages::kTerminalPage;
+    {
+        COptionPages sheet(*options_, &host_, nullptr, c.page);
+        sheet.show();
+        QCoreApplication::processEvents();
+        type(control<QComboBox>(sheet, c.page, "PortDevice")->lineEdit(), QString::fromStdString(device));
+        typeNumber(control<QSpinBox>(sheet, c.page, "PortName"), QString::number(c.com));
+        QTest::mouseClick(control<QPushButton>(sheet, c.page, "PortMap"), Qt::LeftButton);
+
+        QComboBox* ports = control<QComboBox>(sheet, c.page, "1112");
+        EXPECT_EQ(ports->currentText(), mapped);
+        EXPECT_EQ(userHive(), before) << "not before the sheet applies";
+        open(sheet, other);
+        QComboBox* otherPorts = control<QComboBox>(sheet, other, "1112");
+        EXPECT_GE(otherPorts->findText(mapped), 0);
+        if (c.com == kFirstPty + 1) {
+            EXPECT_LT(otherPorts->findText(replaced), 0) << "the name stands for the new device on both pages";
+            EXPECT_LT(ports->findText(replaced), 0);
+        }
+        open(sheet, c.page);
+        if (c.ok) {
+            sheet.accept();
+            ASSERT_EQ(sheet.result(), QDialog::Accepted);
+            sheet.ApplyChanges();
+        } else {
+            sheet.reject();
+        }
+    }
+    if (c.ok) {
+        platform::reloadRegistry();
+        EXPECT_EQ(platform::commPortDevice(c.com - 1), device);
+        if (c.page == COptionPages::kTerminalPage) {
+            EXPECT_EQ(host_.terminalPort, c.com - 1);
+            EXPECT_EQ(host_.terminalDevice, device) << "the hive names the device when the terminal opens it";
+        } else {
+            EXPECT_EQ(options_->loaderComm.port, c.com - 1);
+        }
+    } else {
+        EXPECT_EQ(userHive(), before);
+        platform::reloadRegistry();
+        EXPECT_NE(platform::commPortDevice(c.com - 1), device);
+    }
+    ::close(master);
+    ::close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MappingAPort, ::testing::ValuesIn(mapCases), testsupport::CaseName());
 
 TEST_F(OptionPagesTest, TheWelcomeChoiceHasOneOwner)
 {

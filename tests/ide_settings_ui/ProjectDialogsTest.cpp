@@ -1,15 +1,18 @@
 // The small project dialogs, the New project dialog, the New File dialog and the welcome
 // dialog, driven as a user drives them, over the kit's settings and real folders.
 #include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 #include "ide/settings/ui/CExistingProjectDlg.h"
 #include "ide/settings/ui/CNewFileDialog.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
+#include "ide/settings/ui/CProjectPages.h"
 #include "ide/settings/ui/CStartupDialog.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_settings/ProjectTestSupport.h"
 #include "tests/ide_settings_ui/KitOptions.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -17,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -341,6 +345,53 @@ TEST_F(StartupDialogTest, CancelKeepsTheShowChoiceAndExampleModeNeedsNoToolkit)
     examples.accept();
     EXPECT_EQ(examples.result(), QDialog::Accepted);
     EXPECT_EQ(examples.GetSelectedProject(), "");
+}
+
+// The welcome dialog lists an example with the description its file carries, also after the
+// user saved the example through Project > Settings.
+TEST_F(StartupDialogTest, AnExampleSavedThroughProjectSettingsKeepsItsDescription)
+{
+    const std::string path = dir.file("examples/blinky/blinky.prj");
+    const auto linesOf = [](const std::string& bytes) {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = bytes.find("\r\n", start);
+            lines.push_back(bytes.substr(start, end - start));
+            if (end == std::string::npos)
+                return lines;
+            start = end + 2;
+        }
+    };
+    const auto isDescription = [](const std::string& line) { return line.starts_with("DESCRIPTION="); };
+    const std::vector<std::string> kit = linesOf(testsupport::readFile(path));
+    const auto described = std::find_if(kit.begin(), kit.end(), isDescription);
+    ASSERT_NE(described, kit.end());
+    const std::size_t at = static_cast<std::size_t>(described - kit.begin());
+
+    FakeProjectHost host;
+    host.options = options.get();
+    platform::MessageBoxAnswerer unattended;
+    CProject project;
+    ASSERT_EQ(project.Open(path), 0);
+    {
+        CProjectPages sheet(project, *options, KitSimDevices(), nullptr, CProjectPages::kPreBuildPage);
+        sheet.show();
+        type(sheet.Page(CProjectPages::kPreBuildPage)->findChild<QLineEdit*>(QStringLiteral("1075")), "echo saved");
+        QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    }
+    const std::vector<std::string> saved = linesOf(testsupport::readFile(path));
+    ASSERT_NE(std::find(saved.begin(), saved.end(), "PREBUILD COMMAND=echo saved"), saved.end()) << "saved";
+    ASSERT_GT(saved.size(), at);
+    EXPECT_EQ(saved[at], *described) << "in its place, byte for byte";
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end(), isDescription), 1);
+
+    CStartupDialog examples(*options, CStartupDialog::kExampleMode);
+    examples.show();
+    examples.ToolkitList()->setCurrentIndex(examples.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    ASSERT_EQ(rows(examples), QStringList{QStringLiteral("blinky")});
+    EXPECT_EQ(examples.ExampleList()->topLevelItem(0)->text(1).toStdString(), described->substr(12));
+    EXPECT_TRUE(unattended.texts().empty()) << ::testing::PrintToString(unattended.texts());
 }
 
 } // namespace

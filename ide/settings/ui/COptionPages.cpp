@@ -22,7 +22,7 @@ COptionPages::COptionPages(COptions& options, IOptionsHost* host, QWidget* paren
 {
     setObjectName(QStringLiteral("OptionPages"));
     setWindowTitle(QString::fromStdString(platform::loadString(IDS_OPTIONS_CAPTION)));
-    pages_ = {new COptionsGeneral, new COptionsEdit, new COptionsTerminal, new COptionsLoader};
+    pages_ = {new COptionsGeneral, new COptionsEdit, new COptionsTerminal(portMap_), new COptionsLoader(portMap_)};
     const char* titles[] = {"General", "Editor", nullptr, nullptr};
     const unsigned captionIds[] = {0, 0, IDS_OPTIONS_TERMINAL, IDS_OPTIONS_LOADER};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -79,6 +79,8 @@ void COptionPages::accept()
 
 void COptionPages::ApplyChanges()
 {
+    // Before the Terminal page hands the terminal its port, whose device may be a new name.
+    portMap_.Write();
     bool showsStartup = false;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (!pages_[i]->IsInitialized())

@@ -1,8 +1,11 @@
 // Tools > Options: the modal property sheet over the settings store with the pages General,
 // Editor, Terminal and Loader. Pages edit copies; OK applies the pages the user opened,
 // Cancel leaves the store as it was. The welcome-window choice, which two pages show, has
-// one owner here, so what one page changes the other shows.
+// one owner here, so what one page changes the other shows; so have the COM names the two
+// serial pages map, which reach the user hive only when the sheet applies.
 #pragma once
+
+#include "ide/settings/ui/PendingPortMap.h"
 
 #include <QDialog>
 
@@ -25,7 +28,8 @@ public:
     COptionPages(COptions& options, IOptionsHost* host, QWidget* parent = nullptr, int firstPage = kGeneralPage);
     ~COptionPages() override;
 
-    // Writes the opened pages into the store, in order, then has the default project follow.
+    // Writes the mapped COM names into the user hive and the opened pages into the store, in
+    // order, then has the default project follow.
     void ApplyChanges();
 
     COptionPropertyPage* Page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
@@ -47,6 +51,7 @@ private:
 
     COptions& options_;
     IOptionsHost* host_;
+    PendingPortMap portMap_;
     QTabWidget* tabs_;
     QDialogButtonBox* buttons_;
     std::vector<COptionPropertyPage*> pages_;

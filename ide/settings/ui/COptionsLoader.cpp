@@ -14,8 +14,8 @@
 
 namespace ide {
 
-COptionsLoader::COptionsLoader(QWidget* parent)
-    : COptionPropertyPage(parent), serial_(new SerialGroup(this)),
+COptionsLoader::COptionsLoader(PendingPortMap& portMap, QWidget* parent)
+    : COptionPropertyPage(parent), serial_(new SerialGroup(portMap, this)),
       delayLabel_(new QLabel(QStringLiteral("Inter-packet Delay (10-50 ms):"), this)), delay_edit_(new QLineEdit(this)),
       runCommand_(new QLineEdit(this))
 {

@@ -19,7 +19,7 @@ class COptionsLoader : public COptionPropertyPage {
 public:
     static constexpr int kMinDelay = 10, kMaxDelay = 50;
 
-    explicit COptionsLoader(QWidget* parent = nullptr);
+    explicit COptionsLoader(PendingPortMap& portMap, QWidget* parent = nullptr);
 
     void SetOptions(COptions* options) override;
     void ApplyOptions() override;

@@ -19,10 +19,11 @@
 
 namespace ide {
 
-COptionsTerminal::COptionsTerminal(QWidget* parent)
-    : COptionPropertyPage(parent), serial_(new SerialGroup(this)), log_(new QCheckBox(QStringLiteral("Log to file"), this)),
-      path_(new QLineEdit(this)), browse_(new QPushButton(QStringLiteral("&Browse"), this)),
-      encodingBox_(new QComboBox(this)), font_(this, "1119", "1118")
+COptionsTerminal::COptionsTerminal(PendingPortMap& portMap, QWidget* parent)
+    : COptionPropertyPage(parent), serial_(new SerialGroup(portMap, this)),
+      log_(new QCheckBox(QStringLiteral("Log to file"), this)), path_(new QLineEdit(this)),
+      browse_(new QPushButton(QStringLiteral("&Browse"), this)), encodingBox_(new QComboBox(this)),
+      font_(this, "1119", "1118")
 {
     setObjectName(QStringLiteral("OptionsTerminal"));
     log_->setObjectName(QStringLiteral("1114"));

@@ -18,7 +18,7 @@ namespace ide {
 class COptionsTerminal : public COptionPropertyPage {
     Q_OBJECT
 public:
-    explicit COptionsTerminal(QWidget* parent = nullptr);
+    explicit COptionsTerminal(PendingPortMap& portMap, QWidget* parent = nullptr);
 
     void SetOptions(COptions* options) override;
     void ApplyOptions() override;

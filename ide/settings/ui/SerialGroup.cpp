@@ -1,8 +1,7 @@
 #include "ide/settings/ui/SerialGroup.h"
 
+#include "ide/settings/ui/PendingPortMap.h"
 #include "platform/MessageBox.h"
-#include "platform/Registry.h"
-#include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
 
 #include <QButtonGroup>
@@ -16,26 +15,17 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include <filesystem>
 #include <map>
-#include <vector>
 
 namespace ide {
 
 namespace {
 
-constexpr int kMaxPorts = 256;
 constexpr int kFixedBaudIndex = 6; // 19200
 
 QString q(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-bool deviceExists(const std::string& device)
-{
-    std::error_code ec;
-    return !device.empty() && std::filesystem::exists(device, ec);
 }
 
 } // namespace
@@ -52,9 +42,10 @@ void ApplySerialChoice(const SerialChoice& choice, comm_settings& comm)
     comm.echo = choice.echo;
 }
 
-SerialGroup::SerialGroup(QWidget* parent)
-    : QWidget(parent), baud_(new QComboBox(this)), ports_(new QComboBox(this)), devices_(new QComboBox(this)),
-      comNumber_(new QSpinBox(this)), map_(new QPushButton(QStringLiteral("&Map"), this)), data_(new QButtonGroup(this)),
+SerialGroup::SerialGroup(PendingPortMap& portMap, QWidget* parent)
+    : QWidget(parent), portMap_(portMap), baud_(new QComboBox(this)), ports_(new QComboBox(this)),
+      devices_(new QComboBox(this)), comNumber_(new QSpinBox(this)),
+      map_(new QPushButton(QStringLiteral("&Map"), this)), data_(new QButtonGroup(this)),
       parity_(new QButtonGroup(this)), stop_(new QButtonGroup(this)), echo_(new QButtonGroup(this))
 {
     baud_->setObjectName(QStringLiteral("1059"));
@@ -137,14 +128,12 @@ bool SerialGroup::fillPorts(int port)
 {
     platform::refreshCommPortMap();
     ports_->clear();
-    std::vector<int> numbers(kMaxPorts, 0);
-    const int count = CComms::ListCommPorts(numbers.data(), kMaxPorts);
     int selected = -1;
-    for (int i = 0; i < count; ++i) {
-        const int listed = numbers[static_cast<std::size_t>(i)] - 1;
-        ports_->addItem(QStringLiteral("COM%1 (%2)").arg(listed + 1).arg(q(platform::commPortDevice(listed))), listed);
+    for (int number : portMap_.ExistingNumbers()) {
+        const int listed = number - 1;
         if (listed == port)
-            selected = i;
+            selected = ports_->count();
+        ports_->addItem(QStringLiteral("COM%1 (%2)").arg(number).arg(q(portMap_.DeviceOf(listed))), listed);
     }
     ports_->setCurrentIndex(selected);
     return selected >= 0;
@@ -156,7 +145,7 @@ void SerialGroup::fillDevices()
     // Each device with the COM names it has now.
     std::map<std::string, QStringList> names;
     for (int n = 1; n <= platform::kMaxComNumber; ++n)
-        if (std::string device = platform::commPortDevice(n - 1); !device.empty())
+        if (std::string device = portMap_.DeviceOf(n - 1); !device.empty())
             names[device] << QStringLiteral("COM%1").arg(n);
     devices_->clear();
     for (const std::string& device : platform::listSerialDevices()) {
@@ -176,12 +165,12 @@ void SerialGroup::suggestComNumber()
     const std::string device = devices_->currentText().trimmed().toStdString();
     int free = 0;
     for (int n = 1; n <= platform::kMaxComNumber; ++n) {
-        const std::string named = platform::commPortDevice(n - 1);
+        const std::string named = portMap_.DeviceOf(n - 1);
         if (!device.empty() && named == device) {
             comNumber_->setValue(n);
             return;
         }
-        if (free == 0 && !deviceExists(named))
+        if (free == 0 && !SerialDeviceExists(named))
             free = n;
     }
     if (free > 0)
@@ -197,19 +186,14 @@ void SerialGroup::OnMap()
         devices_->setFocus();
         return;
     }
-    if (!deviceExists(device)) {
+    if (!SerialDeviceExists(device)) {
         platform::messageBox("There is no device " + device + ".\nThe port name was not changed.", {},
                              platform::MB_OK | platform::MB_ICONWARNING);
         devices_->setFocus();
         return;
     }
     const int number = comNumber_->value();
-    if (platform::mapCommPort(number, device) != platform::kRegOk) {
-        platform::messageBox("COM" + std::to_string(number) + " could not be mapped to " + device +
-                                 ": the user's settings cannot be written.",
-                             {}, platform::MB_OK | platform::MB_ICONERROR);
-        return;
-    }
+    portMap_.Map(number, device);
     fillPorts(number - 1);
 }
 

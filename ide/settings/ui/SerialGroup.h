@@ -1,7 +1,8 @@
 // The serial controls that the Terminal and Loader pages share: baud rate list, port list
 // (the ports that exist, named with their device), the mapping of a COM name to one of the
 // machine's serial devices (or any device typed), data bits, parity, stop bits and echo.
-// The map of COM names is read again whenever the controls are shown.
+// The map of COM names is read again whenever the controls are shown; what "Map" gives waits
+// in the sheet's pending map until the sheet applies.
 #pragma once
 
 #include "ide/settings/SerialValueTables.h"
@@ -15,6 +16,8 @@ class QRadioButton;
 class QSpinBox;
 
 namespace ide {
+
+class PendingPortMap;
 
 // What the controls edit: table indices, the port (0-based, -1 none) and echo.
 struct SerialChoice {
@@ -30,7 +33,7 @@ void ApplySerialChoice(const SerialChoice& choice, comm_settings& comm);
 class SerialGroup : public QWidget {
     Q_OBJECT
 public:
-    explicit SerialGroup(QWidget* parent = nullptr);
+    explicit SerialGroup(PendingPortMap& portMap, QWidget* parent = nullptr);
 
     // Fills the port list and shows the choice; a port that does not exist becomes -1.
     void Show(SerialChoice& choice);
@@ -42,8 +45,8 @@ public:
     void Fix(SerialChoice& choice);
     void Release();
 
-    // Maps the COM name's number to the device chosen or typed, then lists and selects that
-    // port; a device that is not there is refused with a message.
+    // Maps the COM name's number to the device chosen or typed in the pending map, then lists
+    // and selects that port; a device that is not there is refused with a message.
     void OnMap();
 
     QComboBox* Baud() const { return baud_; }
@@ -64,6 +67,7 @@ private:
     // The device's COM number, or the first that names no device, for the chosen device.
     void suggestComNumber();
 
+    PendingPortMap& portMap_;
     QComboBox* baud_;
     QComboBox* ports_;
     QComboBox* devices_;
