@@ -173,6 +173,15 @@ QStringList CDocManagerEx::FilterList(const std::vector<platform::DocTemplate*>&
     return filters;
 }
 
+CDocManagerEx::DialogStart CDocManagerEx::StartOfDialog(const std::string& proposed, const std::string& lastFolder,
+                                                        bool open)
+{
+    const std::string folder = GetFileFolder(proposed);
+    if (!folder.empty())
+        return {folder, GetFileNameWithExt(proposed), false};
+    return {lastFolder, open ? proposed : proposed.substr(0, proposed.find(';')), !open};
+}
+
 bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& title, bool open,
                                      platform::DocTemplate* t)
 {
@@ -188,16 +197,14 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
     CMultiExtFilterFileDialog dialog(DialogParent(), QString::fromStdString(title), open, open);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(selected);
+    const DialogStart start = StartOfDialog(fileName, lastFolder_ ? lastFolder_() : std::string(), open);
     // Several extensions make no one default; a save takes the first.
-    if (!open)
+    if (start.addExtension)
         dialog.setDefaultSuffix(defaultExtension.section(QLatin1Char(';'), 0, 0));
-    if (lastFolder_ && !lastFolder_().empty())
-        dialog.setDirectory(QString::fromStdString(lastFolder_()));
-    std::string name = fileName;
-    if (!open)
-        name = name.substr(0, name.find(';'));
-    if (!name.empty())
-        dialog.selectFile(QString::fromStdString(name));
+    if (!start.folder.empty())
+        dialog.setDirectory(QString::fromStdString(start.folder));
+    if (!start.name.empty())
+        dialog.selectFile(QString::fromStdString(start.name));
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
     fileName = dialog.ChosenFile().toStdString();

@@ -44,6 +44,16 @@ public:
     // selected: the filter of the first template with one (or of the given template).
     static QStringList FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected,
                                   QString& defaultExtension);
+    // Where the dialog starts and what its name box holds. A proposed path (the file of the
+    // document being saved) starts in its folder with its name as it stands. A bare name (a
+    // document never saved; a save cuts it at its first ";") or none starts in the project's
+    // last folder, and only then does a save add the filter's extension to a name without one.
+    struct DialogStart {
+        std::string folder;
+        std::string name;
+        bool addExtension;
+    };
+    static DialogStart StartOfDialog(const std::string& proposed, const std::string& lastFolder, bool open);
 
     // Opening HEX files as disassembly: whether a toolkit can build the disassembly, and what
     // makes it (the application: a new project, the disassembler, its source opened).

@@ -25,6 +25,12 @@ constexpr const char* kKelvaneKey = "Software\\Quelmar Electronics\\Kelvane";
 // Where the file dialogs start when no product names its folder: the top of the file system.
 constexpr const char* kRootFolder = "/";
 
+// The folder of the script being edited, where its neighbours are; without one, the other.
+std::string FolderBeside(const std::string& script, const std::string& otherwise)
+{
+    return script.empty() ? otherwise : std::filesystem::path(script).parent_path().string();
+}
+
 // The picture of each section icon id.
 constexpr QStyle::StandardPixmap kSectionPixmaps[] = {
     QStyle::SP_DriveNetIcon,   // 0
@@ -155,8 +161,12 @@ void CToolsView::OnFileNew()
 
 std::string CToolsView::OpenFolder() const
 {
-    // Next to the script being edited, where its neighbours are.
-    return path_.empty() ? OpenDialogFolder() : std::filesystem::path(path_).parent_path().string();
+    return FolderBeside(path_, OpenDialogFolder());
+}
+
+std::string CToolsView::SaveAsFolder() const
+{
+    return FolderBeside(path_, SaveAsDialogFolder());
 }
 
 void CToolsView::OnFileOpen()
@@ -231,7 +241,7 @@ void CToolsView::OnFileSave()
 
 void CToolsView::OnFileSaveAs()
 {
-    QFileDialog dialog(this, tr("Save As"), QString::fromStdString(SaveAsDialogFolder()),
+    QFileDialog dialog(this, tr("Save As"), QString::fromStdString(SaveAsFolder()),
                        QString::fromLatin1(kShellFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("sh"));

@@ -41,8 +41,10 @@ public:
     // The variables dialog of the item's section.
     void OnItemDblClk(QListWidgetItem* item);
 
-    // The folder the Open dialog starts in: the opened script's, else OpenDialogFolder.
+    // The folders the Open and Save As dialogs start in: the opened script's, else
+    // OpenDialogFolder and SaveAsDialogFolder.
     std::string OpenFolder() const;
+    std::string SaveAsFolder() const;
     // The folders the Open and Save As dialogs start in when no script is open.
     static std::string OpenDialogFolder();
     static std::string SaveAsDialogFolder();

@@ -115,7 +115,8 @@ bool Document::DoSave(const std::string& path, bool replace)
 {
     std::string target = path;
     if (target.empty()) {
-        target = ProposedFileName();
+        // A document that has a file proposes that file: its own name in its own folder.
+        target = path_.empty() ? ProposedFileName() : path_;
         DocManager* manager = template_ && template_->GetDocManager() ? template_->GetDocManager() : DocManager::Current();
         if (!manager || !manager->DoPromptFileName(target, replace ? "Save As" : "Save Copy As", false, template_))
             return false;

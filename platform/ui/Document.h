@@ -44,7 +44,8 @@ public:
     // object may be used afterwards.
     virtual void OnCloseDocument();
     // Save (replace: the document takes the new path) to the path, or with an empty path
-    // after asking for one. False when the user cancelled or the save failed.
+    // after asking for one, proposing the document's path (ProposedFileName when it has
+    // none). False when the user cancelled or the save failed.
     virtual bool DoSave(const std::string& path, bool replace = true);
     // The Save command: under the document's path, or asking for one when it has none.
     bool DoFileSave();

@@ -1,16 +1,18 @@
 // The documents on the real frame as a user meets them: Ctrl+A and Tab on 200,000 lines and
 // its Undo, new windows after a window was restored, the Editor options reaching the open
-// documents, the Fonts dialog left untouched, File > New over an existing file, the toolbar's
-// fly-by text, and the document commands reached from their menus.
+// documents, the Fonts dialog left untouched, File > New over an existing file, Save As, the
+// toolbar's fly-by text, and the document commands reached from their menus.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "ide/settings/ui/CNewFileDialog.h"
 #include "ide/settings/ui/COptionPages.h"
 #include "ide/shell/CDocManagerEx.h"
+#include "ide/shell/CMultiExtFilterFileDialog.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/QtMessagePresenter.h"
@@ -18,6 +20,7 @@
 #include "tests/ide_shell/IdeFrameTest.h"
 
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +35,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -231,6 +236,90 @@ TEST_F(DocumentCommandsTest, EnterOnTheOverwriteQuestionOfFileNewKeepsTheFile)
               "A file with the specified name at the specified location exist. Do you want to overwrite it with this new "
               "one?");
     EXPECT_EQ(testsupport::readFile(saved), "int main(void) { return 0; }\n");
+}
+
+// File > Save As on a document with a file proposes that file in its folder, whatever folder
+// a dialog used last, and Enter writes it there (after the dialog's replace question); only
+// a document never saved is offered the filter's extension, in the last folder.
+TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFileInItsFolder)
+{
+    struct Case {
+        const char* file;     // the document's file in src/, null for a document never saved
+        const char* proposed; // the name box when the dialog shows
+        const char* typed;    // typed over it before Enter, null for none
+        const char* written;  // the file Enter saves, in src/ or last/
+    };
+    const Case cases[] = {
+        {"big.c", "big.c", nullptr, "src/big.c"},
+        {"README", "README", nullptr, "src/README"},
+        {"odd;name.c", "odd;name.c", nullptr, "src/odd;name.c"},
+        {nullptr, "C.c", nullptr, "last/C.c"},
+        {nullptr, "C.c", "blink", "last/blink.c"},
+    };
+    const std::string last = dir.file("last");
+    std::filesystem::create_directories(last);
+    auto filesIn = [this](const char* folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        app->GetCurrentProject()->lastBrowseDirectory = last; // a dialog's choice moves it
+        CSourceDoc* doc = nullptr;
+        std::string before;
+        if (c.file) {
+            before = "int big;\n";
+            doc = Open(dir.write(std::string("src/") + c.file, before));
+        } else {
+            for (const auto& t : app->GetDocManager()->GetTemplates())
+                if (t->GetResourceId() == 148) // C Source
+                    doc = dynamic_cast<CSourceDoc*>(t->OpenDocumentFile(""));
+            settle();
+        }
+        ASSERT_NE(doc, nullptr);
+        int line = 0, column = 0;
+        doc->GetTextBuffer().InsertText(nullptr, 0, 0, "x", line, column);
+        const std::string written = dir.file(c.written);
+        const bool exists = std::filesystem::exists(written);
+        const std::vector<std::string> src = filesIn("src"), lastFiles = filesIn("last");
+
+        QString shownName, shownFolder;
+        bool replaceAsked = false;
+        whenShown<CMultiExtFilterFileDialog>([&](CMultiExtFilterFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            shownName = name->text();
+            shownFolder = dialog.directory().absolutePath();
+            if (c.typed)
+                retype(name, c.typed);
+            whenShown<QMessageBox>([&](QMessageBox& box) {
+                replaceAsked = true;
+                box.button(QMessageBox::Yes)->click();
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        Choose(cmd::FILE_SAVE_AS);
+
+        EXPECT_EQ(shownName.toStdString(), c.proposed);
+        EXPECT_EQ(shownFolder.toStdString(), std::filesystem::path(written).parent_path().string());
+        EXPECT_EQ(replaceAsked, exists);
+        EXPECT_EQ(doc->GetPathName(), written);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(testsupport::readFile(written), "x" + before);
+        // Nothing else is written beside it.
+        std::vector<std::string> expectedSrc = src, expectedLast = lastFiles;
+        std::vector<std::string>& grown = c.file ? expectedSrc : expectedLast;
+        if (!exists) {
+            grown.push_back(std::filesystem::path(written).filename().string());
+            std::sort(grown.begin(), grown.end());
+        }
+        EXPECT_EQ(filesIn("src"), expectedSrc);
+        EXPECT_EQ(filesIn("last"), expectedLast);
+        run(cmd::CLOSE_ALL);
+    }
 }
 
 TEST_F(DocumentCommandsTest, TheToolbarsFlyByTextLeavesTheStatusBarWithTheMouse)

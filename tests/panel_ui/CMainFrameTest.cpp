@@ -1,6 +1,7 @@
 // Brevik's main window as a user meets it: the kit's script opened with the kit's map, a
 // value edited through the dialog with the mouse and keyboard and saved with Ctrl+S; the
-// question on closing with unsaved changes; the look kept in the profile; the About box.
+// question on closing with unsaved changes; the look kept in the profile; where the file
+// dialogs start; the About box.
 #include "panel/ui/CMainFrame.h"
 
 #include "panel/ui/CAboutDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -336,6 +338,31 @@ TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)
     EXPECT_EQ(frame->recentFiles().files(), (std::vector<std::string>{scripts[1], scripts[2], scripts[3]}));
     EXPECT_FALSE(frame->recentFileActions()[3]->isVisible());
     EXPECT_EQ(frame->view()->path(), scripts[1]);
+}
+
+// The file dialogs of an opened script start beside it, not in the folder the product names.
+TEST_F(CMainFrameTest, TheFileDialogsOfAnOpenedScriptStartBesideIt)
+{
+    const std::string product = dir.file("product");
+    std::filesystem::create_directories(product);
+    platform::RegKey::create(platform::Hive::LocalMachine, "Software\\Quelmar Electronics\\Ferrolite")
+        ->writeString("InstallPath", product);
+    auto frame = makeFrame();
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    for (unsigned id : {cmd::FILE_OPEN, cmd::FILE_SAVE_AS}) {
+        QString folder;
+        withModal<QFileDialog>(
+            [&](QFileDialog* dialog) {
+                folder = dialog->directory().absolutePath();
+                dialog->reject();
+            },
+            [&] {
+                ASSERT_TRUE(actionEnabled(*frame, id));
+                frame->router()->action(id)->trigger();
+            });
+        EXPECT_EQ(folder.toStdString(), dir.path().string()) << id;
+    }
+    EXPECT_EQ(readFile(script), original);
 }
 
 TEST_F(CMainFrameTest, TheAboutBoxNamesTheProgramVersionAndReleaseDate)
