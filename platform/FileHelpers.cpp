@@ -188,16 +188,39 @@ std::vector<std::string> findFilesRecursive(const std::string& folder, std::stri
     return files;
 }
 
+int openFileForReading(const std::string& path)
+{
+    // Without O_NONBLOCK the open itself waits for a FIFO's writer; on a regular file the
+    // flag changes nothing, and it is cleared for the reads anyway.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+        error = errno;
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 int copyFile(const std::string& from, const std::string& to, bool overwrite)
 {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = openFileForReading(from);
     if (in < 0)
         return errno;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(in, &st) != 0) {
+        const int err = errno;
         ::close(in);
-        return err ? err : EINVAL;
+        return err;
     }
     if (!overwrite && existsNoFollow(to)) {
         ::close(in);

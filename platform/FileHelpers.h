@@ -30,6 +30,10 @@ std::optional<FileInfo> fileInfo(const std::string& path);
 // message that refuses it: "a folder", "a named pipe (FIFO)", "a character device", "a block
 // device", "a socket", else "no regular file".
 const char* nonFileKindName(mode_t mode);
+// Opens a regular file for reading, never waiting on what stands at the path: a FIFO no one
+// writes to or a device is refused (EINVAL), as is a folder (EISDIR). The descriptor, which
+// the caller closes, or -1 with errno set.
+int openFileForReading(const std::string& path);
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path); // a regular file
 // Clears the read-only state (gives the owner write permission) or sets it (takes every

@@ -1,6 +1,7 @@
 #include "ide/editor/CTextBuffer.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -255,11 +256,9 @@ bool CTextBuffer::LoadFromFile(const std::string& path, int style)
 {
     if (style != -1 && !IsLineEndStyle(style))
         return false;
+    FileDescriptor fd(platform::openFileForReading(path));
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         return false;
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 

@@ -2,11 +2,11 @@
 
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ResultCodes.h"
+#include "platform/FileHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,12 +350,12 @@ int ReadProjectFileBytes(const std::string& path, std::string& bytes)
 {
     if (path.empty())
         return kProjectEmptyFileName;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = platform::openFileForReading(path);
     if (fd < 0)
         return kProjectOpenFailed;
     struct stat st {};
     int result = 0;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         result = kProjectOpenFailed;
     } else {
         bytes.clear();

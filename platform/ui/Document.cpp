@@ -1,5 +1,6 @@
 #include "platform/ui/Document.h"
 
+#include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocManager.h"
@@ -10,7 +11,7 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <fstream>
+#include <unistd.h>
 
 namespace platform {
 
@@ -75,12 +76,12 @@ bool Document::OnNewDocument()
 
 bool Document::OnOpenDocument(const std::string& path)
 {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    const int probe = openFileForReading(path);
+    if (probe < 0) {
         messageBox("Cannot open the file '" + path + "'.", appName(), MB_OK | MB_ICONERROR);
         return false;
     }
-    probe.close();
+    ::close(probe);
     DeleteContents();
     SetModifiedFlag(false);
     return true;

@@ -137,9 +137,11 @@ TEST(CTextBufferFileTest, FailedLoadKeepsTheBuffer)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("folder"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     const std::string paths[] = {
         dir.file("missing.txt"),
         dir.file("folder"),
+        dir.file("fifo"), // no one writes to it: refused, not waited on
         "/proc/self/mem", // opens, but reading it fails
     };
     for (const std::string& path : paths) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ide;
 
@@ -365,6 +366,9 @@ TEST(ProjectFileRead, ReadingFiles)
     EXPECT_EQ(ReadProjectFileBytes("", bytes), 1208);
     EXPECT_EQ(ReadProjectFileBytes(dir.file("absent.prj"), bytes), 1205);
     EXPECT_EQ(ReadProjectFileBytes(dir.str(), bytes), 1205) << "a folder is not a file";
+    // A FIFO named as the project: refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.prj").c_str(), 0600), 0);
+    EXPECT_EQ(ReadProjectFileBytes(dir.file("pipe.prj"), bytes), 1205);
     std::string path = dir.write("a.prj", std::string(ProjectFileHeader) + "\r\nDESCRIPTION=x");
     EXPECT_EQ(ReadProjectFileBytes(path, bytes), 0);
     EXPECT_EQ(bytes, std::string(ProjectFileHeader) + "\r\nDESCRIPTION=x");

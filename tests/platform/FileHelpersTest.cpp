@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +143,40 @@ TEST_F(FileHelpersTest, CopyKeepsBytesAndPermissionsAndRefusesToOverwriteWhenAsk
     EXPECT_EQ(copyFile(at("missing"), at("x"), true), ENOENT);
     EXPECT_EQ(copyFile(at("sub"), at("x"), true), EISDIR);
     EXPECT_FALSE(std::filesystem::exists(at("x")));
+}
+
+// What stands at a path that a reader of files is handed. The test holds the FIFO open for
+// writing itself, so a helper that opened it would not hang the suite: it would just
+// return a descriptor where it must refuse.
+TEST_F(FileHelpersTest, OnlyARegularFileIsOpenedForReadingAndNothingElseIsWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    const int writer = ::open(at("fifo").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::filesystem::create_symlink(at("a.c"), at("link.c"));
+    struct Case {
+        std::string path;
+        int error; // 0: opened
+    };
+    for (const Case& c : {Case{at("a.c"), 0}, Case{at("link.c"), 0}, Case{at("fifo"), EINVAL}, Case{"/dev/null", EINVAL},
+                          Case{at("sub"), EISDIR}, Case{at("missing"), ENOENT}}) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        const int fd = openFileForReading(c.path);
+        if (c.error == 0) {
+            ASSERT_GE(fd, 0);
+            char bytes[8] {};
+            EXPECT_EQ(::read(fd, bytes, sizeof bytes), 3); // no O_NONBLOCK left behind to matter
+            EXPECT_EQ((::fcntl(fd, F_GETFL) & O_NONBLOCK), 0);
+            ::close(fd);
+        } else {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(errno, c.error);
+        }
+    }
+    EXPECT_EQ(copyFile(at("fifo"), at("x"), true), EINVAL);
+    EXPECT_FALSE(std::filesystem::exists(at("x")));
+    ::close(writer);
 }
 
 TEST_F(FileHelpersTest, MoveRenamesAndReplacesOnlyWhenAsked)
