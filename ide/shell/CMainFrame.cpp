@@ -17,7 +17,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DockLayout.h"
-#include "platform/ui/FloatingDocks.h"
+#include "platform/ui/ToolWindows.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
@@ -205,7 +205,7 @@ int CMainFrame::OnCreate()
     placeBars(false);
 
     // A bar the layout leaves floating, and any the user floats, stays drawn over the frame.
-    platform::keepFloatingDocksOverWindow(*this);
+    platform::keepToolWindowsOverWindow(*this);
     const platform::Profile& profile = host_.GetProfile();
     ApplyControlBarsMask(false);
     platform::loadDockLayout(*this, profile, kBarState);

@@ -1,9 +1,9 @@
-// Floating docking windows stand over their main window: a dock restored floating before its
-// window is shown, and a dock floating while its window gets a new native window, are shown
-// again after the window, transient for it, where they were; a hidden one stays hidden until
-// it is shown, and then comes over the window too.
+// Tool windows stand over their main window: a dock restored floating before its window is
+// shown, and a dock floating or a plug-in's tool window while the window gets a new native
+// window, are shown again after the window, transient for it, where they were; a hidden one
+// stays hidden until it is shown, and then comes over the window too.
 #include "platform/ui/DockLayout.h"
-#include "platform/ui/FloatingDocks.h"
+#include "platform/ui/ToolWindows.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/NativeWindows.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -57,7 +57,7 @@ QDockWidget* floated(QMainWindow& window, bool hidden)
     return dock;
 }
 
-TEST(FloatingDocksTest, AFloatingDockIsShownOverItsWindowWhereItWas)
+TEST(ToolWindowsTest, AFloatingDockIsShownOverItsWindowWhereItWas)
 {
     testsupport::qtApp();
     for (const Case& c : kCases) {
@@ -72,12 +72,12 @@ TEST(FloatingDocksTest, AFloatingDockIsShownOverItsWindowWhereItWas)
             floated(*first, c.hidden);
             ASSERT_EQ(saveDockLayout(*first, profile, "Bar State"), 0);
             window = makeWindow();
-            keepFloatingDocksOverWindow(*window);
+            keepToolWindowsOverWindow(*window);
             ASSERT_TRUE(loadDockLayout(*window, profile, "Bar State"));
             window->show();
         } else {
             window = makeWindow();
-            keepFloatingDocksOverWindow(*window);
+            keepToolWindowsOverWindow(*window);
             window->show();
             floated(*window, c.hidden);
             QCoreApplication::processEvents();
@@ -97,6 +97,28 @@ TEST(FloatingDocksTest, AFloatingDockIsShownOverItsWindowWhereItWas)
         EXPECT_EQ(dock->windowHandle()->transientParent(), window->windowHandle());
         EXPECT_TRUE(order.shownAfter(dock->windowHandle(), window->windowHandle()));
     }
+}
+
+TEST(ToolWindowsTest, APluginsToolWindowComesBackOverItsWindowWhenTheNativeWindowIsMadeAnew)
+{
+    testsupport::qtApp();
+    testsupport::NativeShowOrder order;
+    auto window = makeWindow();
+    keepToolWindowsOverWindow(*window);
+    window->show();
+    auto* tool = new QWidget(window.get(), Qt::Tool);
+    tool->setGeometry(kPlace);
+    tool->show();
+    QCoreApplication::processEvents();
+
+    testsupport::remakeNativeWindow(*window);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(tool->windowHandle());
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->geometry(), kPlace);
+    EXPECT_EQ(tool->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_TRUE(order.shownAfter(tool->windowHandle(), window->windowHandle()));
 }
 
 } // namespace
