@@ -2,6 +2,7 @@
 
 #include "panel/PanelHelpers.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -125,22 +126,6 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// What a thing of that mode is, in words.
-std::string KindOf(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    if (S_ISFIFO(mode))
-        return "a named pipe";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 // What stands at the name of the copy an in-place write makes: nothing, a copy a save made
 // (open, with the bytes it keeps), or something else, which is never opened through a link,
 // as a pipe or as a device, and is left alone.
@@ -175,7 +160,7 @@ private:
             return;
         }
         if (!S_ISREG(named.st_mode))
-            return SetOther(KindOf(named.st_mode));
+            return SetOther(platform::nonFileKindName(named.st_mode));
         // A save makes its copy as a new file of one name.
         if (named.st_nlink != 1)
             return SetOther("a file with " + std::to_string(named.st_nlink) + " names");

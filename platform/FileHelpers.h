@@ -26,9 +26,9 @@ struct FileInfo {
 
 // nullopt when nothing of that path exists (or it cannot be asked about).
 std::optional<FileInfo> fileInfo(const std::string& path);
-// What an entry of this mode (st_mode as stat gives it) is when it is no regular file, for a
-// message that refuses it: "a folder", "a named pipe (FIFO)", "a character device", "a block
-// device", "a socket", else "no regular file".
+// What an entry of this mode (st_mode as stat or lstat gives it) is when it is no regular
+// file, for a message that refuses it: "a symbolic link", "a folder", "a named pipe (FIFO)",
+// "a character device", "a block device", "a socket", else "no regular file".
 const char* nonFileKindName(mode_t mode);
 // Opens a regular file for reading, never waiting on what stands at the path: a FIFO no one
 // writes to or a device is refused (EINVAL), as is a folder (EISDIR). The descriptor, which
