@@ -167,12 +167,14 @@ int main(int argc, char** argv)
     memory->OnSpaceChosen(xdata);
     std::printf("XDATA shown: %u bytes\n", memory->HexView()->Model().GetLength());
 
-    // The array expanded under the globals.
+    // The array expanded under the globals: its elements become rows as it opens.
     CDebugVariableGrid& grid = variables->Grid();
     CSuperGridCtrl::Item* big = grid.FindChildItem(grid.FindRootItem("Global Variables"), "big");
-    if (!big || grid.GetChildCount(big) != kArray)
-        bench::Fail("no expandable array in the variables window");
+    if (!big)
+        bench::Fail("no array in the variables window");
     grid.Expand(big);
+    if (grid.GetChildCount(big) != kArray)
+        bench::Fail("the expanded array does not show all its elements");
     grid.scrollTo(grid.IndexOf(grid.GetChildItem(big, kArray / 2), 0));
     std::printf("variable rows: %zu\n", variables->GetRows().size());
 

@@ -1,7 +1,6 @@
 #include "platform/ui/UiMessagePump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
 
@@ -43,11 +42,9 @@ void UiMessagePump::drain()
     queue_.processPending();
 }
 
-void UiMessagePump::pumpUntil(const std::function<bool()>& done, int timeoutMs)
+void UiMessagePump::pumpUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
+    while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         MessageQueue::current().processPending();
         if (!done())

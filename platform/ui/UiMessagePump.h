@@ -24,7 +24,9 @@ public:
 
     // Runs the Qt loop until `done` holds, handling both Qt events and queued messages;
     // for code (and tests) that must wait on the user-interface thread without blocking it.
-    static void pumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+    // It waits as long as that takes: a caller that must give up after a while says so in
+    // `done`, so that giving up is never mistaken for the thing waited for.
+    static void pumpUntil(const std::function<bool()>& done);
 
 private slots:
     void drain();

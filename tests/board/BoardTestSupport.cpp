@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -83,7 +82,7 @@ void PseudoTerminal::sendFromBoard(const std::string& bytes) const
     if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("write to the master failed");
     // The kernel hands bytes across the pair a moment later; wait until they are there.
-    if (!readable(slave_, 2000))
+    if (!readable(slave_, -1))
         throw std::runtime_error("the bytes did not arrive");
 }
 
@@ -190,19 +189,14 @@ ProgramResult runBoardProgram(const std::string& name, const std::vector<std::st
         throw std::runtime_error("cannot start " + words.front());
     }
 
-    // A program that hangs is killed, so a fault shows as a failed test rather than a stuck run.
+    // Its output until it ends, however long that takes (a program that hangs is ended by the
+    // test's own time-out).
     ProgramResult result;
-    const auto deadline = start + std::chrono::seconds(30);
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (!readable(out[0], static_cast<int>(left.count())))
-            continue;
         const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         result.out.append(buffer, static_cast<size_t>(n));

@@ -123,7 +123,7 @@ TEST(Plinto, ReportsALongTextThatAFarEndNeverReads)
         PseudoTerminal line; // nobody reads its far end
         const std::string text(size, 'x');
         const auto result = runBoardProgram("Plinto", {line.path(), "9600", "8N1", text});
-        EXPECT_EQ(result.exitCode, 1) << "a program still writing is killed by the runner";
+        EXPECT_EQ(result.exitCode, 1);
         ASSERT_EQ(result.out.rfind(prefix, 0), 0u) << result.out;
         ASSERT_EQ(result.out.back(), ')');
         const int n = std::stoi(result.out.substr(prefix.size()));

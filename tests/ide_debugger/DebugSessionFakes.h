@@ -262,19 +262,16 @@ public:
     }
 };
 
-// Runs the user-interface thread's side until the worker is idle and its done message has
-// been handled (a guard against a hang, not a time limit of the test).
+// Runs the user-interface thread's side until the worker is idle, however long that takes,
+// and handles its done message; true when the session still stands idle after it.
 inline bool settle(CIdeDebug& session)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (session.IsBusy()) {
         platform::MessageQueue::current().processPending();
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     platform::MessageQueue::current().processPending();
-    return true;
+    return !session.IsBusy();
 }
 
 } // namespace ide::debugtest

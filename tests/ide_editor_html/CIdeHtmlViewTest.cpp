@@ -4,6 +4,7 @@
 #include "ide/editor/html/CIdeHtmlDoc.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -50,8 +51,7 @@ protected:
         document.OnOpenDocument(path);
         document.AddView(view.get());
         view->OnInitialUpdate();
-        if (!loaded.wait(60000))
-            return false;
+        platform::UiMessagePump::pumpUntil([&] { return !loaded.isEmpty(); });
         return loaded.first().first().toBool();
     }
 

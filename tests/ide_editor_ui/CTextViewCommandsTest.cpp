@@ -5,6 +5,7 @@
 #include "ide/settings/COptions.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/ide_editor_ui/TextViewFixture.h"
 
 #include <QClipboard>
@@ -259,7 +260,7 @@ TEST_F(TextViewFixture, SelectingBelowTheViewScrollsOnTheTimer)
     QTest::mouseMove(vp, QPoint(40, vp->height() + 3 * view.GetLineHeight()));
     // Each tick of the view's timer scrolls by three lines: wait for a tick, however long the
     // machine keeps it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetTopLine() >= 3; }, 60000));
+    platform::UiMessagePump::pumpUntil([&] { return view.GetTopLine() >= 3; });
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(40, vp->height() + 3 * view.GetLineHeight()));
     EXPECT_EQ(Selection().start, (TextPoint{0, 1}));
     EXPECT_GT(Selection().end.y, view.GetScreenLines());

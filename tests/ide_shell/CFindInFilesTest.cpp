@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 using namespace ide;
@@ -187,17 +186,13 @@ TEST_F(CFindInFilesTest, ReportsTheLineOfAHitInALargeBinaryFile)
     EXPECT_EQ(posted[1], hit(big, binaryLine, "Foo\xff\x01"));
 }
 
-TEST_F(CFindInFilesTest, AHitOnALineOfManyMegabytesCarriesOnlyWhatAPaneCanShow)
+TEST_F(CFindInFilesTest, AHitOnALineFarWiderThanARowCarriesOnlyWhatAPaneCanShow)
 {
-    // A sparse file: 64 MB of NUL bytes on one line, the text searched for at its end.
-    testsupport::TempDir sparse;
-    const std::string path = sparse.file("huge.log");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.seekp((64 << 20) - 1);
-        out << "needle = 1";
-    }
-    const std::vector<Posted> posted = search("NEEDLE", {"*.log"}, sparse.str(), false, false, false, false);
+    // 256 KB of NUL bytes on one line, hundreds of times what a row keeps, the text searched
+    // for at its end.
+    testsupport::TempDir logs;
+    const std::string path = logs.write("huge.log", std::string((256 << 10) - 1, '\0') + "needle = 1");
+    const std::vector<Posted> posted = search("NEEDLE", {"*.log"}, logs.str(), false, false, false, false);
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[1], hit(path, 1, "\u2026" + std::string(kShownLineWidth - 10, '\0') + "needle = 1"));
     EXPECT_EQ(posted[2], note("1 occurrence(s) have been found."));

@@ -36,7 +36,7 @@ TEST(CIdeAppOutputThread, AWorkerWaitsUntilTheMainWindowHasTheText)
             seenByWorker = received.size(); // handled before the call returned
         }
     });
-    EXPECT_EQ(platform::waitWithPump(worker.finished(), std::chrono::seconds(10)), platform::WaitResult::Signaled);
+    EXPECT_EQ(platform::waitWithPump(worker.finished()), platform::WaitResult::Signaled);
     worker.join();
     EXPECT_EQ(received, (std::vector<std::string>{"line 0", "line 1", "line 2"}));
     EXPECT_EQ(seenByWorker, 3u);

@@ -165,7 +165,7 @@ TEST_F(OutputPaneTest, FirstErrorMessageAddsQueuedOutputFirstThenOpensTheFirstLo
     ASSERT_TRUE(platform::postMessage(frame.handle(), WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_LOCATED, 0),
                                       NewOutputLocatedText({"main.c", "main.c:3: error", 3})));
     ASSERT_TRUE(platform::postMessage(view.Handle(), WM_IDE_GOTO_FIRST_ERROR, 0, 0));
-    platform::UiMessagePump::pumpUntil([&] { return !host.opened.empty(); }, 5000);
+    platform::UiMessagePump::pumpUntil([&] { return !host.opened.empty(); });
     EXPECT_EQ(host.opened, (std::vector<std::pair<std::string, int>>{{"/project/main.c", 3}}));
     EXPECT_EQ(view.CurrentIndex(), 1);
 

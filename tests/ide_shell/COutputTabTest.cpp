@@ -96,8 +96,7 @@ TEST_F(COutputTabTest, AWorkerSendingTenThousandLinesThroughTheEntryWhileTheUiIs
     });
     QThread::msleep(100); // busy: the worker waits in its first send
     EXPECT_LE(tab.View(IDE_PANE_FIND1)->RowCount(), 1);
-    platform::UiMessagePump::pumpUntil([&] { return worker.finished().isSet(); }, 60000);
-    ASSERT_TRUE(worker.finished().isSet());
+    platform::UiMessagePump::pumpUntil([&] { return worker.finished().isSet(); });
     COutputListView* view = tab.View(IDE_PANE_FIND1);
     ASSERT_EQ(view->RowCount(), kLines);
     for (int i = 0; i < kLines; ++i)

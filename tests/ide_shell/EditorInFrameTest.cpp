@@ -9,6 +9,7 @@
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -66,13 +67,10 @@ protected:
     // machine takes to deliver it.
     void WaitForQuestions(int count)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                return app->GetDocManager()->ReloadQuestionsAsked() >= count;
-            },
-            60000))
-            << "reload questions asked: " << app->GetDocManager()->ReloadQuestionsAsked() << " of " << count;
+        platform::UiMessagePump::pumpUntil([&] {
+            settle();
+            return app->GetDocManager()->ReloadQuestionsAsked() >= count;
+        });
         QTest::qWait(100); // a second message of the same change would come now
         settle();
     }

@@ -10,6 +10,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/Registry.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -18,7 +19,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
@@ -114,11 +114,7 @@ TEST_F(EditorWindowsTest, AnHtmlPageOpensInTheBrowserView)
         settle();
         CIdeHtmlView* view = ActiveView<CIdeHtmlView>(frame);
         ASSERT_NE(view, nullptr);
-        if (view->title() != QStringLiteral("Board notes")) {
-            QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-            ASSERT_TRUE(loaded.wait(60000));
-        }
-        EXPECT_EQ(view->title().toStdString(), "Board notes");
+        platform::UiMessagePump::pumpUntil([&] { return view->title() == QStringLiteral("Board notes"); });
         frame.close();
     }
     app.ExitInstance();

@@ -2,7 +2,7 @@
 // with the remembered choices, the histories and the selection of the active source view;
 // Find lists the hits of a tree (nested folders, a folder link back up, hidden files, a large
 // binary file) in the chosen pane with the summary; a double click and F4 open the files at
-// their lines; a hit on a line of many megabytes costs the pane one short row; closing the
+// their lines; a hit on a line far wider than a row costs the pane one short row; closing the
 // frame in the middle of a long search stops it and leaves nothing queued.
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
@@ -36,7 +36,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 using namespace ide;
@@ -288,18 +287,13 @@ TEST_F(FindInFilesFrameTest, ATextOf100000CharactersIsSearchedForAndRememberedWh
     EXPECT_EQ(app->GetOptions()->findHistory.front(), text);
 }
 
-// A log of one line of 64 MB (a sparse file of NUL bytes) that ends in the text searched
-// for, and a file after it with one more hit: the long line's row holds only what a pane
-// can show, and the later hit and the summary follow.
-TEST_F(FindInFilesFrameTest, AHitOnALineOfManyMegabytesCostsTheWindowOneShortRow)
+// A log of one line of 256 KB of NUL bytes, hundreds of times what a row keeps, that ends in
+// the text searched for, and a file after it with one more hit: the long line's row holds
+// only what a pane can show, and the later hit and the summary follow.
+TEST_F(FindInFilesFrameTest, AHitOnALineFarWiderThanARowCostsTheWindowOneShortRow)
 {
     const std::string logs = dir.file("logs");
-    fs::create_directories(logs);
-    {
-        std::ofstream out(logs + "/a-huge.log", std::ios::binary);
-        out.seekp((64 << 20) - 1);
-        out << "needle at the end";
-    }
+    dir.write("logs/a-huge.log", std::string((256 << 10) - 1, '\0') + "needle at the end");
     dir.write("logs/b-small.log", "one needle\n");
     findInFiles([&](CFindInFilesDlg& d) { fill(d, "needle", QString::fromStdString(logs), "*.log", false); });
     const QString l = QString::fromStdString(logs);

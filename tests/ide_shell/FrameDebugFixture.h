@@ -44,7 +44,7 @@ protected:
     static bool settle(CIdeApp& app)
     {
         auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
-        platform::UiMessagePump::pumpUntil(idle, 60000);
+        platform::UiMessagePump::pumpUntil(idle);
         KitHivesTest::settle();
         return idle();
     }

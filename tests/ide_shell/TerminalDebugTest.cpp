@@ -9,6 +9,7 @@
 #include "ide/shell/CTerminalBar.h"
 #include "ide/shell/IdeMainWindow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -90,10 +91,9 @@ TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
     ASSERT_EQ(session_->Start(true), 0);
 
     auto shown = [&] { return bar_->Edit()->toPlainText(); };
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); }))
-        << shown().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); });
     QTest::keyClicks(bar_->Edit(), QStringLiteral("ping"));
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("ping")); })) << shown().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("ping")); });
 
     // The session goes first: it cuts the link, and the terminal is disconnected.
     session_.reset();
@@ -141,11 +141,9 @@ TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt
         EXPECT_TRUE(bar->IsDebuggerLink());
 
         auto shown = [&] { return bar->Edit()->toPlainText(); };
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); }))
-            << shown().toStdString();
+        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); });
         QTest::keyClicks(bar->Edit(), QStringLiteral("echo me"));
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return shown().contains(QStringLiteral("echo me")); }))
-            << shown().toStdString();
+        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("echo me")); });
 
         EXPECT_EQ(frame.StatusPane(cmd::PANE_CONNECTION)->text(), QStringLiteral("Connected"));
 

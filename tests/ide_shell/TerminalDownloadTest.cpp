@@ -11,6 +11,7 @@
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -209,8 +210,7 @@ TEST_F(TerminalDownloadTest, SetModeGoesOverTheConnectedTerminalsPort)
     EXPECT_TRUE(bar_->IsConnected());
     // What the board sends afterwards still reaches the terminal.
     board_->Send("after\r");
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return bar_->Edit()->toPlainText() == QStringLiteral("after\n"); }))
-        << bar_->Edit()->toPlainText().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return bar_->Edit()->toPlainText() == QStringLiteral("after\n"); });
 }
 
 TEST_F(TerminalDownloadTest, TheDownloadAfterABuildConnectsTheTerminalAgain)

@@ -10,6 +10,7 @@
 #include "ide/shell/CTerminalBar.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/IdeFrameTest.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
@@ -28,7 +29,6 @@ using namespace ide;
 namespace {
 
 using testsupport::PtyBoard;
-using testsupport::pumpUntil;
 
 class TerminalPortsTest : public IdeFrameTest {
 protected:
@@ -112,8 +112,7 @@ TEST_F(TerminalPortsTest, ADeviceMappedOnTheTerminalPageIsThePortTheTerminalTalk
     run(cmd::TERMINAL_CONNECT);
     ASSERT_TRUE(terminal->IsConnected());
     board.Send("ready");
-    EXPECT_TRUE(pumpUntil([&] { return terminal->Edit()->toPlainText() == QStringLiteral("ready"); }))
-        << terminal->Edit()->toPlainText().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return terminal->Edit()->toPlainText() == QStringLiteral("ready"); });
 }
 
 } // namespace

@@ -1,41 +1,20 @@
 // A fake board on the master side of a pseudo-terminal pair whose slave the user hive maps
-// as a COM port, and a wait that keeps the user-interface thread's events moving.
+// as a COM port.
 #pragma once
 
-#include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
 #include "tests/platform/SerialPortMap.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 namespace testsupport {
-
-// Runs the events and the message queue until the condition holds; false when it did not
-// within the limit (a generous bound, no timing check).
-inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        platform::MessageQueue::current().processPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 class PtyBoard {
 public:
@@ -70,18 +49,18 @@ public:
                 continue;
             }
             pollfd p{master_, POLLOUT, 0};
-            if (::poll(&p, 1, 20000) <= 0)
+            if (::poll(&p, 1, -1) <= 0)
                 return;
         }
     }
-    // Up to count bytes, waiting at most 20 s for them.
+    // count bytes, waiting for them however long they take; fewer only when the line fails.
     std::string Receive(std::size_t count)
     {
         std::string out;
         char buffer[4096];
         while (out.size() < count) {
             pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0)
+            if (::poll(&p, 1, -1) <= 0)
                 break;
             const ssize_t n = ::read(master_, buffer, std::min(sizeof buffer, count - out.size()));
             if (n <= 0)

@@ -12,6 +12,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/KitHivesTest.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -163,7 +163,7 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
     // The menu shows what the tool runs: the path with its blank quoted.
     EXPECT_EQ(first->statusTip().toStdString(), "\"" + script + "\" \"" + record + "\" one \"two words\"");
     run(cmd::USER_TOOL_FIRST);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(record); }, 60000));
+    platform::UiMessagePump::pumpUntil([&] { return fs::exists(record); });
     EXPECT_EQ(testsupport::readFile(record), "arg:one\narg:two words\ncwd:" + work + "\n");
 }
 
@@ -226,11 +226,7 @@ TEST_F(ToolsAndHelpTest, HelpTopicsOpensTheHelpPageInTheHtmlView)
     ASSERT_NE(sub, nullptr);
     auto* view = dynamic_cast<CIdeHtmlView*>(sub->widget());
     ASSERT_NE(view, nullptr);
-    if (view->title() != QStringLiteral("Tessaly Help")) {
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-        ASSERT_TRUE(loaded.wait(60000));
-    }
-    EXPECT_EQ(view->title().toStdString(), "Tessaly Help");
+    platform::UiMessagePump::pumpUntil([&] { return view->title() == QStringLiteral("Tessaly Help"); });
     // With the document open, the About item still names the program.
     frame().Router().updateAll();
     EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("About Tessaly"));

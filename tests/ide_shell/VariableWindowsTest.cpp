@@ -155,8 +155,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     CTerminalBar* terminal = frame.Terminal();
     ASSERT_NE(terminal, nullptr);
     auto output = [&] { return terminal->Edit()->toPlainText(); };
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return output().contains("01234567890123456789"); }))
-        << output().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return output().contains("01234567890123456789"); });
 
     // count changed in the grid is what the program adds up: 1 + ... + 5.
     count = child(grid, locals, "count");
@@ -170,7 +169,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     EXPECT_EQ(grid.GetItemText(total, CDebugVariableGrid::kValue), "15");
     EXPECT_EQ(grid.GetItemColor(total, CDebugVariableGrid::kValue), CDebugVarsBar::kChangedColor);
     EXPECT_FALSE(grid.GetItemColor(child(grid, globals, "limit"), CDebugVariableGrid::kValue).isValid());
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return output().contains("=15"); })) << output().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return output().contains("=15"); });
 
     // The mouse over sum_total in the source shows its value.
     CSourceView* view = doc->GetView();
@@ -312,7 +311,7 @@ TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
     ASSERT_TRUE(app.GetDebugSession()->IsBusy());
     // It has sent the sum when it stands in the loop.
     auto output = [&] { return frame.Terminal()->Edit()->toPlainText(); };
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return output().contains("=06"); })) << output().toStdString();
+    platform::UiMessagePump::pumpUntil([&] { return output().contains("=06"); });
     frame.Router().updateAll();
     frame.Router().execute(cmd::BREAK);
     ASSERT_TRUE(settle(app));

@@ -5,6 +5,7 @@
 
 #include "platform/Process.h"
 
+#include <optional>
 #include <string>
 
 namespace outsidetest {
@@ -24,14 +25,15 @@ inline RunResult RunProgram(const std::string& commandLine, const std::string& f
         return result;
     }
     result.started = true;
+    // The whole output and the exit, however long the program takes (-2: nothing came yet).
     char buffer[4096];
-    for (;;) {
-        const long count = process.readOutput(buffer, sizeof buffer, 60000);
-        if (count <= 0)
-            break;
-        result.output.append(buffer, static_cast<size_t>(count));
+    for (long count; (count = process.readOutput(buffer, sizeof buffer, 60000)) != 0 && count != -1;)
+        if (count > 0)
+            result.output.append(buffer, static_cast<size_t>(count));
+    std::optional<int> code;
+    while (!(code = process.waitForExit(60000))) {
     }
-    result.exitCode = process.waitForExit(60000).value_or(-1);
+    result.exitCode = *code;
     return result;
 }
 

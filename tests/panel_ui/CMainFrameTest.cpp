@@ -10,6 +10,7 @@
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
 
 #include <QAction>
@@ -53,8 +54,8 @@ protected:
         CToolsView* view = frame.view();
         QListWidgetItem* item = itemNamed(view, section);
         ASSERT_NE(item, nullptr);
-        QTest::qWait(1); // the icons are laid out on the loop
-        ASSERT_FALSE(view->visualItemRect(item).isEmpty());
+        // The icons are laid out on the loop.
+        platform::UiMessagePump::pumpUntil([&] { return !view->visualItemRect(item).isEmpty(); });
         const QPoint where = view->visualItemRect(item).center();
         withModal<CDlgProperties>(
             [&](CDlgProperties* dialog) {

@@ -58,13 +58,13 @@ struct Pty {
     {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    // Reads from the master until `count` bytes came or a second passes without any.
+    // Reads from the master until `count` bytes came, however long they take, or it fails.
     std::string receive(std::size_t count) const
     {
         std::string got;
         while (got.size() < count) {
             pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0)
+            if (::poll(&p, 1, -1) <= 0)
                 break;
             char buf[256];
             const ssize_t n = ::read(master, buf, sizeof buf);
@@ -120,8 +120,9 @@ protected:
         ASSERT_EQ(comms.SetCommPort(&s), COMMS_OK);
         ASSERT_TRUE(comms.IsInitialized());
     }
-    // The next notify message, or one with id 0 when none comes in time.
-    static Message nextNotify(std::chrono::milliseconds timeout = 5s)
+    // The next notify message, waiting for it however long it takes, or one with id 0 when
+    // none comes within a given time.
+    static Message nextNotify(std::chrono::milliseconds timeout = platform::kWaitForever)
     {
         Message m;
         if (!MessageQueue::current().get(m, timeout))
@@ -377,7 +378,7 @@ TEST_F(CCommsTest, WithoutAsyncModeReadTakesWhatTheDeviceHolds)
     ASSERT_GE(fd, 0);
     pty.send("xyz");
     pollfd p{fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    ASSERT_EQ(::poll(&p, 1, -1), 1);
     EXPECT_EQ(readAll(comms, 3), "xyz");
     EXPECT_EQ(readAll(comms, 3), ""); // nothing waiting: answers at once
     comms.Deinstall();
@@ -549,13 +550,12 @@ TEST_F(CCommsTest, APausedReaderLeavesTheDevicesAnswersToAnotherUserOfTheHandle)
     // The mode switch reads the answer itself, from the handle.
     std::string answer;
     char buffer[16];
-    for (int tries = 0; answer.size() < 3 && tries < 500; ++tries) {
+    while (answer.size() < 3) {
         pollfd p{comms.GetHandle(), POLLIN, 0};
-        if (::poll(&p, 1, 10) > 0) {
-            const ssize_t n = ::read(comms.GetHandle(), buffer, sizeof buffer);
-            if (n > 0)
-                answer.append(buffer, static_cast<std::size_t>(n));
-        }
+        ASSERT_EQ(::poll(&p, 1, -1), 1);
+        const ssize_t n = ::read(comms.GetHandle(), buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        answer.append(buffer, static_cast<std::size_t>(n));
     }
     EXPECT_EQ(answer, "ack");
     EXPECT_EQ(readAll(comms, 16), "");

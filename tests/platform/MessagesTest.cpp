@@ -85,7 +85,7 @@ TEST_F(MessagesTest, TenThousandMessagesFromAWorkerArriveInOrder)
     });
     Message m;
     for (int i = 0; i < count; ++i) {
-        ASSERT_TRUE(queue().get(m, 10s));
+        ASSERT_TRUE(queue().get(m));
         ASSERT_EQ(m.wParam, i);
     }
     worker.join();
@@ -138,7 +138,7 @@ TEST_F(MessagesTest, WorkerSendsToAThreadThatIsWaitingForIt)
             allHandled = allHandled && handled;
         }
     });
-    EXPECT_EQ(waitWithPump(worker.finished(), 10s), WaitResult::Signaled);
+    EXPECT_EQ(waitWithPump(worker.finished()), WaitResult::Signaled);
     worker.join();
     EXPECT_EQ(handled, (std::vector<intptr_t>{1, 2, 3}));
     EXPECT_EQ(handledOn, currentThreadId());
@@ -218,7 +218,7 @@ TEST_F(MessagesTest, SendToAThreadThatEndsWithoutHandlingItAnswersZero)
     std::this_thread::sleep_for(50ms);
     leave.set();
     owner.reset();
-    EXPECT_EQ(waitWithPump(sender.finished(), 10s), WaitResult::Signaled);
+    EXPECT_EQ(waitWithPump(sender.finished()), WaitResult::Signaled);
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(handled); // so the sender knows to free what it sent
 }
@@ -239,7 +239,7 @@ TEST_F(MessagesTest, WaitWithPumpReportsSignalPostedMessageAndTimeOut)
         std::this_thread::sleep_for(20ms);
         e.set();
     });
-    EXPECT_EQ(waitWithPump(e, 10s), WaitResult::Signaled);
+    EXPECT_EQ(waitWithPump(e), WaitResult::Signaled);
 }
 
 // The event loop hook: one wake for a burst, processPending hands window messages to their

@@ -69,14 +69,14 @@ std::string readAll(Process& p)
     return out;
 }
 
+// The child's exit code, however long it takes to end.
 int waitExit(Process& p)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (;;) {
         if (auto code = p.exitCode())
             return *code;
         usleep(10000);
     }
-    return -1;
 }
 
 TEST(ProcessTest, ArgumentsFolderAndEnvironmentAreTheChilds)
@@ -148,7 +148,7 @@ TEST(ProcessTest, ADetachedChildRunsInItsFolderWithNothingInheritedButItsOutput)
     ASSERT_TRUE(platform::startDetached("sh -c " + platform::quoteCommandArgument(script), dir.str(), &error)) << error;
     ::close(leaked);
     const std::string result = dir.file("result");
-    for (int i = 0; i < 1000 && !std::filesystem::exists(result); ++i)
+    while (!std::filesystem::exists(result))
         usleep(10000);
     EXPECT_EQ(testsupport::readFile(result), std::filesystem::canonical(dir.path()).string() + "\nread:1\nclosed\n");
 }

@@ -22,7 +22,7 @@ TEST(ThreadTest, FinishedIsSetOnlyWhenTheBodyHasReturned)
     EXPECT_TRUE(t.running());
     EXPECT_FALSE(t.finished().wait(30ms));
     release.set();
-    EXPECT_TRUE(t.finished().wait(10s));
+    t.finished().wait();
     EXPECT_FALSE(t.running());
     EXPECT_TRUE(t.finished().isSet()); // manual reset: every waiter sees it
 }
@@ -32,7 +32,7 @@ TEST(ThreadTest, ItsQueueTakesMessagesAsSoonAsItIsMade)
     std::atomic<intptr_t> got{0};
     Thread t([&] {
         platform::Message m;
-        if (platform::MessageQueue::current().get(m, 10s))
+        if (platform::MessageQueue::current().get(m))
             got = m.wParam;
     });
     EXPECT_TRUE(platform::postThreadMessage(t.id(), 1, 77, 0));

@@ -1,6 +1,7 @@
 // The file dialogs' looks: Qt's own file dialog, shown narrow, grows until every column of its
 // list is at least as wide as its header and lies within the list.
 #include "platform/ui/FileDialogLooks.h"
+#include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -34,7 +35,7 @@ TEST(FileDialogLooks, EveryColumnOfAFileDialogHoldsItsHeader)
                 return false;
         return true;
     };
-    ASSERT_TRUE(QTest::qWaitFor(listHoldsColumns));
+    platform::UiMessagePump::pumpUntil(listHoldsColumns);
     int checked = 0;
     for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
         if (header->orientation() != Qt::Horizontal || !header->model() || !header->isVisible())

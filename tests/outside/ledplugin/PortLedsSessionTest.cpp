@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <bit>
-#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -66,17 +65,12 @@ protected:
         ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so", "libledplugin.so"}));
     }
 
-    // Lets both threads work until the condition holds (a guard against a hang, not a time
-    // limit of the test).
-    static bool waitFor(const std::function<bool()>& condition)
+    // Lets both threads work until the condition holds, however long that takes (QTest's
+    // wait also runs the deferred deletions that take a window away).
+    static void waitFor(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+        while (!condition())
             QTest::qWait(10);
-        }
-        return true;
     }
     static QWidget* ledWindow()
     {
@@ -118,19 +112,19 @@ TEST_F(PortLedsSessionTest, TheLedsFollowTheRunningProgramAndASwitchChangesItsWa
 
         press(frame, Qt::Key_F5);
         ASSERT_NE(app.GetDebugSession(), nullptr);
-        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        waitFor([] { return ledWindow() != nullptr; });
         QPointer<QWidget> leds = ledWindow();
 
         // The walk: one LED at a time, a different one from report to report.
         std::set<int> seen;
         auto p1 = [&] { return leds->property("ledPortValue").toInt(); };
-        ASSERT_TRUE(waitFor([&] {
+        waitFor([&] {
             if (p1() >= 0) {
                 EXPECT_EQ(litLeds(p1()), 1) << p1();
                 seen.insert(p1());
             }
             return seen.size() >= 3;
-        }));
+        });
         EXPECT_TRUE(app.GetDebugSession()->IsBusy());
         EXPECT_TRUE(leds->findChild<QWidget*>(QStringLiteral("led0")) != nullptr);
         const fs::path picture = testsupport::binaryDir() / "port-leds-run.png";
@@ -141,16 +135,16 @@ TEST_F(PortLedsSessionTest, TheLedsFollowTheRunningProgramAndASwitchChangesItsWa
         ASSERT_NE(switch0, nullptr);
         QTest::mouseClick(switch0, Qt::LeftButton);
         EXPECT_TRUE(switch0->isChecked());
-        EXPECT_TRUE(waitFor([&] { return litLeds(p1()) == 7; })) << p1();
+        waitFor([&] { return litLeds(p1()) == 7; });
         QTest::mouseClick(switch0, Qt::LeftButton); // released again
-        EXPECT_TRUE(waitFor([&] { return litLeds(p1()) == 1; })) << p1();
+        waitFor([&] { return litLeds(p1()) == 1; });
 
         // The session ends: the plug-in goes, and its window with it.
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         press(frame, Qt::Key_F5, Qt::ShiftModifier);
         EXPECT_EQ(app.GetDebugSession(), nullptr);
-        EXPECT_TRUE(waitFor([&] { return leds.isNull(); }));
+        waitFor([&] { return leds.isNull(); });
         frame.close();
     }
     app.ExitInstance();
@@ -165,7 +159,6 @@ TEST_F(PortLedsSessionTest, ThePluginsWindowBelongsToTheFrameAndExitEndsEverythi
     CIdeApp app((testsupport::binaryDir() / "bin").string());
     ASSERT_TRUE(app.InitInstance({project}));
     debugtest::BlinkyProject::UseKitRecords(*app.GetOptions());
-    bool stillRunning = false;
     {
         IdeMainWindow window(app);
         ASSERT_TRUE(window.Create());
@@ -178,7 +171,7 @@ TEST_F(PortLedsSessionTest, ThePluginsWindowBelongsToTheFrameAndExitEndsEverythi
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         press(frame, Qt::Key_F7);
         press(frame, Qt::Key_F5);
-        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        waitFor([] { return ledWindow() != nullptr; });
         QPointer<QWidget> leds = ledWindow();
         EXPECT_EQ(leds->windowType(), Qt::Tool);
         EXPECT_EQ(leds->parentWidget(), &frame);
@@ -195,34 +188,24 @@ TEST_F(PortLedsSessionTest, ThePluginsWindowBelongsToTheFrameAndExitEndsEverythi
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         press(frame, Qt::Key_F5, Qt::ShiftModifier);
-        ASSERT_TRUE(waitFor([&] { return leds.isNull(); }));
+        waitFor([&] { return leds.isNull(); });
         press(frame, Qt::Key_F5);
-        ASSERT_TRUE(waitFor([] { return ledWindow() != nullptr; }));
+        waitFor([] { return ledWindow() != nullptr; });
         EXPECT_EQ(ledWindow()->geometry(), place);
-        ASSERT_TRUE(waitFor([&] { return app.GetDebugSession() && app.GetDebugSession()->IsBusy(); }));
+        waitFor([&] { return app.GetDebugSession() && app.GetDebugSession()->IsBusy(); });
 
         QWidget stray; // a window of its own, as another plug-in might make one
         stray.setAttribute(Qt::WA_ShowWithoutActivating);
         stray.show();
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        // Exit from inside the message loop, as a user does; the guard only keeps a loop that
-        // does not end from hanging the suite.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            stillRunning = true;
-            QCoreApplication::quit();
-        });
-        guard.start(std::chrono::minutes(1));
+        // Exit from inside the message loop, as a user does: the loop ends, or the test hangs.
         // (File > Exit: its keys, Ctrl+Q on a desktop, are the platform's and none offscreen.)
         QTimer::singleShot(0, &frame, [&] {
             frame.Router().updateAll();
             frame.Router().execute(cmd::APP_EXIT);
         });
         window.Run();
-        guard.stop();
-        EXPECT_FALSE(stillRunning);
         EXPECT_FALSE(frame.isVisible());
         EXPECT_TRUE(stray.isVisible());
     }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -194,12 +194,21 @@ TEST_F(Sim51Program, CallStackStepOverAndStepOut)
 
 TEST_F(Sim51Program, HaltFromAnotherThreadStopsAnEndlessRun)
 {
-    std::thread halter([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        sim->Halt();
+    ASSERT_EQ(sim->Execute(kEnough), 0); // into its endless loop
+    const uint32_t loop = pc();
+    // A halt that comes before the run has begun halts nothing: it is asked again until the
+    // run has ended, however late the run begins.
+    std::atomic<bool> ended{false};
+    std::thread halter([&] {
+        while (!ended) {
+            sim->Halt();
+            std::this_thread::yield();
+        }
     });
     EXPECT_EQ(sim->Execute(-1), 0);
+    ended = true;
     halter.join();
+    EXPECT_EQ(pc(), loop);
     EXPECT_EQ(read(kData, 0x3C, 1), std::vector<uint8_t>{0x5A});
     EXPECT_EQ(sim->EndSession(), 0);
 }
