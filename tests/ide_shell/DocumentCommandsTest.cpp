@@ -295,10 +295,13 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFileInItsFolder)
             shownFolder = dialog.directory().absolutePath();
             if (c.typed)
                 retype(name, c.typed);
-            whenShown<QMessageBox>([&](QMessageBox& box) {
-                replaceAsked = true;
-                box.button(QMessageBox::Yes)->click();
-            });
+            // Asked only over an existing file, and only while the file dialog is open.
+            whenShown<QMessageBox>(
+                [&](QMessageBox& box) {
+                    replaceAsked = true;
+                    box.button(QMessageBox::Yes)->click();
+                },
+                &dialog);
             QTest::keyClick(name, Qt::Key_Return);
         });
         Choose(cmd::FILE_SAVE_AS);
