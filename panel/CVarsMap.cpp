@@ -28,6 +28,7 @@ MapResult CopyFirst(const std::vector<T>& entries, Match match, T& out)
 
 constexpr std::string_view kSourceMissing = "Source file doesn't exists.\nFull Path: %s";
 constexpr std::string_view kCannotOpen = "Cannot open a file:\n%s\nError description: %s";
+constexpr std::string_view kCannotWrite = "Cannot write a file:\n%s\nError description: %s";
 
 // The lines of a file without their line ends (LF, CR LF, or a CR left at the end of the
 // last line); a last line without a line end counts, an empty rest after the last LF does not.
@@ -286,8 +287,9 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         out += line;
         out += '\n';
     }
-    if (out != bytes && !ReplaceFileContents(path, out, &error))
-        return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
+    bool cannotOpen = false;
+    if (out != bytes && !ReplaceFileContents(path, out, &error, &cannotOpen))
+        return Fail(MAP_CANNOT_OPEN, FillText(cannotOpen ? kCannotOpen : kCannotWrite, {path, error}));
 
     for (size_t k : changed) {
         CVariable& variable = variables[k];

@@ -286,7 +286,10 @@ bool ReplaceInPlace(int fd, const std::string& path, std::string_view bytes, std
         // Room for the whole new text first, so that a full disk stops the write before it begins.
         const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
         if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
-            ::ftruncate(fd, static_cast<off_t>(old.size()));
+            // Nothing was written: once the file has its old length back, the copy made for
+            // this write has nothing to keep.
+            if (::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && backup.Made())
+                backup.Remove();
             return Fail(error, err);
         }
     }
@@ -319,10 +322,12 @@ void RemoveUnheldBackup(const std::string& path)
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error)
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error, bool* cannotOpen)
 {
     std::string openError;
     const int fd = OpenRegularFile(path, O_RDWR, &openError);
+    if (cannotOpen)
+        *cannotOpen = fd < 0;
     if (fd < 0) {
         if (error)
             *error = openError;

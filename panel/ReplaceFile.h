@@ -18,8 +18,10 @@ namespace brevik {
 // FindInterruptedSaveBackup); a copy killed while it was being made never takes that name
 // and goes with the next save or look. Anything else at that name (a link, a pipe, a folder,
 // a file the save did not make) is left alone and stops an in-place write. False with *error
-// set to the reason when nothing was changed.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error);
+// set to the reason when nothing was changed; *cannotOpen (when given) then tells whether the
+// file itself could not be opened for writing, or a write (or what a write needs) failed.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error,
+                         bool* cannotOpen = nullptr);
 
 // The name of the whole copy an in-place write makes of the file before it writes.
 std::string InterruptedSaveBackupPath(const std::string& path);

@@ -5,6 +5,7 @@
 #include "outside/d52/Disassembler8051.h"
 #include "outside/intelhex/IntelHexReader.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSizeLimit.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,7 @@ using namespace d52;
 
 int main(int argc, char** argv)
 {
+    platform::failWritesPastFileSizeLimit();
     bool hexInput = false;
     DisassemblyOptions options;
     std::string base;

@@ -71,8 +71,9 @@ protected:
             ::dup2(o, 1);
             ::dup2(e, 2);
             if (fileSizeLimit != 0) {
-                // A write beyond it then fails instead of ending the program by the signal.
-                ::signal(SIGXFSZ, SIG_IGN);
+                // The signal of a write beyond it at the system's default, which ends a
+                // program: the program itself must turn it into a failed write.
+                ::signal(SIGXFSZ, SIG_DFL);
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,6 +438,43 @@ const BadInputCase kBadInputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, D52BadInput, ::testing::ValuesIn(kBadInputs), testsupport::CaseName{});
+
+// Under "ulimit -f" an output that would grow past the limit is a failed write: d52 says so
+// and ends with 1, and the old output stays with nothing beside it.
+TEST(D52Program, OutputPastTheFileSizeLimitFailsWithAMessageAndLeavesTheOldOutput)
+{
+    TempDir dir;
+    const std::string base = dir.file("_temp");
+    CodeImage nops;
+    for (uint32_t address = 0; address < 1024; ++address)
+        nops[address] = 0x00;
+    testsupport::writeFile(base + kDisassemblerInputExtension, HexTextOf(nops));
+    dir.write("_temp.d52", "old");
+
+    // Only the program started now runs under the limit, with the signal at the system's
+    // default (which would end it).
+    rlimit normal {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+    rlimit small = normal;
+    small.rlim_cur = 4096;
+    struct sigaction previous {}, byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGXFSZ, &byDefault, &previous);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RunResult r = RunProgram(Quoted(D52Program()) + " " + kDisassemblerOptions + " " + Quoted(base), dir.str());
+    ::setrlimit(RLIMIT_FSIZE, &normal);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("d52: cannot write " + base + kDisassemblerOutputExtension), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+    EXPECT_EQ(testsupport::readFile(base + kDisassemblerOutputExtension), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"_temp.d52", "_temp.hex"}));
+}
 
 TEST(D52Program, WithoutHexOptionOrFileShowsUsage)
 {

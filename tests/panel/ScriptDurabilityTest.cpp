@@ -1,8 +1,9 @@
 // The script survives what can go wrong while it is written: a kill in the middle of a
 // write (replaced by a rename, or written in place after a whole copy when it has a second
-// name), a full file system, a read-only one.
+// name), a full file system, a read-only one, the file-size limit.
 #include "panel/CVarsMap.h"
 #include "panel/ReplaceFile.h"
+#include "platform/FileSizeLimit.h"
 
 #include "tests/common/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,8 +268,13 @@ protected:
     const std::string original = readFile((testsupport::sourceDir() / "kit/panel/board-env.sh").string());
 };
 
-// In the child: a failed write must give 2 with the system's text and leave the script.
-int ExpectFailedWrite(const std::string& script, const std::string& bytes, const std::string& systemText)
+const std::string kCannotWrite = "Cannot write a file:\n";
+const std::string kCannotOpen = "Cannot open a file:\n";
+
+// In the child: a failed write must give 2, say which step failed (heading) with the system's
+// text, and leave the script.
+int ExpectFailedWrite(const std::string& script, const std::string& bytes, const std::string& heading,
+                      const std::string& systemText)
 {
     CVarsMap map;
     std::vector<CVariable> variables;
@@ -277,7 +284,7 @@ int ExpectFailedWrite(const std::string& script, const std::string& bytes, const
         v.SetValueFromVariant(std::string("changed value"));
     if (map.WriteScript(script, variables) != MAP_CANNOT_OPEN)
         return 11;
-    if (map.errorText.rfind("Cannot open a file:\n" + script + "\nError description: ", 0) != 0 ||
+    if (map.errorText.rfind(heading + script + "\nError description: ", 0) != 0 ||
         map.errorText.find(systemText) == std::string::npos)
         return 12;
     if (readFile(script) != bytes)
@@ -293,7 +300,7 @@ TEST_F(FileSystemTest, AWriteToAFullFileSystemGivesTwoAndLeavesTheScript)
         while (WriteAll(fd, block)) {
         }
         ::close(fd);
-        return ExpectFailedWrite(script, original, "No space left on device");
+        return ExpectFailedWrite(script, original, kCannotWrite, "No space left on device");
     });
     if (result == kSkip)
         GTEST_SKIP() << "no tmpfs can be mounted in a private namespace here";
@@ -311,7 +318,7 @@ TEST_F(FileSystemTest, AWriteInPlaceToAFullFileSystemGivesTwoAndLeavesTheScript)
         while (WriteAll(fd, block)) {
         }
         ::close(fd);
-        int r = ExpectFailedWrite(script, original, "No space left on device");
+        int r = ExpectFailedWrite(script, original, kCannotWrite, "No space left on device");
         if (r == 0 && readFile(script + ".link") != original)
             return 21;
         return r;
@@ -327,9 +334,79 @@ TEST_F(FileSystemTest, AWriteToAReadOnlyFileSystemGivesTwoAndLeavesTheScript)
     int result = InChild([&](const std::string& script) {
         if (::mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return kSkip;
-        return ExpectFailedWrite(script, original, "Read-only file system");
+        // The script cannot even be opened for writing there.
+        return ExpectFailedWrite(script, original, kCannotOpen, "Read-only file system");
     });
     if (result == kSkip)
         GTEST_SKIP() << "no read-only tmpfs can be mounted in a private namespace here";
     EXPECT_EQ(result, 0);
 }
+
+namespace {
+
+constexpr rlim_t kFileSizeLimit = 4096;
+
+struct FileSizeLimitCase {
+    const char* name;
+    std::string script; // the script as it stands before the save
+    bool secondName;    // a hard link, so that the save writes in place after a copy
+    std::string value;  // the new value of TARGET
+};
+
+const std::string kSmallScript = "#!/bin/sh\nexport TARGET=old\nexport OTHER=\"kept as it is\"\n";
+
+const FileSizeLimitCase kFileSizeLimitCases[] = {
+    {"replaced by a new copy that grows past the limit", kSmallScript, false, std::string(2 * kFileSizeLimit, 'v')},
+    {"written in place past the limit", kSmallScript, true, std::string(2 * kFileSizeLimit, 'v')},
+    {"in place where the copy of the old bytes is past the limit",
+     kSmallScript + "# " + std::string(kFileSizeLimit - kSmallScript.size() - 3, 'c') + "\n", true, "new"},
+};
+
+class ScriptFileSizeLimit : public ::testing::TestWithParam<FileSizeLimitCase> {};
+
+} // namespace
+
+// Under "ulimit -f" a save that would write past the limit fails as a write, says so with the
+// system's text, and leaves the script as it was with nothing beside it; the program goes on.
+TEST_P(ScriptFileSizeLimit, ASavePastTheLimitFailsAsAWriteAndLeavesTheScript)
+{
+    const FileSizeLimitCase& c = GetParam();
+    ASSERT_LE(c.script.size(), kFileSizeLimit);
+    TempDir dir;
+    const std::string path = dir.write("board-env.sh", c.script);
+    const std::string link = path + ".link";
+    if (c.secondName)
+        std::filesystem::create_hard_link(path, link);
+    const TempDir out; // where the child leaves its error text
+    const std::string said = out.file("said.txt");
+    pid_t child = testsupport::forkChild([&] {
+        // The system's default, which ends the process, until the program's own start.
+        ::signal(SIGXFSZ, SIG_DFL);
+        platform::failWritesPastFileSizeLimit();
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t hard = limit.rlim_max;
+        limit.rlim_cur = kFileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CVarsMap map;
+        const int result = SetTarget(map, path, c.value);
+        limit.rlim_cur = hard;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        testsupport::writeFile(said, map.errorText);
+        return result;
+    });
+    ASSERT_EQ(testsupport::waitChild(child), MAP_CANNOT_OPEN) << "the limit ended the save, or it did not fail";
+    EXPECT_EQ(readFile(said), kCannotWrite + path + "\nError description: File too large");
+    EXPECT_EQ(readFile(path), c.script);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected = c.secondName
+                                                  ? std::vector<std::string>{"board-env.sh", "board-env.sh.link"}
+                                                  : std::vector<std::string>{"board-env.sh"};
+    EXPECT_EQ(left, expected) << "nothing is left beside the script";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ScriptFileSizeLimit, ::testing::ValuesIn(kFileSizeLimitCases),
+                         testsupport::CaseName{});

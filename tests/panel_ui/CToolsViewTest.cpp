@@ -5,6 +5,7 @@
 
 #include "panel/ReplaceFile.h"
 #include "panel/ui/CDlgProperties.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
@@ -12,7 +13,9 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace brevik;
 
@@ -260,12 +263,29 @@ TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
         std::string reason; // what the writer said, under the message
     };
     const std::string edited = original + "export EXTRA=1\n";
+    rlimit fileSize {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &fileSize), 0);
+    struct sigaction fileSizeSignal {};
+    ::sigaction(SIGXFSZ, nullptr, &fileSizeSignal);
     const Case cases[] = {
         {"gone", [&] { std::filesystem::remove(script); }, [&] { testsupport::writeFile(script, original); },
          "Destination file doesn't exists.\nFull Path: " + script},
         {"edited elsewhere", [&] { testsupport::writeFile(script, "export HOSTNAME=x\n" + original); },
          [&] { testsupport::writeFile(script, original); },
          "The file was changed since it was read; nothing was written.\nFull Path: " + script},
+        // As under "ulimit -f": no file of this process may grow beyond a part of the script.
+        {"past the file-size limit",
+         [&] {
+             platform::failWritesPastFileSizeLimit();
+             rlimit small = fileSize;
+             small.rlim_cur = original.size() / 2;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &fileSize);
+             ::sigaction(SIGXFSZ, &fileSizeSignal, nullptr);
+         },
+         "Cannot write a file:\n" + script + "\nError description: File too large"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -279,6 +299,8 @@ TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
             EXPECT_EQ(readFile(script), onDisk);
         }
         k.mend();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".board-env.sh.", 0), 0u) << entry.path();
     }
     view->OnFileSave();
     EXPECT_FALSE(view->modified());
