@@ -215,7 +215,7 @@ int openRegularFile(const std::string& path, int flags, const char** refusedKind
     } else if (!S_ISREG(opened.st_mode)) {
         ::close(fd);
         return refuse(opened.st_mode);
-    } else if (const int mode = ::fcntl(fd, F_GETFL); mode < 0 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) < 0) {
+    } else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
         error = errno;
     }
     if (error) {
