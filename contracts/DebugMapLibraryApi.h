@@ -18,3 +18,10 @@ typedef int DebugMapCopyrightFunction(const char** text);
 typedef int DebugMapGenerateFunction(const char* programFile, const char* mapFile,
                                      DebugMapMessageCallbackFunction* callback);
 }
+
+// The failure of GenerateMapFile when an input of the map (a file the toolkit wrote beside the
+// program) stands at its name but is no regular file: a named pipe, a folder, a device. A
+// rebuild would not make that file but write into what stands there (or wait on a pipe for
+// ever), so the caller does not rebuild; any other non-zero result may mean output a rebuild
+// makes is missing.
+inline constexpr int kDebugMapInputNotAFile = 2;

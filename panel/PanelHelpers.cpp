@@ -2,6 +2,7 @@
 
 #include "panel/ReplaceFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 #include "platform/Registry.h"
 #include "platform/StringHelpers.h"
 
@@ -236,21 +237,10 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
 
 int OpenRegularFile(const std::string& path, int flags, std::string* error)
 {
-    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = SystemErrorText(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error)
-            *error = S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "It is not a regular file.";
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const char* refused = nullptr;
+    const int fd = platform::openRegularFile(path, flags, &refused);
+    if (fd < 0 && error)
+        *error = refused != nullptr && errno != EISDIR ? "It is not a regular file." : SystemErrorText(errno);
     return fd;
 }
 

@@ -190,27 +190,70 @@ std::vector<std::string> findFilesRecursive(const std::string& folder, std::stri
     return files;
 }
 
-int openFileForReading(const std::string& path)
+int openRegularFile(const std::string& path, int flags, const char** refusedKind)
 {
+    auto refuse = [refusedKind](mode_t mode) {
+        if (refusedKind != nullptr)
+            *refusedKind = nonFileKindName(mode);
+        errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+        return -1;
+    };
+    // Opening a device can have effects of its own (a serial line's modem lines), so what
+    // already stands there is asked about first.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return refuse(named.st_mode);
     // Without O_NONBLOCK the open itself waits for a FIFO's writer; on a regular file the
-    // flag changes nothing, and it is cleared for the reads anyway.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // flag changes nothing, and it is cleared for the reads and writes anyway.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat opened {};
     int error = 0;
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &opened) != 0) {
         error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+    } else if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return refuse(opened.st_mode);
+    } else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
         error = errno;
+    }
     if (error) {
         ::close(fd);
         errno = error;
         return -1;
     }
     return fd;
+}
+
+int openFileForReading(const std::string& path, const char** refusedKind)
+{
+    return openRegularFile(path, O_RDONLY, refusedKind);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, const char** refusedKind, std::size_t limit)
+{
+    const int fd = openFileForReading(path, refusedKind);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 int copyFile(const std::string& from, const std::string& to, bool overwrite)

@@ -3,6 +3,7 @@
 // ("/" separated, case-sensitive).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,10 +31,19 @@ std::optional<FileInfo> fileInfo(const std::string& path);
 // file, for a message that refuses it: "a symbolic link", "a folder", "a named pipe (FIFO)",
 // "a character device", "a block device", "a socket", else "no regular file".
 const char* nonFileKindName(mode_t mode);
-// Opens a regular file for reading, never waiting on what stands at the path: a FIFO no one
-// writes to or a device is refused (EINVAL), as is a folder (EISDIR). The descriptor, which
-// the caller closes, or -1 with errno set.
-int openFileForReading(const std::string& path);
+// Opens a regular file (flags as for open, without O_CREAT), and nothing else: a FIFO, a
+// device or a socket is refused (EINVAL), as is a folder (EISDIR), without waiting on it or
+// opening it when it stands there already, and after the open when it took the file's place
+// meanwhile. When it refuses such an entry, *refusedKind (if given) names it as
+// nonFileKindName does, for a message; it is left alone on other failures. The descriptor,
+// which the caller closes, or -1 with errno set.
+int openRegularFile(const std::string& path, int flags, const char** refusedKind = nullptr);
+// openRegularFile for reading.
+int openFileForReading(const std::string& path, const char** refusedKind = nullptr);
+// The bytes of a regular file opened by openFileForReading, at most limit of them from its
+// start; nullopt with errno set (and *refusedKind as there) when it cannot be opened or read.
+std::optional<std::string> readRegularFile(const std::string& path, const char** refusedKind = nullptr,
+                                           std::size_t limit = SIZE_MAX);
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path); // a regular file
 // Clears the read-only state (gives the owner write permission) or sets it (takes every

@@ -5,7 +5,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "platform/FileHelpers.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace ide {
 
@@ -92,14 +92,13 @@ bool readMapLine(const std::string& text, CIdeDebugMap& map, int& symbolCount, I
 
 bool IsValidMapFile(const std::string& path)
 {
-    // Only a regular file is opened: a named pipe under the map's name would never answer.
-    std::optional<platform::FileInfo> info = platform::fileInfo(path);
-    if (!info || info->kind != platform::FileKind::File)
+    // The header and its line end are all that is read.
+    std::optional<std::string> start = platform::readRegularFile(path, nullptr, kHeaderLength + 2);
+    if (!start || start->empty())
         return false;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(*start);
     std::string line;
-    if (!in || !readLine(in, line))
-        return false;
+    readLine(in, line);
     if (line.size() > kHeaderLength)
         line.resize(kHeaderLength);
     std::optional<DebugMapVersion> version = ParseDebugMapHeader(line);
@@ -108,12 +107,10 @@ bool IsValidMapFile(const std::string& path)
 
 std::unique_ptr<CIdeDebugMap> LoadDebugMap(const std::string& path, IDebugTextSink* sink)
 {
-    std::optional<platform::FileInfo> info = platform::fileInfo(path);
-    if (!info || info->kind != platform::FileKind::File)
+    std::optional<std::string> text = platform::readRegularFile(path);
+    if (!text)
         return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
+    std::istringstream in(*text);
 
     auto map = std::make_unique<CIdeDebugMap>();
     std::string line;

@@ -146,12 +146,16 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
     }
 
     std::string folder = project.GetProjectDir();
-    if (generate(host, generateMap, folder, mapProgram, mapFile) != 0) {
+    int generated = generate(host, generateMap, folder, mapProgram, mapFile);
+    // What stands at an input's name is then no file the build makes: a rebuild would write
+    // into it (or wait on a pipe for ever), and the map would fail again.
+    if (generated != 0 && generated != kDebugMapInputNotAFile) {
         rebuild(host, "Map file may not exist.\nRebuilding project...");
-        if (generate(host, generateMap, folder, mapProgram, mapFile) != 0) {
-            host.AppendDebugText("Error generating map file.\nCannot continue...");
-            return false;
-        }
+        generated = generate(host, generateMap, folder, mapProgram, mapFile);
+    }
+    if (generated != 0) {
+        host.AppendDebugText("Error generating map file.\nCannot continue...");
+        return false;
     }
     library.reset();
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,9 +74,9 @@ HexReadResult overlapOf(std::vector<Span> spans)
     return {HexReadStatus::Ok, 0, {}, {}};
 }
 
-HexReadResult notAFile(mode_t mode)
+HexReadResult notAFile(const char* kind)
 {
-    return fault(HexReadStatus::NotAFile, 0, std::string("it is ") + platform::nonFileKindName(mode) + ", not a file");
+    return fault(HexReadStatus::NotAFile, 0, std::string("it is ") + kind + ", not a file");
 }
 
 HexReadResult tooLarge(const HexAddressRange& range)
@@ -186,23 +185,20 @@ HexReadResult ReadIntelHex(std::string_view text, const HexAddressRange& range)
 
 HexReadResult ReadIntelHexFile(const std::string& path, const HexAddressRange& range)
 {
-    // What the path is, before opening it: opening a serial device or a named pipe has
-    // effects of its own (and a pipe's reader waits for a writer).
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    // A serial device or a named pipe is refused without being opened (that has effects of
+    // its own, and a pipe's reader waits for a writer).
+    const char* refused = nullptr;
+    Descriptor fd(platform::openFileForReading(path, &refused));
+    if (refused != nullptr)
+        return notAFile(refused);
+    if (fd.get() < 0)
         return fault(HexReadStatus::CannotOpen, 0, std::string("cannot open it: ") + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return notAFile(info.st_mode);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return fault(HexReadStatus::CannotOpen, 0, std::string("cannot open it: ") + std::strerror(errno));
     const uint64_t limit = MaxIntelHexFileSize(range);
     if (uint64_t(info.st_size) > limit)
         return tooLarge(range);
-
-    // Non-blocking, in case the path was replaced by a pipe since: then it is refused below.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return fault(HexReadStatus::CannotOpen, 0, std::string("cannot open it: ") + std::strerror(errno));
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return notAFile(info.st_mode);
 
     // The file may grow while it is read: no more than the limit is read in any case.
     std::string text;

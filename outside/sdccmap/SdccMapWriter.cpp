@@ -1,13 +1,14 @@
 #include "outside/sdccmap/SdccMapWriter.h"
 
+#include "contracts/DebugMapLibraryApi.h"
 #include "outside/sdccmap/CdbFile.h"
 #include "outside/sdccmap/RstListing.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -40,14 +41,19 @@ std::optional<uint32_t> memorySpace(char sdccSpace)
     }
 }
 
-std::optional<std::string> readText(const fs::path& path)
+// An input of the map, read only when it is a regular file: a named pipe would hold the
+// open (or the read) for ever, a device could be read without end, and a folder reads as
+// empty. refused names what stands there instead; text is then empty.
+struct Input {
+    std::optional<std::string> text;
+    const char* refused = nullptr;
+};
+
+Input readInput(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    Input input;
+    input.text = platform::readRegularFile(path.string(), &input.refused);
+    return input;
 }
 
 std::string withoutExtension(const std::string& path)
@@ -266,18 +272,28 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
 {
     std::string base = withoutExtension(programFile);
     fs::path folder = fs::path(programFile).parent_path();
-    std::optional<std::string> cdbText = readText(base + ".cdb");
-    if (!cdbText) {
+    auto notAFile = [this](const std::string& what, const std::string& path, const char* kind) {
+        report_("The " + what + " " + path + " is " + kind + ", not a regular file: it is not read, and no map is written.\n");
+        return kDebugMapInputNotAFile;
+    };
+    const Input cdbInput = readInput(base + ".cdb");
+    if (cdbInput.refused)
+        return notAFile("SDCC debug file", base + ".cdb", cdbInput.refused);
+    if (!cdbInput.text) {
         report_("Cannot read the SDCC debug file " + base + ".cdb (link with --debug).\n");
         return 1;
     }
-    std::optional<std::string> lkText = readText(base + ".lk");
-    if (!lkText) {
+    const Input lkInput = readInput(base + ".lk");
+    if (lkInput.refused)
+        return notAFile("linker file", base + ".lk", lkInput.refused);
+    if (!lkInput.text) {
         report_("Cannot read the linker file " + base + ".lk.\n");
         return 1;
     }
+    const std::string& cdbText = *cdbInput.text;
+    const std::string& lkText = *lkInput.text;
     CdbFile cdb;
-    const std::vector<std::string> cdbLines = linesOf(*cdbText);
+    const std::vector<std::string> cdbLines = linesOf(cdbText);
     int malformed = 0;
     for (std::size_t i = 0; i < cdbLines.size(); ++i) {
         const std::string error = AddCdbLine(cdb, cdbLines[i]);
@@ -298,10 +314,13 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
     std::vector<std::string> unlisted; // modules without a listing
     bool modelSeen = false;
     int nextLine = 1;
-    for (const fs::path& object : linkedObjects(*lkText, folder)) {
+    for (const fs::path& object : linkedObjects(lkText, folder)) {
         fs::path rst = object;
         rst.replace_extension(".rst");
-        std::optional<std::string> text = readText(rst);
+        const Input rstInput = readInput(rst);
+        if (rstInput.refused)
+            return notAFile("listing", rst.string(), rstInput.refused);
+        const std::optional<std::string>& text = rstInput.text;
         if (!text) {
             unlisted.push_back(rst.string());
             continue;

@@ -7,7 +7,8 @@
 // debug records (sdas8051 -y) or else from its listing, and its global code labels as
 // functions. The line records are written in address order. A malformed record of the
 // debug file is reported (file, line, what is wrong) and left out; so is, by name, a linked
-// module without a listing.
+// module without a listing. An input that is no regular file (a named pipe, a folder, a
+// device) is named with what it is and not read, and no map is written.
 // Variables, as the variables window reads them: one- and two-byte values; 4- and 8-byte
 // values with the array bit, the one-byte bit and their size in value 2; floats with their
 // bit; a bit variable as the byte of the bit-addressable RAM that holds it; a value in
@@ -30,7 +31,9 @@ public:
     explicit SdccMapWriter(Report report) : report_(std::move(report)) {}
 
     // 0 when the map (and the joined listing) were written, each whole or not at all; 1 when
-    // the debug output is missing or a file cannot be written, the reason reported.
+    // the debug output is missing or a file cannot be written; kDebugMapInputNotAFile when
+    // the ".cdb", the ".lk" or a linked module's ".rst" is something other than a regular
+    // file (it is not read then, and nothing is written). The reason is reported.
     int Generate(const std::string& programFile, const std::string& mapFile);
 
     // The joined listing written beside the program: "<program without extension>_listing.rst".

@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace ide;
@@ -338,6 +339,83 @@ TEST_F(DebugSessionTest, AStaleMapIsNotLoadedWhenTheMapCannotBeMade)
     EXPECT_EQ(CreateDebugSession(host, blinky.project, session), kDebugMapFailed);
     EXPECT_EQ(session, nullptr);
     EXPECT_TRUE(host.HasText("cannot be located"));
+}
+
+// What stands in a folder and below it, opening nothing but regular files: each entry's kind,
+// a link's target, a file's bytes.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().lexically_relative(folder).string();
+        const fs::file_status status = e.symlink_status();
+        if (fs::is_symlink(status))
+            entries[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (fs::is_regular_file(status))
+            entries[name] = "file " + testsupport::readFile(e.path().string());
+        else if (fs::is_directory(status))
+            entries[name] = "folder";
+        else
+            entries[name] = "other";
+    }
+    return entries;
+}
+
+// The names of the entries that are not the same in both, for a short failure message.
+std::vector<std::string> changedEntries(const std::map<std::string, std::string>& before,
+                                        const std::map<std::string, std::string>& after)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : before)
+        if (auto now = after.find(name); now == after.end() || now->second != entry)
+            names.push_back(name);
+    for (const auto& [name, entry] : after)
+        if (before.count(name) == 0)
+            names.push_back(name);
+    return names;
+}
+
+// An input of the map writer (the link's debug file, its command file, a linked module's
+// listing) where something other than a regular file stands: the map step ends at once,
+// without waiting on a pipe or reading a device without end, and without a rebuild that would
+// write into it; the Debug pane names the file and what it is, no map is written, and the start
+// ends as it does without a map. Every entry of the project is left as it was.
+TEST_F(DebugSessionTest, AMapInputThatIsNoRegularFileIsNamedAndNotRead)
+{
+    namespace fs = std::filesystem;
+    struct Stand {
+        const char* kind;
+        void (*make)(const std::string& path);
+    };
+    const Stand stands[] = {
+        {"a named pipe (FIFO)", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a character device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const char* input : {"blinky.cdb", "blinky.lk", "delay.rst"}) {
+        const std::string path = blinky.file(input);
+        const std::string bytes = testsupport::readFile(path);
+        for (const Stand& stand : stands) {
+            SCOPED_TRACE(std::string(input) + " is " + stand.kind);
+            fs::remove_all(path);
+            stand.make(path);
+            const auto before = folderContents(blinky.dir.path());
+            host.texts.clear();
+            host.builds = 0;
+            EXPECT_EQ(CreateDebugSession(host, blinky.project, session), kDebugMapFailed);
+            EXPECT_EQ(session, nullptr);
+            session.reset();
+            EXPECT_TRUE(host.HasText(path + " is " + stand.kind + ", not a regular file"))
+                << ::testing::PrintToString(host.Texts());
+            EXPECT_FALSE(host.HasText("Map file written"));
+            EXPECT_EQ(host.builds, 0) << "a rebuild writes into what stands there";
+            EXPECT_TRUE(host.HasText("cannot be located")) << "as without a map";
+            EXPECT_THAT(changedEntries(before, folderContents(blinky.dir.path())), ::testing::IsEmpty());
+            fs::remove_all(path);
+            blinky.dir.write(input, bytes);
+        }
+    }
 }
 
 // The project's program in a folder of the user's own (named as it is, or through a folder

@@ -154,15 +154,21 @@ TEST_F(FileHelpersTest, OnlyARegularFileIsOpenedForReadingAndNothingElseIsWaited
     const int writer = ::open(at("fifo").c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     std::filesystem::create_symlink(at("a.c"), at("link.c"));
+    std::filesystem::create_symlink("/dev/zero", at("zero"));
     struct Case {
         std::string path;
         int error; // 0: opened
+        std::string refused; // what it is said to be, "" when nothing is named
     };
-    for (const Case& c : {Case{at("a.c"), 0}, Case{at("link.c"), 0}, Case{at("fifo"), EINVAL}, Case{"/dev/null", EINVAL},
-                          Case{at("sub"), EISDIR}, Case{at("missing"), ENOENT}}) {
+    for (const Case& c : {Case{at("a.c"), 0, ""}, Case{at("link.c"), 0, ""},
+                          Case{at("fifo"), EINVAL, "a named pipe (FIFO)"}, Case{"/dev/null", EINVAL, "a character device"},
+                          Case{at("zero"), EINVAL, "a character device"}, Case{at("sub"), EISDIR, "a folder"},
+                          Case{at("missing"), ENOENT, ""}}) {
         SCOPED_TRACE(c.path);
         errno = 0;
-        const int fd = openFileForReading(c.path);
+        const char* refused = "";
+        const int fd = openFileForReading(c.path, &refused);
+        EXPECT_EQ(refused, c.refused);
         if (c.error == 0) {
             ASSERT_GE(fd, 0);
             char bytes[8] {};
