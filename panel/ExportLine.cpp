@@ -348,9 +348,10 @@ std::optional<std::string> QuoteShellText(std::string_view text, ExportQuote quo
     bool continued = false;
     for (char c : text) {
         out += c;
-        const size_t end = scan(out, open, continued);
-        // c ended the word or closed its quotes: it is meant as a character of the value.
-        if (end < out.size() || open.compare(0, context.size(), context) != 0)
+        // Only a double quote closes the word's own quotes, only a blank or an operator ends
+        // an unquoted word; where such a c did, it is meant as a character of the value.
+        const bool mayEnd = quote == ExportQuote::Double ? c == '"' : IsShellBlank(c) || IsShellOperatorChar(c);
+        if (mayEnd && (scan(out, open, continued) < out.size() || open.compare(0, context.size(), context) != 0))
             out.insert(out.size() - 1, 1, '\\');
     }
     scan(out, open, continued);
