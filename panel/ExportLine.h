@@ -1,7 +1,8 @@
 // The line format of the board's environment script: which lines are variable lines
 // ("export NAME=value"), what name and value they hold, whether the board's shell runs them as
 // an assignment, and how a line is rewritten with a new value so that the shell reads exactly
-// that value and every other byte of the line stays as it was.
+// that value (or, for a value of shell text, expands in it what it expands in that text) and
+// every other byte of the line stays as it was.
 #pragma once
 
 #include "panel/ShellWords.h"
