@@ -33,6 +33,9 @@ public:
     std::string inactiveReason;
     // Why the value cannot be rewritten on that line; such a value is never written.
     std::string readOnlyReason;
+    // The value is the script's own shell text, in which the board's shell expands something
+    // ($NAME, $(...) ...): what the user edits there is shell text too, and is written so.
+    bool shellText = false;
 
     // True when name equals the text without regard to case.
     bool Equals(std::string_view text) const;

@@ -236,6 +236,7 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
         variable.scriptValue = variable.GetValueString();
         variable.inactiveReason = parsed.inactiveReason;
         variable.readOnlyReason = parsed.readOnlyReason;
+        variable.shellText = parsed.shellText;
         read.push_back(std::move(variable));
     }
     variables = std::move(read);
@@ -276,7 +277,14 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
                                  {variable.name, path}));
         if (rewritten[line])
             continue;
-        written[line] = FormatExportLine(lines[line], *parsedLines[line], value);
+        std::optional<std::string> text = FormatExportLine(lines[line], *parsedLines[line], value);
+        if (!text)
+            return Fail(MAP_CANNOT_OPEN,
+                        FillText("The value of %s opens a quote or substitution that it does not close, so the "
+                                 "board's shell would read on into the lines after it; nothing was written.\nFull "
+                                 "Path: %s",
+                                 {variable.name, path}));
+        written[line] = std::move(*text);
         rewritten[line] = true;
         changed.push_back(k);
     }
@@ -291,22 +299,26 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
     if (out != bytes && !ReplaceFileContents(path, out, &error, &cannotOpen))
         return Fail(MAP_CANNOT_OPEN, FillText(cannotOpen ? kCannotOpen : kCannotWrite, {path, error}));
 
+    std::vector<bool> saved(variables.size(), false);
     for (size_t k : changed) {
-        CVariable& variable = variables[k];
-        variable.scriptText = written[static_cast<size_t>(variable.scriptLine)];
-        variable.scriptValue = variable.GetValueString();
+        variables[k].scriptText = written[static_cast<size_t>(variables[k].scriptLine)];
+        saved[k] = true;
     }
-    // A line left as it was may now give the board another value: an "export NAME" of an
-    // assignment just rewritten exports the new value. Such a variable shows that value from
-    // now on, so that setting the old one again is a change that gets written.
+    // Each variable saved shows its line as now written (shell text with the escapes it was
+    // written with). A line left as it was may now give the board another value: an
+    // "export NAME" of an assignment just rewritten exports the new value. Such a variable
+    // shows that value from now on, so that setting the old one again is a change that gets
+    // written.
     const std::vector<std::string_view> now(written.begin(), written.end());
     const std::vector<std::optional<ExportLine>> reparsed = ParseScriptLines(now);
-    for (CVariable& variable : variables) {
+    for (size_t k = 0; k < variables.size(); ++k) {
+        CVariable& variable = variables[k];
         const size_t line = static_cast<size_t>(variable.scriptLine);
-        if (variable.scriptLine < 0 || line >= written.size() || rewritten[line] || variable.ChangedSinceRead() ||
-            written[line] != variable.scriptText || !reparsed[line])
+        if (variable.scriptLine < 0 || line >= written.size() || written[line] != variable.scriptText ||
+            !reparsed[line] || (!saved[k] && (rewritten[line] || variable.ChangedSinceRead())))
             continue;
         variable.SetValueFromString(reparsed[line]->value);
+        variable.shellText = reparsed[line]->shellText;
         variable.scriptValue = variable.GetValueString();
     }
     return MAP_DONE;

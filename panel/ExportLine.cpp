@@ -56,16 +56,48 @@ std::string UnescapeDoubleQuoted(std::string_view text)
     return out;
 }
 
+// True when the shell expands something in the word as written: a parameter or a command
+// substitution (or arithmetic) outside single quotes, or, outside any quotes, a ~ that begins
+// the value or follows a ":" (an assignment's tilde expansion).
+bool HoldsExpansion(std::string_view word)
+{
+    auto opensParameter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '{' ||
+               c == '(' || std::string_view("@*#?-$!").find(c) != npos;
+    };
+    bool inDouble = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '\'' && !inDouble) {
+            i = word.find('\'', i + 1);
+            if (i == npos)
+                return false;
+        } else if (c == '"') {
+            inDouble = !inDouble;
+        } else if (c == '`' || (c == '$' && i + 1 < word.size() && opensParameter(word[i + 1]))) {
+            return true;
+        } else if (c == '~' && !inDouble && (i == 0 || word[i - 1] == ':')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The value as the user sees it: one pair of quotes around all of it is the shell's; any
-// other word is shown as it is written.
+// other word, and the text inside double quotes in which the shell expands something, is
+// shown as it is written.
 void SetShownValue(std::string_view raw, ExportLine& parsed)
 {
+    parsed.shellText = HoldsExpansion(raw);
     if (raw.size() >= 2 && raw.front() == '\'' && raw.back() == '\'' && raw.find('\'', 1) == raw.size() - 1) {
         parsed.quote = ExportQuote::Single;
         parsed.value = std::string(raw.substr(1, raw.size() - 2));
     } else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0, raw.size()) == raw.size() - 1) {
         parsed.quote = ExportQuote::Double;
-        parsed.value = UnescapeDoubleQuoted(raw.substr(1, raw.size() - 2));
+        const std::string_view inside = raw.substr(1, raw.size() - 2);
+        parsed.value = parsed.shellText ? std::string(inside) : UnescapeDoubleQuoted(inside);
     } else {
         parsed.value = std::string(raw);
     }
@@ -266,6 +298,7 @@ std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::s
             } else if (auto it = assigned.find(line.name); line.inactiveReason.empty() && it != assigned.end()) {
                 line.value = it->second.value;
                 line.quote = it->second.quote;
+                line.shellText = it->second.shellText;
                 if (line.readOnlyReason.empty() && !it->second.readOnlyReason.empty())
                     line.readOnlyReason =
                         "The value is set on an earlier line that the panel cannot read alone: " + it->second.readOnlyReason;
@@ -302,12 +335,47 @@ std::string QuoteExportValue(std::string_view value, ExportQuote quote)
     return out;
 }
 
-std::string FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value)
+std::optional<std::string> QuoteShellText(std::string_view text, ExportQuote quote)
 {
+    const std::string_view context = quote == ExportQuote::Double ? "\"" : "";
+    // What the shell has open behind the text so far, inside the word's own quoting.
+    auto scan = [&](std::string_view s, std::string& open, bool& continued) {
+        open = context;
+        return ScanShellWord(s, 0, open, &continued);
+    };
+    std::string out;
+    std::string open;
+    bool continued = false;
+    for (char c : text) {
+        out += c;
+        // Only a double quote closes the word's own quotes, only a blank or an operator ends
+        // an unquoted word; where such a c did, it is meant as a character of the value.
+        const bool mayEnd = quote == ExportQuote::Double ? c == '"' : IsShellBlank(c) || IsShellOperatorChar(c);
+        if (mayEnd && (scan(out, open, continued) < out.size() || open.compare(0, context.size(), context) != 0))
+            out.insert(out.size() - 1, 1, '\\');
+    }
+    scan(out, open, continued);
+    if (continued)
+        out += '\\';
+    if (open != context)
+        return std::nullopt;
+    return quote == ExportQuote::Double ? "\"" + out + "\"" : out;
+}
+
+std::optional<std::string> FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value)
+{
+    std::string written;
+    if (!parsed.shellText) {
+        written = QuoteExportValue(value, parsed.quote);
+    } else if (std::optional<std::string> text = QuoteShellText(value, parsed.quote)) {
+        written = std::move(*text);
+    } else {
+        return std::nullopt;
+    }
     std::string out(line.substr(0, parsed.valueBegin));
     if (!parsed.hasEquals)
         out += '=';
-    out += QuoteExportValue(value, parsed.quote);
+    out += written;
     out += line.substr(parsed.valueEnd);
     return out;
 }

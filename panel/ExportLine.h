@@ -1,7 +1,8 @@
 // The line format of the board's environment script: which lines are variable lines
 // ("export NAME=value"), what name and value they hold, whether the board's shell runs them as
 // an assignment, and how a line is rewritten with a new value so that the shell reads exactly
-// that value and every other byte of the line stays as it was.
+// that value (or, for a value of shell text, expands in it what it expands in that text) and
+// every other byte of the line stays as it was.
 #pragma once
 
 #include "panel/ShellWords.h"
@@ -21,6 +22,11 @@ struct ExportLine {
     // The value: without its quotes when one pair of them holds it all, else as written.
     std::string value;
     ExportQuote quote = ExportQuote::None;
+    // The shell expands something in the value ($NAME, ${...}, $(...), backquotes, a ~ that
+    // begins it or follows a ":"): value is then the script's own text, escapes and all (inside
+    // the pair of double quotes that holds it all, if one does), and a new value is written as
+    // such text too, so that the shell still expands what it finds in it.
+    bool shellText = false;
     bool hasEquals = false; // a "=" follows the name
     // The value's own characters, quotes included, as the shell finds them: [valueBegin, valueEnd).
     size_t valueBegin = 0;
@@ -54,8 +60,17 @@ std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::s
 std::string QuoteExportValue(std::string_view value, ExportQuote quote);
 bool HasLineBreak(std::string_view value);
 
+// Shell text written so that it stays the one word it was on its line, in the quoting asked
+// for (double quotes or none): what would end that word (a closing double quote; outside
+// quotes a blank or an operator) and a backslash that would take the character behind the
+// text are escaped, nothing else. Nothing when the text opens a quote or substitution that
+// it does not close: the shell would read on into the lines behind it.
+std::optional<std::string> QuoteShellText(std::string_view text, ExportQuote quote);
+
 // The line with only the value's own characters replaced by the new value (and a "=" put
 // behind a name that had none); the rest of the line, a comment included, stays byte for byte.
-std::string FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value);
+// A value of shell text is written as such (QuoteShellText), any other exactly
+// (QuoteExportValue); nothing when the line cannot hold it.
+std::optional<std::string> FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value);
 
 } // namespace brevik

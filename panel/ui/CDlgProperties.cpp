@@ -63,6 +63,9 @@ QString NoteOf(const CVariable& v)
         parts << QStringLiteral("Read-only: %1").arg(Q(v.readOnlyReason));
     else if (v.IsReadOnly())
         parts << QStringLiteral("Read-only.");
+    else if (v.shellText)
+        parts << QStringLiteral("Shell text: the board's shell expands $NAME, ${...}, $(...) and `...` in this value, "
+                                "also in what you type here.");
     return parts.join(QLatin1Char(' '));
 }
 
@@ -132,7 +135,7 @@ void CDlgProperties::OnInitDialog()
             const GridValue gv = GridValueOf(v);
             QTreeWidgetItem* property =
                 grid_->addProperty(group, Q(v.description), Q(v.name), gv.value, gv.editor, gv.options, static_cast<int>(i));
-            if (!v.inactiveReason.empty() || v.IsReadOnly())
+            if (!v.inactiveReason.empty() || v.IsReadOnly() || v.shellText)
                 grid_->setPropertyNote(property, NoteOf(v), !v.inactiveReason.empty(), v.IsReadOnly());
         }
     }

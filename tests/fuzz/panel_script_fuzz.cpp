@@ -1,6 +1,7 @@
 // Fuzzes the board script's line parser, reader and writer: any script reads without a
 // crash, with no map or with the kit's varsmap.xml loaded (which types the variables it
-// names; the length of the input chooses, so that each input is read and written once); every variable line that may be rewritten reads back as any value written into it;
+// names; the length of the input chooses, so that each input is read and written once); every variable line that may be rewritten reads back as any value written into it (a
+// line of shell text, as the text that writes it again);
 // and a write with every value changed keeps every other line (and every line that may not
 // be rewritten) exactly as it was.
 #include "tests/fuzz/FuzzWorkFolder.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,11 @@ void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& b
     std::vector<CVariable> variables;
     if (map.ReadScript(path, variables) != MAP_DONE)
         std::abort();
+    // Shell text is edited around what the shell expands in it, as a user edits it; a text
+    // that opens what it does not close is refused whole (QuoteShellText says which).
     for (size_t k = 0; k < variables.size(); ++k)
-        variables[k].SetValueFromVariant(std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
+        variables[k].SetValueFromVariant(variables[k].shellText ? variables[k].GetValueString() + "/x"
+                                                                : std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
     if (map.WriteScript(path, variables) != MAP_DONE)
         std::abort();
 
@@ -90,9 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!ParseExportLine(lines[i], parsed) || !parsed.readOnlyReason.empty())
             continue;
         const char* value = kValues[i % (sizeof kValues / sizeof *kValues)];
+        const std::optional<std::string> written = FormatExportLine(lines[i], parsed, value);
+        if (!written) {
+            if (!parsed.shellText)
+                std::abort();
+            continue;
+        }
         ExportLine again;
-        if (!ParseExportLine(FormatExportLine(lines[i], parsed, value), again) || again.name != parsed.name ||
-            again.value != value)
+        if (!ParseExportLine(*written, again) || again.name != parsed.name)
+            std::abort();
+        // A plain value reads back as written; shell text reads back as the text that writes
+        // the same line again.
+        if (!parsed.shellText ? again.value != value
+                              : again.shellText && FormatExportLine(*written, again, again.value) != written)
             std::abort();
     }
 

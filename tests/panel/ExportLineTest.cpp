@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -176,6 +177,10 @@ TEST(FormatExportLine, ReplacesOnlyTheValuesOwnCharacters)
         // "export" inside a longer word: the line keeps meaning what it meant.
         {"myexportX=5", "6", "myexportX=6"},
         {"#export A=1=2", "x y", "#export A=\"x y\""},
+        // A value the shell expands is written as shell text, in the quoting it had.
+        {"export PATH=\"/opt/app/bin:$PATH\" # c", "/opt/app/bin:$PATH:/x", "export PATH=\"/opt/app/bin:$PATH:/x\" # c"},
+        {"export H=$HOME/bin; true", "$HOME/my bin", "export H=$HOME/my\\ bin; true"},
+        {"export D=\"$(date)\"", "", "export D=\"\""},
     };
     for (const Case& c : cases) {
         ExportLine parsed;
@@ -203,13 +208,87 @@ TEST(FormatExportLine, ReadsBackAsTheValueWritten)
         if (!before.readOnlyReason.empty())
             continue; // never rewritten
         for (const char* value : values) {
-            std::string written = FormatExportLine(line, before, value);
+            const std::optional<std::string> written = FormatExportLine(line, before, value);
+            ASSERT_TRUE(written) << line << " <- " << value;
             ExportLine after;
-            ASSERT_TRUE(ParseExportLine(written, after)) << written;
-            EXPECT_EQ(after.name, before.name) << written;
-            EXPECT_EQ(after.value, value) << written;
-            EXPECT_EQ(after.inactiveReason, before.inactiveReason) << written;
+            ASSERT_TRUE(ParseExportLine(*written, after)) << *written;
+            EXPECT_EQ(after.name, before.name) << *written;
+            EXPECT_EQ(after.value, value) << *written;
+            EXPECT_FALSE(after.shellText) << *written;
+            EXPECT_EQ(after.inactiveReason, before.inactiveReason) << *written;
         }
+    }
+}
+
+// A value in which the shell expands something is shown as the script has it, escapes and
+// all, so that what is edited there is the script's own text; any other value is shown as the
+// shell reads it.
+TEST(ParseExportLine, ShowsTheScriptsOwnTextOfAValueTheShellExpands)
+{
+    struct Case {
+        const char* line;
+        const char* value;
+        bool shellText;
+    } cases[] = {
+        {"export PATH=\"/opt/app/bin:$PATH\"", "/opt/app/bin:$PATH", true},
+        {R"(export A="\$HOME is $HOME")", R"(\$HOME is $HOME)", true},
+        {R"(export A="say \"hi\" to $USER")", R"(say \"hi\" to $USER)", true},
+        {"export A=\"${HOME:-/root}/d\"", "${HOME:-/root}/d", true},
+        {"export A=\"$(id -u)\"", "$(id -u)", true},
+        {"export A=\"`id -u`\"", "`id -u`", true},
+        {"export A=\"$1$?\"", "$1$?", true},
+        {"export A=$HOME/bin", "$HOME/bin", true},
+        {"export A=\"$HOME\"/bin", "\"$HOME\"/bin", true},
+        {"export A=~/bin", "~/bin", true},
+        {"export A=/x:~/bin", "/x:~/bin", true},
+        // Nothing expands: escaped, in single quotes, a lone "$", a ~ inside a word or quotes.
+        {R"(export A="\$HOME \`id\`")", "$HOME `id`", false},
+        {"export A='$HOME `id`'", "$HOME `id`", false},
+        {"export A=\"cost: 5$\"", "cost: 5$", false},
+        {"export A=a~b", "a~b", false},
+        {"export A=\"~/bin\"", "~/bin", false},
+        {"export A=\\$HOME", "\\$HOME", false},
+    };
+    for (const Case& c : cases) {
+        ExportLine parsed;
+        ASSERT_TRUE(ParseExportLine(c.line, parsed)) << c.line;
+        EXPECT_EQ(parsed.value, c.value) << c.line;
+        EXPECT_EQ(parsed.shellText, c.shellText) << c.line;
+    }
+}
+
+TEST(QuoteShellText, EscapesOnlyWhatWouldEndItsWord)
+{
+    struct Case {
+        const char* text;
+        ExportQuote quote;
+        const char* written; // nullptr: the text cannot be written on one line
+    } cases[] = {
+        {"/opt/app/bin:$PATH:/x", ExportQuote::Double, "\"/opt/app/bin:$PATH:/x\""},
+        {"", ExportQuote::Double, "\"\""},
+        {"$HOME \"q\"", ExportQuote::Double, R"("$HOME \"q\"")"},
+        {R"($HOME \"q\")", ExportQuote::Double, R"("$HOME \"q\"")"},
+        {"it's $HOME; a|b #c", ExportQuote::Double, "\"it's $HOME; a|b #c\""},
+        {"$(echo \"a b\")", ExportQuote::Double, "\"$(echo \"a b\")\""},
+        {"`id` x", ExportQuote::Double, "\"`id` x\""},
+        {"$HOME\\", ExportQuote::Double, R"("$HOME\\")"},
+        {"$HOME/my dir;x", ExportQuote::None, R"($HOME/my\ dir\;x)"},
+        {"$(echo a b)", ExportQuote::None, "$(echo a b)"},
+        {"\"$HOME\"/b c", ExportQuote::None, R"("$HOME"/b\ c)"},
+        {"~/a#b<c", ExportQuote::None, R"(~/a#b\<c)"},
+        {"$HOME\\", ExportQuote::None, R"($HOME\\)"},
+        {"$(echo", ExportQuote::Double, nullptr},
+        {"`id", ExportQuote::Double, nullptr},
+        {"${HOME", ExportQuote::None, nullptr},
+        {"it's $HOME", ExportQuote::None, nullptr},
+        {"\"$HOME", ExportQuote::None, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> written = QuoteShellText(c.text, c.quote);
+        if (c.written)
+            EXPECT_EQ(written, std::optional<std::string>(c.written)) << c.text;
+        else
+            EXPECT_FALSE(written) << c.text << " -> " << *written;
     }
 }
 

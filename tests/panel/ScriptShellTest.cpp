@@ -34,12 +34,15 @@ std::string Run(const std::string& command, int* status)
     return out;
 }
 
-// The variables a clean dash exports after sourcing the script from folder cwd.
-std::map<std::string, std::string> ExportsOf(const std::string& script, const std::string& cwd)
+// The variables a clean dash, started with only the given environment (NAME=value words),
+// exports after sourcing the script from folder cwd. The script's PATH finds `env`, as it
+// finds the board's programs.
+std::map<std::string, std::string> ExportsOf(const std::string& script, const std::string& cwd,
+                                             const std::string& environment = "")
 {
     int status = 0;
-    std::string out = Run("cd '" + cwd + "' && env -i " + kDash + " -c '. \"$1\" >/dev/null 2>&1; /usr/bin/env -0' dash '" +
-                              script + "'",
+    std::string out = Run("cd '" + cwd + "' && env -i " + environment + " " + kDash +
+                              " -c '. \"$1\" >/dev/null 2>&1; env -0' dash '" + script + "'",
                           &status);
     EXPECT_EQ(status, 0) << script;
     std::map<std::string, std::string> exports;
@@ -94,8 +97,8 @@ TEST_F(ScriptShellTest, AfterAWriteTheShellExportsTheSameVariablesButTheOneChang
         {"LOGIN_BANNER", "it's \"quoted\" # not a comment", "it's \"quoted\" # not a comment"},
         {"HOSTNAME", "a b  c", "a b  c"},
         {"BOOTARGS", "console=ttyS1,9600 quiet", "console=ttyS1,9600 quiet"},
-        {"PATH", "/opt/app/bin:$HOME", "/opt/app/bin:$HOME"},
-        // Whatever is typed into the panel, the board's shell runs none of it.
+        {"KERNEL_IMAGE", "/opt/app/bin:$HOME", "/opt/app/bin:$HOME"},
+        // Whatever is typed into a row of plain text, the board's shell runs none of it.
         {"TZ", "UTC; touch PWNED", "UTC; touch PWNED"},
         {"HOSTNAME", "$(touch PWNED)`touch PWNED`", "$(touch PWNED)`touch PWNED`"},
         {"LOGIN_BANNER", "'; touch PWNED; '", "'; touch PWNED; '"},
@@ -324,5 +327,247 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
         }
         EXPECT_EQ(ExportsOf(script, cwd), expected) << written;
         EXPECT_FALSE(std::filesystem::exists(dir.file("cwd/PWNED")));
+    }
+}
+
+namespace {
+
+// The environment the board's start-up hands the script, and the PATH in it.
+constexpr const char* kBoardEnvironment = "PATH=/usr/bin:/bin HOME=/home/board";
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+CVariable* Nth(std::vector<CVariable>& variables, const std::string& name, int nth)
+{
+    for (CVariable& v : variables)
+        if (v.name == name && nth-- == 0)
+            return &v;
+    return nullptr;
+}
+
+} // namespace
+
+// Every row of the kit's sample, edited as the grid edits it and saved: dash then exports what
+// it did before, but for that row's variable, which holds the value set, or, for a row whose
+// value the shell expands, what the shell makes of the edited text. After the save the row
+// shows what a fresh read shows, and a second save writes nothing.
+TEST_F(ScriptShellTest, EveryRowOfTheSampleEditedGivesTheShellTheValueSet)
+{
+    struct Case {
+        const char* name;
+        int nth;
+        const char* shown;    // the row's value before the edit
+        const char* typed;    // the row's value after it
+        const char* exported; // dash's value of the variable; nullptr: as before the edit
+    } cases[] = {
+        // The row shows the script's text; appending ":/x" keeps $PATH what the shell expands.
+        {"PATH", 0, "/opt/app/bin:$PATH", "/opt/app/bin:$PATH:/x", "/opt/app/bin:/usr/bin:/bin:/x"},
+        {"NET_ENABLE", 0, "YES", "NO", "NO"},
+        {"NET_IFACE", 0, "eth0", "wlan0", "wlan0"},
+        {"NET_DHCP", 0, "FALSE", "TRUE", "TRUE"},
+        {"IPADDR", 0, "192.168.0.10", "10.1.2.3", "10.1.2.3"},
+        {"NETMASK", 0, "255.255.255.0", "255.255.0.0", "255.255.0.0"},
+        {"GATEWAY", 0, "10.0.0.1", "10.0.0.254", nullptr}, // the commented-out line
+        {"GATEWAY", 1, "192.168.0.1", "192.168.0.254", "192.168.0.254"},
+        {"DNS_SERVER", 0, "192.168.0.1", "8.8.8.8", "8.8.8.8"},
+        {"HOSTNAME", 0, "tessaly-board", "tessaly-board:/x", "tessaly-board:/x"},
+        {"TELNETD", 0, "OFF", "ON", "ON"},
+        {"HTTPD_PORT", 0, "80", "8080", "8080"},
+        {"CONSOLE_DEV", 0, "ttyS0", "ttyAMA0", "ttyAMA0"},
+        {"CONSOLE_BAUD", 0, "115200", "9600", "9600"},
+        {"CONSOLE_FRAMING", 0, "8N1", "7E1", "7E1"},
+        {"CONSOLE_FLOW", 0, "none", "rtscts", "rtscts"},
+        {"GETTY", 0, "YES", "NO", "NO"},
+        {"LOGIN_BANNER", 0, "Welcome to the Tessaly board #1", "Welcome to the Tessaly board #1:/x",
+         "Welcome to the Tessaly board #1:/x"},
+        {"KERNEL_IMAGE", 0, "/boot/zImage", "/boot/zImage:/x", "/boot/zImage:/x"},
+        {"ROOT_DEV", 0, "/dev/mmcblk0p2", "/dev/mmcblk0p2:/x", "/dev/mmcblk0p2:/x"},
+        {"BOOTARGS", 0, "console=ttyS0,115200 root=/dev/mmcblk0p2 rw rootwait",
+         "console=ttyS0,115200 root=/dev/mmcblk0p2 rw rootwait:/x",
+         "console=ttyS0,115200 root=/dev/mmcblk0p2 rw rootwait:/x"},
+        {"BOOT_DELAY", 0, "3", "0", "0"},
+        {"FSCK_ON_BOOT", 0, "ON", "OFF", "OFF"},
+        {"WATCHDOG", 0, "TRUE", "FALSE", "FALSE"},
+        {"APP_AUTOSTART", 0, "/opt/app/start.sh", "/opt/app/start.sh:/x", "/opt/app/start.sh:/x"},
+        {"DISPLAY_ENABLE", 0, "ON", "OFF", "OFF"},
+        {"DISPLAY_OUTPUT", 0, "lcd&hdmi", "hdmi", "hdmi"},
+        {"LCD_WIDTH", 0, "800", "1024", "1024"},
+        {"LCD_HEIGHT", 0, "480", "600", "600"},
+        {"LCD_BPP", 0, "16", "24", "24"},
+        {"BACKLIGHT", 0, "80", "100", "100"},
+        {"SPLASH_IMAGE", 0, "/usr/share/splash/tessaly.png", "/usr/share/splash/tessaly.png:/x",
+         "/usr/share/splash/tessaly.png:/x"},
+        {"TOUCH_DEV", 0, "/dev/input/event0", "/dev/input/event0:/x", "/dev/input/event0:/x"},
+        {"TOUCH_CALIBRATE", 0, "NO", "YES", "YES"},
+        {"TZ", 0, "UTC", "UTC:/x", "UTC:/x"},
+        {"LD_LIBRARY_PATH", 0, "", ":/x", ":/x"},
+        {"LOG_LEVEL", 0, "2", "2:/x", "2:/x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.typed);
+        const std::string script = dir.write("board-env.sh", original);
+        const std::string cwd = dir.file("cwd");
+        const std::map<std::string, std::string> before = ExportsOf(script, cwd, kBoardEnvironment);
+
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        CVariable* row = Nth(variables, c.name, c.nth);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetValueString(), c.shown);
+        row->SetValueFromVariant(std::string(c.typed));
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+
+        const std::string written = testsupport::readFile(script);
+        EXPECT_TRUE(SyntaxOk(script)) << written;
+        std::map<std::string, std::string> expected = before;
+        if (c.exported)
+            expected[c.name] = c.exported;
+        EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
+
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        ASSERT_EQ(reread.size(), variables.size());
+        for (size_t i = 0; i < reread.size(); ++i)
+            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        EXPECT_EQ(testsupport::readFile(script), written);
+    }
+}
+
+// A value in which the shell expands something, in each quoting a script gives it: the row
+// shows the script's text, and the edited text is written so that the shell expands in it
+// what it expands in the same text typed into the script. A text that opens what it does not
+// close is refused whole, and the script stays as it was.
+TEST_F(ScriptShellTest, AValueTheShellExpandsStillExpandsAfterAnEdit)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* name;
+        const char* shown;
+        const char* typed;
+        const char* exported; // nullptr: refused, nothing written
+        const char* line;     // the variable's line as written
+    } cases[] = {
+        {"double quotes", "export P=\"/opt/app/bin:$PATH\" # the board's own\n", "P", "/opt/app/bin:$PATH",
+         "/opt/app/bin:$PATH:/x", "/opt/app/bin:/usr/bin:/bin:/x", "export P=\"/opt/app/bin:$PATH:/x\" # the board's own"},
+        {"no quotes", "export H=$HOME/bin\n", "H", "$HOME/bin", "$HOME/bin:/x", "/home/board/bin:/x",
+         "export H=$HOME/bin:/x"},
+        {"a blank typed without quotes", "export H=$HOME/bin; export Z=9\n", "H", "$HOME/bin", "$HOME/my bin;x",
+         "/home/board/my bin;x", "export H=$HOME/my\\ bin\\;x; export Z=9"},
+        {"a tilde", "export T=~/bin\n", "T", "~/bin", "~/bin:~/sbin", "/home/board/bin:/home/board/sbin",
+         "export T=~/bin:~/sbin"},
+        {"braces", "export D=\"${HOME:-/root}/d\"\n", "D", "${HOME:-/root}/d", "${NOPE:-/root}/d", "/root/d",
+         "export D=\"${NOPE:-/root}/d\""},
+        {"command substitution with quotes", "export C=\"$(echo c)\"\n", "C", "$(echo c)", "$(echo \"c  d\") e",
+         "c  d e", "export C=\"$(echo \"c  d\") e\""},
+        {"backquotes", "export B=`echo b`/x\n", "B", "`echo b`/x", "`echo b`/y", "b/y", "export B=`echo b`/y"},
+        {"quotes typed into double quotes", "export Q=\"$HOME\"\n", "Q", "$HOME", "$HOME \"q\"", "/home/board \"q\"",
+         "export Q=\"$HOME \\\"q\\\"\""},
+        {"escapes of the script kept", "export E=\"\\$HOME is $HOME\"\n", "E", "\\$HOME is $HOME",
+         "\\$HOME is $HOME!", "$HOME is /home/board!", "export E=\"\\$HOME is $HOME!\""},
+        {"a backslash at the end", "export S=\"$HOME\"\n", "S", "$HOME", "$HOME\\", "/home/board\\",
+         "export S=\"$HOME\\\\\""},
+        {"mixed quoting", "export M=\"$HOME\"/m\n", "M", "\"$HOME\"/m", "\"$HOME\"/m:x", "/home/board/m:x",
+         "export M=\"$HOME\"/m:x"},
+        {"set, then exported", "P=\"$HOME/p\"\nexport P\n", "P", "$HOME/p", "$HOME/q", "/home/board/q",
+         "export P=\"$HOME/q\""},
+        {"expansion edited away", "export X=\"a\\\\b $HOME\"\n", "X", "a\\\\b $HOME", "a\\\\b", "a\\b",
+         "export X=\"a\\\\b\""},
+        {"substitution left open", "export C=\"$(echo c)\"\n", "C", "$(echo c)", "$(echo c", nullptr, nullptr},
+        {"quote left open", "export H=$HOME\n", "H", "$HOME", "$HOME'", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = dir.write("expands.sh", c.script);
+        const std::string cwd = dir.file("cwd");
+        ASSERT_TRUE(SyntaxOk(script));
+        const std::map<std::string, std::string> before = ExportsOf(script, cwd, kBoardEnvironment);
+
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        CVariable* row = nullptr;
+        for (CVariable& v : variables)
+            if (v.name == c.name)
+                row = &v; // the last line of that name, the one the board gets
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->textValue, c.shown);
+        EXPECT_TRUE(row->shellText);
+        EXPECT_FALSE(row->IsReadOnly()) << row->readOnlyReason;
+        row->SetValueFromVariant(std::string(c.typed));
+        const size_t line = static_cast<size_t>(row->scriptLine);
+
+        if (!c.exported) {
+            EXPECT_EQ(map.WriteScript(script, variables), MAP_CANNOT_OPEN);
+            EXPECT_NE(map.errorText.find(c.name), std::string::npos) << map.errorText;
+            EXPECT_EQ(testsupport::readFile(script), c.script);
+            continue;
+        }
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        const std::string written = testsupport::readFile(script);
+        EXPECT_TRUE(SyntaxOk(script)) << written;
+        const std::vector<std::string> lines = LinesOf(written);
+        ASSERT_LT(line, lines.size());
+        EXPECT_EQ(lines[line], c.line);
+        std::map<std::string, std::string> expected = before;
+        expected[c.name] = c.exported;
+        EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
+
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        ASSERT_EQ(reread.size(), variables.size());
+        const CVariable& fresh = reread[static_cast<size_t>(row - variables.data())];
+        EXPECT_EQ(row->textValue, fresh.textValue) << "the row shows what the file holds";
+        EXPECT_EQ(row->shellText, fresh.shellText);
+    }
+}
+
+// A value typed into a row in which the shell expanded nothing comes back from the shell
+// exactly as typed, "$", quotes, backquotes and "#" included, in every quoting of the sample.
+TEST_F(ScriptShellTest, APlainValueComesBackFromTheShellExactlyAsTyped)
+{
+    struct Row {
+        const char* name;
+        int nth;
+    } const rows[] = {
+        {"HOSTNAME", 0},     // double quotes
+        {"LOGIN_BANNER", 0}, // single quotes
+        {"IPADDR", 0},       // none, with a comment behind
+        {"TZ", 0},
+        {"LD_LIBRARY_PATH", 0}, // exported without a value
+        {"LOG_LEVEL", 0},       // exported after its assignment
+    };
+    const char* const values[] = {
+        "It's $HOME \"q\" `id` #2", "$PATH", "${HOME}x", "$(id)", "~/x", "a\\b $", "#1", "'\"", "\\",
+    };
+    for (const Row& r : rows) {
+        for (const char* value : values) {
+            SCOPED_TRACE(std::string(r.name) + " = " + value);
+            const std::string script = dir.write("board-env.sh", original);
+            const std::string cwd = dir.file("cwd");
+            std::map<std::string, std::string> expected = ExportsOf(script, cwd, kBoardEnvironment);
+            std::vector<CVariable> variables;
+            ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+            CVariable* row = Nth(variables, r.name, r.nth);
+            ASSERT_NE(row, nullptr);
+            EXPECT_FALSE(row->shellText);
+            row->SetValueFromVariant(std::string(value));
+            ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+            EXPECT_TRUE(SyntaxOk(script)) << testsupport::readFile(script);
+            expected[r.name] = value;
+            EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << testsupport::readFile(script);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("cwd/PWNED")));
+        }
     }
 }

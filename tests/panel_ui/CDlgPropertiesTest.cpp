@@ -281,6 +281,38 @@ TEST_F(CDlgPropertiesTest, RowsTheBoardDoesNotUseOrThatCannotBeRewrittenAreMarke
     EXPECT_FALSE(dialog.changed());
 }
 
+// The sample's PATH row shows the script's text with $PATH in it and says that the board's
+// shell expands it; text typed behind it is kept as typed, and a plain row says nothing so.
+TEST_F(CDlgPropertiesTest, ARowOfShellTextSaysSoAndKeepsWhatIsTypedIntoIt)
+{
+    CDlgProperties dialog(kOther, QIcon(), &map, &variables);
+    showActive(&dialog);
+    struct Row {
+        const char* label;
+        const char* shown;
+        bool shellText;
+    } const rows[] = {{"PATH", "/opt/app/bin:$PATH", true}, {"TZ", "UTC", false}};
+    for (const Row& r : rows) {
+        QTreeWidgetItem* property = dialog.grid()->findProperty(r.label);
+        ASSERT_NE(property, nullptr) << r.label;
+        EXPECT_EQ(PropertyGrid::value(property).toString().toStdString(), r.shown);
+        EXPECT_TRUE(property->flags() & Qt::ItemIsEditable) << r.label;
+        dialog.grid()->tree()->setCurrentItem(property);
+        EXPECT_EQ(dialog.grid()->descriptionArea()->text().contains("Shell text"), r.shellText)
+            << dialog.grid()->descriptionArea()->text().toStdString();
+    }
+    auto* editor = qobject_cast<QLineEdit*>(openEditor(dialog.grid(), "PATH"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, ":/x");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // Enter commits through a queued call
+    QTest::mouseClick(dialog.buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(variable("PATH").textValue, "/opt/app/bin:$PATH:/x");
+    EXPECT_TRUE(variable("PATH").shellText);
+}
+
 TEST_F(CDlgPropertiesTest, ALongTextThatIsOnlyLookedAtStaysWhole)
 {
     const std::string banner(40000, 'b');
