@@ -9,7 +9,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/FileHelpers.h"
 #include "platform/ui/DocumentFrame.h"
-#include "platform/ui/WholeValueEdit.h"
+#include "platform/ui/TypedTextCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,9 +40,7 @@ QComboBox* makeCombo(const char* id, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(id));
-    box->setEditable(true);
-    platform::takeValuesOfAnyLength(box->lineEdit());
-    box->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedTextCombo(box);
     box->setMinimumContentsLength(36);
     return box;
 }

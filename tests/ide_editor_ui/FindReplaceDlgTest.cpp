@@ -1,7 +1,7 @@
 // The Find and Replace dialogs on a real view: Find Next with the history, the message for a
 // text that does not occur, Replace All in the whole file and in a selection scope, texts too
-// long for a line edit's default pasted whole, and the Replace texts kept for the next Replace
-// however the dialog is closed.
+// long for a line edit's default pasted whole, the Replace texts kept for the next Replace
+// however the dialog is closed, and a typed text searched for as typed.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CFindTextDlg.h"
@@ -210,5 +210,61 @@ TEST_F(FindReplace, TheNextReplaceStartsWithTheTextsTypedIntoTheLast)
         EXPECT_EQ(Text(), "alpha beta") << c.name;
     }
 }
+
+// What the user types into a search box is what is searched for: a prefix of a longer earlier
+// text is not completed to it, and Enter does not swap the text for an earlier one that
+// differs only in case. Match case and whole word are on, so each text finds its own word.
+struct TypedCase {
+    const char* name;
+    unsigned command;     // the command that opens the dialog
+    const char* earlier;  // the earlier text: the Find history's entry, the last Replace's text
+    bool enter;           // Enter in the box, else a click on Find Next
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TypedIntoSearchBox : public FindReplace, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedIntoSearchBox, FindsWhatWasTyped)
+{
+    const TypedCase& c = GetParam();
+    platform::Profile profile{"Quelmar", "Tessaly"};
+    view.SetProfile(&profile);
+    options.AddFindHistory(c.earlier);
+    options.MatchCase = true;
+    options.WholeWord = true;
+    options.searchForward = 1;
+    profile.writeInt("TextEdit\\Replace", "MatchCase", 1);
+    profile.writeInt("TextEdit\\Replace", "WholeWord", 1);
+    profile.writeString("TextEdit\\Replace", "FindWhat", c.earlier);
+    Load("Tick ticks tick");
+    QString left;
+    testsupport::whenShown<QDialog>([&](QDialog& d) {
+        auto* box = d.findChild<QWidget*>(QStringLiteral("FindWhat"));
+        auto* combo = qobject_cast<QComboBox*>(box);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("tick"));
+        if (c.enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(dynamic_cast<CFindTextDlg&>(d).FindNextButton(), Qt::LeftButton);
+        left = edit->text();
+        if (d.isVisible())
+            d.reject();
+    });
+    view.ExecuteCommand(c.command);
+    EXPECT_EQ(left, "tick");
+    TextPoint s, e;
+    view.GetSelection(s, e);
+    EXPECT_EQ(s, (TextPoint{11, 0}));
+    EXPECT_EQ(e, (TextPoint{15, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedIntoSearchBox, ::testing::Values(
+    TypedCase{"Find a prefix of an entry then Find Next", cmd::EDIT_FIND, "ticks", false},
+    TypedCase{"Find a prefix of an entry then Enter", cmd::EDIT_FIND, "ticks", true},
+    TypedCase{"Find an entry in other case then Enter", cmd::EDIT_FIND, "Tick", true},
+    TypedCase{"Replace a prefix of the last text then Enter", cmd::EDIT_REPLACE, "ticks", true}),
+    testsupport::CaseName());
 
 } // namespace

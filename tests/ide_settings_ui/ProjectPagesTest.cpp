@@ -1,7 +1,8 @@
 // The Project Settings sheet over the kit's blinky example in a temporary folder, driven as a
 // user drives it: every page changed and OK writes exactly the new lines into the project
-// file; Cancel writes nothing; Apply writes at once and a later Cancel keeps it; an OK after
-// an unrelated change keeps what this machine's lists cannot show.
+// file; a loader name is kept as typed; Cancel writes nothing; Apply writes at once and a
+// later Cancel keeps it; an OK after an unrelated change keeps what this machine's lists
+// cannot show.
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/IdeStrings.h"
@@ -274,6 +275,29 @@ TEST_F(ProjectPagesTest, EveryPageChangedAndOkWritesJustTheNewLines)
     EXPECT_EQ(reread.chipId, "8052");
     EXPECT_EQ(project.chipId, "8052");
     EXPECT_TRUE(unattended.texts().empty()) << ::testing::PrintToString(unattended.texts());
+}
+
+// A loader name typed on the General page is the project's loader as typed, also when this
+// machine lists only a longer name that begins with it.
+TEST_F(ProjectPagesTest, ALoaderNameTypedIsStoredAsTyped)
+{
+    LoaderOptions longer;
+    longer.name = "Tessaly HEX Loader Program";
+    options->userLoaderNames = {longer.name};
+    options->userLoaders = {longer};
+    open({{"LOADER NAME=", "Tessaly HEX Loader Program"}});
+    CProjectPages sheet(project, *options, KitSimDevices());
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    open(sheet, CProjectPages::kGeneralPage);
+    QComboBox* loaders = static_cast<CProjectGeneral*>(sheet.Page(CProjectPages::kGeneralPage))->LoaderList();
+    type(loaders->lineEdit(), "Tessaly HEX Loader");
+    ASSERT_TRUE(loaders->lineEdit()->hasFocus());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(project.GetLoaderName(), "Tessaly HEX Loader");
+    EXPECT_EQ(after(), beforeWith({{"LOADER NAME=", {"LOADER NAME=Tessaly HEX Loader"}}}));
 }
 
 TEST_F(ProjectPagesTest, CancelChangesNothing)

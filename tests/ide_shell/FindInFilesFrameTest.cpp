@@ -1,9 +1,10 @@
 // Find in Files on the real frame, as a user meets it: Edit > Find in Files opens the dialog
-// with the remembered choices, the histories and the selection of the active source view;
-// Find lists the hits of a tree (nested folders, a folder link back up, hidden files, a large
-// binary file) in the chosen pane with the summary; a double click and F4 open the files at
-// their lines; a hit on a line far wider than a row costs the pane one short row; closing the
-// frame in the middle of a long search stops it and leaves nothing queued.
+// with the remembered choices, the histories and the selection of the active source view; a
+// text typed into a box with a history is searched for as typed; Find lists the hits of a tree
+// (nested folders, a folder link back up, hidden files, a large binary file) in the chosen pane
+// with the summary; a double click and F4 open the files at their lines; a hit on a line far
+// wider than a row costs the pane one short row; closing the frame in the middle of a long
+// search stops it and leaves nothing queued.
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
@@ -303,6 +304,67 @@ TEST_F(FindInFilesFrameTest, AHitOnALineFarWiderThanARowCostsTheWindowOneShortRo
     EXPECT_EQ(rows[2], l + "/b-small.log(1) : one needle");
     EXPECT_EQ(rows[3], "2 occurrence(s) have been found.");
 }
+
+// What the user types into a box with a history is what is searched for, and where: a prefix
+// of a longer entry is not completed to it, and Enter does not swap the text for an entry that
+// differs only in case.
+struct TypedCase {
+    const char* name;
+    bool intoFolder;       // typed into the location box, else into the find box
+    const char* history;   // the entry already in that box's history
+    bool enter;            // Enter in the box, else a click on Find
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TypedIntoFindInFiles : public FindInFilesFrameTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedIntoFindInFiles, SearchesForWhatWasTypedWhereItWasTyped)
+{
+    const TypedCase& c = GetParam();
+    dir.write("proj/a.c", "int tick;\n");
+    dir.write("proj/work/b.c", "int ticks;\n");
+    const QString proj = QString::fromStdString(dir.file("proj"));
+    if (c.intoFolder)
+        app->GetRecentSearchFolders()->Add(dir.file(c.history));
+    else
+        app->GetOptions()->AddFindHistory(c.history);
+    bool accepted = false;
+    findInFiles([&](CFindInFilesDlg& d) {
+        QComboBox* typedInto = c.intoFolder ? d.Location() : d.FindWhat();
+        (c.intoFolder ? d.FindWhat() : d.Location())->setEditText(c.intoFolder ? QStringLiteral("tick") : proj);
+        d.FileTypes()->setEditText(QStringLiteral("*.c"));
+        d.findChild<QCheckBox*>(QStringLiteral("1096"))->setChecked(false);
+        d.findChild<QCheckBox*>(QStringLiteral("8604"))->setChecked(true);
+        ASSERT_GE(typedInto->findText(QString::fromStdString(c.intoFolder ? dir.file(c.history) : c.history)), 0);
+        // A click into the box, as the user gives it the keys.
+        QTest::mouseClick(typedInto->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(typedInto->lineEdit()->hasFocus());
+        typedInto->lineEdit()->clear();
+        QTest::keyClicks(typedInto->lineEdit(), c.intoFolder ? proj : QStringLiteral("tick"));
+        if (c.enter)
+            QTest::keyClick(typedInto->lineEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(d.FindButton(), Qt::LeftButton);
+        accepted = d.result() == QDialog::Accepted && !d.isVisible();
+        if (!accepted) {
+            ADD_FAILURE() << "the dialog stayed open with " << typedInto->currentText().toStdString();
+            d.reject();
+        }
+    });
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(waitForSummary(IDE_PANE_FIND1),
+              (QStringList{"Searching for 'tick'", proj + "/a.c(1) : int tick;", "1 occurrence(s) have been found."}));
+    EXPECT_EQ(app->GetOptions()->findHistory.front(), "tick");
+    EXPECT_EQ(app->GetRecentSearchFolders()->Entries().front(), proj.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedIntoFindInFiles, ::testing::Values(
+    TypedCase{"find what a prefix of an entry then Find", false, "ticks", false},
+    TypedCase{"find what a prefix of an entry then Enter", false, "ticks", true},
+    TypedCase{"find what an entry in other case then Enter", false, "TICK", true},
+    TypedCase{"folder a prefix of an entry then Find", true, "proj/work", false},
+    TypedCase{"folder a prefix of an entry then Enter", true, "proj/work", true}),
+    testsupport::CaseName());
 
 TEST_F(FindInFilesFrameTest, ClosingTheFrameDuringALongSearchStopsItAndLeavesNothingQueued)
 {

@@ -5,7 +5,7 @@
 #include "ide/editor/ui/TextViewStrings.h"
 #include "ide/settings/COptions.h"
 #include "platform/MessageBox.h"
-#include "platform/ui/WholeValueEdit.h"
+#include "platform/ui/TypedTextCombo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +26,7 @@ CFindTextDlg::CFindTextDlg(CTextView* view) : QDialog(view), pBuddy_(view)
     RegisterTextViewStrings();
     setWindowTitle(QStringLiteral("Find"));
     pText_ = new QComboBox(this);
-    pText_->setEditable(true);
-    platform::takeValuesOfAnyLength(pText_->lineEdit());
+    platform::makeTypedTextCombo(pText_);
     pText_->setObjectName(QStringLiteral("FindWhat"));
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     label->setBuddy(pText_);

@@ -6,6 +6,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
+#include "platform/ui/TypedTextCombo.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -64,8 +65,7 @@ CNewProjectDlg::CNewProjectDlg(COptions& options, const ISimDeviceCatalogue& sim
     setWindowTitle(QStringLiteral("New project"));
     nameEdit_->setObjectName(QStringLiteral("name"));
     locationEdit_->setObjectName(QStringLiteral("location"));
-    toolkitList_->setEditable(true);
-    toolkitList_->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedTextCombo(toolkitList_);
     auto* browse = new QPushButton(QStringLiteral("Browse"), this);
     connect(browse, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
     auto* where = new QHBoxLayout;

@@ -4,7 +4,7 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ISimDeviceCatalogue.h"
 #include "platform/StringHelpers.h"
-#include "platform/ui/WholeValueEdit.h"
+#include "platform/ui/TypedTextCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,9 +68,7 @@ CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, const ISi
 {
     setObjectName(QStringLiteral("ProjectGeneral"));
     toolkits_->setEnabled(false);
-    loaders_->setEditable(true);
-    platform::takeValuesOfAnyLength(loaders_->lineEdit());
-    loaders_->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedTextCombo(loaders_);
     for (QComboBox* list : {loaders_, debuggers_, manufacturers_, chips_})
         Watch(list);
     auto* grid = new QGridLayout;

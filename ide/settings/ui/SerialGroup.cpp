@@ -3,6 +3,7 @@
 #include "ide/settings/ui/PendingPortMap.h"
 #include "platform/MessageBox.h"
 #include "platform/comms/PortMapping.h"
+#include "platform/ui/TypedTextCombo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -53,8 +54,7 @@ SerialGroup::SerialGroup(PendingPortMap& portMap, QWidget* parent)
         baud_->addItem(QString::number(rate));
     ports_->setObjectName(QStringLiteral("1112"));
     devices_->setObjectName(QStringLiteral("PortDevice"));
-    devices_->setEditable(true);
-    devices_->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedTextCombo(devices_);
     devices_->setMinimumContentsLength(24); // "/dev/serial/by-id/usb-..." reads as a path
     devices_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     devices_->setToolTip(QStringLiteral("A serial device of this machine, or the path of any other (a USB adapter's "
