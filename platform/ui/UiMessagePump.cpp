@@ -1,5 +1,7 @@
 #include "platform/ui/UiMessagePump.h"
 
+#include "platform/LongWaitNotice.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -42,9 +44,12 @@ void UiMessagePump::drain()
     queue_.processPending();
 }
 
-void UiMessagePump::pumpUntil(const std::function<bool()>& done)
+void UiMessagePump::pumpUntil(const std::function<bool()>& done, const std::function<std::string()>& seen,
+                              std::source_location where)
 {
+    LongWaitNotice notice(where);
     while (!done()) {
+        notice.stillWaiting(seen);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         MessageQueue::current().processPending();
         if (!done())

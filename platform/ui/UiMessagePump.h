@@ -9,7 +9,10 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <source_location>
+#include <string>
 
 namespace platform {
 
@@ -25,8 +28,10 @@ public:
     // Runs the Qt loop until `done` holds, handling both Qt events and queued messages;
     // for code (and tests) that must wait on the user-interface thread without blocking it.
     // It waits as long as that takes: a caller that must give up after a while says so in
-    // `done`, so that giving up is never mistaken for the thing waited for.
-    static void pumpUntil(const std::function<bool()>& done);
+    // `done`, so that giving up is never mistaken for the thing waited for. A wait that lasts
+    // long says once on stderr where it waits and, when `seen` is given, what it sees.
+    static void pumpUntil(const std::function<bool()>& done, const std::function<std::string()>& seen = {},
+                          std::source_location where = std::source_location::current());
 
 private slots:
     void drain();

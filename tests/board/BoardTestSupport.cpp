@@ -88,27 +88,21 @@ void PseudoTerminal::sendFromBoard(const std::string& bytes) const
 
 void PseudoTerminal::fillTowardsBoard() const
 {
+    // Stopping the line's output is what flow control does to a line whose board stopped
+    // reading: from then on the kernel takes nothing more, whatever the attributes a program
+    // sets later. Filling the line instead would need a guess at when the kernel has finished
+    // moving bytes across the pair.
+    if (tcflow(slave_, TCOOFF) != 0)
+        throw std::runtime_error("cannot stop the line");
+    // Ask the system that a write would now block, rather than trusting the stop.
     const int fd = open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot open the slave");
-    // Raw, so nothing is added to what goes out; the attributes belong to the line, not the fd.
-    termios t = attributes();
-    cfmakeraw(&t);
-    tcsetattr(fd, TCSANOW, &t);
-    // The kernel moves bytes on across the pair a moment later and makes room again, so fill
-    // until a round after a pause takes nothing more.
-    const std::string block(256, 'x');
-    int error = 0;
-    for (bool tookSome = true; tookSome;) {
-        tookSome = false;
-        while (write(fd, block.data(), block.size()) > 0)
-            tookSome = true;
-        error = errno;
-        usleep(50 * 1000);
-    }
+    const char byte = 'x';
+    const bool takesNothing = write(fd, &byte, 1) < 0 && errno == EAGAIN;
     close(fd);
-    if (error != EAGAIN)
-        throw std::runtime_error("filling the line failed");
+    if (!takesNothing)
+        throw std::runtime_error("the stopped line still takes bytes");
 }
 
 std::string PseudoTerminal::drain() const

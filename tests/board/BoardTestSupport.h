@@ -28,8 +28,8 @@ public:
     // Writes bytes from the board's side and waits until the slave has them. On a line still
     // in line-editing mode (a fresh one) they count only with a line end.
     void sendFromBoard(const std::string& bytes) const;
-    // Fills the line towards the board until it takes nothing more, as a board that stopped
-    // reading leaves it.
+    // Leaves the line towards the board taking nothing more, as a board that stopped reading
+    // leaves it (its output is stopped, and a write to it would block).
     void fillTowardsBoard() const;
     // Everything that reaches the master side until the line is quiet.
     std::string drain() const;

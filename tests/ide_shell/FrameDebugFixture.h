@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <source_location>
 #include <string>
 
 namespace ide {
@@ -41,10 +42,10 @@ protected:
         ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
     }
     // The worker is idle and its done message handled.
-    static bool settle(CIdeApp& app)
+    static bool settle(CIdeApp& app, std::source_location where = std::source_location::current())
     {
         auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
-        platform::UiMessagePump::pumpUntil(idle);
+        platform::UiMessagePump::pumpUntil(idle, [] { return std::string("the debug session still runs a command"); }, where);
         KitHivesTest::settle();
         return idle();
     }

@@ -90,10 +90,9 @@ TEST_F(TerminalDebugTest, WhatIsTypedReachesTheProgramAndItsAnswerIsShown)
     EXPECT_TRUE(bar_->IsDebuggerLink());
     ASSERT_EQ(session_->Start(true), 0);
 
-    auto shown = [&] { return bar_->Edit()->toPlainText(); };
-    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); });
+    testsupport::waitUntilTerminalHolds(*bar_, QStringLiteral("serial example"));
     QTest::keyClicks(bar_->Edit(), QStringLiteral("ping"));
-    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("ping")); });
+    testsupport::waitUntilTerminalHolds(*bar_, QStringLiteral("ping"));
 
     // The session goes first: it cuts the link, and the terminal is disconnected.
     session_.reset();
@@ -140,10 +139,9 @@ TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt
         EXPECT_TRUE(bar->IsConnected());
         EXPECT_TRUE(bar->IsDebuggerLink());
 
-        auto shown = [&] { return bar->Edit()->toPlainText(); };
-        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("serial example")); });
+        testsupport::waitUntilTerminalHolds(*bar, QStringLiteral("serial example"));
         QTest::keyClicks(bar->Edit(), QStringLiteral("echo me"));
-        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("echo me")); });
+        testsupport::waitUntilTerminalHolds(*bar, QStringLiteral("echo me"));
 
         EXPECT_EQ(frame.StatusPane(cmd::PANE_CONNECTION)->text(), QStringLiteral("Connected"));
 

@@ -210,7 +210,7 @@ TEST_F(TerminalDownloadTest, SetModeGoesOverTheConnectedTerminalsPort)
     EXPECT_TRUE(bar_->IsConnected());
     // What the board sends afterwards still reaches the terminal.
     board_->Send("after\r");
-    platform::UiMessagePump::pumpUntil([&] { return bar_->Edit()->toPlainText() == QStringLiteral("after\n"); });
+    platform::UiMessagePump::pumpUntil([&] { return bar_->Edit()->toPlainText() == QStringLiteral("after\n"); }, [&] { return bar_->Edit()->toPlainText().toStdString(); });
 }
 
 TEST_F(TerminalDownloadTest, TheDownloadAfterABuildConnectsTheTerminalAgain)

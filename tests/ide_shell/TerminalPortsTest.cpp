@@ -112,7 +112,7 @@ TEST_F(TerminalPortsTest, ADeviceMappedOnTheTerminalPageIsThePortTheTerminalTalk
     run(cmd::TERMINAL_CONNECT);
     ASSERT_TRUE(terminal->IsConnected());
     board.Send("ready");
-    platform::UiMessagePump::pumpUntil([&] { return terminal->Edit()->toPlainText() == QStringLiteral("ready"); });
+    platform::UiMessagePump::pumpUntil([&] { return terminal->Edit()->toPlainText() == QStringLiteral("ready"); }, [&] { return terminal->Edit()->toPlainText().toStdString(); });
 }
 
 } // namespace

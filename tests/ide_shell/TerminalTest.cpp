@@ -83,6 +83,11 @@ protected:
     }
     QString shown() const { return bar_->Edit()->toPlainText(); }
     bool shows(const QString& text) const { return shown() == text; }
+    // Waits until the window shows `text`; a long wait says what it shows instead.
+    void waitUntilShown(const QString& text) const
+    {
+        UiMessagePump::pumpUntil([&] { return shows(text); }, [&] { return shown().toStdString(); });
+    }
     std::string buildPane() const
     {
         std::string all;
@@ -111,15 +116,15 @@ TEST_F(TerminalTest, WhatTheBoardSendsIsShownByTheFilterRules)
 
     using namespace std::string_literals;
     board_->Send("AB\bC\r\n"s + "n\0ul\a"s + "\x1b[2J" + "\x1b[J" + "end");
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("AC\nnul[2Jend")); });
+    waitUntilShown(QStringLiteral("AC\nnul[2Jend"));
     EXPECT_EQ(bar_->BellCount(), 1);
 
     // Backspaces at the start of a batch take what the window shows already.
     bar_->ClearWindow();
     board_->Send("12345");
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("12345")); });
+    waitUntilShown(QStringLiteral("12345"));
     board_->Send("\b\bX");
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("123X")); });
+    waitUntilShown(QStringLiteral("123X"));
 }
 
 TEST_F(TerminalTest, TypedKeysReachTheBoardAsTheKeyMapSays)
@@ -173,8 +178,9 @@ TEST_F(TerminalTest, AMegabyteAtOnceArrivesWholeAndIsShownWithinTheCap)
         data += "0123456789 line " + std::to_string(i) + "\r\n";
     std::thread writer([&] { board_->Send(data); });
     const std::string logPath = log_.file("terminal.log");
-    UiMessagePump::pumpUntil(
-        [&] { return std::filesystem::exists(logPath) && std::filesystem::file_size(logPath) >= data.size(); });
+    const auto logged = [&] { return std::filesystem::exists(logPath) ? std::filesystem::file_size(logPath) : 0; };
+    UiMessagePump::pumpUntil([&] { return logged() >= data.size(); },
+                             [&] { return std::to_string(logged()) + " bytes logged of " + std::to_string(data.size()); });
     writer.join();
     bar_->OnTimer();
     EXPECT_EQ(testsupport::readFile(logPath), data);
@@ -225,7 +231,7 @@ TEST_F(TerminalTest, ThePortIsNeverLeftLockedAndAGoneDeviceDisconnects)
 
     connect();
     board_->Send("bye\r");
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("bye\n")); });
+    waitUntilShown(QStringLiteral("bye\n"));
     board_->HangUp();
     UiMessagePump::pumpUntil([&] { return !bar_->IsConnected(); });
     EXPECT_EQ(connectionPane(), "Disconnected");
@@ -254,7 +260,7 @@ TEST_F(TerminalTest, TerminalPropertiesWithNewPortSettingsReopensTheConnectedTer
     ASSERT_EQ(tcgetattr(bar_->GetComms()->GetHandle(), &line), 0);
     EXPECT_EQ(cfgetospeed(&line), B57600); // opened again with the new rate
     board_->Send("still here\r");
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("still here\n")); });
+    waitUntilShown(QStringLiteral("still here\n"));
 }
 
 // A debug session's serial port: records what is typed and can answer.
@@ -283,7 +289,7 @@ TEST_F(TerminalTest, DuringADebugSessionTheTerminalTalksToTheSimulatedPort)
     // The program's answer comes from the worker thread.
     std::thread worker([&] { session.link->Enqueue(reinterpret_cast<const uint8_t*>("OK\r\n"), 4); });
     worker.join();
-    UiMessagePump::pumpUntil([&] { return shows(QStringLiteral("OK\n")); });
+    waitUntilShown(QStringLiteral("OK\n"));
 
     // The session ends first: it cuts the link, and typing reaches nothing.
     auto* link = dynamic_cast<CCommDebugger*>(bar_->GetComms());

@@ -1,6 +1,10 @@
-// A fake board on the master side of a pseudo-terminal pair whose slave the user hive maps
-// as a COM port.
+// What the terminal tests share: a fake board on the master side of a pseudo-terminal pair
+// whose slave the user hive maps as a COM port, and the wait for the terminal window's text.
 #pragma once
+
+#include "ide/shell/CTerminalBar.h"
+#include "ide/shell/CTermEdit.h"
+#include "platform/ui/UiMessagePump.h"
 
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
@@ -8,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 
 #include <poll.h>
@@ -82,5 +87,15 @@ private:
     int slave_ = -1;
     std::string device_;
 };
+
+// Waits until the terminal window holds `part`; a wait that lasts long says what the window
+// shows instead, so that a test ended by its runner tells why.
+inline void waitUntilTerminalHolds(const ide::CTerminalBar& bar, const QString& part,
+                                   std::source_location where = std::source_location::current())
+{
+    const auto shown = [&] { return bar.Edit()->toPlainText(); };
+    platform::UiMessagePump::pumpUntil([&] { return shown().contains(part); },
+                                       [&] { return shown().toStdString(); }, where);
+}
 
 } // namespace testsupport

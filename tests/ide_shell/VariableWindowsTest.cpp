@@ -154,8 +154,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     EXPECT_NEAR(first / second, 2.0, 0.02) << first << " " << second;
     CTerminalBar* terminal = frame.Terminal();
     ASSERT_NE(terminal, nullptr);
-    auto output = [&] { return terminal->Edit()->toPlainText(); };
-    platform::UiMessagePump::pumpUntil([&] { return output().contains("01234567890123456789"); });
+    testsupport::waitUntilTerminalHolds(*terminal, QStringLiteral("01234567890123456789"));
 
     // count changed in the grid is what the program adds up: 1 + ... + 5.
     count = child(grid, locals, "count");
@@ -169,7 +168,7 @@ TEST_F(VariableWindowsTest, VariablesShowAndChangeAndTheOscillatorSetsTheBaudRat
     EXPECT_EQ(grid.GetItemText(total, CDebugVariableGrid::kValue), "15");
     EXPECT_EQ(grid.GetItemColor(total, CDebugVariableGrid::kValue), CDebugVarsBar::kChangedColor);
     EXPECT_FALSE(grid.GetItemColor(child(grid, globals, "limit"), CDebugVariableGrid::kValue).isValid());
-    platform::UiMessagePump::pumpUntil([&] { return output().contains("=15"); });
+    testsupport::waitUntilTerminalHolds(*frame.Terminal(), QStringLiteral("=15"));
 
     // The mouse over sum_total in the source shows its value.
     CSourceView* view = doc->GetView();
@@ -310,8 +309,7 @@ TEST_F(VariableWindowsTest, TheWindowsShowTheStopAsItIsUntilTheNext)
     press(frame, Qt::Key_F5);
     ASSERT_TRUE(app.GetDebugSession()->IsBusy());
     // It has sent the sum when it stands in the loop.
-    auto output = [&] { return frame.Terminal()->Edit()->toPlainText(); };
-    platform::UiMessagePump::pumpUntil([&] { return output().contains("=06"); });
+    testsupport::waitUntilTerminalHolds(*frame.Terminal(), QStringLiteral("=06"));
     frame.Router().updateAll();
     frame.Router().execute(cmd::BREAK);
     ASSERT_TRUE(settle(app));

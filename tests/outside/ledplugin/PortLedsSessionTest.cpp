@@ -6,6 +6,7 @@
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/LongWaitNotice.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
@@ -66,11 +67,15 @@ protected:
     }
 
     // Lets both threads work until the condition holds, however long that takes (QTest's
-    // wait also runs the deferred deletions that take a window away).
-    static void waitFor(const std::function<bool()>& condition)
+    // wait also runs the deferred deletions that take a window away); a long wait says where.
+    static void waitFor(const std::function<bool()>& condition,
+                        std::source_location where = std::source_location::current())
     {
-        while (!condition())
+        platform::LongWaitNotice notice(where);
+        while (!condition()) {
+            notice.stillWaiting();
             QTest::qWait(10);
+        }
     }
     static QWidget* ledWindow()
     {
