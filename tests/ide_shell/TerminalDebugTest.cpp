@@ -1,6 +1,7 @@
 // The terminal during a debug session: the kit's serial example, built by SDCC and run on the
-// kit's simulator, echoes what is typed in the terminal on the real frame, and after the
-// session ends typing reaches nothing.
+// kit's simulator, echoes what is typed in the terminal on the real frame, goes on doing so
+// after the user breaks into it and lets it go again, and after the session ends typing
+// reaches nothing.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
 #include "ide/settings/IdeStrings.h"
@@ -11,12 +12,14 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
+#include "tests/ide_shell/FrameDebugFixture.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QTest>
 
@@ -161,6 +164,62 @@ TEST(TerminalDebugCommands, GoConnectsTheTerminalToTheSimulatedPortAndStopEndsIt
     }
     std::filesystem::current_path(startFolder);
     platform::reloadRegistry();
+}
+
+} // namespace
+
+namespace {
+
+class TerminalBreakTest : public FrameDebugFixture {
+protected:
+    TerminalBreakTest() { testsupport::copyKitExample("serial", dir.path() / "serial"); }
+};
+
+// Break and F5, twice over, on the serial example with the Terminal shown: after each Go the
+// program's ticks reach the Terminal again and so does the echo of what is typed, and the
+// Terminal's clear button empties it. The keys go one at a time, each once the one before
+// came back: the program keeps one received byte, and a second one arriving while it prints
+// a tick would take its place.
+TEST_F(TerminalBreakTest, TicksAndEchoReachTheTerminalAfterEveryBreakAndGo)
+{
+    RunningIde ide(dir.file("serial/serial.prj"));
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    // What is typed shows only when the program echoes it.
+    ASSERT_EQ(app.GetOptions()->terminal.comm.echo, 0);
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("serial/serial.hex")));
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    // View > Terminal.
+    if (frame.Bar(cmd::BAR_TERMINAL)->isHidden())
+        frame.Router().execute(cmd::BAR_TERMINAL);
+    ASSERT_FALSE(frame.Bar(cmd::BAR_TERMINAL)->isHidden());
+    CTerminalBar* bar = frame.Terminal();
+    ASSERT_TRUE(bar->IsDebuggerLink());
+    auto shown = [&] { return bar->Edit()->toPlainText(); };
+    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("tick")); });
+
+    // Digits: the program prints none of its own.
+    for (const QString typed : {QStringLiteral("123"), QStringLiteral("456")}) {
+        SCOPED_TRACE(typed.toStdString());
+        frame.Router().updateAll();
+        ASSERT_TRUE(frame.Router().action(cmd::BREAK)->isEnabled());
+        frame.Router().action(cmd::BREAK)->trigger();
+        ASSERT_FALSE(app.GetDebugSession()->IsBusy());
+        frame.Router().updateAll();
+        frame.Router().action(cmd::TERMINAL_CLEAR)->trigger();
+        EXPECT_TRUE(shown().isEmpty()) << shown().toStdString();
+
+        press(frame, Qt::Key_F5);
+        ASSERT_TRUE(app.GetDebugSession()->IsBusy());
+        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("tick")); });
+        for (const QChar key : typed) {
+            QTest::keyClicks(bar->Edit(), QString(key));
+            platform::UiMessagePump::pumpUntil([&] { return shown().contains(key); });
+        }
+    }
 }
 
 } // namespace
