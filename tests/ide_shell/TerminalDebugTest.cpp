@@ -199,7 +199,7 @@ TEST_F(TerminalBreakTest, TicksAndEchoReachTheTerminalAfterEveryBreakAndGo)
     CTerminalBar* bar = frame.Terminal();
     ASSERT_TRUE(bar->IsDebuggerLink());
     auto shown = [&] { return bar->Edit()->toPlainText(); };
-    platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("tick")); });
+    testsupport::waitUntilTerminalHolds(*bar, QStringLiteral("tick"));
 
     // Digits: the program prints none of its own.
     for (const QString typed : {QStringLiteral("123"), QStringLiteral("456")}) {
@@ -214,10 +214,10 @@ TEST_F(TerminalBreakTest, TicksAndEchoReachTheTerminalAfterEveryBreakAndGo)
 
         press(frame, Qt::Key_F5);
         ASSERT_TRUE(app.GetDebugSession()->IsBusy());
-        platform::UiMessagePump::pumpUntil([&] { return shown().contains(QStringLiteral("tick")); });
+        testsupport::waitUntilTerminalHolds(*bar, QStringLiteral("tick"));
         for (const QChar key : typed) {
             QTest::keyClicks(bar->Edit(), QString(key));
-            platform::UiMessagePump::pumpUntil([&] { return shown().contains(key); });
+            testsupport::waitUntilTerminalHolds(*bar, QString(key));
         }
     }
 }
