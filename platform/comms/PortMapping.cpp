@@ -56,7 +56,7 @@ std::string commPortDevice(int port)
     if (port < 0)
         return {};
     if (auto key = RegKey::open(Hive::CurrentUser, kSerialPortsKey)) {
-        if (auto mapped = key->readString("COM" + std::to_string(port + 1)); mapped && !mapped->empty())
+        if (auto mapped = key->readString("COM" + comNumberText(port)); mapped && !mapped->empty())
             return *mapped;
     }
     return defaultDevice(port);
@@ -65,7 +65,7 @@ std::string commPortDevice(int port)
 std::string commPortName(int port)
 {
     const std::string device = commPortDevice(port);
-    return "COM" + std::to_string(port + 1) + (device.empty() ? std::string() : " (" + device + ")");
+    return "COM" + comNumberText(port) + (device.empty() ? std::string() : " (" + device + ")");
 }
 
 std::vector<int> existingCommNumbers()

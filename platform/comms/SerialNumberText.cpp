@@ -35,4 +35,9 @@ std::optional<int32_t> parseBaudRate(std::string_view text)
     return decimalWithin(text, 1, std::numeric_limits<int32_t>::max());
 }
 
+std::string comNumberText(int port)
+{
+    return std::to_string(static_cast<long long>(port) + 1);
+}
+
 } // namespace platform

@@ -1,10 +1,14 @@
 // A COM number and a speed read from text: only a plain decimal of their range is taken;
 // numbers past 32 or 64 bits, signs, blanks, text behind and empty texts are refused rather
-// than wrapped into some other port or speed.
+// than wrapped into some other port or speed. A port written as its COM number never wraps.
+#include "platform/Registry.h"
+#include "platform/comms/PortMapping.h"
 #include "platform/comms/SerialNumberText.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 namespace {
@@ -43,6 +47,21 @@ TEST(SerialNumberText, OnlyAPlainDecimalOfItsRangeIsTaken)
         EXPECT_EQ(platform::parseComNumber(c.text), c.com) << '"' << c.text << '"';
         EXPECT_EQ(platform::parseBaudRate(c.text), c.baud) << '"' << c.text << '"';
     }
+}
+
+TEST(SerialNumberText, APortIsWrittenAsItsComNumberWithoutWrapping)
+{
+    const std::pair<int, const char*> cases[] = {
+        {-1, "0"}, {0, "1"}, {4, "5"}, {255, "256"}, {INT_MAX, "2147483648"},
+    };
+    for (const auto& [port, text] : cases)
+        EXPECT_EQ(platform::comNumberText(port), text) << port;
+
+    testsupport::ScopedHives hives;
+    platform::reloadRegistry();
+    EXPECT_EQ(platform::commPortName(INT_MAX), "COM2147483648");
+    EXPECT_EQ(platform::commPortDevice(INT_MAX), "");
+    platform::reloadRegistry();
 }
 
 } // namespace
