@@ -8,6 +8,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "ide/build/ProcessRunner.h"
 #include "platform/StringHelpers.h"
+#include "platform/comms/SerialNumberText.h"
 
 namespace ide {
 
@@ -159,7 +160,7 @@ int CIdeLoader::RunExternal(DownloadProgressCallbackFn callback)
     const COptions* options = GetProjectHost().GetOptions();
     ReplaceFilePlaceholder(command, "{OUTFILE}", project ? project->GetOutputFilePath() : std::string());
     const comm_settings link = options ? options->loaderComm : comm_settings{};
-    ReplacePlaceholder(command, "{PORT}", std::to_string(link.port + 1));
+    ReplacePlaceholder(command, "{PORT}", platform::comNumberText(link.port));
     ReplacePlaceholder(command, "{BAUD}", std::to_string(link.baud));
     ReplacePlaceholder(command, "{TOOLKITDIR}", project ? project->GetToolkitDirForCommand() : std::string());
     tell(callback, command);

@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "platform/comms/CComms.h"
 #include "platform/comms/PortMapping.h"
+#include "platform/comms/SerialNumberText.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
@@ -147,7 +148,7 @@ void CTerminalBar::OpenPortForLoader()
 void CTerminalBar::reportOpenFailure(int result)
 {
     const int port = debuggerLink_ ? kDebuggerLinkPort : host_.GetOptions().terminal.comm.port;
-    host_.AddBuildLine("Error opening communication port for terminal. (COM" + std::to_string(port + 1) + ")");
+    host_.AddBuildLine("Error opening communication port for terminal. (COM" + platform::comNumberText(port) + ")");
     host_.AddBuildLine(portName(port) + ": " + openFailureReason(result) + ".");
     lastOpenResult_ = result;
 }

@@ -2,9 +2,10 @@
 // to the board over that serial port (8 data bits, no parity, one stop bit) and exits with 0,
 // or prints the failure and exits with 1.
 #include "outside/loader/HexDownload.h"
+#include "platform/comms/SerialNumberText.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -13,17 +14,17 @@ int main(int argc, char** argv)
         std::printf("usage: hexload <COM number> <baud> <file>\n");
         return 1;
     }
-    char* end = nullptr;
-    const long com = std::strtol(argv[1], &end, 10);
-    const bool comOk = *end == '\0' && com >= 1;
-    const long baud = std::strtol(argv[2], &end, 10);
-    if (!comOk || *end != '\0' || baud <= 0) {
+    // Refused before the file is read or a port opened: a number out of range must not wrap
+    // into a port or speed the user never named.
+    const std::optional<int> com = platform::parseComNumber(argv[1]);
+    const std::optional<int32_t> baud = platform::parseBaudRate(argv[2]);
+    if (!com || !baud) {
         std::printf("hexload: bad port or baud rate\n");
         return 1;
     }
     comm_settings link;
-    link.port = int32_t(com - 1);
-    link.baud = int32_t(baud);
+    link.port = *com - 1;
+    link.baud = *baud;
     loader::HexDownloadProgress progress;
     progress.step = [](int) { return false; };
     progress.say = [](const std::string& text) { std::printf("%s\n", text.c_str()); };

@@ -1,6 +1,8 @@
 #include "platform/comms/PortMapping.h"
 
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
+#include "platform/comms/SerialNumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,23 +27,12 @@ std::string defaultDevice(int port)
     return {};
 }
 
-// "COM7" -> 7; anything else -> 0.
+// "COM7" -> 7; anything else, a number outside the map's range too -> 0.
 int comNumber(std::string_view name)
 {
-    if (name.size() < 4 || name.size() > 12)
+    if (name.size() < 3 || !equalsNoCase(name.substr(0, 3), "COM"))
         return 0;
-    for (int i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
-            return 0;
-    long n = 0;
-    for (char c : name.substr(3)) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return 0;
-        n = n * 10 + (c - '0');
-        if (n > 1000000)
-            return 0;
-    }
-    return static_cast<int>(n);
+    return parseComNumber(name.substr(3)).value_or(0);
 }
 
 // "ttyUSB12" of kind "ttyUSB" -> 12; -1 when the name is not the kind and a number.
@@ -65,7 +56,7 @@ std::string commPortDevice(int port)
     if (port < 0)
         return {};
     if (auto key = RegKey::open(Hive::CurrentUser, kSerialPortsKey)) {
-        if (auto mapped = key->readString("COM" + std::to_string(port + 1)); mapped && !mapped->empty())
+        if (auto mapped = key->readString("COM" + comNumberText(port)); mapped && !mapped->empty())
             return *mapped;
     }
     return defaultDevice(port);
@@ -74,7 +65,7 @@ std::string commPortDevice(int port)
 std::string commPortName(int port)
 {
     const std::string device = commPortDevice(port);
-    return "COM" + std::to_string(port + 1) + (device.empty() ? std::string() : " (" + device + ")");
+    return "COM" + comNumberText(port) + (device.empty() ? std::string() : " (" + device + ")");
 }
 
 std::vector<int> existingCommNumbers()

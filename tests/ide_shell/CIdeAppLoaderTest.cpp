@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <pty.h>
 #include <unistd.h>
 
@@ -152,6 +153,33 @@ TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)
     ASSERT_GE(loaderPane_.size(), 3u);
     EXPECT_EQ(loaderPane_[loaderPane_.size() - 2], "Error in external loader execution: exit code=1");
     EXPECT_EQ(loaderPane_.back(), "Error executing 'HEX Loader' loader or external loader returned error.");
+}
+
+// A port as the hive can hold it reaches the loader program's command line as its COM number
+// without wrapping into a negative one, and the program refuses a number that names no port
+// before it opens one: nothing reaches the board.
+TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsEveryPortUnwrappedAndRefusesOnesOutOfRange)
+{
+    platform::MessageBoxAnswerer boxes;
+    const std::string program = (bin_ / "hexload").string();
+    useLoader("external", "\"" + program + "\" {PORT} {BAUD} \"{OUTFILE}\"");
+    const struct {
+        int32_t port;
+        const char* com;
+    } cases[] = {
+        {INT32_MAX, "2147483648"}, // dword:7fffffff
+        {-1, "0"},                 // no port chosen
+    };
+    for (const auto& c : cases) {
+        loaderPane_.clear();
+        app_->GetOptions()->loaderComm.port = c.port;
+        EXPECT_EQ(app_->DownloadFile(hex_), 2112) << c.com;
+        ASSERT_GE(loaderPane_.size(), 2u) << c.com;
+        EXPECT_EQ(loaderPane_[0], "\"" + program + "\" " + c.com + " 19200 \"" + hex_ + "\"");
+        EXPECT_TRUE(loaderPane_[1].starts_with("hexload: bad port or baud rate")) << loaderPane_[1];
+    }
+    EXPECT_EQ(board_->Mode(), '?');
+    EXPECT_EQ(board_->CompletedDownloads(), 0);
 }
 
 TEST_F(CIdeAppLoaderTest, AnUnknownLoaderIsReportedAndNothingIsSent)

@@ -464,6 +464,8 @@ TEST_F(CCommsTest, ListCommPortsNamesExistingDevicesByComNumber)
     mapPort(6, hives.dir().file("unplugged"));        // COM7 mapped to nothing: hidden
     auto key = platform::RegKey::open(platform::Hive::CurrentUser, platform::kSerialPortsKey);
     ASSERT_EQ(key->writeString("Modem", other.slavePath), platform::kRegOk); // not a port name
+    // Past the map's range, written by hand: no port of the list.
+    ASSERT_EQ(key->writeString("COM257", other.slavePath), platform::kRegOk);
 
     int numbers[256] = {};
     const int count = CComms::ListCommPorts(numbers, 256);
@@ -472,6 +474,7 @@ TEST_F(CCommsTest, ListCommPortsNamesExistingDevicesByComNumber)
     EXPECT_NE(std::find(listed.begin(), listed.end(), 5), listed.end());
     EXPECT_NE(std::find(listed.begin(), listed.end(), 30), listed.end());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), 7), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), 257), listed.end());
     for (int n : listed)
         EXPECT_TRUE(std::filesystem::exists(platform::commPortDevice(n - 1))) << "COM" << n;
 
