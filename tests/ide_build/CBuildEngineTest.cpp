@@ -867,8 +867,10 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
         if (!c.refusalStart) {
             EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
         } else {
-            ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].rfind(c.refusalStart(proj, mine), 0), 0u) << host.messages[0];
+            // Every case runs, whatever the one before it did.
+            EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+            if (!host.messages.empty())
+                EXPECT_EQ(host.messages[0].rfind(c.refusalStart(proj, mine), 0), 0u) << host.messages[0];
             EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
         }
         if (!c.object.empty()) {
