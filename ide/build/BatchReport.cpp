@@ -58,6 +58,7 @@ int FileExceptionCauseFromErrno(int error)
     case EACCES:
     case EPERM:
     case EISDIR:
+    case ENXIO:
     case EROFS:
     case ETXTBSY:
         return 5;
@@ -85,7 +86,7 @@ std::string FormatReportOpenError(const std::string& path, int cause, const std:
 {
     std::string description = GetFileExceptionText(cause);
     if (!refusedKind.empty())
-        description += " It is " + refusedKind + ", not a regular file.";
+        description += " It is " + refusedKind + ".";
     return "Can't open file for output: " + path + "\nError Description: " + description +
            "\n\nProgram will be terminate.";
 }
@@ -96,21 +97,24 @@ int CReportFile::Open(const std::string& path)
 {
     Close();
     refusedKind_.clear();
-    constexpr int kRefused = 5; // "The file could not be accessed."
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        refusedKind_ = platform::nonFileKindName(info.st_mode);
-        return kRefused;
-    }
-    // Non-blocking, in case the path became a named pipe since: then it is refused below.
+    // Non-blocking, so that a named pipe no one reads fails at once (ENXIO) instead of
+    // holding the program for ever; a pipe that has a reader, a terminal or a device such as
+    // /dev/null takes the report as a file does. A folder fails with EISDIR.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (fd < 0)
-        return FileExceptionCauseFromErrno(errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if ((error == ENXIO || error == EISDIR) && ::stat(path.c_str(), &info) == 0)
+            refusedKind_ = S_ISFIFO(info.st_mode) ? std::string("a named pipe (FIFO) that no program reads")
+                                                  : platform::nonFileKindName(info.st_mode);
+        return FileExceptionCauseFromErrno(error);
+    }
+    // The writes wait for a slow reader, as those to a file wait for the disk.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
         ::close(fd);
-        refusedKind_ = platform::nonFileKindName(opened.st_mode);
-        return kRefused;
+        return FileExceptionCauseFromErrno(error);
     }
     fd_ = fd;
     owned_ = true;

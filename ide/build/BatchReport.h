@@ -22,7 +22,7 @@ std::string GetFileExceptionText(int cause);
 int FileExceptionCauseFromErrno(int error);
 
 // The message of a report that cannot be opened, with the cause's text and, for a path that
-// was refused as no regular file, what it is ("a named pipe (FIFO)").
+// takes no report, what it is ("a folder").
 std::string FormatReportOpenError(const std::string& path, int cause, const std::string& refusedKind);
 // The message of a report that opened but could not be written, with the cause's text.
 std::string FormatReportWriteError(const std::string& path, int cause);
@@ -36,12 +36,12 @@ public:
     CReportFile(const CReportFile&) = delete;
     CReportFile& operator=(const CReportFile&) = delete;
 
-    // 0, or the file error's cause when it cannot be opened. A path that is there and is no
-    // regular file is refused before it is opened (cause 5, RefusedKind says what it is): a
-    // named pipe no one reads would block the build for ever, a device or a folder takes no
-    // report. A link to a regular file is followed.
+    // 0, or the file error's cause when it cannot be opened for writing without waiting. A
+    // folder and a named pipe that no program reads are refused (cause 5, RefusedKind says
+    // what they are): the pipe would hold the build for ever. Anything else that opens takes
+    // the report: a regular file, a link to one, a pipe with a reader, a terminal, /dev/null.
     int Open(const std::string& path);
-    // What the last Open refused as no regular file; "" when it refused nothing.
+    // What the last Open refused as taking no report; "" when it refused nothing.
     const std::string& RefusedKind() const { return refusedKind_; }
     // Writes to standard output, which stays open after Close.
     void UseStandardOutput();

@@ -1,6 +1,7 @@
 #include "ide/build/BuildFileChecks.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,12 +100,38 @@ std::string ObjectFilePath(const std::string& source, const std::string& project
         .string();
 }
 
+namespace {
+
+std::vector<std::string> namedAfter(const std::string& file, std::initializer_list<const char*> extensions,
+                                    const std::string& except)
+{
+    std::vector<std::string> names;
+    for (const char* extension : extensions)
+        if (!platform::equalsNoCase(extension, except))
+            names.push_back(fs::path(file).replace_extension(extension).string());
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> FilesBesideObject(const std::string& object, const std::string& source)
+{
+    std::string sourceExtension = fs::path(source).extension().string();
+    sourceExtension.erase(0, sourceExtension.find_first_not_of('.'));
+    return namedAfter(object, {"asm", "lst", "sym", "adb", "rst"}, sourceExtension);
+}
+
+std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput)
+{
+    return namedAfter(linkOutput, {"map", "mem", "lk", "cdb", "omf"}, "");
+}
+
 std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder)
 {
     for (const BuildProduct& product : products) {
-        if (product.madeFrom.empty() || LiesInFolder(product.path, projectFolder))
+        if (LiesInFolder(product.path, projectFolder))
             continue;
-        return "Building " + inQuotes(product.madeFrom) + " would write " + inQuotes(product.path) +
+        return producer(product) + " would write " + inQuotes(product.path) +
                ", which a link leads out of the project (to " + inQuotes(RealPath(product.path)) +
                "); the build does not write there. Nothing was built.";
     }

@@ -39,10 +39,20 @@ inline constexpr const char* kOutsideObjectsFolder = "outside-objects";
 std::string ObjectFilePath(const std::string& source, const std::string& projectFolder,
                            const std::string& objExtension);
 
-// The message naming the first file a source's step would write outside the project folder
-// (judged on the real path) although its place is in it: an "outside-objects" folder, or an
-// object, that is a link leading out. "" when every such file lies in the folder. The link's
-// products (madeFrom "") are not judged: the output file may lie anywhere.
+// The files the kit's toolkits write beside an object, named after it: SDCC's assembler text,
+// listing, symbols and debug records of the compile or assembly, and the relocated listing
+// that its linker writes there later. Not the source's own name (an assembler source has the
+// extension of the assembler text).
+std::vector<std::string> FilesBesideObject(const std::string& object, const std::string& source);
+// The files SDCC's linker writes beside the file it links, named after it: the map, the
+// memory summary, the link script, the debug records and the OMF image.
+std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput);
+
+// The message naming the first of the products, all of whose places are in the project, that
+// would be written outside the project folder (RealPath: as the system resolves it): an
+// "outside-objects" folder, an object, a file beside it or the link's output, that is a link
+// leading out or lies after one and a "..". "" when every product lies in the folder. The
+// program file is no such product: it may lie anywhere.
 std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder);
 
 // The message naming an existing output file that the build must not write over: one that

@@ -202,7 +202,11 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     CProject& project = host_.GetProject();
     if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty())
         return refuse(message, kBuildNoFiles);
+    const std::string folder = project.GetProjectDir();
     std::vector<BuildProduct> products;
+    // Besides the products, every file a tool writes beside them: each must stay in the
+    // project, and any of those names may already stand there as a link leading out.
+    std::vector<BuildProduct> inProject;
     const std::string asmExtension = project.GetAsmExtension();
     for (const std::string& source : toBuild) {
         if (!IsBuilt(source))
@@ -212,13 +216,24 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         // A C compiler of the kit (sdcc) writes its assembler text beside the object.
         if (!asmExtension.empty() && !platform::equalsNoCase(GetFileExtension(source), asmExtension))
             products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
+        for (const std::string& beside : FilesBesideObject(object, source))
+            inProject.push_back({beside, source});
     }
+    if (link && !TrimRight(project.GetLinkCommand()).empty()) {
+        const std::string linked = PathFromFolder(
+            folder, LinkWritesTheProgram(folder) ? project.GetOutputFilePath() : project.GetTempFileNameOnly());
+        inProject.push_back({linked, ""});
+        for (const std::string& beside : FilesBesideLinkOutput(linked))
+            inProject.push_back({beside, ""});
+    }
+    inProject.insert(inProject.begin(), products.begin(), products.end());
     if (project.IsNamed())
-        if (std::string message = FindProductOutsideProject(products, project.GetProjectDir()); !message.empty())
+        if (std::string message = FindProductOutsideProject(inProject, folder); !message.empty())
             return refuse(message, kBuildPathFailure);
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty()) {
-        const std::string output = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());
+        // Where the tool will write, named as such: a ".." after a link is where it leads.
+        const std::string output = RealPath(PathFromFolder(folder, project.GetOutputFilePath()));
         if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
             return refuse(message, kBuildOutputError);
         products.push_back({output, ""});
@@ -272,6 +287,14 @@ int CBuildEngine::LinkProject(const std::vector<std::string>& objects, const std
     return LinkFiles(inputs, folder, linkOutput);
 }
 
+bool CBuildEngine::LinkWritesTheProgram(const std::string& folder)
+{
+    CProject& project = host_.GetProject();
+    return TrimRight(project.GetOutputCommand()).empty() &&
+           (!project.IsNamed() ||
+            LiesInFolder(PathFromFolder(folder, project.GetOutputFilePath()), project.GetProjectDir()));
+}
+
 int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::string& folder, std::string& linkOutput)
 {
     CProject& project = host_.GetProject();
@@ -286,7 +309,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     // the program alone is copied out.
     std::string copyTo;
     if (outputCommand.empty()) {
-        if (!project.IsNamed() || LiesInFolder(CombinePath(folder, project.GetOutputFilePath()), project.GetProjectDir()))
+        if (LinkWritesTheProgram(folder))
             linkOutput = project.GetOutputFilePath();
         else
             copyTo = project.GetOutputFilePath();
@@ -325,7 +348,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
         buildLog_ += announcement;
     else
         Announce(announcement);
-    if (const int error = platform::copyFile(CombinePath(folder, linkOutput), CombinePath(folder, copyTo), true);
+    if (const int error = platform::copyFile(CombinePath(folder, linkOutput), PathFromFolder(folder, copyTo), true);
         error != 0) {
         ReportFailure("Cannot copy the linked program to " + copyTo + ": " + std::strerror(error));
         return kBuildOutputError;

@@ -116,6 +116,10 @@ private:
     // The source of the active document, checked as Build and Compile need it: 0, 1401 or 1402.
     int CheckActiveSource(std::string& path);
     std::string ObjectFileFor(const std::string& source);
+    // With no output command the link writes the program itself when it lies in the project
+    // (judged from the folder the link runs in); else the link writes the project's
+    // temporary file, and the program is copied out of it when no output command follows.
+    bool LinkWritesTheProgram(const std::string& folder);
     // The source has a name with an extension that the project has a command for.
     bool IsBuilt(const std::string& source);
     // Refuses, with a message naming the files, sources that are no regular files (1110)

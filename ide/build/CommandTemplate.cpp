@@ -138,7 +138,7 @@ int ExpandCommandTemplate(const CommandTemplateValues& values, const std::string
                 return kBuildPathFailure;
         if (!outputFile.empty()) {
             if (!IsExistingFileInFolder(values.projectFolder, outputFile))
-                std::ofstream(CombinePath(values.projectFolder, outputFile), std::ios::app);
+                std::ofstream(PathFromFolder(values.projectFolder, outputFile), std::ios::app);
             if (!existsAsFileOrFolder(outputFile) && !IsExistingFileInFolder(values.projectFolder, outputFile))
                 return kBuildPathFailure;
         }

@@ -70,7 +70,7 @@ int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_p
 {
     ScopedWaitCursor cursor(host);
     session.reset();
-    const std::string programFile = CombinePath(project.GetProjectDir(), project.GetOutputFilePath());
+    const std::string programFile = PathFromFolder(project.GetProjectDir(), project.GetOutputFilePath());
     if (!offerRebuild(host, project, programFile))
         return kDebugMapFailed;
 

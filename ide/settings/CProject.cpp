@@ -287,9 +287,14 @@ std::string CProject::GetOutputFilePath() const
     return base + "." + extension;
 }
 
+std::string CProject::GetTempFileNameOnly() const
+{
+    return IsNamed() ? settings.projectName + ".tmp" : ActiveDocumentStem() + "tmp";
+}
+
 std::string CProject::GetTempFileName() const
 {
-    std::string name = IsNamed() ? settings.projectName + ".tmp" : ActiveDocumentStem() + "tmp";
+    std::string name = GetTempFileNameOnly();
     if (settings.toolkit83Path == 0)
         return name;
     // A short name exists only for an existing file, so the file is made where the build

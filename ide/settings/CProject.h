@@ -82,6 +82,8 @@ public:
     // The temporary file of a build, made (empty) in the project folder when the toolkit
     // needs short paths, since only an existing file has one.
     std::string GetTempFileName() const;
+    // The same name, made nowhere: for judging where a build will write before anything runs.
+    std::string GetTempFileNameOnly() const;
     std::string GetToolkitDirForCommand() const;
     std::string GetRootDirForCommand() const;
     // The command that builds a source of that extension (without dot): the compile command

@@ -134,12 +134,41 @@ std::string CombinePath(const std::string& folder, const std::string& path)
     return platform::fullPath(joinFolder(folder, path));
 }
 
+std::string PathFromFolder(const std::string& folder, const std::string& path)
+{
+    const fs::path joined = !path.empty() && path[0] == '/' ? path : joinFolder(folder, path);
+    fs::path out;
+    for (const fs::path& step : joined)
+        if (!step.empty() && step != ".")
+            out /= step;
+    return out.empty() ? joined.string() : out.string();
+}
+
 std::string RealPath(const std::string& path)
 {
-    const std::string full = platform::fullPath(path);
+    if (path.empty())
+        return {};
+    // Not folded on the text first: "link/.." is where the link leads, one step up.
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(full, ec);
-    return ec ? full : real.string();
+    fs::path at = fs::absolute(path, ec);
+    if (ec)
+        return platform::fullPath(path);
+    // As many links as the system follows before it gives up (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || fs::exists(fs::status(at, ec)))
+            break;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const fs::path real = fs::weakly_canonical(at, ec);
+    if (ec)
+        return platform::fullPath(path);
+    std::string out = real.string();
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
 }
 
 bool LiesInFolder(const std::string& file, const std::string& folder)

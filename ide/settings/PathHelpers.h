@@ -33,9 +33,15 @@ std::string MakeRelativePath(const std::string& baseFolder, const std::string& t
 // folder/path in its full, normalised form ("." and ".." folded).
 std::string CombinePath(const std::string& folder, const std::string& path);
 
-// Where a path really leads: its full path worked out on the text, then every link of what
-// exists of it followed. Only for judging where a file lies; the paths the user sees and the
-// project stores stay as they are.
+// The path as a program started in the folder opens it: a full path as it stands, else the
+// path after the folder; only its "." steps are dropped, no ".." is folded (a ".." after a
+// link steps up from where the link leads, so only RealPath may work it out).
+std::string PathFromFolder(const std::string& folder, const std::string& path);
+// Where a path really leads, worked out as the system does when a program opens it to write:
+// every link followed in turn, a ".." stepping up from where the links before it led, and a
+// last name that is a link to nothing yet followed to the file that opening would make. Only
+// for judging where a file lies; the paths the user sees and the project stores stay as they
+// are.
 std::string RealPath(const std::string& path);
 // Whether a file lies in the folder or below it, judged on both real paths: a file reached
 // through a link in the folder that leads out of it lies outside.

@@ -729,22 +729,28 @@ TEST_F(BuildEngineTest, ALinkThatWritesAProgramOutsideTheProjectLeavesItsSideFil
 }
 
 // A folder of the project that is a link to a folder of the user's own is outside the
-// project: the real SDCC toolkit builds, and the user's folder is as it was, but for the
-// program when the project's output file lies there.
+// project, and so is a ".." after it, or a name that is a link leading out where a tool writes
+// beside an object or the link's output: the real SDCC toolkit builds, and the user's folder
+// is as it was, but for the program when the project's output file lies there; or the build
+// stops before any tool runs and says which name leads where.
 TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
 {
     struct Case {
-        const char* name;
+        std::string name;
         // Makes the links and the user's files, and changes the opened project.
         std::function<void(const fs::path& proj, const fs::path& mine, CProject& project)> setUp;
         int result;
-        // How the refusal's message begins, for the project's folder; none when the build runs.
-        std::function<std::string(const fs::path& proj)> refusalStart;
+        // The refusal's message, or how it begins; none when the build runs.
+        std::function<std::string(const fs::path& proj, const fs::path& mine)> refusalStart;
         std::vector<std::string> gained; // the files the user's folder gains
         std::string object; // where the object of the source behind the link goes, if any
     };
     const fs::path outsideSource = dir.write("lib/important.c", "int important(int a)\n{\n    return a + 1;\n}\n");
-    const Case cases[] = {
+    auto ownFiles = [](const fs::path& folder, std::initializer_list<const char*> names) {
+        for (const char* own : names)
+            testsupport::writeFile((folder / own).string(), std::string("my own ") + own + "\n");
+    };
+    std::vector<Case> cases = {
         {"a source folder that is a link",
          [&](const fs::path& proj, const fs::path& mine, CProject& project) {
              fs::copy_file(outsideSource, mine / "important.c");
@@ -759,21 +765,84 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
              ASSERT_EQ(project.AddSource(outsideSource.string(), true), 0);
          },
          kBuildPathFailure,
-         [&](const fs::path& proj) {
+         [&](const fs::path& proj, const fs::path&) {
              return "Building '" + outsideSource.string() + "' would write '" +
                     (proj / "outside-objects/2up/lib/important.rel").string() + "', which a link leads out of the project";
          },
          {}, ""},
         {"an output folder that is a link, with no output command",
-         [](const fs::path& proj, const fs::path& mine, CProject& project) {
-             for (const char* own : {"blinky.map", "blinky.mem", "blinky.lk", "blinky.cdb"})
-                 testsupport::writeFile((mine / own).string(), std::string("my own ") + own + "\n");
+         [&](const fs::path& proj, const fs::path& mine, CProject& project) {
+             ownFiles(mine, {"blinky.map", "blinky.mem", "blinky.lk", "blinky.cdb"});
              fs::create_directory_symlink(mine, proj / "outdir");
              project.settings.outputCommand = "";
              project.settings.outputFile = "./outdir/blinky.hex";
          },
          0, nullptr, {"blinky.hex"}, ""},
+        // The system takes the ".." from where the link leads: the user's folder above it.
+        {"a .. after a folder that is a link, with no output command",
+         [&](const fs::path& proj, const fs::path& mine, CProject& project) {
+             ownFiles(mine, {"blinky.map", "blinky.mem", "blinky.lk", "blinky.cdb", "blinky.omf"});
+             fs::create_directories(mine / "sub");
+             fs::create_directory_symlink(mine / "sub", proj / "linkdir");
+             project.settings.outputCommand = "";
+             project.settings.outputFile = "./linkdir/../blinky.hex";
+         },
+         0, nullptr, {"blinky.hex"}, ""},
+        {"a .. after a folder that is a link, to a file of another kind",
+         [&](const fs::path& proj, const fs::path& mine, CProject& project) {
+             ownFiles(mine, {"blinky.hex"});
+             fs::create_directories(mine / "sub");
+             fs::create_directory_symlink(mine / "sub", proj / "linkdir");
+             project.settings.outputFile = "./linkdir/../blinky.hex";
+         },
+         kBuildOutputError,
+         [](const fs::path&, const fs::path& mine) {
+             return "The output file '" + (fs::canonical(mine) / "blinky.hex").string() + "' is not an Intel HEX file";
+         },
+         {}, ""},
+        // An object that is a link leading out is no place for it: it goes where the objects of
+        // outside sources go, and its side files with it.
+        {"an object that is a link",
+         [&](const fs::path& proj, const fs::path& mine, CProject&) {
+             ownFiles(mine, {"blinky.rel"});
+             fs::create_symlink(mine / "blinky.rel", proj / "blinky.rel");
+         },
+         0, nullptr, {}, "outside-objects/0up/blinky.rel"},
     };
+    // Each file a tool of the kit writes beside an object or the link's output, standing in
+    // the project as a link to a file of the user's own (or to none yet, which writing it
+    // would make): the compiler's, the assembler's, the linker's.
+    struct SideFile {
+        const char* name;
+        const char* madeBy; // the source, or "" for the link
+        bool userHasIt;
+    };
+    const SideFile sideFiles[] = {
+        {"blinky.asm", "blinky.c", true}, {"blinky.lst", "blinky.c", true}, {"blinky.sym", "blinky.c", true},
+        {"blinky.adb", "blinky.c", true}, {"blinky.rst", "blinky.c", true}, {"led.lst", "led.asm", true},
+        {"led.sym", "led.asm", true},     {"led.rst", "led.asm", true},     {"blinky.map", "", true},
+        {"blinky.mem", "", true},         {"blinky.lk", "", true},          {"blinky.cdb", "", true},
+        {"blinky.omf", "", true},         {"blinky.tmp", "", true},         {"blinky.lst", "blinky.c", false},
+    };
+    for (const SideFile& side : sideFiles) {
+        const std::string target = side.userHasIt ? side.name : std::string("none-") + side.name;
+        cases.push_back(
+            {std::string(side.name) + " is a link out of the project" + (side.userHasIt ? "" : " to no file yet"),
+             [=](const fs::path& proj, const fs::path& mine, CProject&) {
+                 if (side.userHasIt)
+                     testsupport::writeFile((mine / target).string(), "my own " + target + "\n");
+                 fs::create_symlink(mine / target, proj / side.name);
+             },
+             kBuildPathFailure,
+             [=](const fs::path& proj, const fs::path& mine) {
+                 const std::string maker = *side.madeBy ? "Building '" + (proj / side.madeBy).string() + "'"
+                                                        : std::string("Linking the project");
+                 return maker + " would write '" + (proj / side.name).string() +
+                        "', which a link leads out of the project (to '" + (fs::canonical(mine) / target).string() +
+                        "'); the build does not write there. Nothing was built.";
+             },
+             {}, ""});
+    }
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -798,8 +867,10 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
         if (!c.refusalStart) {
             EXPECT_TRUE(host.messages.empty()) << ::testing::PrintToString(host.messages);
         } else {
-            ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].rfind(c.refusalStart(proj), 0), 0u) << host.messages[0];
+            // Every case runs, whatever the one before it did.
+            EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+            if (!host.messages.empty())
+                EXPECT_EQ(host.messages[0].rfind(c.refusalStart(proj, mine), 0), 0u) << host.messages[0];
             EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
         }
         if (!c.object.empty()) {

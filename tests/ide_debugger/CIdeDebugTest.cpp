@@ -418,10 +418,11 @@ TEST_F(DebugSessionTest, AMapInputThatIsNoRegularFileIsNamedAndNotRead)
     }
 }
 
-// The project's program in a folder of the user's own (named as it is, or through a folder
-// of the project that is a link to it), beside the user's own map and listing of its name and
-// debug files an earlier build left there: the session makes its map in the project, from
-// the program the link wrote there, runs, and leaves that folder as it was.
+// The project's program in a folder of the user's own (named as it is, through a folder of
+// the project that is a link to it, or by a ".." after a link to a folder below it), beside
+// the user's own map and listing of its name and debug files an earlier build left there: the
+// session makes its map in the project, from the program the link wrote there, runs, and
+// leaves that folder as it was.
 TEST_F(DebugSessionTest, AProgramOutsideTheProjectHasItsMapMadeInTheProject)
 {
     namespace fs = std::filesystem;
@@ -429,9 +430,11 @@ TEST_F(DebugSessionTest, AProgramOutsideTheProjectHasItsMapMadeInTheProject)
     auto contents = [&] {
         std::map<std::string, std::string> files;
         for (const fs::directory_entry& e : fs::directory_iterator(mine.path()))
-            files[e.path().filename().string()] = testsupport::readFile(e.path().string());
+            if (e.is_regular_file())
+                files[e.path().filename().string()] = testsupport::readFile(e.path().string());
         return files;
     };
+    fs::create_directories(mine.path() / "sub");
     fs::copy_file(blinky.file("blinky.hex"), mine.file("blinky.hex"));
     for (const char* left : {"blinky.cdb", "blinky.lk"})
         fs::copy_file(blinky.file(left), mine.file(left));
@@ -439,12 +442,14 @@ TEST_F(DebugSessionTest, AProgramOutsideTheProjectHasItsMapMadeInTheProject)
     mine.write("blinky_listing.rst", "my own listing\n");
     const auto before = contents();
     fs::create_directory_symlink(mine.path(), blinky.file("outdir"));
+    fs::create_directory_symlink(mine.path() / "sub", blinky.file("linkdir"));
     struct Case {
         const char* name;
         std::string outputFile;
     } cases[] = {
         {"a folder of the user's own", mine.file("blinky.hex")},
         {"a folder of the project that is a link to it", "./outdir/blinky.hex"},
+        {"a .. after a folder of the project that is a link below it", "./linkdir/../blinky.hex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,7 +79,7 @@ TEST(LiesInFolder, OnlyBelowTheFolder)
 }
 
 // Where a file lies is where the system writes it: links in its path are followed, those of
-// the folder too, while the path itself is worked out on its text first.
+// the folder too, and a ".." steps up from where the links before it lead.
 TEST(LiesInFolder, JudgesTheRealPathsOfLinks)
 {
     TempDir dir;
@@ -92,6 +92,10 @@ TEST(LiesInFolder, JudgesTheRealPathsOfLinks)
     fs::create_directory_symlink(dir.file("proj/src"), dir.file("proj/inner"));
     fs::create_symlink(dir.file("mine/important.c"), dir.file("proj/linked.c"));
     fs::create_directory_symlink(proj, dir.file("alias"));
+    fs::create_directories(dir.file("mine/sub"));
+    fs::create_directory_symlink(dir.file("mine/sub"), dir.file("proj/subdir"));
+    fs::create_symlink(dir.file("mine/none.lst"), dir.file("proj/dangling.lst"));
+    fs::create_symlink("dangling.lst", dir.file("proj/chained.lst"));
     struct Case {
         const char* name;
         std::string file, folder;
@@ -103,11 +107,35 @@ TEST(LiesInFolder, JudgesTheRealPathsOfLinks)
         {"a link that stays inside", proj + "/inner/x.rel", proj, true},
         {"the folder reached through a link", proj + "/main.c", dir.file("alias"), true},
         {"the file reached through a link to the folder", dir.file("alias/main.c"), proj, true},
-        {"the link's own folder, not where it leads", proj + "/linkdir/../main.c", proj, true},
+        {"a .. after a link, from where the link leads", proj + "/linkdir/../main.c", proj, false},
+        {"a .. after a link to a folder below the user's", proj + "/subdir/../blinky.hex", proj, false},
+        {"a .. after a link that stays inside", proj + "/inner/../main.c", proj, true},
+        {"a link to no file yet, which writing it would make", proj + "/dangling.lst", proj, false},
+        {"a link to a link to no file yet", proj + "/chained.lst", proj, false},
         {"a file of the folder a link leads to", mine + "/important.c", proj + "/linkdir", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiesInFolder(c.file, c.folder), c.inside) << c.name;
+}
+
+// The path a program started in the folder opens, untouched where the system would read it
+// otherwise than its text: only "." steps go.
+TEST(PathFromFolder, JoinsWithoutFoldingDotDot)
+{
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"/p/", "blinky.hex", "/p/blinky.hex"},
+        {"/p", "blinky.hex", "/p/blinky.hex"},
+        {"/p/", "./linkdir/../blinky.hex", "/p/linkdir/../blinky.hex"},
+        {"/p/", "../out/blinky.hex", "/p/../out/blinky.hex"},
+        {"/p/", "/out/./blinky.hex", "/out/blinky.hex"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathFromFolder(c.folder, c.path), c.joined) << c.folder << " + " << c.path;
 }
 
 TEST(PathParts, SplitFolderNameAndExtension)

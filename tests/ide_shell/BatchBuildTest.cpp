@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,8 +124,9 @@ TEST_F(BatchBuildTest, ProjectThatCannotBeOpenedIsShownAndReported)
     EXPECT_EQ(testsupport::readFile(report), rule + "\nError opening the project.\nPath: " + bad + "\n" + rule + "\n\n");
 }
 
-// A report path that cannot be opened, or that is there and is no regular file (a named pipe
-// no one reads would block the program for ever), ends the program before anything is built.
+// A report path that cannot be opened for writing at once, or that takes no report (a folder;
+// a named pipe no one reads would hold the program for ever), ends the program before
+// anything is built.
 TEST_F(BatchBuildTest, ReportFileThatCannotBeOpenedEndsTheProgram)
 {
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
@@ -134,9 +136,8 @@ TEST_F(BatchBuildTest, ReportFileThatCannotBeOpenedEndsTheProgram)
         std::string path, description;
     } cases[] = {
         {dir.file("no such folder/report.txt"), "All or part of the path is invalid."},
-        {dir.file("pipe"), refused + "a named pipe (FIFO), not a regular file."},
-        {dir.file("folder"), refused + "a folder, not a regular file."},
-        {"/dev/null", refused + "a character device, not a regular file."},
+        {dir.file("pipe"), refused + "a named pipe (FIFO) that no program reads."},
+        {dir.file("folder"), refused + "a folder."},
     };
     for (const auto& c : cases) {
         platform::MessageBoxAnswerer caseBoxes;
@@ -145,6 +146,56 @@ TEST_F(BatchBuildTest, ReportFileThatCannotBeOpenedEndsTheProgram)
                                                           "\nError Description: " + c.description +
                                                           "\n\nProgram will be terminate."});
         EXPECT_FALSE(fs::exists(dir.path() / "blinky/blinky.rel")) << c.path;
+    }
+}
+
+// Whatever opens for writing at once takes the report, as a script that pipes it on or throws
+// it away expects: /dev/null, a named pipe with a reader, an unnamed pipe through /dev/fd.
+TEST_F(BatchBuildTest, ReportGoesToAnythingThatTakesIt)
+{
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    // The report's path, and the ends of a pipe the test holds (-1 for none): the reader, which
+    // never waits, and a writing end that the path names.
+    struct Target {
+        std::string path;
+        int reader = -1, writer = -1;
+    };
+    struct Case {
+        const char* name;
+        std::function<Target()> open;
+    };
+    const Case cases[] = {
+        {"/dev/null", [] { return Target{"/dev/null"}; }},
+        {"a named pipe with a reader",
+         [&] { return Target{dir.file("pipe"), ::open(dir.file("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)}; }},
+        {"an unnamed pipe",
+         [] {
+             int ends[2] = {-1, -1};
+             if (::pipe2(ends, O_CLOEXEC) != 0 || ::fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0)
+                 return Target{};
+             return Target{"/dev/fd/" + std::to_string(ends[1]), ends[0], ends[1]};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "blinky");
+        testsupport::copyKitExample("blinky", dir.path() / "blinky");
+        platform::MessageBoxAnswerer caseBoxes;
+        const Target target = c.open();
+        ASSERT_FALSE(target.path.empty());
+        EXPECT_EQ(run({project, "/cmd=BUILD", "/out=" + target.path}), 0);
+        EXPECT_TRUE(caseBoxes.texts().empty()) << ::testing::PrintToString(caseBoxes.texts());
+        EXPECT_TRUE(fs::exists(dir.path() / "blinky/blinky.hex"));
+        if (target.reader >= 0) {
+            // The report is far smaller than a pipe holds, so it is all there.
+            std::string text(1 << 16, '\0');
+            const ssize_t n = ::read(target.reader, text.data(), text.size());
+            text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            EXPECT_EQ(text.rfind("Project path: " + project + "\nBuilding All: OK\n", 0), 0u) << text;
+        }
+        for (int end : {target.reader, target.writer})
+            if (end >= 0)
+                ::close(end);
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +36,8 @@ struct ProgramCase {
     bool errEmpty = false;
     // The size no file may grow beyond while the program runs; 0 for no limit.
     rlim_t fileSizeLimit = 0;
+    // Standard output is a pipe that the test reads, as in "ide ... | cat", not a file.
+    bool outToPipe = false;
 };
 
 class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
@@ -46,7 +50,7 @@ protected:
     }
 
     // Runs build/bin/ide with the arguments; a hang ends by the alarm (as a signal).
-    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit) const
+    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool outToPipe) const
     {
         const std::string program = (testsupport::binaryDir() / "bin/ide").string();
         auto dropped = [](const std::string& entry) {
@@ -60,9 +64,12 @@ protected:
             if (!dropped(*e))
                 env.emplace_back(*e);
         const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+        int pipeEnds[2] = {-1, -1};
+        if (outToPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return Outcome{-1000, "", "no pipe"};
         pid_t pid = fork();
         if (pid == 0) {
-            int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int o = outToPipe ? pipeEnds[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int in = ::open("/dev/null", O_RDONLY);
             if (o < 0 || e < 0 || in < 0)
@@ -89,8 +96,20 @@ protected:
             _exit(121);
         }
         Outcome outcome;
+        if (outToPipe) {
+            // Read to its end, which comes when the program has ended.
+            ::close(pipeEnds[1]);
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;)
+                if (n > 0)
+                    outcome.out.append(chunk, static_cast<size_t>(n));
+                else if (errno != EINTR)
+                    break;
+            ::close(pipeEnds[0]);
+        }
         outcome.status = testsupport::waitChild(pid);
-        outcome.out = testsupport::readFile(out);
+        if (!outToPipe)
+            outcome.out = testsupport::readFile(out);
         outcome.err = testsupport::readFile(err);
         return outcome;
     }
@@ -136,19 +155,35 @@ const ProgramCase kCases[] = {
      1, {">>>    Error building project.\n", "delay.c:4: syntax error: token -> '}' ; column 1\n",
          "Compiler/Assembler error.\n" + kRule + "\n\n\n"},
      {}},
-    {"report on a device is refused on stderr",
+    {"report on /dev/null is thrown away",
+     [](const testsupport::TempDir&, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/null"};
+     },
+     0, {}, {}, true},
+    {"report on /dev/stdout goes down the pipe",
+     [](const testsupport::TempDir&, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/stdout"};
+     },
+     0, {"Building All: OK\n=====================  Build Tab  =====================\n", "Generating 'blinky.hex'...\n"},
+     {}, true, 0, true},
+    {"report on a device that takes nothing is said on stderr",
      [](const testsupport::TempDir&, const std::string& p) {
          return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/full"};
      },
-     1, {}, {"Can't open file for output: /dev/full\nError Description: The file could not be accessed. It is a "
-             "character device, not a regular file.\n\nProgram will be terminate."}},
+     1, {}, {"Can't write to file for output: /dev/full\nError Description: The disk is full.\n"}},
     {"report on a named pipe no one reads is refused on stderr",
      [](const testsupport::TempDir& d, const std::string& p) {
          ::mkfifo(d.file("report.pipe").c_str(), 0600);
          return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("report.pipe")};
      },
-     1, {}, {"report.pipe\nError Description: The file could not be accessed. It is a named pipe (FIFO), not a "
-             "regular file.\n\nProgram will be terminate."}},
+     1, {}, {"report.pipe\nError Description: The file could not be accessed. It is a named pipe (FIFO) that no "
+             "program reads.\n\nProgram will be terminate."}},
+    {"report on a folder is refused on stderr",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("blinky")};
+     },
+     1, {}, {"blinky\nError Description: The file could not be accessed. It is a folder.\n\nProgram will be "
+             "terminate."}},
     {"error block on a report that can grow no more is said on stderr",
      [](const testsupport::TempDir& d, const std::string&) {
          d.write("report.txt", std::string(kReportLimit, '='));
@@ -173,7 +208,7 @@ TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
 {
     const ProgramCase& c = GetParam();
     ASSERT_TRUE(testsupport::builtInBin({"ide"}));
-    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit);
+    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit, c.outToPipe);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     for (const std::string& text : c.inOut)
         EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n--- stdout:\n" << outcome.out;
