@@ -147,12 +147,10 @@ int CDocManagerEx::AskOpenHexAs()
     return dialog.OpenAsDisassembly() ? kOpenHexAsDisassembly : kOpenHexAsText;
 }
 
-QStringList CDocManagerEx::FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected,
-                                      QString& defaultExtension)
+QStringList CDocManagerEx::FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected)
 {
     QStringList filters;
     selected.clear();
-    defaultExtension.clear();
     for (platform::DocTemplate* t : templates) {
         std::string name, extensions;
         if (!t->GetDocString(name, platform::DocTemplate::filterName) ||
@@ -163,10 +161,8 @@ QStringList CDocManagerEx::FilterList(const std::vector<platform::DocTemplate*>&
             patterns << QStringLiteral("*") + QString::fromStdString(ext);
         const QString filter = QString::fromStdString(name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                                QStringLiteral(")");
-        if (filters.isEmpty()) {
+        if (filters.isEmpty())
             selected = filter;
-            defaultExtension = QString::fromStdString(extensions).mid(1);
-        }
         filters << filter;
     }
     filters << QStringLiteral("All Files (*)");
@@ -178,8 +174,8 @@ CDocManagerEx::DialogStart CDocManagerEx::StartOfDialog(const std::string& propo
 {
     const std::string folder = GetFileFolder(proposed);
     if (!folder.empty())
-        return {folder, GetFileNameWithExt(proposed), false};
-    return {lastFolder, open ? proposed : proposed.substr(0, proposed.find(';')), !open};
+        return {folder, GetFileNameWithExt(proposed)};
+    return {lastFolder, open ? proposed : proposed.substr(0, proposed.find(';'))};
 }
 
 bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& title, bool open,
@@ -191,20 +187,17 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
     else
         for (const auto& each : GetTemplates())
             templates.push_back(each.get());
-    QString selected, defaultExtension;
-    const QStringList filters = FilterList(templates, selected, defaultExtension);
+    QString selected;
+    const QStringList filters = FilterList(templates, selected);
 
     CMultiExtFilterFileDialog dialog(DialogParent(), QString::fromStdString(title), open, open);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(selected);
     const DialogStart start = StartOfDialog(fileName, lastFolder_ ? lastFolder_() : std::string(), open);
-    // Several extensions make no one default; a save takes the first.
-    if (start.addExtension)
-        dialog.setDefaultSuffix(defaultExtension.section(QLatin1Char(';'), 0, 0));
     if (!start.folder.empty())
         dialog.setDirectory(QString::fromStdString(start.folder));
     if (!start.name.empty())
-        dialog.selectFile(QString::fromStdString(start.name));
+        dialog.ProposeName(QString::fromStdString(start.name));
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
         return false;
     fileName = dialog.ChosenFile().toStdString();

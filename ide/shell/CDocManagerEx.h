@@ -41,17 +41,16 @@ public:
     platform::Document* OpenDocumentFile(const std::string& path) override;
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open, platform::DocTemplate* t) override;
     // The dialog's filter list: each template's name with its patterns, then all files;
-    // selected: the filter of the first template with one (or of the given template).
-    static QStringList FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected,
-                                  QString& defaultExtension);
+    // selected: the filter of the first template with one (or of the given template). A save
+    // gives a name typed without an extension the first extension of the chosen filter.
+    static QStringList FilterList(const std::vector<platform::DocTemplate*>& templates, QString& selected);
     // Where the dialog starts and what its name box holds. A proposed path (the file of the
-    // document being saved) starts in its folder with its name as it stands. A bare name (a
-    // document never saved; a save cuts it at its first ";") or none starts in the project's
-    // last folder, and only then does a save add the filter's extension to a name without one.
+    // document being saved) starts in its folder with its name, which a save keeps as it
+    // stands. A bare name (a document never saved; a save cuts it at its first ";") or none
+    // starts in the project's last folder.
     struct DialogStart {
         std::string folder;
         std::string name;
-        bool addExtension;
     };
     static DialogStart StartOfDialog(const std::string& proposed, const std::string& lastFolder, bool open);
 

@@ -16,6 +16,7 @@
 #include "platform/Profile.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/DockLayout.h"
 #include "platform/ui/ToolWindows.h"
 #include "platform/ui/Document.h"
@@ -204,8 +205,10 @@ int CMainFrame::OnCreate()
         });
     placeBars(false);
 
-    // A bar the layout leaves floating, and any the user floats, stays drawn over the frame.
+    // A bar the layout leaves floating, and any the user floats, stays drawn over the frame;
+    // so does every dialog and question, wherever it was asked from.
     platform::keepToolWindowsOverWindow(*this);
+    platform::keepDialogsOverWindow(*this);
     const platform::Profile& profile = host_.GetProfile();
     ApplyControlBarsMask(false);
     platform::loadDockLayout(*this, profile, kBarState);

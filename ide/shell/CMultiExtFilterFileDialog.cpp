@@ -1,7 +1,8 @@
 #include "ide/shell/CMultiExtFilterFileDialog.h"
 
+#include "platform/ui/FileDialogNames.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace ide {
 
@@ -21,10 +22,8 @@ QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QStri
     QFileInfo typed(name);
     if (typed.exists() || typed.fileName().contains(QLatin1Char('.')))
         return name;
-    // The patterns of "Name (*.c *.h)": each "*.ext" without another "*".
-    QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(filter);
-    const QString patterns = m.hasMatch() ? m.captured(1) : filter;
-    for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts)) {
+    // Each "*.ext" of the filter without another "*".
+    for (const QString& pattern : platform::filterPatterns(filter)) {
         if (pattern.size() < 2 || pattern.mid(1).contains(QLatin1Char('*')))
             continue;
         const QString candidate = name + pattern.mid(1);
@@ -34,11 +33,34 @@ QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QStri
     return {};
 }
 
+void CMultiExtFilterFileDialog::ProposeName(const QString& name)
+{
+    proposed_ = name;
+    selectFile(name);
+}
+
 void CMultiExtFilterFileDialog::accept()
 {
     completed_.clear();
+    if (!bOpen_) {
+        // A name the user typed takes the extension of the chosen filter (of the first one
+        // when the chosen filter takes every file); the proposed one (the document's own
+        // file) is saved as it stands. The dialog's own handling then adds the extension and
+        // asks before it replaces the file so named.
+        setDefaultSuffix(QString());
+        const QStringList typed = selectedFiles();
+        QString extension;
+        if (typed.size() != 1 || QFileInfo(typed.front()).fileName() != proposed_) {
+            extension = platform::filterExtension(selectedNameFilter());
+            if (extension.isEmpty())
+                extension = platform::filterExtension(nameFilters().value(0));
+        }
+        setDefaultSuffix(extension);
+        QFileDialog::accept();
+        return;
+    }
     const QStringList files = selectedFiles();
-    if (!bOpen_ || files.size() != 1 || !defaultSuffix().isEmpty()) {
+    if (files.size() != 1 || !defaultSuffix().isEmpty()) {
         QFileDialog::accept();
         return;
     }

@@ -1,6 +1,8 @@
 // The file dialog of `ide`: in an open dialog, a name typed without an extension is
 // completed with the patterns of the selected filter ("main" with "*.c;*.h" opens main.c
-// when it exists, else main.h), before the dialog's own check that the file exists.
+// when it exists, else main.h), before the dialog's own check that the file exists; in a
+// save dialog it gets the extension of the chosen filter (of the first filter when the chosen
+// one takes every file), while the proposed name is kept as it stands (README stays README).
 #pragma once
 
 #include <QFileDialog>
@@ -13,6 +15,9 @@ public:
     // open: an open dialog (the file must exist when mustExist); else a save dialog.
     CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist);
 
+    // The name the dialog starts with in its name box.
+    void ProposeName(const QString& name);
+
     void accept() override;
     // The file chosen: the completed name, or the dialog's own selection.
     QString ChosenFile() const;
@@ -24,6 +29,7 @@ public:
 private:
     bool bOpen_;
     bool bMustExist_;
+    QString proposed_;
     QString completed_;
 };
 

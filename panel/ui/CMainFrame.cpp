@@ -6,6 +6,7 @@
 #include "panel/ui/ProgramInfo.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/DialogOwner.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,6 +36,8 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromLatin1(ProgramName));
     setCentralWidget(view_);
+    // Its dialogs and questions stay drawn over it, wherever they were asked from.
+    platform::keepDialogsOverWindow(*this);
     view_->setFocus();
     resize(640, 480);
     connect(view_, &CToolsView::titleChanged, this, &CMainFrame::SetTitle);

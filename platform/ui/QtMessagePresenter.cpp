@@ -1,5 +1,7 @@
 #include "platform/ui/QtMessagePresenter.h"
 
+#include "platform/ui/DialogOwner.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -103,7 +105,9 @@ int QtMessagePresenter::show(const MessageBoxRequest& request)
 
     const QString caption = request.caption.empty() ? QApplication::applicationName()
                                                     : QString::fromStdString(request.caption);
-    QMessageBox box(icon, caption, QString::fromStdString(request.text), buttons, QApplication::activeWindow());
+    // Over the window it belongs to, whatever has the focus: the question may come from a
+    // folder watcher, a timer or a worker's message while another program is in front.
+    QMessageBox box(icon, caption, QString::fromStdString(request.text), buttons, dialogOwner());
     // A box is answered, not minimised or maximised: its title bar keeps the close button alone.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const int defIndex = static_cast<int>((request.style & MB_DEFMASK) >> 8);

@@ -26,7 +26,7 @@ public:
 
     bool installed() const { return installed_; }
 
-    // Shows the box on the calling (user-interface) thread over the active window.
+    // Shows the box on the calling (user-interface) thread over its owner (dialogOwner).
     static int show(const MessageBoxRequest& request);
 
 private:

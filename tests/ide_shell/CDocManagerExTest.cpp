@@ -87,8 +87,8 @@ TEST_F(DocManager, TheFiltersNameEveryTemplateAndTheFirstIsChosen)
     std::vector<platform::DocTemplate*> templates;
     for (const auto& t : manager.GetTemplates())
         templates.push_back(t.get());
-    QString selected, defaultExtension;
-    QStringList filters = CDocManagerEx::FilterList(templates, selected, defaultExtension);
+    QString selected;
+    QStringList filters = CDocManagerEx::FilterList(templates, selected);
     EXPECT_EQ(filters.front(), "C/C++ Files (*.c *.cpp *.cxx *.h *.hpp)");
     EXPECT_EQ(filters.back(), "All Files (*)");
     EXPECT_EQ(selected, filters.front());

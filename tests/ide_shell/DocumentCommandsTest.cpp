@@ -239,22 +239,31 @@ TEST_F(DocumentCommandsTest, EnterOnTheOverwriteQuestionOfFileNewKeepsTheFile)
 }
 
 // File > Save As on a document with a file proposes that file in its folder, whatever folder
-// a dialog used last, and Enter writes it there (after the dialog's replace question); only
-// a document never saved is offered the filter's extension, in the last folder.
+// a dialog used last, and Enter writes it there as it stands (after the dialog's replace
+// question); a document never saved is proposed with the filter's extension, in the last
+// folder. A name typed without an extension gets the chosen filter's (the first filter's
+// when the chosen one takes every file).
 TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFileInItsFolder)
 {
     struct Case {
         const char* file;     // the document's file in src/, null for a document never saved
         const char* proposed; // the name box when the dialog shows
         const char* typed;    // typed over it before Enter, null for none
+        const char* filter;   // the filter chosen before Enter, null for the one shown
         const char* written;  // the file Enter saves, in src/ or last/
     };
     const Case cases[] = {
-        {"big.c", "big.c", nullptr, "src/big.c"},
-        {"README", "README", nullptr, "src/README"},
-        {"odd;name.c", "odd;name.c", nullptr, "src/odd;name.c"},
-        {nullptr, "C.c", nullptr, "last/C.c"},
-        {nullptr, "C.c", "blink", "last/blink.c"},
+        {"big.c", "big.c", nullptr, nullptr, "src/big.c"},
+        {"README", "README", nullptr, nullptr, "src/README"},
+        {"odd;name.c", "odd;name.c", nullptr, nullptr, "src/odd;name.c"},
+        {nullptr, "C.c", nullptr, nullptr, "last/C.c"},
+        {nullptr, "C.c", "blink", nullptr, "last/blink.c"},
+        {"blinky.c", "blinky.c", "copy", nullptr, "src/copy.c"},
+        {"README", "README", "notes", nullptr, "src/notes.c"},
+        {"p.asm", "p.asm", "copy", nullptr, "src/copy.asm"},
+        {"p.asm", "p.asm", "copy.s", nullptr, "src/copy.s"},
+        {"blinky.c", "blinky.c", "other", "All Files (*)", "src/other.c"},
+        {"blinky.c", "blinky.c", "blinky", nullptr, "src/blinky.c"},
     };
     const std::string last = dir.file("last");
     std::filesystem::create_directories(last);
@@ -295,6 +304,8 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFileInItsFolder)
             shownFolder = dialog.directory().absolutePath();
             if (c.typed)
                 retype(name, c.typed);
+            if (c.filter)
+                dialog.selectNameFilter(c.filter);
             // Asked only over an existing file, and only while the file dialog is open.
             whenShown<QMessageBox>(
                 [&](QMessageBox& box) {
