@@ -4,7 +4,7 @@
 
 namespace platform {
 
-LongWaitNotice::LongWaitNotice(std::source_location where, std::chrono::steady_clock::duration after)
+LongWaitNotice::LongWaitNotice(WaitPlace where, std::chrono::steady_clock::duration after)
     : where_(where), deadline_(std::chrono::steady_clock::now() + after)
 {
 }
@@ -14,8 +14,8 @@ void LongWaitNotice::stillWaiting(const std::function<std::string()>& seen)
     if (told_ || std::chrono::steady_clock::now() < deadline_)
         return;
     told_ = true;
-    std::string line = std::string(where_.file_name()) + ":" + std::to_string(where_.line()) +
-                       ": still waiting, in " + where_.function_name();
+    std::string line = std::string(where_.file) + ":" + std::to_string(where_.line) + ": still waiting, in " +
+                       where_.function;
     if (seen)
         line += "; it sees: " + seen();
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -45,7 +45,7 @@ void UiMessagePump::drain()
 }
 
 void UiMessagePump::pumpUntil(const std::function<bool()>& done, const std::function<std::string()>& seen,
-                              std::source_location where)
+                              WaitPlace where)
 {
     LongWaitNotice notice(where);
     while (!done()) {

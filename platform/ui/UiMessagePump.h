@@ -5,13 +5,13 @@
 // after the QApplication, for as long as the loop runs.
 #pragma once
 
+#include "platform/LongWaitNotice.h"
 #include "platform/Messages.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 
 namespace platform {
@@ -31,7 +31,7 @@ public:
     // `done`, so that giving up is never mistaken for the thing waited for. A wait that lasts
     // long says once on stderr where it waits and, when `seen` is given, what it sees.
     static void pumpUntil(const std::function<bool()>& done, const std::function<std::string()>& seen = {},
-                          std::source_location where = std::source_location::current());
+                          WaitPlace where = {});
 
 private slots:
     void drain();

@@ -28,7 +28,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <source_location>
 #include <string>
 
 namespace ide {
@@ -42,7 +41,7 @@ protected:
         ASSERT_TRUE(testsupport::builtInBin({"libsdccmap.so", "libsim51.so"}));
     }
     // The worker is idle and its done message handled.
-    static bool settle(CIdeApp& app, std::source_location where = std::source_location::current())
+    static bool settle(CIdeApp& app, platform::WaitPlace where = {})
     {
         auto idle = [&] { return !app.GetDebugSession() || !app.GetDebugSession()->IsBusy(); };
         platform::UiMessagePump::pumpUntil(idle, [] { return std::string("the debug session still runs a command"); }, where);

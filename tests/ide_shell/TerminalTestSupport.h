@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string>
 
 #include <poll.h>
@@ -91,7 +90,7 @@ private:
 // Waits until the terminal window holds `part`; a wait that lasts long says what the window
 // shows instead, so that a test ended by its runner tells why.
 inline void waitUntilTerminalHolds(const ide::CTerminalBar& bar, const QString& part,
-                                   std::source_location where = std::source_location::current())
+                                   platform::WaitPlace where = {})
 {
     const auto shown = [&] { return bar.Edit()->toPlainText(); };
     platform::UiMessagePump::pumpUntil([&] { return shown().contains(part); },

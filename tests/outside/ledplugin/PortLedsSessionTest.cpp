@@ -69,7 +69,7 @@ protected:
     // Lets both threads work until the condition holds, however long that takes (QTest's
     // wait also runs the deferred deletions that take a window away); a long wait says where.
     static void waitFor(const std::function<bool()>& condition,
-                        std::source_location where = std::source_location::current())
+                        platform::WaitPlace where = {})
     {
         platform::LongWaitNotice notice(where);
         while (!condition()) {
