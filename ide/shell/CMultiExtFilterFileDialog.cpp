@@ -15,6 +15,10 @@ CMultiExtFilterFileDialog::CMultiExtFilterFileDialog(QWidget* parent, const QStr
     setFileMode(QFileDialog::AnyFile);
     if (!open)
         setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The file the dialog accepted, kept as it ends: read back afterwards, the dialog's view
+    // may already show something else (its folder, once the file list it watches was
+    // refreshed while a replace question stood open).
+    connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { accepted_ = file; });
 }
 
 QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QString& filter)
@@ -42,6 +46,7 @@ void CMultiExtFilterFileDialog::ProposeName(const QString& name)
 void CMultiExtFilterFileDialog::accept()
 {
     completed_.clear();
+    accepted_.clear();
     if (!bOpen_) {
         // A name the user typed takes the extension of the chosen filter (of the first one
         // when the chosen filter takes every file); the proposed one (the document's own
@@ -85,6 +90,8 @@ QString CMultiExtFilterFileDialog::ChosenFile() const
 {
     if (!completed_.isEmpty())
         return completed_;
+    if (!accepted_.isEmpty())
+        return accepted_;
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }

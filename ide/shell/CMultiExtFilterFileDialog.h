@@ -19,7 +19,8 @@ public:
     void ProposeName(const QString& name);
 
     void accept() override;
-    // The file chosen: the completed name, or the dialog's own selection.
+    // The file chosen: the completed name, else the one the dialog accepted, else its own
+    // selection.
     QString ChosenFile() const;
 
     // The completed name of a typed one: the name itself when it exists or has an
@@ -31,6 +32,7 @@ private:
     bool bMustExist_;
     QString proposed_;
     QString completed_;
+    QString accepted_;
 };
 
 } // namespace ide
