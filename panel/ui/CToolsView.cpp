@@ -5,6 +5,7 @@
 #include "panel/ui/CDlgProperties.h"
 #include "panel/ui/ProgramInfo.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/AcceptedFile.h"
 #include "platform/ui/CommandIds.h"
 
 #include <QFileDialog>
@@ -245,9 +246,10 @@ void CToolsView::OnFileSaveAs()
                        QString::fromLatin1(kShellFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("sh"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = platform::execForAcceptedFile(dialog);
+    if (file.isEmpty())
         return;
-    SaveAs(dialog.selectedFiles().first().toStdString());
+    SaveAs(file.toStdString());
 }
 
 void CToolsView::SaveAs(const std::string& chosenPath)

@@ -5,6 +5,7 @@
 #include "ide/settings/ui/FontChoice.h"
 #include "ide/settings/ui/IOptionsHost.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
+#include "platform/ui/AcceptedFile.h"
 #include "platform/ui/WholeValueEdit.h"
 
 #include <QCheckBox>
@@ -106,9 +107,10 @@ void COptionsTerminal::onBrowse()
     QFileDialog dialog(this, QString(), folder, QStringLiteral("Terminal Log files (*.log);;All Files (*.*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("log"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = platform::execForAcceptedFile(dialog);
+    if (file.isEmpty())
         return;
-    logPath_ = dialog.selectedFiles().front().toStdString();
+    logPath_ = file.toStdString();
     path_->setText(QString::fromStdString(logPath_));
 }
 
