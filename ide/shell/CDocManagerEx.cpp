@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/StringHelpers.h"
+#include "platform/ui/AcceptedFile.h"
 #include "platform/ui/Document.h"
 
 #include <QApplication>
@@ -198,9 +199,10 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         dialog.setDirectory(QString::fromStdString(start.folder));
     if (!start.name.empty())
         dialog.ProposeName(QString::fromStdString(start.name));
-    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty())
+    const QString chosen = platform::execForAcceptedFile(dialog);
+    if (chosen.isEmpty())
         return false;
-    fileName = dialog.ChosenFile().toStdString();
+    fileName = chosen.toStdString();
     if (lastFolder_) {
         const std::string folder = GetFileFolder(fileName);
         if (!folder.empty())

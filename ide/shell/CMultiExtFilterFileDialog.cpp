@@ -15,10 +15,6 @@ CMultiExtFilterFileDialog::CMultiExtFilterFileDialog(QWidget* parent, const QStr
     setFileMode(QFileDialog::AnyFile);
     if (!open)
         setOption(QFileDialog::DontConfirmOverwrite, false);
-    // The file the dialog accepted, kept as it ends: read back afterwards, the dialog's view
-    // may already show something else (its folder, once the file list it watches was
-    // refreshed while a replace question stood open).
-    connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { accepted_ = file; });
 }
 
 QString CMultiExtFilterFileDialog::CompleteName(const QString& name, const QString& filter)
@@ -45,8 +41,6 @@ void CMultiExtFilterFileDialog::ProposeName(const QString& name)
 
 void CMultiExtFilterFileDialog::accept()
 {
-    completed_.clear();
-    accepted_.clear();
     if (!bOpen_) {
         // A name the user typed takes the extension of the chosen filter (of the first one
         // when the chosen filter takes every file); the proposed one (the document's own
@@ -78,22 +72,14 @@ void CMultiExtFilterFileDialog::accept()
         return;
     }
     if (completed != files.front()) {
-        // The completed file exists: the dialog ends with it, whatever its own view shows.
-        completed_ = completed;
+        // The completed file exists: the dialog ends with it, whatever its own view shows, and
+        // tells it as its own acceptance does.
+        emit filesSelected({completed});
+        emit fileSelected(completed);
         QDialog::accept();
         return;
     }
     QFileDialog::accept();
-}
-
-QString CMultiExtFilterFileDialog::ChosenFile() const
-{
-    if (!completed_.isEmpty())
-        return completed_;
-    if (!accepted_.isEmpty())
-        return accepted_;
-    const QStringList files = selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
 }
 
 } // namespace ide

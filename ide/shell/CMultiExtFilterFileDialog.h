@@ -18,10 +18,9 @@ public:
     // The name the dialog starts with in its name box.
     void ProposeName(const QString& name);
 
+    // Ends the dialog with the file it chose, told through fileSelected (the completed name
+    // of an open dialog too): run it with platform::execForAcceptedFile.
     void accept() override;
-    // The file chosen: the completed name, else the one the dialog accepted, else its own
-    // selection.
-    QString ChosenFile() const;
 
     // The completed name of a typed one: the name itself when it exists or has an
     // extension, else the first name + pattern extension that exists, else empty.
@@ -31,8 +30,6 @@ private:
     bool bOpen_;
     bool bMustExist_;
     QString proposed_;
-    QString completed_;
-    QString accepted_;
 };
 
 } // namespace ide

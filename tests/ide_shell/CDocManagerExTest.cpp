@@ -212,13 +212,15 @@ TEST(MultiExtFilterFileDialog, ANameTypedWithoutExtensionOpensTheFileOfTheFilter
     CMultiExtFilterFileDialog dialog(nullptr, "Open", true, true);
     dialog.setNameFilters({"Sources (*.c *.h)", "All Files (*)"});
     dialog.setDirectory(QString::fromStdString(dir.str()));
+    QString chosen;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, [&chosen](const QString& file) { chosen = file; });
     dialog.show();
     auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(edit, nullptr);
     edit->setText("main");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.ChosenFile().toStdString(), dir.file("main.c"));
+    EXPECT_EQ(chosen.toStdString(), dir.file("main.c"));
 }
 
 } // namespace
