@@ -1,8 +1,10 @@
 // The source view on a real source document: the colouring its file's extension chooses
 // (the assembler's keywords from the kit's table) fixed by the first coloured line, the lazy
 // colouring after a keystroke, the context menu and its commands, Tab as blanks, the
-// line/column pane, Go to Line, a chosen follow-up word, and the Properties dialog.
+// line/column pane, Go to Line, lines that keep CR or LF characters of their own, a chosen
+// follow-up word, and the Properties dialog.
 #include "ide/editor/SourceLineParsers.h"
+#include "ide/editor/TextBlock.h"
 #include "ide/editor/ui/CGotoDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
@@ -17,11 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +227,107 @@ TEST_F(SourceViewTest, GoToLineMovesTheCaretAndStopsAtTheLastLine)
     view.ExecuteCommand(32796);
     EXPECT_EQ(view.GetCursorPos(), (TextPoint{0, 4}));
 }
+
+// Per cell of a row, '#' where something is drawn in the cell's middle and '.' where only
+// the background shows.
+std::string RowInk(CSourceView& view, int row, int cells)
+{
+    view.clearFocus(); // no caret over the cells
+    view.viewport()->repaint();
+    const QImage shot = view.viewport()->grab().toImage();
+    const int cw = view.GetCharWidth(), lh = view.GetLineHeight();
+    const QColor backgrounds[] = {view.GetColor(CLR_BACKGROUND), view.GetColor(CLR_BACKGROUND_END)};
+    std::string ink;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int left = CTextView::MARGIN_WIDTH + cell * cw;
+        bool drawn = false;
+        for (int x = left + cw / 4; x < left + cw - cw / 4 && !drawn; ++x)
+            for (int y = row * lh; y < (row + 1) * lh && !drawn; ++y)
+                drawn = std::find(std::begin(backgrounds), std::end(backgrounds), shot.pixelColor(x, y)) ==
+                        std::end(backgrounds);
+        ink += drawn ? '#' : '.';
+    }
+    return ink;
+}
+
+struct KeptLineEndCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines; // as loaded
+    std::string saved;              // after K typed at the start of line 2 and M at the start of line 3
+};
+void PrintTo(const KeptLineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class SourceViewKeptLineEnds : public SourceViewTest, public ::testing::WithParamInterface<KeptLineEndCase> {
+protected:
+    void GoToLine(CSourceView& view, int number)
+    {
+        AnswerGotoDialog(QString::number(number));
+        view.ExecuteCommand(32796);
+    }
+    // Each line of the view is its own row, from the top: every character of it, a CR or LF
+    // it keeps among them, is drawn in its own cell, and the cells after it are empty.
+    void ExpectOneRowPerLine(CSourceView& view)
+    {
+        ASSERT_EQ(view.GetTopLine(), 0);
+        for (int line = 0; line < view.GetLineCount(); ++line) {
+            const size_t length = view.GetLineChars(line).size();
+            EXPECT_EQ(RowInk(view, line, static_cast<int>(length) + 2), std::string(length, '#') + "..")
+                << "line " << line;
+        }
+    }
+};
+
+// Lines that keep a CR or LF of their own, as the file's line-end style leaves them: Ctrl+End
+// and Go to Line count the lines as the rows on screen show them, and an edit on them saves
+// the bytes the rows show, which read back as the same lines.
+TEST_P(SourceViewKeptLineEnds, AreNumberedPaintedAndSavedAlike)
+{
+    const KeptLineEndCase& c = GetParam();
+    CSourceView& view = Open("kept.c", c.bytes);
+    std::vector<std::string> lines;
+    for (int line = 0; line < view.GetLineCount(); ++line)
+        lines.emplace_back(view.GetLineChars(line));
+    ASSERT_EQ(lines, c.lines);
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    const std::string last = std::to_string(lines.size());
+    EXPECT_EQ(view.UpdateCommand(109).text.value_or(""),
+              "Ln " + last + ", Col " + std::to_string(lines.back().size() + 1));
+    for (int number = 1; number <= static_cast<int>(lines.size()); ++number) {
+        GoToLine(view, number);
+        EXPECT_EQ(view.GetCursorPos(), (TextPoint{0, number - 1}));
+        EXPECT_EQ(view.TextToClient(view.GetCursorPos()).y(), (number - 1) * view.GetLineHeight());
+    }
+    ExpectOneRowPerLine(view);
+
+    GoToLine(view, 2);
+    QTest::keyClicks(&view, "K");
+    GoToLine(view, 3);
+    QTest::keyClicks(&view, "M");
+    ExpectOneRowPerLine(view);
+    ASSERT_TRUE(docs.back()->DoFileSave());
+    EXPECT_EQ(testsupport::readFile(docs.back()->GetPathName()), c.saved);
+
+    std::vector<std::string> edited;
+    for (int line = 0; line < view.GetLineCount(); ++line)
+        edited.emplace_back(view.GetLineChars(line));
+    CSourceView& reopened = OpenPath(docs.back()->GetPathName());
+    std::vector<std::string> readBack;
+    for (int line = 0; line < reopened.GetLineCount(); ++line)
+        readBack.emplace_back(reopened.GetLineChars(line));
+    EXPECT_EQ(readBack, edited);
+}
+
+const KeptLineEndCase kKeptLineEnds[] = {
+    // The first line end decides the style: a CR that no LF follows makes the file MAC, and
+    // the LF of the CR LF after it starts the next line.
+    {"CrCrLfOnTheFirstLine", "x\r\r\ny\r\nz\r\n", {"x", "", "\ny", "\nz", "\n"}, "x\rK\rM\ny\r\nz\r\n"},
+    {"CrCrLfInDos", "d\r\nx\r\r\ny\r\nz\r\n", {"d", "x\r\r\ny", "z", ""}, "d\r\nKx\r\r\ny\r\nMz\r\n"},
+    {"LoneCrAndLfInDos", "a\r\nb\rc\r\n\nd\r\n", {"a", "b\rc", "\nd", ""}, "a\r\nKb\rc\r\nM\nd\r\n"},
+    {"CrInUnix", "a\nb\rc\n\r\n", {"a", "b\rc", "\r", ""}, "a\nKb\rc\nM\r\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, SourceViewKeptLineEnds, ::testing::ValuesIn(kKeptLineEnds), testsupport::CaseName{});
 
 TEST_F(SourceViewTest, AChosenWordGoesInAfterABlankAsOneUndoStep)
 {

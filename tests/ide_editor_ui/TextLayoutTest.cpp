@@ -39,3 +39,14 @@ TEST(TextLayout, ExpandTabsFromAColumn)
     EXPECT_EQ(ExpandTabs("a\tb", 1, 3, 1, 4), "   b");
     EXPECT_EQ(ExpandTabs("x\ty", 1, 2, 2, 4), "  "); // the tab is measured from its own column
 }
+
+// A CR or LF that a line keeps (a stray one in a DOS file, a CR in a UNIX file) is one
+// character in one cell, so it shows as a sign of its own and never breaks the row.
+TEST(TextLayout, ACrOrLfInALineShowsAsASignInItsCell)
+{
+    const std::string cr = "\xE2\x86\x90", lf = "\xE2\x86\x93"; // the arrows left and down
+    EXPECT_EQ(ExpandTabs("x\r\r\ny", 0, 5, 0, 4), "x" + cr + cr + lf + "y");
+    EXPECT_EQ(ExpandTabs("\nz", 0, 2, 0, 4), lf + "z");
+    EXPECT_EQ(ExpandTabs("\r\tb", 0, 3, 0, 4), cr + "   b"); // the tab stop still counts the CR's cell
+    EXPECT_EQ(ExpandedLength("x\r\r\ny", 4), 5);
+}

@@ -61,6 +61,10 @@ std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int s
         int nextColumn = Advance(line[static_cast<size_t>(i)], column, tabSize);
         if (line[static_cast<size_t>(i)] == '\t')
             out.append(static_cast<size_t>(nextColumn - column), ' ');
+        else if (line[static_cast<size_t>(i)] == '\r')
+            out += "\xE2\x86\x90"; // a CR the line keeps, which fonts draw as nothing, shows as a left arrow
+        else if (line[static_cast<size_t>(i)] == '\n')
+            out += "\xE2\x86\x93"; // and an LF as a down arrow: neither passes for a line end
         else if (next - i == 1 && static_cast<unsigned char>(line[static_cast<size_t>(i)]) >= 0x80)
             out += "\xEF\xBF\xBD"; // a byte that is no character of its own shows as one replacement sign
         else

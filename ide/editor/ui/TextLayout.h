@@ -1,7 +1,7 @@
 // How a line of text is laid out in character cells: each character (a UTF-8 sequence, or a
-// byte that is none) takes one cell, and tabs advance to the next multiple of
-// the tab size, counted from the line start. Conversions between character indexes and
-// expanded (display) columns, for painting, the caret, clicks and vertical moves.
+// byte that is none; a CR or LF inside a line too) takes one cell, and tabs advance to the
+// next multiple of the tab size, counted from the line start. Conversions between character
+// indexes and expanded (display) columns, for painting, the caret, clicks and vertical moves.
 #pragma once
 
 #include <string>
@@ -20,8 +20,9 @@ int CharIndexAtColumn(std::string_view line, int column, int tabSize);
 // The character boundary nearest to the display column, for moving between lines: a tab
 // that covers the column puts the caret before or after it, whichever is nearer.
 int NearestCharIndexAtColumn(std::string_view line, int column, int tabSize);
-// The characters from charIndex on with tabs turned into blanks up to each tab stop;
-// startColumn is the display column of charIndex.
+// The characters from charIndex on as they are shown: tabs turned into blanks up to each
+// tab stop, a CR or LF inside the line as an arrow in its one cell, a byte that is no UTF-8
+// character as a replacement sign; startColumn is the display column of charIndex.
 std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int startColumn, int tabSize);
 
 } // namespace ide
