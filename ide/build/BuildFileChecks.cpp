@@ -1,6 +1,7 @@
 #include "ide/build/BuildFileChecks.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "platform/FileHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace ide {
 
@@ -123,7 +125,7 @@ std::vector<std::string> FilesBesideObject(const std::string& object, const std:
 
 std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput)
 {
-    return namedAfter(linkOutput, {"map", "mem", "lk", "cdb", "omf"}, "");
+    return namedAfter(linkOutput, {"map", "mem", "lk", "cdb", "omf", "ihx"}, "");
 }
 
 std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder)
@@ -138,16 +140,27 @@ std::string FindProductOutsideProject(const std::vector<BuildProduct>& products,
     return {};
 }
 
+std::string FindProductThatIsNoFile(const std::vector<BuildProduct>& products)
+{
+    for (const BuildProduct& product : products) {
+        struct stat st {};
+        if (::stat(product.path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+            continue;
+        return producer(product) + " would write " + inQuotes(product.path) + ", which is " +
+               platform::nonFileKindName(st.st_mode) + ", not a regular file; the build writes only regular files. "
+               "Nothing was built.";
+    }
+    return {};
+}
+
 std::string FindOutputOfAnotherKind(const std::string& outputPath, const std::string& outputExtension)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(outputPath, ec);
-    if (ec || !fs::exists(status))
+    struct stat st {};
+    if (::stat(outputPath.c_str(), &st) != 0)
         return {};
-    if (!fs::is_regular_file(status))
-        return "The output file " + inQuotes(outputPath) +
-               " is not a regular file (a FIFO, a device or a folder); the build does not write over it. "
-               "Nothing was built.";
+    if (!S_ISREG(st.st_mode))
+        return "The output file " + inQuotes(outputPath) + " is " + platform::nonFileKindName(st.st_mode) +
+               ", not a regular file; the build does not write over it. Nothing was built.";
     OutputKind kind = kindNamedBy(fs::path(outputPath).extension().string());
     if (kind == OutputKind::Unknown)
         kind = kindNamedBy(outputExtension);

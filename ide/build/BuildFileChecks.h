@@ -45,7 +45,8 @@ std::string ObjectFilePath(const std::string& source, const std::string& project
 // extension of the assembler text).
 std::vector<std::string> FilesBesideObject(const std::string& object, const std::string& source);
 // The files SDCC's linker writes beside the file it links, named after it: the map, the
-// memory summary, the link script, the debug records and the OMF image.
+// memory summary, the link script, the debug records, the OMF image, and the Intel HEX image
+// that it writes first and then renames onto the link's output.
 std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput);
 
 // The message naming the first of the products, all of whose places are in the project, that
@@ -54,6 +55,12 @@ std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput);
 // leading out or lies after one and a "..". "" when every product lies in the folder. The
 // program file is no such product: it may lie anywhere.
 std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder);
+
+// The message naming the first of the products that stands there as something no tool can
+// write as a file, and what it is: a FIFO (the tool would wait for a reader for ever), a
+// socket or a device; links are followed. "" when each is a regular file, absent, or a
+// folder, which the tool refuses with its own error.
+std::string FindProductThatIsNoFile(const std::vector<BuildProduct>& products);
 
 // The message naming an existing output file that the build must not write over: one that
 // is no regular file, or one that is not of the kind the build writes: Intel HEX for the

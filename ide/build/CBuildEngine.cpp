@@ -204,8 +204,9 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
         return refuse(message, kBuildNoFiles);
     const std::string folder = project.GetProjectDir();
     std::vector<BuildProduct> products;
-    // Besides the products, every file a tool writes beside them: each must stay in the
-    // project, and any of those names may already stand there as a link leading out.
+    // Besides the products, every file a tool writes beside them or renames onto them: each
+    // must stay in the project, and any of those names may already stand there as a link
+    // leading out or as a FIFO.
     std::vector<BuildProduct> inProject;
     const std::string asmExtension = project.GetAsmExtension();
     for (const std::string& source : toBuild) {
@@ -230,6 +231,9 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     if (project.IsNamed())
         if (std::string message = FindProductOutsideProject(inProject, folder); !message.empty())
             return refuse(message, kBuildPathFailure);
+    // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
+    if (std::string message = FindProductThatIsNoFile(inProject); !message.empty())
+        return refuse(message, kBuildPathFailure);
     if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty()) {
         // Where the tool will write, named as such: a ".." after a link is where it leads.

@@ -10,6 +10,7 @@
 #include "ide/build/IBuildDocuments.h"
 #include "ide/build/IBuildOutputSink.h"
 #include "ide/build/ProcessRunner.h"
+#include "platform/Registry.h"
 
 #include "tests/common/TestSupport.h"
 
@@ -18,7 +19,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace ide;
 
@@ -633,9 +638,15 @@ TEST(BuildFileChecksTest, AnExistingOutputFileMustBeOfTheKindTheBuildWrites)
         {"HEX where ELF is written", dir.write("b.elf", hex), "hex", notOfKind(dir.file("b.elf"), "ELF")},
         {"a folder", dir.file("folder.hex"), "hex",
          "The output file '" + dir.file("folder.hex") +
-             "' is not a regular file (a FIFO, a device or a folder); the build does not write over it. Nothing was "
-             "built."},
+             "' is a folder, not a regular file; the build does not write over it. Nothing was built."},
+        {"a FIFO", dir.file("pipe.hex"), "hex",
+         "The output file '" + dir.file("pipe.hex") +
+             "' is a named pipe (FIFO), not a regular file; the build does not write over it. Nothing was built."},
+        {"a device", "/dev/null", "hex",
+         "The output file '/dev/null' is a character device, not a regular file; the build does not write over it. "
+         "Nothing was built."},
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.hex").c_str(), 0600), 0);
     for (const Case& c : cases)
         EXPECT_EQ(FindOutputOfAnotherKind(c.path, c.outputExtension), c.message) << c.name;
 }
@@ -822,7 +833,8 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
         {"blinky.adb", "blinky.c", true}, {"blinky.rst", "blinky.c", true}, {"led.lst", "led.asm", true},
         {"led.sym", "led.asm", true},     {"led.rst", "led.asm", true},     {"blinky.map", "", true},
         {"blinky.mem", "", true},         {"blinky.lk", "", true},          {"blinky.cdb", "", true},
-        {"blinky.omf", "", true},         {"blinky.tmp", "", true},         {"blinky.lst", "blinky.c", false},
+        {"blinky.omf", "", true},         {"blinky.tmp", "", true},         {"blinky.ihx", "", true},
+        {"blinky.lst", "blinky.c", false},
     };
     for (const SideFile& side : sideFiles) {
         const std::string target = side.userHasIt ? side.name : std::string("none-") + side.name;
@@ -875,6 +887,176 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
         }
         if (!c.object.empty()) {
             EXPECT_TRUE(fs::is_regular_file(proj / c.object)) << c.object;
+        }
+    }
+}
+
+TEST(BuildFileChecksTest, AToolWritesOnlyWhereARegularFileOrNothingStands)
+{
+    testsupport::TempDir dir;
+    const std::string p = dir.str();
+    ASSERT_EQ(::mkfifo(dir.file("pipe.sym").c_str(), 0600), 0);
+    fs::create_symlink(dir.file("pipe.sym"), dir.path() / "to-pipe.lst");
+    fs::create_directory(dir.path() / "folder.map");
+    // A socket stands in the file system while its descriptor is open.
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket.cdb");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    auto refusal = [](const std::string& maker, const std::string& path, const char* kind) {
+        return maker + " would write '" + path + "', which is " + kind +
+               ", not a regular file; the build writes only regular files. Nothing was built.";
+    };
+    struct Case {
+        const char* name;
+        std::vector<BuildProduct> products;
+        std::string message;
+    } cases[] = {
+        {"absent, a regular file, a folder (the tool's own error)",
+         {{p + "/gone.rel", p + "/gone.c"}, {dir.write("old.rel", "old"), p + "/old.c"}, {p + "/folder.map", ""}}, ""},
+        {"a FIFO", {{p + "/gone.rel", p + "/a.c"}, {p + "/pipe.sym", p + "/a.c"}},
+         refusal("Building '" + p + "/a.c'", p + "/pipe.sym", "a named pipe (FIFO)")},
+        {"a link to a FIFO", {{p + "/to-pipe.lst", p + "/a.c"}},
+         refusal("Building '" + p + "/a.c'", p + "/to-pipe.lst", "a named pipe (FIFO)")},
+        {"a socket", {{socketPath, ""}}, refusal("Linking the project", socketPath, "a socket")},
+        {"a device", {{"/dev/null", ""}}, refusal("Linking the project", "/dev/null", "a character device")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindProductThatIsNoFile(c.products), c.message) << c.name;
+    ::close(listener);
+}
+
+namespace {
+
+// A project that a user starts from one of the kit's new-project templates (kit/bin/templates):
+// made with the toolkit's record of the kit's machine hive, the template its one source.
+struct KitTemplate {
+    const char* name;
+    const char* toolkit;
+    const char* templateFile;
+    const char* source;
+    const char* object;
+    // Every name the template's tools open for writing in the project, as a traced build of
+    // it shows them, ending with the program file.
+    std::vector<std::string> written;
+    // The names they write and then rename onto another (SDCC's linker its Intel HEX image).
+    std::vector<std::string> renamed;
+};
+
+const KitTemplate kKitTemplates[] = {
+    {"SDCC C", "SDCC 8051", "SDCC 8051/main.c", "main.c", "main.rel",
+     {"main.rel", "main.asm", "main.lst", "main.sym", "main.adb", "main.rst", "tpl.lk", "tpl.cdb", "tpl.map",
+      "tpl.mem", "tpl.omf", "tpl.tmp", "tpl.hex"},
+     {"tpl.ihx"}},
+    {"SDCC assembler", "SDCC 8051", "SDCC 8051/main.asm", "main.asm", "main.rel",
+     {"main.rel", "main.lst", "main.sym", "main.rst", "tpl.lk", "tpl.cdb", "tpl.map", "tpl.mem", "tpl.omf", "tpl.tmp",
+      "tpl.hex"},
+     {"tpl.ihx"}},
+    {"ARM C", "GNUARM Cortex-M", "GNUARM Cortex-M.c", "main.c", "main.o", {"main.o", "tpl.tmp", "tpl.hex"}, {}},
+};
+
+class KitTemplateBuildTest : public BuildEngineTest {
+protected:
+    KitTemplateBuildTest()
+    {
+        hives.useKitMachineHive();
+        platform::reloadRegistry();
+        toolkits.Load();
+    }
+    ~KitTemplateBuildTest() override { platform::reloadRegistry(); }
+
+    // The template's project in a folder of its own, opened as the build's project.
+    void makeProject(const KitTemplate& kit, const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        host.project = std::make_unique<CProject>();
+        ASSERT_EQ(host.project->CreateNew("Generic", "8051", "", "tpl", folder.string(), kit.toolkit, &toolkits), 0);
+        const fs::path source = folder / kit.source;
+        fs::copy_file(testsupport::sourceDir() / "kit/bin/templates" / kit.templateFile, source);
+        ASSERT_EQ(host.project->AddSource(source.string(), true), 0);
+        host.messages.clear();
+        host.pane.clear();
+    }
+
+    testsupport::ScopedHives hives;
+    COptions toolkits;
+};
+
+} // namespace
+
+// Each template builds with its real toolkit, and what its tools leave in the project is
+// what they were seen to write: the list the next test judges is the whole list.
+TEST_F(KitTemplateBuildTest, EachTemplateBuildsAndLeavesTheNamesItsToolsWrite)
+{
+    for (const KitTemplate& kit : kKitTemplates) {
+        SCOPED_TRACE(kit.name);
+        const fs::path proj = dir.path() / testsupport::testName(kit.name);
+        makeProject(kit, proj);
+        std::string downloadFile;
+        ASSERT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
+        std::set<std::string> left;
+        for (const fs::directory_entry& e : fs::directory_iterator(proj))
+            left.insert(e.path().filename().string());
+        std::set<std::string> expected(kit.written.begin(), kit.written.end());
+        expected.insert({"tpl.prj", kit.source});
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(testsupport::readFile((proj / "tpl.hex").string()).rfind(":", 0), 0u);
+    }
+}
+
+// Every name a template's tools write or rename onto, standing in the project as a link to a
+// file of the user's own, or as a FIFO: the build stops before any tool runs, names the file
+// (and where the link leads, or that it is a FIFO), and the user's file keeps its bytes. A
+// tool that opened the FIFO would wait for ever: the test would then end by its time limit.
+// An object that is a link out is no place for it: the build puts it where the objects of
+// outside sources go, and builds.
+TEST_F(KitTemplateBuildTest, NoNameAToolWritesMayBeALinkOutOrAFifo)
+{
+    int n = 0;
+    for (const KitTemplate& kit : kKitTemplates) {
+        std::vector<std::string> names = kit.written;
+        names.insert(names.end(), kit.renamed.begin(), kit.renamed.end());
+        for (const std::string& name : names) {
+            for (const bool fifo : {false, true}) {
+                // The program file may lie anywhere, also where a link of the project leads.
+                if (!fifo && name == "tpl.hex")
+                    continue;
+                SCOPED_TRACE(std::string(kit.name) + ": " + name + (fifo ? " is a FIFO" : " is a link out"));
+                const fs::path root = dir.path() / std::to_string(n++), proj = root / "proj", mine = root / "mine";
+                makeProject(kit, proj);
+                fs::create_directories(mine);
+                testsupport::writeFile((mine / "victim.hex").string(), "my own victim\n");
+                if (fifo)
+                    ASSERT_EQ(::mkfifo((proj / name).c_str(), 0600), 0);
+                else
+                    fs::create_symlink(mine / "victim.hex", proj / name);
+                const auto mineBefore = folderContents(mine), projectBefore = folderContents(proj);
+
+                std::string downloadFile;
+                if (!fifo && name == kit.object) {
+                    EXPECT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
+                    EXPECT_EQ(folderContents(mine), mineBefore);
+                    EXPECT_TRUE(fs::is_regular_file(proj / kOutsideObjectsFolder / "0up" / name));
+                    continue;
+                }
+                EXPECT_EQ(engine.BuildAll(downloadFile), fifo && name == "tpl.hex" ? kBuildOutputError : kBuildPathFailure);
+                ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+                const std::string& message = host.messages[0];
+                EXPECT_NE(message.find("'" + (proj / name).string() + "'"), std::string::npos) << message;
+                if (fifo)
+                    EXPECT_NE(message.find("is a named pipe (FIFO)"), std::string::npos) << message;
+                else
+                    EXPECT_NE(message.find("(to '" + (fs::canonical(mine) / "victim.hex").string() + "')"),
+                              std::string::npos)
+                        << message;
+                EXPECT_EQ(folderContents(mine), mineBefore);
+                EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
+                EXPECT_TRUE(fifo ? fs::is_fifo(proj / name) : fs::is_symlink(proj / name));
+            }
         }
     }
 }

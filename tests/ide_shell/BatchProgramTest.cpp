@@ -38,6 +38,8 @@ struct ProgramCase {
     rlim_t fileSizeLimit = 0;
     // Standard output is a pipe that the test reads, as in "ide ... | cat", not a file.
     bool outToPipe = false;
+    // What must hold of the files afterwards, if anything.
+    std::function<void(const testsupport::TempDir&)> check;
 };
 
 class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
@@ -134,6 +136,22 @@ std::string withOddSource(const testsupport::TempDir& dir, const std::string& pr
 }
 
 const std::string kRule(55, '=');
+const std::string kVictim = ":00000001FF\n";
+
+// A FIFO where a tool of the example's build writes: the build ends at once and names it.
+ProgramCase fifoWhereAToolWrites(const char* caseName, const char* name)
+{
+    return {caseName,
+            [name](const testsupport::TempDir& d, const std::string& p) {
+                ::mkfifo(d.file(std::string("blinky/") + name).c_str(), 0600);
+                return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+            },
+            1, {}, {std::string("/blinky/") + name + "'", "is a named pipe (FIFO), not a regular file", "Nothing was built."},
+            false, 0, false,
+            [](const testsupport::TempDir& d) {
+                EXPECT_FALSE(fs::exists(d.path() / "blinky/blinky.rel")) << "refused before any tool ran";
+            }};
+}
 // A report that has grown to the most the program may write into a file.
 constexpr rlim_t kReportLimit = 4096;
 
@@ -202,6 +220,22 @@ const ProgramCase kCases[] = {
          return std::vector<std::string>{withOddSource(d, p, "/dev/zero"), "/cmd=BUILD", "/out=" + d.file("r.txt")};
      },
      1, {}, {"The source '/dev/zero' is not a regular file"}},
+    // A tool that opened one of these would wait for a reader for ever.
+    fifoWhereAToolWrites("FIFO at a compile's symbols is refused by name", "delay.sym"),
+    fifoWhereAToolWrites("FIFO at the link's debug records is refused by name", "blinky.cdb"),
+    fifoWhereAToolWrites("FIFO at the program file is refused by name", "blinky.hex"),
+    {"linker image that is a link out of the project is refused, the outside file kept",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         d.write("out/victim.hex", kVictim);
+         fs::create_symlink("../out/victim.hex", d.path() / "blinky/blinky.ihx");
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+     },
+     1, {}, {"blinky.ihx', which a link leads out of the project (to '", "victim.hex'); the build does not write there."},
+     false, 0, false,
+     [](const testsupport::TempDir& d) {
+         EXPECT_EQ(testsupport::readFile(d.file("out/victim.hex")), kVictim);
+         EXPECT_FALSE(fs::exists(d.path() / "blinky/blinky.rel")) << "refused before any tool ran";
+     }},
 };
 
 TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
@@ -217,6 +251,8 @@ TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
     if (c.errEmpty)
         EXPECT_EQ(outcome.err, "");
     EXPECT_FALSE(fs::exists(dir.path() / "blinky/pipe.rel"));
+    if (c.check)
+        c.check(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchProgramTest, ::testing::ValuesIn(kCases), testsupport::CaseName());
