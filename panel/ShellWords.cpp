@@ -182,7 +182,9 @@ size_t ReadBackquoted(std::string_view s, size_t pos, bool inQuotes)
     return npos;
 }
 
-// $((...)): digits, names, operators and parameters only, its parentheses balanced.
+// From behind "$((" to behind its "))": numbers, names and parameters joined by the shell's
+// operators, its parentheses balanced; an expression the shell cannot read stops the script
+// where it is expanded.
 size_t ReadArithmetic(std::string_view s, size_t pos);
 
 // From the $ at pos to behind what it expands; a $ that opens nothing is a character.
@@ -244,29 +246,62 @@ size_t ReadDollar(std::string_view s, size_t pos, bool inQuotes)
 
 size_t ReadArithmetic(std::string_view s, size_t pos)
 {
+    static constexpr std::array<std::string_view, 31> operators = {
+        "<<=", ">>=", "&&", "||", "<<", ">>", "<=", ">=", "==", "!=", "*=", "/=", "%=", "+=", "-=", "&=",
+        "^=",  "|=",  "*",  "/",  "%",  "+",  "-",  "<",  ">",  "&",  "^",  "|",  "=",  "?",  ":"};
+    const size_t n = s.size();
     int depth = 0;
-    while (pos < s.size()) {
-        const char c = s[pos];
-        if (c == '(') {
-            ++depth;
+    int questions = 0; // "?" still waiting for their ":"
+    bool operand = true;
+    for (;;) {
+        while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
             ++pos;
-        } else if (c == ')') {
-            if (depth == 0)
-                return pos + 1 < s.size() && s[pos + 1] == ')' ? pos + 2 : npos;
-            --depth;
-            ++pos;
-        } else if (c == '$') {
-            pos = ReadDollar(s, pos, true);
-            if (pos == npos)
-                return npos;
-        } else if (IsNameStart(c) || IsDigit(c) || c == ' ' || c == '\t' ||
-                   std::string_view("+-*/%<>=!&|^~?:,").find(c) != npos) {
-            ++pos;
-        } else {
+        if (pos >= n)
             return npos;
+        const char c = s[pos];
+        if (operand) {
+            if (c == '(') {
+                ++depth;
+                ++pos;
+            } else if (c == '+' || c == '-' || c == '!' || c == '~') {
+                ++pos;
+            } else if (c == '$') {
+                if ((pos = ReadDollar(s, pos, true)) == npos)
+                    return npos;
+                operand = false;
+            } else if (IsNameStart(c)) {
+                while (pos < n && (IsNameStart(s[pos]) || IsDigit(s[pos])))
+                    ++pos;
+                operand = false;
+            } else if (IsDigit(c)) {
+                const bool hex = c == '0' && pos + 1 < n && (s[pos + 1] == 'x' || s[pos + 1] == 'X');
+                const size_t digits = pos += hex ? 2 : 0;
+                while (pos < n && (IsDigit(s[pos]) || (hex && std::string_view("abcdefABCDEF").find(s[pos]) != npos)))
+                    ++pos;
+                if (pos == digits || (pos < n && (IsNameStart(s[pos]) || IsDigit(s[pos]))))
+                    return npos;
+                operand = false;
+            } else {
+                return npos;
+            }
+            continue;
         }
+        if (c == ')') {
+            if (depth > 0) {
+                --depth;
+                ++pos;
+                continue;
+            }
+            return pos + 1 < n && s[pos + 1] == ')' && questions == 0 ? pos + 2 : npos;
+        }
+        auto op = std::find_if(operators.begin(), operators.end(),
+                               [&](std::string_view o) { return s.compare(pos, o.size(), o) == 0; });
+        if (op == operators.end() || (*op == ":" && questions == 0))
+            return npos;
+        questions += *op == "?" ? 1 : *op == ":" ? -1 : 0;
+        pos += op->size();
+        operand = true;
     }
-    return npos;
 }
 
 // From behind an opening double quote to behind the one that closes it.

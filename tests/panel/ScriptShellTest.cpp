@@ -604,12 +604,15 @@ TEST_F(ScriptShellTest, ShellTextIsSavedOnlyWhenTheShellReadsItAsOneWholeValue)
         {"U", "${HOME:x}", nullptr},
         {"U", "$(echo a |)", nullptr},
         {"U", "$(cat <<E)", nullptr},
+        {"U", "$((1+))", nullptr},
+        {"D", "$(())", nullptr},
         // What the shell reads whole is written as typed.
         {"D", "$HOME/ok:$(echo x)", "/h/ok:x"},
         {"PATH", "/opt/app/bin:$PATH:$HOME/bin", "/opt/app/bin:/usr/bin:/bin:/h/bin"},
         {"U", "$HOME:${HOME}:${NOPE:-x y}:${#HOME}:${HOME%/*}r", "/h:/h:x y:2:r"},
         {"U", "$(echo a b):`echo c`:$((1+2))", "a b:c:3"},
         {"U", "~/bin:~", "/h/bin:/h"},
+        {"D", "$((0x1F + 010 + -(2) ? 3 : 4))", "3"},
         {"U", "$(echo \"a)\")#$(echo ${HOME:-\")\"})", "a)#/h"},
         {"D", "`echo \\`echo n\\``:$(true; echo $(echo m) $( (echo s) && echo t))", "n:m s t"},
     };
