@@ -280,9 +280,9 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         std::optional<std::string> text = FormatExportLine(lines[line], *parsedLines[line], value);
         if (!text)
             return Fail(MAP_CANNOT_OPEN,
-                        FillText("The value of %s opens a quote or substitution that it does not close, so the "
-                                 "board's shell would read on into the lines after it; nothing was written.\nFull "
-                                 "Path: %s",
+                        FillText("The value of %s is shell text that the board's shell may not read as one whole "
+                                 "value (a quote, substitution or comment in it may run on past it, or a "
+                                 "substitution may not expand); nothing was written.\nFull Path: %s",
                                  {variable.name, path}));
         written[line] = std::move(*text);
         rewritten[line] = true;

@@ -359,7 +359,13 @@ std::optional<std::string> QuoteShellText(std::string_view text, ExportQuote quo
         out += '\\';
     if (open != context)
         return std::nullopt;
-    return quote == ExportQuote::Double ? "\"" + out + "\"" : out;
+    std::string word = quote == ExportQuote::Double ? "\"" + out + "\"" : out;
+    // The escapes above go where this panel's own reading of the line would end the word; the
+    // shell reads more (comments and case patterns in a $( ), what a backquote holds, a ${...}
+    // it cannot expand), and the word is written only when it is whole as the shell reads it.
+    if (!IsWholeShellWord(word))
+        return std::nullopt;
+    return word;
 }
 
 std::optional<std::string> FormatExportLine(std::string_view line, const ExportLine& parsed, std::string_view value)

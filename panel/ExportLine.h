@@ -63,8 +63,9 @@ bool HasLineBreak(std::string_view value);
 // Shell text written so that it stays the one word it was on its line, in the quoting asked
 // for (double quotes or none): what would end that word (a closing double quote; outside
 // quotes a blank or an operator) and a backslash that would take the character behind the
-// text are escaped, nothing else. Nothing when the text opens a quote or substitution that
-// it does not close: the shell would read on into the lines behind it.
+// text are escaped, nothing else. Nothing when the written word is not shown to be whole as
+// the shell reads it (IsWholeShellWord): a quote or substitution left open would make the
+// shell read on into the lines behind it, a comment in a $( ) hides its ")".
 std::optional<std::string> QuoteShellText(std::string_view text, ExportQuote quote);
 
 // The line with only the value's own characters replaced by the new value (and a "=" put

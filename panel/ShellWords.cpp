@@ -116,6 +116,420 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
     return n;
 }
 
+namespace {
+
+// The proof behind IsWholeShellWord. Each reader takes the text and the place just behind what
+// opened its construct and gives the place behind its end, or npos when it cannot show the
+// construct whole.
+
+// Where a word stands: among a command's words (a blank or an operator ends it), or in the
+// word of a ${NAME<op>word} (only "}" ends it), unquoted or inside double quotes.
+enum class WordIn { Command, Braces, BracesInQuotes };
+
+bool IsNameStart(char c)
+{
+    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsSpecialParameter(char c)
+{
+    return std::string_view("@*#?-$!").find(c) != npos;
+}
+
+// Words the shell takes as its grammar's own where a command's name would stand. Only those
+// of case are followed; any other means a compound command, which is not proved whole here.
+bool IsReservedWord(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 16> words = {"if",    "then", "else", "elif", "fi", "do",
+                                                               "done",  "while", "until", "for", "in", "{",
+                                                               "}",     "!",     "case", "esac"};
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+size_t ReadWord(std::string_view s, size_t pos, WordIn in);
+size_t ReadCommands(std::string_view s, size_t pos, bool toParenthesis);
+
+bool IsWholeCommandList(std::string_view s)
+{
+    return ReadCommands(s, 0, false) == s.size();
+}
+
+// From behind a backquote to behind the one that closes it. The shell takes a backslash there
+// away before $ ` \ (and " inside double quotes), and reads what is left as commands.
+size_t ReadBackquoted(std::string_view s, size_t pos, bool inQuotes)
+{
+    std::string commands;
+    for (; pos < s.size(); ++pos) {
+        const char c = s[pos];
+        if (c == '`')
+            return IsWholeCommandList(commands) ? pos + 1 : npos;
+        if (c == '\\') {
+            if (pos + 1 >= s.size())
+                return npos;
+            const char next = s[++pos];
+            if (!(next == '$' || next == '`' || next == '\\' || (inQuotes && next == '"')))
+                commands += '\\';
+            commands += next;
+        } else {
+            commands += c;
+        }
+    }
+    return npos;
+}
+
+// From behind "$((" to behind its "))": numbers, names and parameters joined by the shell's
+// operators, its parentheses balanced; an expression the shell cannot read stops the script
+// where it is expanded.
+size_t ReadArithmetic(std::string_view s, size_t pos);
+
+// From the $ at pos to behind what it expands; a $ that opens nothing is a character.
+size_t ReadDollar(std::string_view s, size_t pos, bool inQuotes)
+{
+    const size_t n = s.size();
+    size_t p = pos + 1;
+    if (p >= n)
+        return p;
+    const char c = s[p];
+    if (c == '(')
+        return p + 1 < n && s[p + 1] == '(' ? ReadArithmetic(s, p + 2) : ReadCommands(s, p + 1, true);
+    if (IsNameStart(c)) {
+        while (p < n && (IsNameStart(s[p]) || IsDigit(s[p])))
+            ++p;
+        return p;
+    }
+    if (IsDigit(c) || IsSpecialParameter(c))
+        return p + 1;
+    if (c != '{')
+        return p;
+    // ${#}, ${#NAME}: a count; else a parameter, then "}" or an operator and its word.
+    ++p;
+    auto parameterEnd = [&](size_t at, bool special) {
+        if (at < n && IsNameStart(s[at])) {
+            while (at < n && (IsNameStart(s[at]) || IsDigit(s[at])))
+                ++at;
+            return at;
+        }
+        if (at < n && IsDigit(s[at])) {
+            while (at < n && IsDigit(s[at]))
+                ++at;
+            return at;
+        }
+        return special && at < n && IsSpecialParameter(s[at]) ? at + 1 : npos;
+    };
+    if (p < n && s[p] == '#') {
+        if (p + 1 < n && s[p + 1] == '}')
+            return p + 2;
+        const size_t end = parameterEnd(p + 1, false);
+        return end < n && s[end] == '}' ? end + 1 : npos;
+    }
+    p = parameterEnd(p, true);
+    if (p >= n)
+        return npos;
+    if (s[p] == '}')
+        return p + 1;
+    if (s[p] == ':' && p + 1 < n && std::string_view("-=?+").find(s[p + 1]) != npos)
+        p += 2;
+    else if (std::string_view("-=?+").find(s[p]) != npos)
+        p += 1;
+    else if (s[p] == '%' || s[p] == '#')
+        p += p + 1 < n && s[p + 1] == s[p] ? 2 : 1;
+    else
+        return npos;
+    const size_t end = ReadWord(s, p, inQuotes ? WordIn::BracesInQuotes : WordIn::Braces);
+    return end < n && s[end] == '}' ? end + 1 : npos;
+}
+
+size_t ReadArithmetic(std::string_view s, size_t pos)
+{
+    static constexpr std::array<std::string_view, 31> operators = {
+        "<<=", ">>=", "&&", "||", "<<", ">>", "<=", ">=", "==", "!=", "*=", "/=", "%=", "+=", "-=", "&=",
+        "^=",  "|=",  "*",  "/",  "%",  "+",  "-",  "<",  ">",  "&",  "^",  "|",  "=",  "?",  ":"};
+    const size_t n = s.size();
+    int depth = 0;
+    int questions = 0; // "?" still waiting for their ":"
+    bool operand = true;
+    for (;;) {
+        while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
+            ++pos;
+        if (pos >= n)
+            return npos;
+        const char c = s[pos];
+        if (operand) {
+            if (c == '(') {
+                ++depth;
+                ++pos;
+            } else if (c == '+' || c == '-' || c == '!' || c == '~') {
+                ++pos;
+            } else if (c == '$') {
+                if ((pos = ReadDollar(s, pos, true)) == npos)
+                    return npos;
+                operand = false;
+            } else if (IsNameStart(c)) {
+                while (pos < n && (IsNameStart(s[pos]) || IsDigit(s[pos])))
+                    ++pos;
+                operand = false;
+            } else if (IsDigit(c)) {
+                const bool hex = c == '0' && pos + 1 < n && (s[pos + 1] == 'x' || s[pos + 1] == 'X');
+                const size_t digits = pos += hex ? 2 : 0;
+                while (pos < n && (IsDigit(s[pos]) || (hex && std::string_view("abcdefABCDEF").find(s[pos]) != npos)))
+                    ++pos;
+                if (pos == digits || (pos < n && (IsNameStart(s[pos]) || IsDigit(s[pos]))))
+                    return npos;
+                operand = false;
+            } else {
+                return npos;
+            }
+            continue;
+        }
+        if (c == ')') {
+            if (depth > 0) {
+                --depth;
+                ++pos;
+                continue;
+            }
+            return pos + 1 < n && s[pos + 1] == ')' && questions == 0 ? pos + 2 : npos;
+        }
+        auto op = std::find_if(operators.begin(), operators.end(),
+                               [&](std::string_view o) { return s.compare(pos, o.size(), o) == 0; });
+        if (op == operators.end() || (*op == ":" && questions == 0))
+            return npos;
+        questions += *op == "?" ? 1 : *op == ":" ? -1 : 0;
+        pos += op->size();
+        operand = true;
+    }
+}
+
+// From behind an opening double quote to behind the one that closes it.
+size_t ReadDoubleQuoted(std::string_view s, size_t pos)
+{
+    while (pos < s.size()) {
+        const char c = s[pos];
+        if (c == '"')
+            return pos + 1;
+        if (c == '\\')
+            pos = pos + 1 < s.size() ? pos + 2 : npos;
+        else if (c == '$')
+            pos = ReadDollar(s, pos, true);
+        else if (c == '`')
+            pos = ReadBackquoted(s, pos + 1, true);
+        else if (c == '\n' || c == '\r')
+            return npos;
+        else
+            ++pos;
+        if (pos == npos)
+            return npos;
+    }
+    return npos;
+}
+
+// From pos to where the word ends (where it stands, see WordIn); npos when something in it is
+// not shown whole. Inside double quotes the word of a ${...} holds no quotes and escapes only
+// what surely stays one character.
+size_t ReadWord(std::string_view s, size_t pos, WordIn in)
+{
+    const size_t n = s.size();
+    while (pos < n) {
+        const char c = s[pos];
+        if (c == '\n' || c == '\r')
+            return npos;
+        if (in == WordIn::Command ? c == ' ' || c == '\t' || IsShellOperatorChar(c) : c == '}')
+            return pos;
+        if (in == WordIn::BracesInQuotes && (c == '\'' || c == '"'))
+            return npos;
+        if (c == '\\') {
+            if (pos + 1 >= n ||
+                (in == WordIn::BracesInQuotes && std::string_view("$`\\}").find(s[pos + 1]) == npos))
+                return npos;
+            pos += 2;
+        } else if (c == '\'') {
+            pos = s.find('\'', pos + 1);
+            pos = pos == npos ? npos : pos + 1;
+        } else if (c == '"') {
+            pos = ReadDoubleQuoted(s, pos + 1);
+        } else if (c == '$') {
+            pos = ReadDollar(s, pos, in == WordIn::BracesInQuotes);
+        } else if (c == '`') {
+            pos = ReadBackquoted(s, pos + 1, in == WordIn::BracesInQuotes);
+        } else {
+            ++pos;
+        }
+        if (pos == npos)
+            return npos;
+    }
+    return n;
+}
+
+// Commands from pos: simple commands with redirections, joined by ; & | && ||, subshells and
+// case. With toParenthesis, to behind the ")" that ends a $( ), else to the end of the text.
+size_t ReadCommands(std::string_view s, size_t pos, bool toParenthesis)
+{
+    enum class Frame { Subshell, CasePatterns, CaseBody };
+    struct Open {
+        Frame frame;
+        bool holdsCommand = false;
+    };
+    std::vector<Open> open;
+    const size_t n = s.size();
+    // The command being read: its name is still to come, it has something, it is a subshell or
+    // case just closed (only operators and redirections follow), a redirection came first; an
+    // operator or "!" waits for a command.
+    bool namePosition = true, hasCommand = false, closed = false, redirected = false, waiting = false;
+    auto nextCommand = [&] {
+        namePosition = true;
+        hasCommand = closed = redirected = false;
+    };
+    auto gotCommand = [&] {
+        hasCommand = true;
+        waiting = false;
+        if (!open.empty())
+            open.back().holdsCommand = true;
+    };
+    auto skipBlanks = [&] {
+        while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
+            ++pos;
+    };
+    // The word at pos, or npos where none begins or it is not shown whole.
+    auto word = [&]() -> size_t {
+        skipBlanks();
+        if (pos >= n || IsShellOperatorChar(s[pos]) || s[pos] == '#')
+            return npos;
+        return ReadWord(s, pos, WordIn::Command);
+    };
+    for (;;) {
+        skipBlanks();
+        if (pos >= n)
+            return !toParenthesis && open.empty() && !waiting ? n : npos;
+        const char c = s[pos];
+        if (c == '#' || c == '\n' || c == '\r') // a comment would run on past the text
+            return npos;
+        if (!open.empty() && open.back().frame == Frame::CasePatterns) {
+            // "esac", or [(] pattern [| pattern]... ")"
+            const bool parenthesis = c == '(';
+            if (parenthesis)
+                ++pos;
+            size_t end = word();
+            if (end == npos)
+                return npos;
+            if (!parenthesis && s.substr(pos, end - pos) == "esac") {
+                open.pop_back();
+                pos = end;
+                gotCommand();
+                closed = true;
+                continue;
+            }
+            pos = end;
+            skipBlanks();
+            while (pos + 1 < n && s[pos] == '|' && s[pos + 1] != '|') {
+                ++pos;
+                if ((end = word()) == npos)
+                    return npos;
+                pos = end;
+                skipBlanks();
+            }
+            if (pos >= n || s[pos] != ')')
+                return npos;
+            ++pos;
+            open.back().frame = Frame::CaseBody;
+            nextCommand();
+            continue;
+        }
+        if (IsShellOperatorChar(c)) {
+            const size_t length = OperatorLength(s, pos);
+            const std::string_view op = s.substr(pos, length);
+            pos += length;
+            if (op == "<<" || op == "<<-") { // a here-document's text would come on the lines after
+                return npos;
+            } else if (c == '<' || c == '>') {
+                const size_t end = word();
+                if (end == npos)
+                    return npos;
+                pos = end;
+                redirected = redirected || namePosition;
+                gotCommand();
+            } else if (op == "(") {
+                if (hasCommand || closed)
+                    return npos;
+                open.push_back(Open{Frame::Subshell});
+                nextCommand();
+            } else if (op == ")") {
+                if (waiting)
+                    return npos;
+                if (open.empty())
+                    return toParenthesis ? pos : npos;
+                if (open.back().frame != Frame::Subshell || !open.back().holdsCommand)
+                    return npos;
+                open.pop_back();
+                gotCommand();
+                closed = true;
+            } else if (op == ";" || op == "&") {
+                if (!hasCommand)
+                    return npos;
+                nextCommand();
+            } else if (op == ";;") {
+                if (waiting || open.empty() || open.back().frame != Frame::CaseBody)
+                    return npos;
+                open.back().frame = Frame::CasePatterns;
+                nextCommand();
+            } else if (op == "|" || op == "&&" || op == "||") {
+                if (!hasCommand)
+                    return npos;
+                nextCommand();
+                waiting = true;
+            } else {
+                return npos;
+            }
+            continue;
+        }
+        const size_t end = word();
+        if (end == npos || closed)
+            return npos;
+        const std::string_view text = s.substr(pos, end - pos);
+        pos = end;
+        if (namePosition && IsReservedWord(text)) {
+            if (redirected)
+                return npos;
+            if (text == "!" && !waiting) {
+                waiting = true;
+                continue;
+            }
+            if (text == "esac" && !waiting && !open.empty() && open.back().frame == Frame::CaseBody) {
+                open.pop_back();
+                gotCommand();
+                closed = true;
+                continue;
+            }
+            if (text != "case")
+                return npos;
+            // case WORD in
+            size_t subject = word();
+            if (subject == npos)
+                return npos;
+            pos = subject;
+            const size_t in = word();
+            if (in == npos || s.substr(pos, in - pos) != "in")
+                return npos;
+            pos = in;
+            gotCommand();
+            open.push_back(Open{Frame::CasePatterns});
+            continue;
+        }
+        namePosition = namePosition && IsAssignmentWord(text);
+        gotCommand();
+    }
+}
+
+} // namespace
+
+bool IsWholeShellWord(std::string_view word)
+{
+    return ReadWord(word, 0, WordIn::Command) == word.size();
+}
+
 void ShellLineReader::EndWord(std::string_view text, bool command)
 {
     if (delimiterNext_) {

@@ -24,6 +24,14 @@ bool IsAssignmentWord(std::string_view word);
 // size when it goes on past it); *continued tells a backslash that ends the line.
 size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued);
 
+// True only when the shell, reading `word` where an assignment's value begins, can be shown to
+// take all of it, and nothing past it, as one word it can expand: every quote, escape and
+// substitution in it closed inside it, the commands of a substitution whole (no comment, no
+// here-document, nothing left unfinished, a case pattern's ")" told from the one that closes),
+// and every ${...} a parameter with an operator the shell knows. False for anything it cannot
+// show, also where the shell might read it as meant; it runs nothing.
+bool IsWholeShellWord(std::string_view word);
+
 struct ShellWord {
     size_t begin = 0;
     size_t end = 0;        // the line's size when the word goes on to the next line

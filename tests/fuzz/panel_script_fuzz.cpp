@@ -54,12 +54,18 @@ void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& b
     if (map.ReadScript(path, variables) != MAP_DONE)
         std::abort();
     // Shell text is edited around what the shell expands in it, as a user edits it; a text
-    // that opens what it does not close is refused whole (QuoteShellText says which).
+    // that the shell may not read as one whole word is refused whole (QuoteShellText says
+    // which), and the script is left as it was.
     for (size_t k = 0; k < variables.size(); ++k)
         variables[k].SetValueFromVariant(variables[k].shellText ? variables[k].GetValueString() + "/x"
                                                                 : std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
-    if (map.WriteScript(path, variables) != MAP_DONE)
-        std::abort();
+    if (map.WriteScript(path, variables) != MAP_DONE) {
+        std::ifstream in(path, std::ios::binary);
+        if (map.errorText.find(" is shell text that ") == std::string::npos ||
+            std::string(std::istreambuf_iterator<char>(in), {}) != bytes)
+            std::abort();
+        return;
+    }
 
     std::vector<CVariable> reread;
     if (map.ReadScript(path, reread) != MAP_DONE || reread.size() != variables.size())

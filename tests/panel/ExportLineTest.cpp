@@ -282,6 +282,19 @@ TEST(QuoteShellText, EscapesOnlyWhatWouldEndItsWord)
         {"${HOME", ExportQuote::None, nullptr},
         {"it's $HOME", ExportQuote::None, nullptr},
         {"\"$HOME", ExportQuote::None, nullptr},
+        // Open only as the shell reads it: a comment or a case pattern's ")" in a $( ), what
+        // backquotes hold, a ${...} the shell cannot expand.
+        {"/opt/app/bin:$PATH:$(cat /etc/hostname # host)", ExportQuote::Double, nullptr},
+        {"$(case x in x) echo y;; esac)", ExportQuote::None, nullptr},
+        {"$(case x in x) echo y;; esac)", ExportQuote::Double, "\"$(case x in x) echo y;; esac)\""},
+        {"`echo \"a`", ExportQuote::Double, nullptr},
+        {"`(echo a`", ExportQuote::None, nullptr},
+        {"`echo 'a`", ExportQuote::None, nullptr},
+        {R"(`echo \"`)", ExportQuote::Double, nullptr},
+        {R"(`echo \"a\"`)", ExportQuote::Double, R"("`echo \"a\"`")"},
+        {"$HOME${}", ExportQuote::Double, nullptr},
+        {"${HOME:x}", ExportQuote::None, nullptr},
+        {"${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~", ExportQuote::None, "${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> written = QuoteShellText(c.text, c.quote);

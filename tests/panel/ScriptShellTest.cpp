@@ -571,3 +571,80 @@ TEST_F(ScriptShellTest, APlainValueComesBackFromTheShellExactlyAsTyped)
         }
     }
 }
+
+// Shell text the board's shell would read otherwise than as one whole value (on into the
+// lines after it, or failing when it expands it) is refused and the script stays byte for
+// byte; shell text that is whole is written as typed and gives the shell its value. The rows:
+// the sample's PATH, one in double quotes and one without, each with a line behind it.
+TEST_F(ScriptShellTest, ShellTextIsSavedOnlyWhenTheShellReadsItAsOneWholeValue)
+{
+    const std::map<std::string, std::string> scripts = {
+        {"PATH", original},
+        {"D", "export D=\"$HOME/d\"\nexport AFTER=kept\n"},
+        {"U", "export U=$HOME/u\nexport AFTER=kept\n"},
+    };
+    struct Case {
+        const char* name; // the row's variable
+        const char* typed;
+        const char* exported; // with HOME=/h and PATH=/usr/bin:/bin; nullptr: refused
+    } cases[] = {
+        {"PATH", "/opt/app/bin:$PATH:$(cat /etc/hostname # host)", nullptr},
+        {"D", "$(echo a # b)x", nullptr},
+        {"U", "$(case x in x) echo y;; esac)", nullptr},
+        {"D", "$(case x in x) echo y;; esac)", "y"},
+        {"D", "$(case x in (x|z) echo y;; *) echo n; esac)/c", "y/c"},
+        {"U", "`echo \"a`", nullptr},
+        {"D", "`echo \"a`", nullptr},
+        {"U", "`(echo a`", nullptr},
+        {"U", "`echo 'a`", nullptr},
+        {"D", "`echo \\\"`", nullptr},
+        {"D", "`echo \\\"a\\\"`", "a"},
+        {"U", "$HOME${}", nullptr},
+        {"D", "$HOME${}", nullptr},
+        {"U", "${HOME:x}", nullptr},
+        {"U", "$(echo a |)", nullptr},
+        {"U", "$(cat <<E)", nullptr},
+        {"U", "$((1+))", nullptr},
+        {"D", "$(())", nullptr},
+        // What the shell reads whole is written as typed.
+        {"D", "$HOME/ok:$(echo x)", "/h/ok:x"},
+        {"PATH", "/opt/app/bin:$PATH:$HOME/bin", "/opt/app/bin:/usr/bin:/bin:/h/bin"},
+        {"U", "$HOME:${HOME}:${NOPE:-x y}:${#HOME}:${HOME%/*}r", "/h:/h:x y:2:r"},
+        {"U", "$(echo a b):`echo c`:$((1+2))", "a b:c:3"},
+        {"U", "~/bin:~", "/h/bin:/h"},
+        {"D", "$((0x1F + 010 + -(2) ? 3 : 4))", "3"},
+        {"U", "$(echo \"a)\")#$(echo ${HOME:-\")\"})", "a)#/h"},
+        {"D", "`echo \\`echo n\\``:$(true; echo $(echo m) $( (echo s) && echo t))", "n:m s t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.typed);
+        const std::string& before = scripts.at(c.name);
+        const std::string script = dir.write("whole.sh", before);
+        const std::string cwd = dir.file("cwd");
+        const std::string environment = "HOME=/h PATH=/usr/bin:/bin";
+        std::map<std::string, std::string> expected = ExportsOf(script, cwd, environment);
+
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        CVariable* row = Nth(variables, c.name, 0);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->shellText);
+        row->SetValueFromVariant(std::string(c.typed));
+        if (!c.exported) {
+            EXPECT_EQ(map.WriteScript(script, variables), MAP_CANNOT_OPEN);
+            EXPECT_NE(map.errorText.find("The value of " + std::string(c.name) + " "), std::string::npos)
+                << map.errorText;
+            EXPECT_EQ(testsupport::readFile(script), before);
+            continue;
+        }
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        const std::string written = testsupport::readFile(script);
+        EXPECT_TRUE(SyntaxOk(script)) << written;
+        EXPECT_NE(written.find(c.typed), std::string::npos) << written;
+        expected[c.name] = c.exported;
+        EXPECT_EQ(ExportsOf(script, cwd, environment), expected) << written;
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        EXPECT_EQ(Nth(reread, c.name, 0)->textValue, c.typed);
+    }
+}

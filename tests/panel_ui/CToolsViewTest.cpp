@@ -306,6 +306,29 @@ TEST_F(CToolsViewTest, AFailedSaveSaysSoAndKeepsTheChanges)
     EXPECT_FALSE(view->modified());
 }
 
+// Shell text typed into the sample's PATH row that the board's shell would not read as one
+// value (a comment in its $( ) hides the ")" and the closing quote) is refused on Save with a
+// message naming the variable; the script stays as it was and the change stays unsaved.
+TEST_F(CToolsViewTest, ShellTextTheShellWouldReadOnPastIsNotSaved)
+{
+    auto view = makeView();
+    ASSERT_TRUE(view->OpenScript(script));
+    withModal<CDlgProperties>(
+        [&](CDlgProperties* dialog) {
+            typeValue(dialog->grid(), "PATH", "/opt/app/bin:$PATH:$(cat /etc/hostname # host)");
+            QTest::mouseClick(dialog->buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        [&] { view->OnItemDblClk(itemNamed(*view, "Other settings")); });
+    ASSERT_TRUE(view->modified());
+    platform::MessageBoxAnswerer boxes;
+    view->OnFileSave();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("Cannot save changes to file\n" + script + "\n\nThe value of PATH ", 0), 0u)
+        << boxes.texts()[0];
+    EXPECT_EQ(readFile(script), original);
+    EXPECT_TRUE(view->modified());
+}
+
 TEST_F(CToolsViewTest, SaveAsCopiesTheScriptAndSavesTheChangesInTheCopy)
 {
     for (bool withChanges : {false, true}) {
