@@ -75,8 +75,12 @@ protected:
         debugtest::SdccProject::UseKitRecords(host.options);
         platform::MessageQueue::current().setThreadMessageHandler([this](const platform::Message& m) -> intptr_t {
             if (m.id == kDebugDoneMessage && session) {
+                // Only the report of the last command handed over shows its stop.
+                const auto serial = static_cast<uint64_t>(m.wParam);
+                const bool last = serial == session->GetCommandSerial();
                 session->OnCommandDone(m.wParam, m.lParam);
-                ++done;
+                if (last)
+                    shownCommand = serial;
             }
             return 0;
         });
@@ -87,18 +91,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
         host.shown.variables = &bar;
         ASSERT_EQ(CreateDebugSession(host, program.project, session), 0) << ::testing::PrintToString(host.Texts());
-        ASSERT_EQ(session->Start(false), 0);
-        settle(0);
+        ASSERT_EQ(session->Start(false), 0); // runs to main
+        settle();
     }
     void TearDown() override
     {
         session.reset();
         platform::MessageQueue::current().setThreadMessageHandler(nullptr);
     }
-    // Waits until the worker's command numbered `command` (from 1) is done and handled.
-    void settle(int command)
+    // Waits until the last command handed to the worker is done and its stop shown.
+    void settle()
     {
-        platform::UiMessagePump::pumpUntil([&] { return done >= command && !session->IsBusy(); });
+        platform::UiMessagePump::pumpUntil([this] { return shownCommand == session->GetCommandSerial(); });
     }
     // Runs to a breakpoint on the line, which is taken away again.
     void runTo(int line)
@@ -108,9 +112,8 @@ protected:
         ASSERT_EQ(CheckBreakpointLine(session.get(), path, line), 0);
         ASSERT_EQ(ToggleBreakpoint(session.get(), breakpoints, path, line), 0);
         host.documents.SetBreakpointLine(path, line, true);
-        const int before = done;
         ASSERT_EQ(session->Go(), 0);
-        settle(before + 1);
+        settle();
         ASSERT_EQ(host.documents.Execution().second, line);
         ASSERT_EQ(ToggleBreakpoint(session.get(), breakpoints, path, line), 0);
         host.documents.SetBreakpointLine(path, line, false);
@@ -153,7 +156,7 @@ protected:
     Host host;
     CDebugVarsBar bar;
     std::unique_ptr<CIdeDebug> session;
-    int done = 0; // the worker's commands handled
+    uint64_t shownCommand = 0; // the serial of the last command whose stop was shown
 };
 
 TEST_F(VariablesWindowTest, BitsInOneByteEachShowAndTakeOnlyTheirOwnBit)
