@@ -112,6 +112,11 @@ void CIdeDebug::RefreshVariables(bool clear, bool reloadNames)
         row.address = address;
         if (arm)
             armSpace(address, space);
+        // A row whose place is not in its space (a local at a stack offset) has no address.
+        if (!inside(sizes, space, address, 1)) {
+            row.address = IDE_WATCH_NO_ADDRESS;
+            continue;
+        }
         if (row.IsArray()) {
             row.value = address;
             row.valueSize = 2;
@@ -151,6 +156,13 @@ int CIdeDebug::WriteVariable(IDE_WatchVariable& row, uint64_t value)
     const int result = WriteMemory(address, bytes, count, space, kVariables);
     if (result != 0)
         return result;
+    // The row shows what the space holds now, which may differ from what was written (a bit
+    // takes 0 or 1).
+    uint32_t read = 0;
+    if (simulator->ReadMemory(address, bytes, count, &read, space) == 0 && read == count) {
+        watchrules::DecodeValue(row, bytes, count, context);
+        return 0;
+    }
     row.value = static_cast<uint32_t>(value);
     row.value8[0] = static_cast<uint32_t>(value);
     row.value8[1] = static_cast<uint32_t>(value >> 32);

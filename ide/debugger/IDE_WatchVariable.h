@@ -25,6 +25,8 @@ inline constexpr uint32_t IDE_WATCH_NOT_BITS = 0x2F;
 // has member rows.
 inline constexpr int32_t IDE_WATCH_NO_ROW = -1;
 inline constexpr int32_t IDE_WATCH_STRUCTURE = -2;
+// The address of a row that has none: not resolved yet, or not inside its memory space.
+inline constexpr uint32_t IDE_WATCH_NO_ADDRESS = 0xFFFFFFFFu;
 
 struct IDE_WatchVariable {
     int32_t row = IDE_WATCH_NO_ROW;
@@ -42,7 +44,7 @@ struct IDE_WatchVariable {
     std::string displayName;
     uint32_t value = 0;     // as read, or an array's address
     uint32_t valueSize = 0; // low byte: bytes read, 0 when none
-    uint32_t address = 0xFFFFFFFFu;
+    uint32_t address = IDE_WATCH_NO_ADDRESS;
     uint32_t value8[2] = {0, 0}; // an 8-byte value's bytes 0-3 and 4-7
 
     // An array with elements (a 4- or 8-byte scalar carries the array bit without any).

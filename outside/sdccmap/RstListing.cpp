@@ -107,11 +107,20 @@ RstModule ScanRstModule(std::string_view listing)
     std::map<std::string, AreaKind, std::less<>> areas;
     AreaKind current{true, false};
     std::set<std::string, std::less<>> declaredGlobal; // by ".globl"
+    // The id of a bit area's "<id>==." until the label after it: the equate's own value is
+    // the module's, the label's the linked one.
+    std::string bitId;
     forEachLine(listing, [&](std::string_view line) {
         const std::optional<int> number = sourceLine(line);
         if (!number)
             return;
         const std::string_view text = trimmed(sourceText(line));
+        const std::string id = std::move(bitId);
+        bitId.clear();
+        if (current.bit && text.size() > 3 && text.ends_with("==.")) {
+            bitId = std::string(text.substr(0, text.size() - 3));
+            return;
+        }
         if (text.rfind(".globl", 0) == 0) {
             declaredGlobal.emplace(trimmed(text.substr(6)));
             return;
@@ -143,8 +152,9 @@ RstModule ScanRstModule(std::string_view listing)
         label.name = std::string(text.substr(0, colon));
         label.global = colon + 1 < text.size() && text[colon + 1] == ':';
         label.code = current.code;
-        label.bit = current.bit;
         label.address = *address;
+        if (current.bit && !id.empty())
+            module.bits[id] = *address;
         module.labels.push_back(std::move(label));
     });
     for (RstModule::Label& label : module.labels)

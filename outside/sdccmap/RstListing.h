@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace sdccmap {
 std::optional<uint32_t> RstCodeAddress(std::string_view line);
 
 // What one module's listing tells of its assembler source: the source line of every line
-// that holds code, and the labels it defines with the kind of area they lie in.
+// that holds code, the labels it defines with the kind of area they lie in, and the bit
+// addresses of the C symbols it puts in a bit area.
 struct RstModule {
     struct Line {
         int line = 0; // 1-based, in the module's source
@@ -24,12 +26,14 @@ struct RstModule {
     struct Label {
         std::string name; // as written, "_led_toggle"
         bool global = false; // written "name::" or named by ".globl"
-        bool code = false; // in a code area (else data, or bits when bit is set)
-        bool bit = false;
+        bool code = false; // in a code area
         uint32_t address = 0;
     };
     std::vector<Line> lines;
     std::vector<Label> labels;
+    // By the id of the symbol's debug record ("G$ready$0_0$0", "Lmain.main$seen$1_0$4"): the
+    // compiler's "<id>==." before each bit variable it places, locals and statics included.
+    std::map<std::string, uint32_t, std::less<>> bits;
     uint32_t lastCode = 0; // the address of the module's last code byte
 };
 

@@ -28,8 +28,10 @@ constexpr uint32_t kFunction = 0x30, kAggregate = 0x20, kMember = 0x10, kArray =
                    kUnsigned = 0x100, kLocal = 0x8000, kStackLocal = 0x2000 | 0x8000, kFloat = 0x10000;
 
 // The simulator's memory spaces: 0 code, 1 SFRs, 2 internal RAM (registers and the
-// bit-addressable area included), 3 external RAM (paged external RAM is its first page).
-// Bits have no space.
+// bit-addressable area included), 3 external RAM (paged external RAM is its first page),
+// 4 the bit-addressable space, one byte of 0 or 1 per bit address. Bit variables are
+// found by their symbol.
+constexpr uint32_t kBitSpace = 4;
 std::optional<uint32_t> memorySpace(char sdccSpace)
 {
     switch (sdccSpace) {
@@ -201,12 +203,12 @@ std::optional<SymbolText> variableOf(const CdbSymbol& symbol, const CdbFile& cdb
         text.address = *address;
         text.value1 = 2;
     } else if (base.rfind("SB", 0) == 0) {
-        // A bit: the byte of the bit-addressable RAM that holds it.
-        auto found = bits.find(symbol.module + "$_" + symbol.name);
+        // A bit: its address in the bit-addressable space, which reads it as 0 or 1.
+        auto found = bits.find(symbol.id);
         if (found == bits.end())
             return std::nullopt;
-        text.address = 0x20 + found->second / 8;
-        text.value1 = 2;
+        text.address = found->second;
+        text.value1 = kBitSpace;
     } else {
         std::optional<uint32_t> space = memorySpace(symbol.space);
         auto found = cdb.addresses.find(symbol.id);
@@ -310,7 +312,7 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
     std::map<std::string, std::string> sourcePaths;
     std::vector<fs::path> objectFolders;
     std::vector<ModuleListing> modules;
-    std::map<std::string, uint32_t> bits; // "<module>$<label>" -> bit address
+    std::map<std::string, uint32_t> bits; // bit addresses by symbol id
     std::vector<std::string> unlisted; // modules without a listing
     bool modelSeen = false;
     int nextLine = 1;
@@ -333,9 +335,7 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         objectFolders.push_back(object.parent_path());
         nextLine += AppendListing(*text, nextLine, listing, code);
         ModuleListing module{object.stem().string(), object, ScanRstModule(*text)};
-        for (const RstModule::Label& label : module.scan.labels)
-            if (label.bit)
-                bits[module.module + "$" + label.name] = label.address;
+        bits.insert(module.scan.bits.begin(), module.scan.bits.end());
         modules.push_back(std::move(module));
     }
     if (!unlisted.empty()) {

@@ -11,7 +11,7 @@
 // device) is named with what it is and not read, and no map is written.
 // Variables, as the variables window reads them: one- and two-byte values; 4- and 8-byte
 // values with the array bit, the one-byte bit and their size in value 2; floats with their
-// bit; a bit variable as the byte of the bit-addressable RAM that holds it; a value in
+// bit; a bit variable at its bit address in the simulator's bit space (4); a value in
 // registers at its register in the function's bank; a local on the stack with the stack
 // flags (0xA000) and its frame offset; a structure followed by its members (offsets from
 // it). Not shown: arrays of structures or of elements longer than two bytes, values in

@@ -81,22 +81,23 @@ void Cpu8051::UpdateParity()
     SetFlag(PSW_P, std::popcount(Acc()) & 1);
 }
 
-// Bits 0x00-0x7F lie in the bytes 0x20-0x2F; bits 0x80-0xFF in the SFRs whose address ends in 0 or 8.
 bool Cpu8051::ReadBit(uint8_t bit) const
 {
-    const uint8_t byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : ReadSfr(bit & 0xF8);
+    const uint8_t byte = ReadDirect(BitByte(bit));
     return byte >> (bit & 7) & 1;
 }
 
 bool Cpu8051::ReadBitLatch(uint8_t bit) const
 {
-    const uint8_t byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : Sfr(bit & 0xF8);
+    const uint8_t at = BitByte(bit);
+    const uint8_t byte = at < 0x80 ? iram[at] : Sfr(at);
     return byte >> (bit & 7) & 1;
 }
 
 void Cpu8051::WriteBit(uint8_t bit, bool on)
 {
-    uint8_t& byte = bit < 0x80 ? iram[0x20 + (bit >> 3)] : sfrs[(bit & 0xF8) - 0x80];
+    const uint8_t at = BitByte(bit);
+    uint8_t& byte = at < 0x80 ? iram[at] : sfrs[at - 0x80];
     const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
     byte = on ? (byte | mask) : (byte & ~mask);
     if (bit >= 0xA8 && bit < 0xC0 && (bit < 0xB0 || bit >= 0xB8))

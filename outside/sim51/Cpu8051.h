@@ -57,6 +57,9 @@ public:
     uint8_t transmitByte = 0;
     bool holdInterrupts = false;
 
+    // The direct address of the byte that holds a bit: 0x00-0x7F are the bits of internal RAM
+    // 0x20-0x2F, 0x80-0xFF those of the SFRs whose address is a multiple of 8.
+    static uint8_t BitByte(uint8_t bit) { return static_cast<uint8_t>(bit < 0x80 ? 0x20 + (bit >> 3) : bit & 0xF8); }
     // Direct addressing: 0x00-0x7F internal RAM, 0x80-0xFF the SFRs; a port reads its pins.
     uint8_t ReadDirect(uint8_t address) const { return address < 0x80 ? iram[address] : ReadSfr(address); }
     void WriteDirect(uint8_t address, uint8_t value);

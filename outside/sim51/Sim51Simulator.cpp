@@ -10,7 +10,7 @@ namespace sim51 {
 
 namespace {
 
-constexpr const char* kSpaceNames[Sim51Simulator::kSpaceCount] = {"CODE", "SFR", "DATA", "XDATA"};
+constexpr const char* kSpaceNames[Sim51Simulator::kSpaceCount] = {"CODE", "SFR", "DATA", "XDATA", "BIT"};
 constexpr const char* kPoweredDown = "the device is in power-down mode until a reset.";
 
 bool isCall(uint8_t opcode, int& length)
@@ -150,14 +150,14 @@ int Sim51Simulator::GetMemorySpaceInfo(int index, const char** name, uint32_t* s
     if (name)
         *name = kSpaceNames[index];
     if (size)
-        *size = index == kData ? device.cpu.InternalRamSize() : index == kSfr ? 0x100 : 0x10000;
+        *size = index == kData ? device.cpu.InternalRamSize() : index == kSfr || index == kBit ? 0x100 : 0x10000;
     return 1;
 }
 
 uint8_t* Sim51Simulator::At(int space, uint32_t address)
 {
     uint32_t size = 0;
-    if (!GetMemorySpaceInfo(space, nullptr, &size) || address >= size)
+    if (space == kBit || !GetMemorySpaceInfo(space, nullptr, &size) || address >= size)
         return nullptr;
     Cpu8051& cpu = device.cpu;
     switch (space) {
@@ -168,15 +168,24 @@ uint8_t* Sim51Simulator::At(int space, uint32_t address)
     }
 }
 
+uint8_t* Sim51Simulator::BitAt(uint32_t address, uint8_t& mask)
+{
+    if (address > 0xFF)
+        return nullptr;
+    mask = static_cast<uint8_t>(1u << (address & 7));
+    return At(kSfr, Cpu8051::BitByte(static_cast<uint8_t>(address)));
+}
+
 int Sim51Simulator::ReadMemory(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t* read, int space)
 {
     uint32_t count = 0;
     if (buffer)
         for (; count < length; ++count) {
-            const uint8_t* byte = At(space, address + count);
+            uint8_t mask = 0xFF;
+            const uint8_t* byte = space == kBit ? BitAt(address + count, mask) : At(space, address + count);
             if (!byte || address + count < address)
                 break;
-            buffer[count] = *byte;
+            buffer[count] = space == kBit ? (*byte & mask) != 0 : *byte;
         }
     if (read)
         *read = count;
@@ -189,11 +198,19 @@ int Sim51Simulator::WriteMemory(uint32_t address, const uint8_t* bytes, uint32_t
     if (written)
         *written = 0;
     // All or nothing: a write that does not fit changes no byte.
-    if (!bytes || length == 0 || !At(space, address) || !At(space, address + length - 1) ||
-        address + length - 1 < address)
+    uint32_t size = 0;
+    if (!bytes || length == 0 || !GetMemorySpaceInfo(space, nullptr, &size) || address >= size ||
+        length > size - address)
         return 1;
-    for (uint32_t i = 0; i < length; ++i)
-        *At(space, address + i) = bytes[i];
+    for (uint32_t i = 0; i < length; ++i) {
+        if (space != kBit) {
+            *At(space, address + i) = bytes[i];
+            continue;
+        }
+        uint8_t mask = 0;
+        uint8_t& byte = *BitAt(address + i, mask);
+        byte = bytes[i] ? (byte | mask) : (byte & ~mask);
+    }
     device.cpu.UpdateParity();
     if (written)
         *written = length;

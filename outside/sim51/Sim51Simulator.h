@@ -18,8 +18,11 @@ namespace sim51 {
 
 class Sim51Simulator final : public IdeSimInterface {
 public:
-    // Memory spaces, by index.
-    enum Space { kCode = 0, kSfr = 1, kData = 2, kXdata = 3, kSpaceCount = 4 };
+    // Memory spaces, by index. BIT is the bit-addressable space, one byte per bit address
+    // (0x00-0x7F the bits of internal RAM 0x20-0x2F, 0x80-0xFF those of the SFRs at
+    // addresses that are multiples of 8): it reads 0 or 1, and a write sets the bit when the
+    // byte is not 0, leaving the other bits of its byte as they were.
+    enum Space { kCode = 0, kSfr = 1, kData = 2, kXdata = 3, kBit = 4, kSpaceCount = 5 };
 
     Sim51Simulator(Device8051::Variant variant, IdeSimInterfaceMessageCallback* messages,
                    IdeSimInterfaceSymbolLookupCallback* symbols, IdeSimInterfaceDataPortCallback* dataPort);
@@ -95,8 +98,10 @@ private:
     void ReportRegisters();
     void Report(const std::string& text);
     std::string FunctionName(uint32_t address);
-    // The byte at an address of a space, null outside it.
+    // The byte at an address of a space, null outside it (and for the bit space).
     uint8_t* At(int space, uint32_t address);
+    // The byte that holds a bit address and the bit's mask in it; null outside the space.
+    uint8_t* BitAt(uint32_t address, uint8_t& mask);
 
     Device8051 device;
     Sim51Features features{device};

@@ -27,7 +27,7 @@ inline std::string testLibraryPath(const std::string& name)
 }
 
 // Memory spaces of the stand-in, as it lists them.
-enum Space { kCode = 0, kSfr = 1, kData = 2, kXdata = 3 };
+enum Space { kCode = 0, kSfr = 1, kData = 2, kXdata = 3, kBit = 4 };
 
 // A symbol look-up without a map: every answer is an address.
 class NoSymbols final : public IdeSimInterfaceSymbolLookupCallback {

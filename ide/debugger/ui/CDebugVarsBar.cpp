@@ -180,7 +180,9 @@ void CDebugVarsBar::showRow(std::size_t index, CSuperGridCtrl::Item* item, const
         && !reformat_)
         return;
     grid_->SetItemText(item, CDebugVariableGrid::kValue, text(FormatValue(row)));
-    grid_->SetItemText(item, CDebugVariableGrid::kAddress, QStringLiteral("0x%1").arg(row.address, 0, 16));
+    grid_->SetItemText(item, CDebugVariableGrid::kAddress, row.address == IDE_WATCH_NO_ADDRESS
+                                                               ? QString()
+                                                               : QStringLiteral("0x%1").arg(row.address, 0, 16));
     grid_->SetItemText(item, CDebugVariableGrid::kMemoryType,
                        row.space < memoryTypeNames_.size() ? text(memoryTypeNames_[row.space]) : QString());
 }

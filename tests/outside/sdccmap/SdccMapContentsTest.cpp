@@ -64,7 +64,8 @@ std::string firstModule()
 }
 
 const char* const kSecond = "static int twice(int a) { return a * 3; }\n"
-                            "int second(int a) { return twice(a); }\n";
+                            "__bit odd;\n"
+                            "int second(int a) { odd = a & 1; return twice(a); }\n";
 
 const char* const kAssembler = "; Pulses P1.0.\n"
                                "\t.module pulse\n"
@@ -204,7 +205,6 @@ TEST_P(SdccMapContents, WhatTheVariablesWindowReads)
     };
     // 0x80 one byte; 0x88 with a size in value 2; 0x8 an array; 0x10000 floating point.
     const Want wants[] = {
-        {"flag", 0x1FF, 0x180, 0},    // the byte of the bit-addressable RAM holding it
         {"big", 0x100FF, 0x88, 4},
         {"ratio", 0x100FF, 0x10088, 4},
         {"huge", 0x1FF, 0x188, 8},
@@ -219,7 +219,19 @@ TEST_P(SdccMapContents, WhatTheVariablesWindowReads)
         if (w.type & 0x8)
             EXPECT_EQ(s->value2, w.value2);
     }
-    EXPECT_EQ(one("flag")->address >> 4, 0x2u); // 0x20-0x2F
+    // Bits at their addresses in the bit space (4), as linked: the second module's after
+    // the first's.
+    std::set<uint32_t> bitAddresses;
+    for (const char* name : {"flag", "odd"}) {
+        SCOPED_TRACE(name);
+        const IDE_SYMBOL* s = one(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->type & 0x1FF, 0x180u);
+        EXPECT_EQ(s->value1, 4u);
+        EXPECT_LT(s->address, 0x80u);
+        bitAddresses.insert(s->address);
+    }
+    EXPECT_EQ(bitAddresses, (std::set<uint32_t>{0, 1}));
     EXPECT_EQ(one("grid")->dimensions, (std::vector<uint32_t>{12}));
     EXPECT_TRUE(named("longs").empty()); // elements of four bytes: not shown
 

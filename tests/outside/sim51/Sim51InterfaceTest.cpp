@@ -159,7 +159,7 @@ TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
         uint32_t size;
     };
     std::vector<Space> spaces;
-    ASSERT_EQ(sim->GetMemorySpaceCount(), 4);
+    ASSERT_EQ(sim->GetMemorySpaceCount(), 5);
     for (int i = 0; i < sim->GetMemorySpaceCount(); ++i) {
         const char* name = nullptr;
         uint32_t size = 0;
@@ -170,11 +170,13 @@ TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
     EXPECT_EQ(spaces[1].name, "SFR");
     EXPECT_EQ(spaces[2].name, "DATA");
     EXPECT_EQ(spaces[3].name, "XDATA");
+    EXPECT_EQ(spaces[4].name, "BIT");
     EXPECT_EQ(spaces[0].size, 0x10000u);
     EXPECT_EQ(spaces[1].size, 0x100u);
     EXPECT_EQ(spaces[2].size, 0x80u); // the 8051's internal RAM
     EXPECT_EQ(spaces[3].size, 0x10000u);
-    EXPECT_EQ(sim->GetMemorySpaceInfo(4, nullptr, nullptr), 0);
+    EXPECT_EQ(spaces[4].size, 0x100u); // every bit address
+    EXPECT_EQ(sim->GetMemorySpaceInfo(5, nullptr, nullptr), 0);
 
     // The SFR space is the direct address space: its low half is the low internal RAM.
     poke(kData, 0x30, {0x77});
@@ -202,6 +204,51 @@ TEST_F(Sim51Interface, MemorySpacesAndTheirLimits)
     EXPECT_EQ(sim->WriteMemory(0xFFFD, bytes, 3, &written, kXdata), 0);
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(peek(kXdata, 0xFFFF), 3);
+}
+
+// The bit space reads every bit address as 0 or 1 from the byte that holds it, and a write
+// changes that bit alone, as SETB and CLR do.
+TEST_F(Sim51Interface, TheBitSpaceReadsAndWritesSingleBits)
+{
+    poke(kData, 0x20, {0x02});
+    poke(kData, 0x2F, {0x80});
+    poke(kSfr, 0x90, {0x00}); // P1's latch
+    std::vector<uint8_t> bits(0x100, 0xEE);
+    uint32_t count = 0;
+    ASSERT_EQ(sim->ReadMemory(0, bits.data(), 0x100, &count, kBit), 0);
+    EXPECT_EQ(count, 0x100u);
+    EXPECT_EQ(std::vector<uint8_t>(bits.begin(), bits.begin() + 3), (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_EQ(bits[0x7F], 1); // bit 7 of 0x2F
+    EXPECT_EQ(bits[0x81], 1); // P0.1: P0 is 0xFF after reset
+    EXPECT_EQ(bits[0x91], 0); // P1.1, from P1's latch
+    EXPECT_EQ(bits[0xD0 + 7], 0); // PSW.CY
+    EXPECT_NE(sim->ReadMemory(0x100, bits.data(), 1, &count, kBit), 0);
+
+    struct Write {
+        uint32_t address;
+        uint8_t value;
+        int space;
+        uint32_t byte;
+        uint8_t after;
+    } writes[] = {
+        {0x00, 1, kData, 0x20, 0x03},
+        {0x01, 0, kData, 0x20, 0x01},
+        {0x02, 0x40, kData, 0x20, 0x05}, // any byte but 0 sets the bit
+        {0x7F, 0, kData, 0x2F, 0x00},
+        {0x94, 1, kSfr, 0x90, 0x10},     // P1.4
+        {0xE0, 1, kSfr, 0xE0, 0x01},     // ACC.0: the parity follows
+    };
+    for (const Write& w : writes) {
+        uint32_t written = kBit;
+        ASSERT_EQ(sim->WriteMemory(w.address, &w.value, 1, &written, kBit), 0) << w.address;
+        EXPECT_EQ(written, 1u);
+        EXPECT_EQ(peek(w.space, w.byte), w.after) << w.address;
+    }
+    EXPECT_EQ(sim->GetRegister("PSW") & 1, 1u);
+    const uint8_t two[] = {1, 1};
+    uint32_t written = kBit;
+    EXPECT_NE(sim->WriteMemory(0xFF, two, 2, &written, kBit), 0);
+    EXPECT_EQ(peek(kSfr, 0xF8), 0);
 }
 
 TEST_F(Sim51Interface, BreakpointIdsAndSupportedFeatures)
