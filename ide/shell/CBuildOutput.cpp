@@ -36,9 +36,7 @@ void CBuildOutput::AddOutputLine(const std::string& line, bool parse)
 void CBuildOutput::GotoFirstError()
 {
     // Output the tools sent before the search must be in the list when it runs.
-    platform::Message m;
-    while (platform::MessageQueue::current().peek(m, WM_IDE_OUTPUT, WM_IDE_OUTPUT))
-        platform::dispatchMessage(m);
+    DeliverQueuedOutput();
     for (int row = 0; row < RowCount(); ++row) {
         if (RowRecord(row)) {
             GotoItem(row);

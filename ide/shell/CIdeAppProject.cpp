@@ -179,9 +179,12 @@ void CIdeApp::RefreshWorkspace()
 
 void CIdeApp::DropProject()
 {
-    const platform::ThreadId self = platform::currentThreadId();
+    // The old project's output goes now, with what was queued for the panes before: a clear
+    // left in the queue would land after what the next command writes, such as the build
+    // that opened the next project.
+    DeliverQueuedOutput();
     for (int pane = 0; pane < 4; ++pane)
-        platform::postThreadMessage(self, WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_CLEAR, pane), 0);
+        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, pane), 0);
     SetCurrentProject(nullptr);
 }
 

@@ -576,7 +576,7 @@ const std::vector<Item>& items()
     {cmd::STEP_INTO, "Step &Into", "Steps into the next call", QKeySequence(Qt::Key_F11), "debug-step-into", QStyle::SP_ArrowDown},
     {cmd::STEP_OVER, "Step &Over", "Steps over the next line", QKeySequence(Qt::Key_F10), "debug-step-over", QStyle::SP_ArrowRight},
     {cmd::STEP_OUT, "Step O&ut", "Runs to the end of the function", QKeySequence(Qt::SHIFT | Qt::Key_F11), "debug-step-out", QStyle::SP_ArrowUp},
-    {cmd::BREAK, "Brea&k", "Breaks the running program", {}, "media-playback-pause", QStyle::SP_MediaPause},
+    {cmd::BREAK, "Break", "Breaks the running program", {}, "media-playback-pause", QStyle::SP_MediaPause},
     {cmd::STOP_DEBUGGING, "Stop &Debugging", "Ends the debug session", QKeySequence(Qt::SHIFT | Qt::Key_F5), "media-playback-stop", QStyle::SP_MediaStop},
     {cmd::RESTART, "&Restart", "Restarts the debug session", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), "view-refresh", QStyle::SP_BrowserReload},
     {cmd::TOGGLE_BREAKPOINT, "&Toggle Breakpoint", "Sets or clears a breakpoint on the line", QKeySequence(Qt::Key_F9), "media-record", QStyle::SP_DialogNoButton},
@@ -722,7 +722,8 @@ void CMainFrame::buildMenus()
         toolbars->addAction(router_.action(id));
     router_.watch(toolbars);
     for (unsigned id : {cmd::BAR_OUTPUT, cmd::BAR_WORKSPACE, cmd::BAR_TERMINAL, 0u, cmd::BAR_MEMORY, cmd::BAR_VARIABLES,
-                        cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK, cmd::BAR_SPECIAL_FEATURES, 0u, cmd::DEFAULT_BAR_POSITIONS}) {
+                        cmd::BAR_REGISTERS, cmd::BAR_CALLSTACK, cmd::BAR_SPECIAL_FEATURES, cmd::DISASSEMBLY, 0u,
+                        cmd::DEFAULT_BAR_POSITIONS}) {
         if (id == 0)
             viewMenu_->addSeparator();
         else
@@ -731,9 +732,16 @@ void CMainFrame::buildMenus()
     router_.watch(viewMenu_);
     projectMenu_ = menu("&Project", {cmd::NEW_PROJECT, cmd::OPEN_PROJECT, cmd::OPEN_EXAMPLE_PROJECT, cmd::CLOSE_PROJECT, 0, cmd::ADD_FILES,
                       cmd::PROJECT_SETTINGS});
-    menu("&Build", {cmd::COMPILE, cmd::BUILD, 0, cmd::DOWNLOAD, cmd::SET_MODE});
+    QMenu* build = menu("&Build", {cmd::COMPILE, cmd::BUILD, 0, cmd::DOWNLOAD, cmd::SET_MODE});
+    // The commands that start a debug session, offered beside the build too.
+    QMenu* startDebug = new QMenu(QStringLiteral("Start &Debug"), build);
+    for (unsigned id : {cmd::GO, cmd::STEP_INTO, cmd::STEP_OVER})
+        startDebug->addAction(router_.action(id));
+    build->insertMenu(router_.action(cmd::DOWNLOAD), startDebug);
+    build->insertSeparator(router_.action(cmd::DOWNLOAD));
+    router_.watch(startDebug);
     menu("&Debug", {cmd::GO, cmd::STEP_INTO, cmd::STEP_OVER, cmd::STEP_OUT, cmd::BREAK, cmd::STOP_DEBUGGING, cmd::RESTART, 0,
-                    cmd::TOGGLE_BREAKPOINT, cmd::DISASSEMBLY});
+                    cmd::TOGGLE_BREAKPOINT});
     QMenu* tools = menu("&Tools", {cmd::OPTIONS, cmd::TERMINAL_PROPERTIES, cmd::ASCII_CHART, cmd::CALCULATOR, 0, cmd::ADD_TOOL});
     QMenu* terminal = new QMenu(QStringLiteral("&Terminal"), tools);
     tools->insertMenu(router_.action(cmd::ASCII_CHART), terminal);

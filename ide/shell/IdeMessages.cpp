@@ -1,5 +1,7 @@
 #include "ide/shell/IdeMessages.h"
 
+#include "platform/Messages.h"
+
 namespace ide {
 
 intptr_t NewOutputText(std::string text)
@@ -34,6 +36,13 @@ void FreeOutputPayload(intptr_t wParam, intptr_t lParam)
     default:
         break;
     }
+}
+
+void DeliverQueuedOutput()
+{
+    platform::Message message;
+    while (platform::MessageQueue::current().peek(message, WM_IDE_OUTPUT, WM_IDE_OUTPUT))
+        platform::dispatchMessage(message);
 }
 
 } // namespace ide

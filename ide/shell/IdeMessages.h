@@ -64,5 +64,8 @@ std::unique_ptr<OutputLocatedText> TakeOutputLocatedText(intptr_t lParam);
 // Frees the payload of a WM_IDE_OUTPUT that nobody will handle; operations without a
 // payload leave lParam alone.
 void FreeOutputPayload(intptr_t wParam, intptr_t lParam);
+// Handles, in their order, the WM_IDE_OUTPUT messages queued on the calling thread: what
+// follows then comes after them in the output window.
+void DeliverQueuedOutput();
 
 } // namespace ide

@@ -1,10 +1,14 @@
 // Printing the text view to PDF without a display: pagination, word wrapping, the footer,
-// the selection's lines and the page-setup margins from the profile.
+// the selection's lines and the page-setup margins from the profile; the Page Setup dialog.
 #include "ide/editor/ui/PageSetupMargins.h"
 #include "platform/Profile.h"
+#include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_editor_ui/TextViewFixture.h"
+#include "tests/platform_ui/WhenShown.h"
 
+#include <QDoubleSpinBox>
+#include <QPageSetupDialog>
 #include <QPrinter>
 
 #include <memory>
@@ -95,4 +99,50 @@ TEST_F(TextViewPrint, MarginsComeFromTheProfile)
     LoadNumbered(5);
     Print();
     EXPECT_EQ(view.GetPrintPageCount(), 5);
+}
+
+// Page Setup offers the margins alone: what it would set of the paper is greyed, since only
+// the margins are kept; the margins typed are stored and shown again at the next opening.
+TEST_F(TextViewPrint, PageSetupOffersOnlyTheMarginsAndKeepsThem)
+{
+    LoadNumbered(3);
+    view.SetProfile(&profile);
+    auto margin = [](QPageSetupDialog& d, const char* name) { return d.findChild<QDoubleSpinBox*>(QLatin1String(name)); };
+    std::vector<std::string> offered;
+    testsupport::whenShown<QPageSetupDialog>([&](QPageSetupDialog& d) {
+        for (const char* name : {"pageSizeCombo", "paperSource", "portrait", "landscape", "reverseLandscape",
+                                 "reversePortrait", "pagesPerSheetCombo", "pagesPerSheetLayoutCombo"}) {
+            QWidget* control = d.findChild<QWidget*>(QLatin1String(name));
+            if (!control || control->isEnabled())
+                offered.push_back(name);
+        }
+        for (const char* name : {"leftMargin", "rightMargin", "topMargin", "bottomMargin"}) {
+            QDoubleSpinBox* box = margin(d, name);
+            if (!box || !box->isEnabled())
+                offered.push_back(std::string("no ") + name);
+            else
+                EXPECT_DOUBLE_EQ(box->value(), 15.0) << name;
+        }
+        if (QDoubleSpinBox* top = margin(d, "topMargin"))
+            top->setValue(25.0);
+        if (QDoubleSpinBox* left = margin(d, "leftMargin"))
+            left->setValue(20.5);
+        d.accept();
+    });
+    ASSERT_TRUE(view.ExecuteCommand(cmd::FILE_PAGE_SETUP));
+    EXPECT_TRUE(offered.empty()) << ::testing::PrintToString(offered);
+    EXPECT_EQ(PageSetupMargins::Load(&profile), (PageSetupMargins{2050, 1500, 2500, 1500}));
+
+    double top = 0, left = 0;
+    testsupport::whenShown<QPageSetupDialog>([&](QPageSetupDialog& d) {
+        if (QDoubleSpinBox* box = margin(d, "topMargin"))
+            top = box->value();
+        if (QDoubleSpinBox* box = margin(d, "leftMargin"))
+            left = box->value();
+        d.reject();
+    });
+    ASSERT_TRUE(view.ExecuteCommand(cmd::FILE_PAGE_SETUP));
+    EXPECT_DOUBLE_EQ(top, 25.0);
+    EXPECT_DOUBLE_EQ(left, 20.5);
+    EXPECT_EQ(PageSetupMargins::Load(&profile), (PageSetupMargins{2050, 1500, 2500, 1500}));
 }

@@ -2,7 +2,8 @@
 // toolkit, F5 runs it on the kit's simulator to a breakpoint in its second source file, F10
 // steps, the call stack window names both functions, Break stops the endless loop, Restart
 // and Shift+F5 leave no session behind. F9 and the execution mark go through the editor's
-// source documents.
+// source documents. The Build menu's Start Debug and the View menu's Disassembly are the
+// Debug commands' own items.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/ui/CCallstackBar.h"
 #include "ide/editor/LineFlags.h"
@@ -24,6 +25,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <filesystem>
@@ -134,6 +137,93 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     execution(app, &marks);
     EXPECT_EQ(marks, 0);
     EXPECT_TRUE(frame.CallStackBar()->toPlainText().isEmpty());
+}
+
+// The commands that start a session stand in the Build menu's Start Debug too, and
+// Disassembly in the View menu: the same actions as the Debug menu's, brought up to date by
+// whichever menu opens, and choosing them there runs the debug commands.
+TEST_F(DebugCommandsTest, StartDebugInTheBuildMenuAndDisassemblyInTheViewMenuRunTheDebugCommands)
+{
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    auto menuNamed = [](const QList<QAction*>& items, const QString& text) -> QMenu* {
+        for (QAction* a : items)
+            if (a->text() == text && a->menu())
+                return a->menu();
+        return nullptr;
+    };
+    // A menu's items: separators as nullptr, a submenu as the item that opens it.
+    auto items = [](QMenu* menu) {
+        QList<QAction*> list;
+        for (QAction* a : menu->actions())
+            list << (a->isSeparator() ? nullptr : a);
+        return list;
+    };
+    // The menu as it opens: its items' states brought up to date by the menu alone.
+    auto open = [](QMenu* menu) { emit menu->aboutToShow(); };
+    QMenu* build = menuNamed(frame.menuBar()->actions(), QStringLiteral("&Build"));
+    QMenu* debug = menuNamed(frame.menuBar()->actions(), QStringLiteral("&Debug"));
+    QMenu* view = menuNamed(frame.menuBar()->actions(), QStringLiteral("&View"));
+    ASSERT_TRUE(build && debug && view);
+    QMenu* start = menuNamed(build->actions(), QStringLiteral("Start &Debug"));
+    ASSERT_NE(start, nullptr);
+    auto command = [&](unsigned id) { return frame.Router().action(id); };
+    QAction* go = command(cmd::GO);
+    QAction* stepInto = command(cmd::STEP_INTO);
+    QAction* disassembly = command(cmd::DISASSEMBLY);
+    EXPECT_EQ(items(build), (QList<QAction*>{command(cmd::COMPILE), command(cmd::BUILD), nullptr, start->menuAction(),
+                                             nullptr, command(cmd::DOWNLOAD), command(cmd::SET_MODE)}));
+    EXPECT_EQ(items(start), (QList<QAction*>{go, stepInto, command(cmd::STEP_OVER)}));
+    EXPECT_EQ(items(debug), (QList<QAction*>{go, stepInto, command(cmd::STEP_OVER), command(cmd::STEP_OUT),
+                                             command(cmd::BREAK), command(cmd::STOP_DEBUGGING), command(cmd::RESTART),
+                                             nullptr, command(cmd::TOGGLE_BREAKPOINT)}));
+    EXPECT_EQ(command(cmd::BREAK)->text(), QStringLiteral("Break"));
+    EXPECT_EQ(disassembly->text(), QStringLiteral("Disassembly"));
+    EXPECT_TRUE(view->actions().contains(disassembly));
+    EXPECT_FALSE(debug->actions().contains(disassembly));
+
+    ASSERT_NE(OpenAndBuild(ide, "blinky/blinky.c", "blinky/blinky.hex"), nullptr);
+    // No session: Start Debug offers its commands, Disassembly waits for a session.
+    for (QAction* a : start->actions())
+        a->setEnabled(false);
+    open(start);
+    for (QAction* a : start->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    disassembly->setEnabled(true);
+    open(view);
+    EXPECT_FALSE(disassembly->isEnabled());
+
+    // Step Into from Start Debug starts the session stopped at the program's start.
+    stepInto->trigger();
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    open(view);
+    ASSERT_TRUE(disassembly->isEnabled());
+    CSourceDoc* source = app.GetActiveSourceDoc();
+    disassembly->trigger();
+    settle(app);
+    CSourceDoc* listing = app.GetActiveSourceDoc();
+    ASSERT_NE(listing, nullptr);
+    EXPECT_NE(listing, source);
+    EXPECT_EQ(fs::path(listing->GetPathName()).filename().string(), app.GetDebugSession()->GetListingFileName());
+
+    // Go from Start Debug runs the session on; while it runs, either menu offers Break and
+    // not Go.
+    go->trigger();
+    EXPECT_TRUE(app.GetDebugSession()->IsBusy());
+    open(start);
+    EXPECT_FALSE(go->isEnabled());
+    open(debug);
+    EXPECT_FALSE(go->isEnabled());
+    EXPECT_TRUE(frame.Router().action(cmd::BREAK)->isEnabled());
+    frame.Router().action(cmd::BREAK)->trigger();
+    EXPECT_FALSE(app.GetDebugSession()->IsBusy());
+    open(start);
+    EXPECT_TRUE(go->isEnabled());
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
 }
 
 // A step in the listing marks its line there and the line of the source that holds the

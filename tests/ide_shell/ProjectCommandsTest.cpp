@@ -2,11 +2,13 @@
 // example that F7 builds, a new SDCC project for the 8051 simulator gets its chip and its
 // first source, outside files are added (copied and in place), disabled and removed in the
 // workspace tree, the recent list reopens a project, Close All asks for a modified document
-// and Save All writes them all; a lone C file given to `ide` is wrapped and built.
+// and Save All writes them all; a lone C file given to `ide` is wrapped and built, and one that
+// a project in its folder lists opens that project and builds, its whole output in the pane.
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/settings/ProjectFile.h"
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
+#include "ide/settings/ui/CExistingProjectDlg.h"
 #include "ide/settings/ui/CEnvListCtrl.h"
 #include "ide/settings/ui/CNewFileDialog.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
@@ -396,6 +398,64 @@ TEST_F(ProjectCommandsTest, ALoneCFileIsWrappedInANewProjectThatF7BuildsWithSdcc
     ASSERT_EQ(project().GetItemCount(), 1u);
     EXPECT_EQ(project().GetItemPath(0), source);
     EXPECT_FALSE(frame().GetBuildOutput()->HasErrors());
+}
+
+// A build that begins by opening the project that lists the lone file: the old project's
+// panes are cleared before the build writes, so the pane keeps all the build wrote.
+TEST_F(ProjectCommandsTest, ABuildThatOpensTheProjectListingTheLoneFileKeepsAllItsOutput)
+{
+    struct {
+        const char* name;
+        Qt::KeyboardModifiers keys;
+        bool broken;
+        std::vector<std::string> rows; // pieces of the rows, in order
+    } cases[] = {
+        {"Ctrl+F7 on a clean source", Qt::ControlModifier, false, {"Compiling ", "delay.c..."}},
+        {"Ctrl+F7 on a source with an error", Qt::ControlModifier, true, {"Compiling ", "delay.c...", "delay.c:", "error"}},
+        {"F7", Qt::NoModifier, false,
+         {"Compiling ", "blinky.c...", "Compiling ", "delay.c...", "Assembling ", "led.asm...", "Linking "}},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.path() / ("case" + std::to_string(run++)) / "odd";
+        testsupport::copyKitExample("blinky", folder);
+        const std::string source = (folder / "delay.c").string();
+        if (c.broken)
+            testsupport::writeFile(source, testsupport::readFile(source) + "int broken = ;\n");
+        start({source});
+        ASSERT_FALSE(project().IsNamed());
+        platform::MessageBoxAnswerer answers({platform::IDYES});
+        whenShown<CExistingProjectDlg>([](CExistingProjectDlg& d) {
+            d.OpenExistingButton()->setChecked(true);
+            d.List()->setCurrentRow(0);
+            d.accept();
+        });
+        frame().Router().updateAll();
+        QTest::keyClick(&frame(), Qt::Key_F7, c.keys);
+        settle();
+        ASSERT_TRUE(project().IsNamed()) << ::testing::PrintToString(answers.texts());
+        EXPECT_EQ(project().GetProjectFilePath(), (folder / "blinky.prj").string());
+
+        const CBuildOutput& pane = *frame().GetBuildOutput();
+        std::vector<std::string> rows;
+        for (int row = 0; row < pane.RowCount(); ++row)
+            rows.push_back(pane.RowText(row));
+        // Each piece is found in the rows after the one before it.
+        std::string all;
+        for (const std::string& row : rows)
+            all += row + "\n";
+        std::size_t at = 0;
+        for (const std::string& piece : c.rows) {
+            at = all.find(piece, at);
+            ASSERT_NE(at, std::string::npos) << piece << " in:\n" << all;
+            at += piece.size();
+        }
+        EXPECT_EQ(pane.HasErrors(), c.broken) << all;
+        TearDown();
+        window.reset();
+        app.reset();
+    }
 }
 
 TEST_F(ProjectCommandsTest, AProjectThatCannotBeMadeIsNoWrapAndNothingIsBuilt)

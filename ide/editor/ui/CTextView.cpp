@@ -1581,6 +1581,11 @@ void CTextView::PageSetup()
                                      margins.bottom / 100.0),
                            QPageLayout::Millimeter);
     QPageSetupDialog dialog(&printer, this);
+    // Only the margins are kept between runs: paper, orientation and pages per sheet would
+    // be lost with this printer, so their controls are not offered.
+    for (const char* control : {"pageSizeCombo", "portrait", "pagesPerSheetCombo"})
+        if (auto* widget = dialog.findChild<QWidget*>(QLatin1String(control)))
+            widget->parentWidget()->setEnabled(false);
     if (dialog.exec() != QDialog::Accepted || !pProfile_)
         return;
     QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
