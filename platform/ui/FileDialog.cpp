@@ -6,10 +6,16 @@
 
 namespace platform {
 
-QString FileDialog::MissingPathText(const QString& folder)
+namespace {
+
+// The message that refuses a name in a folder that does not exist, in the words of the
+// dialog's own messages.
+std::string missingPathText(const QString& folder)
 {
-    return folder + QStringLiteral("\nPath does not exist.\nPlease verify the correct path was given.");
+    return folder.toStdString() + "\nPath does not exist.\nPlease verify the correct path was given.";
 }
+
+} // namespace
 
 void FileDialog::accept()
 {
@@ -19,7 +25,7 @@ void FileDialog::accept()
         const QFileInfo chosen(files.front());
         const QString folder = chosen.absolutePath();
         if (!chosen.isDir() && !QFileInfo(folder).isDir()) {
-            messageBox(MissingPathText(folder).toStdString(), windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+            messageBox(missingPathText(folder), windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
             return;
         }
     }

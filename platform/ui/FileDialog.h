@@ -14,9 +14,6 @@ public:
     using QFileDialog::QFileDialog;
 
     void accept() override;
-
-    // The message that refuses a name in the folder that does not exist.
-    static QString MissingPathText(const QString& folder);
 };
 
 } // namespace platform
