@@ -5,6 +5,7 @@
 #include "panel/VarTypes.h"
 #include "panel/XmlElement.h"
 #include "panel/ReplaceFile.h"
+#include "platform/FileHelpers.h"
 
 #include <cstdio>
 #include <optional>
@@ -28,7 +29,6 @@ MapResult CopyFirst(const std::vector<T>& entries, Match match, T& out)
 
 constexpr std::string_view kSourceMissing = "Source file doesn't exists.\nFull Path: %s";
 constexpr std::string_view kCannotOpen = "Cannot open a file:\n%s\nError description: %s";
-constexpr std::string_view kCannotWrite = "Cannot write a file:\n%s\nError description: %s";
 
 // The lines of a file without their line ends (LF, CR LF, or a CR left at the end of the
 // last line); a last line without a line end counts, an empty rest after the last LF does not.
@@ -297,7 +297,8 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
     }
     bool cannotOpen = false;
     if (out != bytes && !ReplaceFileContents(path, out, &error, &cannotOpen))
-        return Fail(MAP_CANNOT_OPEN, FillText(cannotOpen ? kCannotOpen : kCannotWrite, {path, error}));
+        return Fail(MAP_CANNOT_OPEN,
+                    cannotOpen ? FillText(kCannotOpen, {path, error}) : platform::cannotWriteFileText(path, error));
 
     std::vector<bool> saved(variables.size(), false);
     for (size_t k : changed) {

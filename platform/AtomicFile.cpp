@@ -74,8 +74,10 @@ AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::fail(const std::string& what, int err)
 {
-    if (error_.empty())
-        error_ = what + ": " + std::strerror(err);
+    if (error_.empty()) {
+        cause_ = std::strerror(err);
+        error_ = what + ": " + cause_;
+    }
     discard();
     return false;
 }
@@ -97,6 +99,7 @@ bool AtomicFile::open()
 {
     discard();
     error_.clear();
+    cause_.clear();
     buffer_.clear();
     // Through a link, the file it names is replaced, and the link stays.
     std::error_code ec;

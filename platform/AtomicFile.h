@@ -34,6 +34,8 @@ public:
     const std::string& target() const { return target_; }
     // What went wrong first, as "<path>: <system text>"; empty while all is well.
     const std::string& error() const { return error_; }
+    // The system's text alone of that failure ("File too large"); empty while all is well.
+    const std::string& cause() const { return cause_; }
 
 private:
     bool fail(const std::string& what, int err);
@@ -45,6 +47,7 @@ private:
     std::string temp_;
     std::string buffer_;
     std::string error_;
+    std::string cause_;
     int fd_ = -1;
 };
 

@@ -54,6 +54,11 @@ const char* nonFileKindName(mode_t mode)
     return "no regular file";
 }
 
+std::string cannotWriteFileText(const std::string& path, const std::string& cause)
+{
+    return "Cannot write a file:\n" + path + "\nError description: " + cause;
+}
+
 std::optional<FileInfo> fileInfo(const std::string& path)
 {
     struct stat st {};

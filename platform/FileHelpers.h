@@ -31,6 +31,9 @@ std::optional<FileInfo> fileInfo(const std::string& path);
 // file, for a message that refuses it: "a symbolic link", "a folder", "a named pipe (FIFO)",
 // "a character device", "a block device", "a socket", else "no regular file".
 const char* nonFileKindName(mode_t mode);
+// The message of a file that could not be written, with the system's text of the cause:
+// "Cannot write a file:\n<path>\nError description: <cause>".
+std::string cannotWriteFileText(const std::string& path, const std::string& cause);
 // Opens a regular file (flags as for open, without O_CREAT), and nothing else: a FIFO, a
 // device or a socket is refused (EINVAL), as is a folder (EISDIR), without waiting on it or
 // opening it when it stands there already, and after the open when it took the file's place

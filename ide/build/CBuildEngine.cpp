@@ -606,8 +606,11 @@ bool CBuildEngine::SaveModifiedDocuments(bool activeOnly)
         if (answer != BuildAnswer::Yes)
             return true;
     }
+    // A build runs on the files as the user sees them, or not at all: a save that failed
+    // has said why, and the build stops there.
     for (const std::string& path : candidates)
-        documents.SaveDocument(path);
+        if (!documents.SaveDocument(path))
+            return false;
     return true;
 }
 

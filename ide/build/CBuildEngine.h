@@ -77,7 +77,7 @@ public:
     CommandUpdate OnUpdateCompile();
 
     // Saves the modified documents (or the active one) as the option or the user says;
-    // false when the user cancelled.
+    // false when the user cancelled or a save failed.
     bool SaveModifiedDocuments(bool activeOnly);
     bool IsToolkitInstalled();
     bool CheckToolkitDir(const std::string& toolkitName, const CProject& project);

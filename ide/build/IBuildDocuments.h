@@ -18,8 +18,9 @@ public:
     // The paths of the modified documents: the active source document alone, or every open
     // document.
     virtual std::vector<std::string> GetModifiedDocuments(bool /*activeOnly*/) { return {}; }
-    // Saves the document as the Save command does.
-    virtual void SaveDocument(const std::string& /*path*/) {}
+    // Saves the document as the Save command does; false when the save failed (it said why)
+    // or the user cancelled it.
+    virtual bool SaveDocument(const std::string& /*path*/) { return true; }
 };
 
 } // namespace ide

@@ -294,7 +294,7 @@ bool CTextBuffer::LoadFromFile(const std::string& path, int style)
     return true;
 }
 
-bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModified)
+bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModified, std::string* cause)
 {
     if (style == -1)
         style = nCRLFMode_;
@@ -302,8 +302,13 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
         return false;
     std::string_view lineEnd = LineEndText(style);
     platform::AtomicFile file(path);
-    if (!file.open())
+    auto failed = [&] {
+        if (cause)
+            *cause = file.cause();
         return false;
+    };
+    if (!file.open())
+        return failed();
     // Unedited lines still stand in the loaded file's bytes with their line ends between
     // them; a run of them goes out in one write when those line ends are the ones asked for.
     bool sameLineEnds = style == nCRLFMode_;
@@ -318,13 +323,13 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
             ++next;
         }
         if (!WriteInBlocks(file, std::string_view(first.text, static_cast<size_t>(end - first.text))))
-            return false;
+            return failed();
         if (next < count && !file.write(lineEnd))
-            return false;
+            return failed();
         i = next;
     }
     if (!file.commit())
-        return false;
+        return failed();
     if (clearModified) {
         SetModified(false);
         nSyncPosition_ = nUndoPosition_;

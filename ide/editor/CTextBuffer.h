@@ -143,8 +143,9 @@ public:
     bool ResetNew(int style = LINE_END_DOS);
     // On failure the buffer keeps what it held.
     bool LoadFromFile(const std::string& path, int style = -1);
-    // Replaces the file whole; on failure the file and the buffer are as they were.
-    bool SaveToFile(const std::string& path, int style = -1, bool clearModified = true);
+    // Replaces the file whole; on failure the file and the buffer are as they were, and
+    // *cause (when given) holds the system's text of what went wrong.
+    bool SaveToFile(const std::string& path, int style = -1, bool clearModified = true, std::string* cause = nullptr);
     void FreeContents();
 
     // Views.

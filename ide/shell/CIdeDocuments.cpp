@@ -50,13 +50,12 @@ std::vector<std::string> CIdeDocuments::GetModifiedDocuments(bool activeOnly)
     return paths;
 }
 
-void CIdeDocuments::SaveDocument(const std::string& path)
+bool CIdeDocuments::SaveDocument(const std::string& path)
 {
     for (platform::Document* doc : manager_.GetDocuments())
-        if (doc->IsModified() && doc->GetPathName() == path) {
-            doc->DoFileSave();
-            return;
-        }
+        if (doc->IsModified() && doc->GetPathName() == path)
+            return doc->DoFileSave();
+    return true;
 }
 
 std::vector<BreakpointDocument> CIdeDocuments::GetBreakpointDocuments()

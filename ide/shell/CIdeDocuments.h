@@ -28,7 +28,7 @@ public:
     // The build.
     std::optional<std::string> GetActiveSourceDocumentPath() override;
     std::vector<std::string> GetModifiedDocuments(bool activeOnly) override;
-    void SaveDocument(const std::string& path) override;
+    bool SaveDocument(const std::string& path) override;
 
     // The debug session.
     std::vector<BreakpointDocument> GetBreakpointDocuments() override;

@@ -7,7 +7,7 @@
 namespace ide {
 
 CMultiExtFilterFileDialog::CMultiExtFilterFileDialog(QWidget* parent, const QString& caption, bool open, bool mustExist)
-    : QFileDialog(parent, caption), bOpen_(open), bMustExist_(mustExist)
+    : platform::FileDialog(parent, caption), bOpen_(open), bMustExist_(mustExist)
 {
     // The dialog's own widgets let the typed name be completed before it is checked.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -55,19 +55,19 @@ void CMultiExtFilterFileDialog::accept()
                 extension = platform::filterExtension(nameFilters().value(0));
         }
         setDefaultSuffix(extension);
-        QFileDialog::accept();
+        platform::FileDialog::accept();
         return;
     }
     const QStringList files = selectedFiles();
     if (files.size() != 1 || !defaultSuffix().isEmpty()) {
-        QFileDialog::accept();
+        platform::FileDialog::accept();
         return;
     }
     const QString completed = CompleteName(files.front(), selectedNameFilter());
     if (completed.isEmpty()) {
         // Nothing fits: the dialog's own check answers (a file that must exist is missing).
         setFileMode(bMustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        QFileDialog::accept();
+        platform::FileDialog::accept();
         setFileMode(QFileDialog::AnyFile);
         return;
     }
@@ -79,7 +79,7 @@ void CMultiExtFilterFileDialog::accept()
         QDialog::accept();
         return;
     }
-    QFileDialog::accept();
+    platform::FileDialog::accept();
 }
 
 } // namespace ide

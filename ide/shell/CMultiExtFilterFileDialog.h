@@ -3,13 +3,14 @@
 // when it exists, else main.h), before the dialog's own check that the file exists; in a
 // save dialog it gets the extension of the chosen filter (of the first filter when the chosen
 // one takes every file), while the proposed name is kept as it stands (README stays README).
+// A name in a folder that does not exist is refused, and the dialog stays open.
 #pragma once
 
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
 
 namespace ide {
 
-class CMultiExtFilterFileDialog : public QFileDialog {
+class CMultiExtFilterFileDialog : public platform::FileDialog {
     Q_OBJECT
 public:
     // open: an open dialog (the file must exist when mustExist); else a save dialog.

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/AcceptedFile.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -242,7 +243,7 @@ void CToolsView::OnFileSave()
 
 void CToolsView::OnFileSaveAs()
 {
-    QFileDialog dialog(this, tr("Save As"), QString::fromStdString(SaveAsFolder()),
+    platform::FileDialog dialog(this, tr("Save As"), QString::fromStdString(SaveAsFolder()),
                        QString::fromLatin1(kShellFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("sh"));

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -65,7 +66,11 @@ public:
     {
         return activeOnly && !modified.empty() ? std::vector<std::string>{modified.front()} : modified;
     }
-    void SaveDocument(const std::string& path) override { saved.push_back(path); }
+    bool SaveDocument(const std::string& path) override
+    {
+        saved.push_back(path);
+        return std::find(unsaved.begin(), unsaved.end(), path) == unsaved.end();
+    }
 
     void AddText(const std::string& text, bool parse) override { pane.push_back({text, parse}); }
 
@@ -92,6 +97,7 @@ public:
     std::optional<std::string> activeDocument;
     std::vector<std::string> modified;
     std::vector<std::string> saved;
+    std::vector<std::string> unsaved; // those whose save fails
     std::string downloadFile;
     int wrapResult = 0;
     int paneCleared = 0;
@@ -403,6 +409,26 @@ TEST_F(BuildEngineTest, BuildCommandPreChecks)
     host.saved.clear();
     EXPECT_EQ(engine.OnBuild(), 0);
     EXPECT_EQ(host.saved, host.modified);
+
+    // A save that fails (it says why itself) stops the build before any tool runs: it never
+    // builds the old file. With the option and after Yes alike.
+    host.modified = {dir.file("main.c"), dir.file("util.c")};
+    host.unsaved = {dir.file("main.c")};
+    for (int option : {1, 0}) {
+        host.options.SaveBeforeToolkit = option;
+        host.answers = {BuildAnswer::Yes};
+        host.saved.clear();
+        host.pane.clear();
+        host.downloadFile = "untouched";
+        EXPECT_EQ(engine.OnBuild(), kBuildSaveCancelled) << option;
+        EXPECT_EQ(host.saved, std::vector<std::string>{dir.file("main.c")}) << option;
+        EXPECT_EQ(host.paneText(), "") << option;
+        EXPECT_EQ(host.downloadFile, "untouched") << option;
+    }
+    host.modified = {dir.file("main.c")};
+    host.unsaved.clear();
+    host.answers.clear();
+    host.options.SaveBeforeToolkit = 1;
 
     host.project->settings.toolkitDir = dir.file("missing");
     host.messages.clear();

@@ -13,11 +13,13 @@
 #include "tests/platform_ui/PasteText.h"
 #include "tests/platform/SerialPortMap.h"
 #include "tests/platform_ui/QtTestApp.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -459,6 +461,35 @@ TEST_F(OptionPagesTest, WithNoSerialPortsThePageCanBeLeft)
     sheet.accept();
     sheet.ApplyChanges();
     EXPECT_EQ(options_->terminal.comm.port, -1);
+}
+
+// The log file's Browse refuses a name in a folder that does not exist: the dialog says so
+// and stays open for another name, which the page then takes.
+TEST_F(OptionPagesTest, TheLogFilesBrowseRefusesAFolderThatDoesNotExist)
+{
+    options_->terminal.LogToFile = 1;
+    options_->terminal.LogFile = dir_.file("board.log");
+    COptionPages sheet(*options_, &host_, nullptr, COptionPages::kTerminalPage);
+    sheet.show();
+    QCoreApplication::processEvents();
+    platform::MessageBoxAnswerer boxes;
+    bool openAfterRefusal = false;
+    testsupport::whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        type(name, QStringLiteral("nosuch/x"));
+        QTest::keyClick(name, Qt::Key_Return);
+        openAfterRefusal = dialog.isVisible();
+        type(name, QStringLiteral("other"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QPushButton* browse = control<QPushButton>(sheet, 2, "1116");
+    ASSERT_TRUE(browse->isEnabled());
+    browse->click();
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{dir_.file("nosuch") +
+                                                      "\nPath does not exist.\nPlease verify the correct path was given."});
+    EXPECT_EQ(control<QLineEdit>(sheet, 2, "1115")->text().toStdString(), dir_.file("other.log"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The documents on the real frame as a user meets them: Ctrl+A and Tab on 200,000 lines and
 // its Undo, new windows after a window was restored, the Editor options reaching the open
-// documents, the Fonts dialog left untouched, File > New over an existing file, Save As, the
-// toolbar's fly-by text, and the document commands reached from their menus.
+// documents, the Fonts dialog left untouched, File > New over an existing file, Save As (and
+// into a folder that does not exist), the toolbar's fly-by text, and the document commands
+// reached from their menus.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
@@ -334,6 +335,37 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFileInItsFolder)
         EXPECT_EQ(filesIn("last"), expectedLast);
         run(cmd::CLOSE_ALL);
     }
+}
+
+// Save As to a name in a folder that does not exist ("nosuch/x") is refused in the dialog,
+// which says so and stays open for another name; nothing is written there.
+TEST_F(DocumentCommandsTest, SaveAsIntoAFolderThatDoesNotExistKeepsTheDialogOpen)
+{
+    CSourceDoc* doc = Open(dir.write("src/big.c", "int big;\n"));
+    ASSERT_NE(doc, nullptr);
+    int line = 0, column = 0;
+    doc->GetTextBuffer().InsertText(nullptr, 0, 0, "x", line, column);
+    platform::MessageBoxAnswerer boxes;
+    bool openAfterRefusal = false;
+    whenShown<CMultiExtFilterFileDialog>([&](CMultiExtFilterFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        retype(name, "nosuch/x");
+        QTest::keyClick(name, Qt::Key_Return);
+        openAfterRefusal = dialog.isVisible();
+        retype(name, "copy");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Choose(cmd::FILE_SAVE_AS);
+
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{dir.file("src/nosuch") +
+                                                      "\nPath does not exist.\nPlease verify the correct path was given."});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("src/nosuch")));
+    EXPECT_EQ(doc->GetPathName(), dir.file("src/copy.c"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(testsupport::readFile(dir.file("src/copy.c")), "xint big;\n");
+    EXPECT_EQ(testsupport::readFile(dir.file("src/big.c")), "int big;\n");
 }
 
 TEST_F(DocumentCommandsTest, TheToolbarsFlyByTextLeavesTheStatusBarWithTheMouse)

@@ -1,16 +1,23 @@
 // The editor on the real frame: blinky's sources opened through the document manager,
 // edited with the keys (auto-indent, a block tabbed and undone in one step, a line cut in
 // one view and pasted in another, a line dragged), saved with Ctrl+S into bytes that keep
-// the file's own line ends; and a file rewritten by another process (by rename) while open.
+// the file's own line ends; a save that fails, by every command that saves; and a file
+// rewritten by another process (by rename) while open.
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/shell/CIdeApp.h"
+#include "ide/shell/COutputListView.h"
+#include "ide/shell/COutputTab.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/IdeMessages.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
+#include "tests/ide_debugger/SdccTestProgram.h"
 #include "tests/ide_shell/KitHivesTest.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -22,7 +29,11 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ide;
 
@@ -191,6 +202,101 @@ TEST_F(EditorInFrame, TheBuildSavesTheModifiedSourcesFirst)
     settle();
     EXPECT_FALSE(doc->IsModified());
     EXPECT_NE(testsupport::readFile(dir.file("blinky/delay.c")).find("/* saved by the build */"), std::string::npos);
+}
+
+// A save that fails says so, naming the file and the system's cause, and leaves the file as
+// it was and the document modified and open, whichever command saved it; the build that
+// saves first then runs no tool at all, so it never builds the old file.
+TEST_F(EditorInFrame, AFailedSaveSaysWhyAndKeepsTheDocumentModified)
+{
+    CSourceDoc* doc = Open("delay.c");
+    ASSERT_NE(doc, nullptr);
+    QTest::keyClicks(ViewOf(doc), "x");
+    ASSERT_TRUE(doc->IsModified());
+    const std::string path = dir.file("blinky/delay.c");
+    const std::string original = testsupport::readFile(path);
+    CMainFrame& frame = window->Frame();
+    const bool canBuild = sdcctest::MissingSdccToolkit().empty();
+
+    struct Cause {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::string text; // the system's text of it
+    };
+    rlimit fileSize {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &fileSize), 0);
+    struct sigaction fileSizeSignal {};
+    ::sigaction(SIGXFSZ, nullptr, &fileSizeSignal);
+    std::vector<Cause> causes = {
+        // As under "ulimit -f": no file of this process may grow to the size of the source.
+        {"past the file-size limit",
+         [&] {
+             platform::failWritesPastFileSizeLimit();
+             rlimit small = fileSize;
+             small.rlim_cur = original.size() / 2;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &fileSize);
+             ::sigaction(SIGXFSZ, &fileSizeSignal, nullptr);
+         },
+         "File too large"},
+    };
+    // The superuser writes into any folder.
+    if (::geteuid() != 0)
+        causes.push_back({"a folder without write permission",
+                          [&] { fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::remove); },
+                          [&] { fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::add); },
+                          "Permission denied"});
+
+    struct Command {
+        const char* what;
+        std::function<void()> run;
+        bool asks; // "Save changes to ...?", answered Yes
+    };
+    const Command commands[] = {
+        {"Save", [&] { frame.Router().execute(cmd::FILE_SAVE); }, false},
+        {"Save All", [&] { frame.Router().execute(cmd::SAVE_ALL); }, false},
+        {"Close", [&] { frame.Router().execute(cmd::FILE_CLOSE); }, true},
+        {"Close All", [&] { frame.Router().execute(cmd::CLOSE_ALL); }, true},
+        {"closing the frame", [&] { EXPECT_FALSE(frame.close()); }, true},
+        {"Build", [&] { frame.Router().execute(cmd::BUILD); }, false},
+    };
+    for (const Cause& cause : causes) {
+        for (const Command& command : commands) {
+            if (std::string(command.what) == "Build" && !canBuild)
+                continue;
+            SCOPED_TRACE(std::string(cause.what) + ", " + command.what);
+            platform::MessageBoxAnswerer boxes({platform::IDYES});
+            cause.spoil();
+            frame.Router().updateAll();
+            command.run();
+            settle();
+            cause.mend();
+            std::vector<std::string> expected;
+            if (command.asks)
+                expected.push_back("Save changes to delay.c?");
+            expected.push_back("Cannot write a file:\n" + path + "\nError description: " + cause.text);
+            EXPECT_EQ(boxes.texts(), expected);
+            if (!boxes.shown().empty())
+                EXPECT_EQ(boxes.shown().back().style, platform::MB_OK | platform::MB_ICONERROR);
+            EXPECT_EQ(app->GetDocManager()->GetDocuments(), std::vector<platform::Document*>{doc});
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(frame.MdiArea()->activeSubWindow()->windowTitle(), "delay.c*");
+            EXPECT_TRUE(frame.isVisible());
+            EXPECT_EQ(testsupport::readFile(path), original);
+            for (const auto& entry : fs::directory_iterator(dir.file("blinky")))
+                EXPECT_NE(entry.path().filename().string().rfind(".delay.c.", 0), 0u) << entry.path();
+            COutputListView* build = frame.GetOutputTab()->View(IDE_PANE_BUILD);
+            for (int row = 0; row < build->RowCount(); ++row)
+                EXPECT_EQ(build->RowText(row).find("Compiling"), std::string::npos) << build->RowText(row);
+            EXPECT_FALSE(fs::exists(dir.file("blinky/blinky.hex")));
+        }
+    }
+    // Once the cause is gone, the same document saves.
+    frame.Router().execute(cmd::FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(testsupport::readFile(path), "x" + original);
 }
 
 TEST_F(EditorInFrame, ClosingTheWindowAsksAboutUnsavedEditsAndCancelKeepsItOpen)

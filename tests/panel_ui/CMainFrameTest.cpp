@@ -17,9 +17,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTest>
 
 #include <filesystem>
 
@@ -363,6 +365,35 @@ TEST_F(CMainFrameTest, TheFileDialogsOfAnOpenedScriptStartBesideIt)
             });
         EXPECT_EQ(folder.toStdString(), dir.path().string()) << id;
     }
+    EXPECT_EQ(readFile(script), original);
+}
+
+// Save As refuses a name in a folder that does not exist: the dialog says so and stays
+// open, and nothing is written.
+TEST_F(CMainFrameTest, SaveAsIntoAFolderThatDoesNotExistKeepsTheDialogOpen)
+{
+    auto frame = makeFrame();
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    platform::MessageBoxAnswerer boxes;
+    bool openAfterRefusal = false;
+    withModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, "nosuch/x");
+            QTest::keyClick(name, Qt::Key_Return);
+            openAfterRefusal = dialog->isVisible();
+        },
+        [&] {
+            ASSERT_TRUE(actionEnabled(*frame, cmd::FILE_SAVE_AS));
+            frame->router()->action(cmd::FILE_SAVE_AS)->trigger();
+        });
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{dir.file("nosuch") +
+                                                      "\nPath does not exist.\nPlease verify the correct path was given."});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nosuch")));
+    EXPECT_EQ(frame->view()->path(), script);
     EXPECT_EQ(readFile(script), original);
 }
 

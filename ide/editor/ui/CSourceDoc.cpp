@@ -4,6 +4,7 @@
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/settings/PathHelpers.h"
+#include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
@@ -85,10 +86,16 @@ bool CSourceDoc::OnSaveDocument(const std::string& path)
 {
     const std::string ext = platform::lowerCase(ide::GetFileExtension(path));
     const int style = (ext == "sh" || ext == "pde") ? LINE_END_UNIX : -1;
-    const bool saved = xTextBuffer_.SaveToFile(path, style, true);
-    if (saved)
-        GetFileModifiedTime(path, fileTime_);
-    return saved;
+    std::string cause;
+    if (!xTextBuffer_.SaveToFile(path, style, true, &cause)) {
+        // Every way a document is saved (Save, Save As, Save All, the save before a build,
+        // on closing) ends here; the document stays modified.
+        platform::messageBox(platform::cannotWriteFileText(path, cause), QApplication::applicationName().toStdString(),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    GetFileModifiedTime(path, fileTime_);
+    return true;
 }
 
 void CSourceDoc::OnCloseDocument()

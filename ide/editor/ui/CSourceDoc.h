@@ -38,6 +38,7 @@ public:
     void DeleteContents() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
+    // A save that fails says so in a message box naming the file and the cause.
     bool OnSaveDocument(const std::string& path) override;
     void OnCloseDocument() override;
     // True when the file's last-write time can be read and is not later than the one kept.

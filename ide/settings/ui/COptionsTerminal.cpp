@@ -6,6 +6,7 @@
 #include "ide/settings/ui/IOptionsHost.h"
 #include "ide/settings/ui/PortChoiceCheck.h"
 #include "platform/ui/AcceptedFile.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WholeValueEdit.h"
 
 #include <QCheckBox>
@@ -104,7 +105,7 @@ void COptionsTerminal::onBrowse()
     QString folder;
     if (!logPath_.empty())
         folder = QFileInfo(QString::fromStdString(logPath_)).absolutePath();
-    QFileDialog dialog(this, QString(), folder, QStringLiteral("Terminal Log files (*.log);;All Files (*.*)"));
+    platform::FileDialog dialog(this, QString(), folder, QStringLiteral("Terminal Log files (*.log);;All Files (*.*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("log"));
     const QString file = platform::execForAcceptedFile(dialog);
