@@ -12,7 +12,8 @@ class QWidget;
 namespace platform {
 
 // Installs the keeper for the window's program; it lives as long as the window. As each
-// dialog shows, one that is not transient for a shown window is made transient for its owner.
+// dialog shows, one that is not transient for a shown window is made transient for its owner;
+// as it closes with the focus, the window it was opened from is made active again.
 void keepDialogsOverWindow(QMainWindow& window);
 
 // The window a dialog about to show belongs over: the modal dialog on top, else the shown

@@ -1,8 +1,8 @@
 // The documents on the real frame as a user meets them: Ctrl+A and Tab on 200,000 lines and
 // its Undo, new windows after a window was restored, the Editor options reaching the open
 // documents, the Fonts dialog left untouched, File > New over an existing file, Save As (and
-// into a folder that does not exist), the toolbar's fly-by text, and the document commands
-// reached from their menus.
+// into a folder that does not exist), the toolbar's fly-by text, the window and focus a closed
+// dialog leaves, and the document commands reached from their menus.
 #include "ide/editor/CTextBuffer.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -366,6 +367,78 @@ TEST_F(DocumentCommandsTest, SaveAsIntoAFolderThatDoesNotExistKeepsTheDialogOpen
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(testsupport::readFile(dir.file("src/copy.c")), "xint big;\n");
     EXPECT_EQ(testsupport::readFile(dir.file("src/big.c")), "int big;\n");
+}
+
+// Once a dialog, a message box or a file dialog closes, the window that opened it is the
+// active window again with the focus where it was: the frame with the document's view after
+// Save As over an existing file answered Yes (the file dialog goes right after its question),
+// the file dialog after its question answered No, and the frame again after a message box.
+TEST_F(DocumentCommandsTest, AfterADialogClosesItsOpenerIsActiveWithTheFocusWhereItWas)
+{
+    enum class Answer { ReplaceYes, ReplaceNoThenCancel, MessageBoxOk };
+    struct Case {
+        const char* what;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"Save As over an existing file, replace answered Yes", Answer::ReplaceYes},
+        {"Save As over an existing file, replace answered No, then Escape", Answer::ReplaceNoThenCancel},
+        {"Edit > Read Only's message box answered OK", Answer::MessageBoxOk},
+    };
+    // The real boxes, as a person sees them.
+    const platform::MessagePresenter previous = platform::setMessagePresenter(&platform::QtMessagePresenter::show);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSourceDoc* doc = Open(dir.write("src/focus.c", "int focus;\n"));
+        ASSERT_NE(doc, nullptr);
+        CSourceView* view = ActiveSourceView();
+        ASSERT_NE(view, nullptr);
+        view->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), view);
+
+        bool answered = false, fileDialogActiveAgain = false;
+        if (c.answer == Answer::MessageBoxOk) {
+            whenShown<QMessageBox>([&](QMessageBox& box) {
+                answered = true;
+                box.button(QMessageBox::Ok)->click();
+            });
+            Choose(cmd::EDIT_READ_ONLY);
+        } else {
+            whenShown<CMultiExtFilterFileDialog>([&](CMultiExtFilterFileDialog& dialog) {
+                auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                whenShown<QMessageBox>(
+                    [&](QMessageBox& box) {
+                        answered = true;
+                        if (c.answer == Answer::ReplaceYes) {
+                            box.button(QMessageBox::Yes)->click();
+                            return;
+                        }
+                        box.button(QMessageBox::No)->click();
+                        QTimer::singleShot(0, &dialog, [&] {
+                            QCoreApplication::processEvents();
+                            fileDialogActiveAgain = QApplication::activeWindow() == &dialog;
+                            QTest::keyClick(&dialog, Qt::Key_Escape);
+                        });
+                    },
+                    &dialog);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            Choose(cmd::FILE_SAVE_AS);
+        }
+        settle();
+
+        ASSERT_TRUE(answered);
+        if (c.answer == Answer::ReplaceNoThenCancel) {
+            EXPECT_TRUE(fileDialogActiveAgain);
+        }
+        EXPECT_EQ(QApplication::activeWindow(), &frame());
+        EXPECT_EQ(QApplication::focusWidget(), view);
+        if (c.answer == Answer::MessageBoxOk)
+            Choose(cmd::EDIT_READ_ONLY); // writable again, without a word
+        run(cmd::CLOSE_ALL);
+    }
+    platform::setMessagePresenter(previous);
 }
 
 TEST_F(DocumentCommandsTest, TheToolbarsFlyByTextLeavesTheStatusBarWithTheMouse)

@@ -2,7 +2,8 @@
 // built by the real SDCC toolkit and stopped at a breakpoint in its delay loop: a register
 // changed bit by bit and one typed in place are what the simulator holds and what the
 // program goes on with; a byte typed in the memory window is in the simulator's memory;
-// while the program runs, both windows refuse changes and say why.
+// while the program runs, both windows refuse changes and say why; a dialog opened from the
+// registers window leaves the document the user chose active.
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/ui/CEditExDlg.h"
 #include "ide/debugger/ui/CIdeHexEdit.h"
@@ -16,14 +17,19 @@
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CIdeApp.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/DocumentFrame.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 #include "tests/ide_shell/FrameDebugFixture.h"
+#include "tests/platform_ui/WhenShown.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -32,6 +38,7 @@
 #include <filesystem>
 
 using namespace ide;
+using testsupport::whenShown;
 
 namespace fs = std::filesystem;
 
@@ -160,6 +167,101 @@ TEST_F(MemoryRegistersTest, ChangesInTheWindowsReachTheSimulatorAndTheProgram)
     EXPECT_EQ(frame.statusBar()->currentMessage(), kRegisterWhileRunningText);
     frame.Router().execute(cmd::BREAK);
     EXPECT_EQ(peek(app, kXdata, 0x21), 0x00);
+
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(app.GetDebugSession(), nullptr);
+}
+
+// A dialog opened from the registers window, the bit editor or Ctrl+O's file dialog, leaves the
+// document the user chose active once it closed and the window manager made the frame the
+// active window again: not the first document of the tab bar.
+TEST_F(MemoryRegistersTest, ADialogFromTheRegistersLeavesTheChosenDocumentActive)
+{
+    enum class Opened { BitEditor, OpenFileDialog };
+    enum class Closed { Escape, Ok };
+    struct Case {
+        const char* what;
+        Opened opened;
+        Closed closed;
+    };
+    const Case cases[] = {
+        {"the bit editor closed with Escape", Opened::BitEditor, Closed::Escape},
+        {"the bit editor closed with OK", Opened::BitEditor, Closed::Ok},
+        {"Ctrl+O's file dialog closed with Escape", Opened::OpenFileDialog, Closed::Escape},
+    };
+
+    RunningIde ide(project, {1200, 900});
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    CSourceDoc* blinky = OpenAndBuild(ide, "blinky/blinky.c", "blinky/blinky.hex");
+    ASSERT_NE(blinky, nullptr);
+    CSourceDoc* delay = OpenSource(app, dir.file("blinky/delay.c"));
+    ASSERT_NE(delay, nullptr);
+    ToggleBreakpointAt(frame, *delay, 8);
+    press(frame, Qt::Key_F5);
+    ASSERT_NE(app.GetDebugSession(), nullptr);
+    ASSERT_TRUE(settle(app));
+    frame.Bar(cmd::BAR_REGISTERS)->show();
+    QCoreApplication::processEvents();
+    CRegListCtrl& list = *frame.RegisterBar()->List();
+    const int psw = rowOf(list, "PSW");
+    ASSERT_GE(psw, 0);
+    const uint32_t pswBefore = reg(app, "PSW");
+
+    c_MDITabs& tabs = frame.Tabs();
+    auto tabOf = [&](CSourceDoc& doc) {
+        for (int i = 0; i < tabs.count(); ++i)
+            if (tabs.tabText(i).startsWith(QString::fromStdString(doc.GetFileName())))
+                return i;
+        return -1;
+    };
+    auto activeDocument = [&]() -> CSourceDoc* {
+        QMdiSubWindow* sub = frame.MdiArea()->activeSubWindow();
+        auto* frameOfDoc = qobject_cast<platform::DocumentFrame*>(sub);
+        return frameOfDoc ? dynamic_cast<CSourceDoc*>(frameOfDoc->GetActiveDocument()) : nullptr;
+    };
+    ASSERT_EQ(tabOf(*blinky), 0);
+    const int chosenTab = tabOf(*delay);
+    ASSERT_GT(chosenTab, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user clicks the other document's tab, then the PSW value in the registers.
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(chosenTab).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(activeDocument(), delay);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell(list, psw, CCell::kValueColumn));
+        ASSERT_TRUE(list.Editor()->hasFocus());
+
+        bool shown = false;
+        if (c.opened == Opened::BitEditor) {
+            whenShown<CEditExDlg>([&](CEditExDlg& editor) {
+                shown = true;
+                if (c.closed == Closed::Ok)
+                    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+                else
+                    QTest::keyClick(&editor, Qt::Key_Escape);
+            });
+            QTest::mouseDClick(list.Editor(), Qt::LeftButton, {}, list.Editor()->rect().center());
+        } else {
+            whenShown<QFileDialog>([&](QFileDialog& dialog) {
+                shown = true;
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            frame.Router().updateAll();
+            QTest::keyClick(list.Editor(), Qt::Key_O, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(shown);
+        // The window manager gives the frame the focus back.
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        settle(app);
+
+        EXPECT_EQ(activeDocument(), delay);
+        EXPECT_EQ(tabs.currentIndex(), chosenTab);
+        EXPECT_EQ(reg(app, "PSW"), pswBefore);
+    }
 
     press(frame, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(app.GetDebugSession(), nullptr);

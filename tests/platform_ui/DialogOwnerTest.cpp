@@ -2,6 +2,8 @@
 // not shown, is made transient for the modal dialog on top or else for the main window as it
 // shows; one that belongs to a shown dialog stays over that dialog; and the message service's
 // boxes are owned by the main window even when nothing has the focus (a box just answered).
+// As a dialog closes, the window it was opened from is active again with its focus where it
+// was; one closed while another window has the focus leaves that window active.
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/QtMessagePresenter.h"
 #include "tests/platform_ui/QtTestApp.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,6 +113,48 @@ TEST_F(DialogOwner, TheQuestionAfterAnAnsweredOneIsOwnedByTheMainWindow)
         EXPECT_EQ(s.parent, &window);
         EXPECT_EQ(s.transientParent, window.windowHandle());
     }
+}
+
+TEST_F(DialogOwner, AClosedDialogGivesTheFocusBackToTheWindowItWasOpenedFrom)
+{
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    auto* field = new QLineEdit;
+    window.setCentralWidget(field);
+    settle();
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    // A question asked from a dialog: the dialog is active again once it is answered, and
+    // the window with its field once the dialog closes too.
+    QDialog dialog(&window);
+    bool dialogActiveAgain = false;
+    testsupport::whenShown<QDialog>([&](QDialog& d) {
+        testsupport::whenShown<QMessageBox>([&](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, &d);
+        QMessageBox::question(&d, "Tessaly", "Replace it?", QMessageBox::Yes | QMessageBox::No);
+        settle();
+        dialogActiveAgain = QApplication::activeWindow() == &d;
+        d.reject();
+    });
+    dialog.exec();
+    settle();
+    EXPECT_TRUE(dialogActiveAgain);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // A dialog left open while the user went to another window, closed from a timer.
+    QDialog left(&window);
+    left.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&left));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    left.hide();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 } // namespace

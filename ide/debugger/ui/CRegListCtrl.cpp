@@ -178,6 +178,11 @@ void CRegListCtrl::EndEdit()
     ending_ = true;
     editing_ = false;
     const bool modified = editor_->isModified();
+    // The focus the editor holds, or would get back when the frame is active again, goes to
+    // the list. Hidden with it, Qt hands it to the next widget of the frame's focus chain, a
+    // document's view, and the document area then makes that document the active one.
+    if (window()->focusWidget() == editor_)
+        setFocus(Qt::OtherFocusReason);
     editor_->hide();
     if (modified) {
         CommitEdit();
