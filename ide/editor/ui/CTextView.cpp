@@ -4,6 +4,7 @@
 #include "ide/editor/CUpdateContext.h"
 #include "ide/editor/LineEnds.h"
 #include "ide/editor/LineFlags.h"
+#include "ide/editor/ui/CellGlyphs.h"
 #include "ide/editor/ui/CFindTextDlg.h"
 #include "ide/editor/ui/LineMarks.h"
 #include "ide/editor/ui/MarginIcons.h"
@@ -113,8 +114,7 @@ void CTextView::ResetView()
     nValidParseCookies_ = 0;
     pnActualLineLength_.clear();
     nMaxLine_ = -1;
-    for (auto& font : apFonts_)
-        font.reset();
+    DropFonts();
     nIdealCharPos_ = -1;
     ptAnchor_ = ptCursorPos_ = ptSelStart_ = ptSelEnd_ = TextPoint{};
     bSelecting_ = bWordSelection_ = bLineSelection_ = false;
@@ -330,38 +330,31 @@ void CTextView::DrawChars(QPainter& dc, const QRect& rect, int line, int from, i
     std::string_view chars = GetLineChars(line);
     const int cw = GetCharWidth();
     const int visibleFirst = nOffsetChar_, visibleEnd = nOffsetChar_ + GetScreenChars() + 1;
-    // One walk over the characters: the cells that can be seen become text, the others are
-    // only counted, so a line of any length paints in the time of a screen's width.
-    std::string shown;
-    int shownColumn = -1;
+    // One walk over the characters: the cells that can be seen get their glyphs, each at its
+    // own cell, the others are only counted, so a line of any length paints in the time of a
+    // screen's width.
+    CellGlyphs* glyphs = textPass ? &GetCellGlyphs(GetItalic(colorIndex), GetBold(colorIndex)) : nullptr;
+    const int baseline = rect.top() + cells_.ascent;
     const int startColumn = column;
     for (int i = from; i < to;) {
         const int next = NextCharBoundary(chars, i);
         const char c = chars[static_cast<size_t>(i)];
         const int nextColumn = c == '\t' ? column + nTabSize_ - column % nTabSize_ : column + 1;
-        if (nextColumn > visibleFirst && column < visibleEnd) {
-            if (shownColumn < 0)
-                shownColumn = column;
-            shown += ExpandTabs(chars, i, next, column, nTabSize_);
-        }
+        if (glyphs && c != '\t' && nextColumn > visibleFirst && column < visibleEnd)
+            glyphs->Add(ShownCharCode(chars, i), rect.left() + (column - nOffsetChar_) * cw, baseline);
         column = nextColumn;
         i = next;
     }
-    const int first = std::max(startColumn, visibleFirst - 1), last = std::min(column, visibleEnd);
-    if (last <= first)
+    if (textPass) {
+        dc.setPen(text);
+        glyphs->Draw(dc);
         return;
-    if (!textPass) {
+    }
+    const int first = std::max(startColumn, visibleFirst - 1), last = std::min(column, visibleEnd);
+    if (last > first)
         dc.fillRect(QRect(rect.left() + (first - nOffsetChar_) * cw, rect.top(), (last - first) * cw, rect.height())
                         .intersected(rect),
                     background);
-        return;
-    }
-    if (shown.empty())
-        return;
-    dc.setPen(text);
-    dc.setFont(GetFont(GetItalic(colorIndex), GetBold(colorIndex)));
-    dc.drawText(QPoint(rect.left() + (shownColumn - nOffsetChar_) * cw, rect.top() + QFontMetrics(GetFont()).ascent()),
-                QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
 }
 
 void CTextView::DrawSingleLine(QPainter& dc, const QRect& rect, int line)
@@ -566,8 +559,7 @@ void CTextView::SetFont(const LOGFONT& font)
 {
     lfBaseFont_ = font;
     ResetMetrics();
-    for (auto& f : apFonts_)
-        f.reset();
+    DropFonts();
     UpdateScrollBars();
     UpdateCaret();
     viewport()->update();
@@ -581,6 +573,24 @@ const QFont& CTextView::GetFont(bool italic, bool bold)
     return *font;
 }
 
+CellGlyphs& CTextView::GetCellGlyphs(bool italic, bool bold)
+{
+    std::optional<CellGlyphs>& glyphs = apGlyphs_[static_cast<size_t>((italic ? 2 : 0) + (bold ? 1 : 0))];
+    if (!glyphs) {
+        GetLineHeight(); // the cells are those of the normal font
+        glyphs.emplace(GetFont(italic, bold), cells_);
+    }
+    return *glyphs;
+}
+
+void CTextView::DropFonts()
+{
+    for (auto& font : apFonts_)
+        font.reset();
+    for (auto& glyphs : apGlyphs_)
+        glyphs.reset();
+}
+
 void CTextView::ResetMetrics()
 {
     nLineHeight_ = nCharWidth_ = -1;
@@ -590,9 +600,9 @@ void CTextView::ResetMetrics()
 int CTextView::GetLineHeight()
 {
     if (nLineHeight_ < 0) {
-        QFontMetrics fm(GetFont());
-        nLineHeight_ = std::max(1, fm.height());
-        nCharWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
+        cells_ = MeasureCells(GetFont());
+        nLineHeight_ = cells_.Height();
+        nCharWidth_ = cells_.width;
     }
     return nLineHeight_;
 }

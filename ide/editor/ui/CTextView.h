@@ -8,6 +8,7 @@
 #include "ide/editor/ITextBufferView.h"
 #include "ide/editor/TextPoint.h"
 #include "ide/editor/TextBlock.h"
+#include "ide/editor/ui/CellGlyphs.h"
 #include "ide/editor/ui/TextRange.h"
 #include "ide/settings/LOGFONT.h"
 #include "platform/ui/CommandMap.h"
@@ -234,6 +235,10 @@ private:
     void StartDrag();
     void UpdateCursorShape(QPoint pos);
     void ResetMetrics();
+    // The fonts and the glyphs learnt of them, made again on next use.
+    void DropFonts();
+    // The glyphs of a font, drawn in the normal font's cells.
+    CellGlyphs& GetCellGlyphs(bool italic, bool bold);
     void ApplyScroll(int line, int column);
     void NotifyCaretMoved();
 
@@ -247,6 +252,7 @@ private:
     int nScreenLines_ = -1;
     int nScreenChars_ = -1;
     int nIdealCharPos_ = -1;
+    CellMetrics cells_; // measured with the line height and character width
 
     TextPoint ptAnchor_;
     TextPoint ptCursorPos_;
@@ -273,6 +279,7 @@ private:
 
     LOGFONT lfBaseFont_;
     std::array<std::optional<QFont>, 4> apFonts_;
+    std::array<std::optional<CellGlyphs>, 4> apGlyphs_;
 
     CTextBuffer* pTextBuffer_ = nullptr;
     COptions* pOptions_ = nullptr;

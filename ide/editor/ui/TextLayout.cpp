@@ -13,7 +13,38 @@ int Advance(char c, int column, int tabSize)
     return c == '\t' ? column + tabSize - column % tabSize : column + 1;
 }
 
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 } // namespace
+
+char32_t ShownCharCode(std::string_view line, int pos)
+{
+    switch (line[static_cast<size_t>(pos)]) {
+    case '\r':
+        return U'\u2190';
+    case '\n':
+        return U'\u2193';
+    default:
+        return CharCodeAt(line, pos);
+    }
+}
 
 int ExpandedLength(std::string_view line, int tabSize)
 {
@@ -61,14 +92,8 @@ std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int s
         int nextColumn = Advance(line[static_cast<size_t>(i)], column, tabSize);
         if (line[static_cast<size_t>(i)] == '\t')
             out.append(static_cast<size_t>(nextColumn - column), ' ');
-        else if (line[static_cast<size_t>(i)] == '\r')
-            out += "\xE2\x86\x90"; // a CR the line keeps, which fonts draw as nothing, shows as a left arrow
-        else if (line[static_cast<size_t>(i)] == '\n')
-            out += "\xE2\x86\x93"; // and an LF as a down arrow: neither passes for a line end
-        else if (next - i == 1 && static_cast<unsigned char>(line[static_cast<size_t>(i)]) >= 0x80)
-            out += "\xEF\xBF\xBD"; // a byte that is no character of its own shows as one replacement sign
         else
-            out.append(line.substr(static_cast<size_t>(i), static_cast<size_t>(next - i)));
+            AppendUtf8(out, ShownCharCode(line, i));
         column = nextColumn;
         i = next;
     }

@@ -20,6 +20,10 @@ int CharIndexAtColumn(std::string_view line, int column, int tabSize);
 // The character boundary nearest to the display column, for moving between lines: a tab
 // that covers the column puts the caret before or after it, whichever is nearer.
 int NearestCharIndexAtColumn(std::string_view line, int column, int tabSize);
+// The code point shown for the character that starts at pos: a CR or LF the line keeps, which
+// fonts draw as nothing, as an arrow (left for CR, down for LF), so that neither passes for a
+// line end; any other as CharCodeAt gives it (a byte that is no character as U+FFFD).
+char32_t ShownCharCode(std::string_view line, int pos);
 // The characters from charIndex on as they are shown: tabs turned into blanks up to each
 // tab stop, a CR or LF inside the line as an arrow in its one cell, a byte that is no UTF-8
 // character as a replacement sign; startColumn is the display column of charIndex.

@@ -77,4 +77,20 @@ int CharBoundaryAtOrBefore(std::string_view line, int pos)
     return pos;
 }
 
+char32_t CharCodeAt(std::string_view line, int pos)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(line.data()) + pos;
+    switch (SequenceLength(line, pos)) {
+    case 2:
+        return (char32_t(s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+    case 3:
+        return (char32_t(s[0] & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    case 4:
+        return (char32_t(s[0] & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12) | (char32_t(s[2] & 0x3F) << 6) |
+               (s[3] & 0x3F);
+    default:
+        return s[0] < 0x80 ? s[0] : U'\uFFFD';
+    }
+}
+
 } // namespace ide

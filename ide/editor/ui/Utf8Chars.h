@@ -13,5 +13,8 @@ int NextCharBoundary(std::string_view line, int pos);
 int PrevCharBoundary(std::string_view line, int pos);
 // pos rounded down to the start of the character it falls in.
 int CharBoundaryAtOrBefore(std::string_view line, int pos);
+// The code point of the character that starts at pos; U+FFFD, the replacement sign, for a
+// byte that is no character of its own.
+char32_t CharCodeAt(std::string_view line, int pos);
 
 } // namespace ide
