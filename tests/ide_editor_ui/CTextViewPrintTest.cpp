@@ -2,6 +2,7 @@
 // the selection's lines and the page-setup margins from the profile; the Page Setup dialog.
 #include "ide/editor/ui/PageSetupMargins.h"
 #include "platform/Profile.h"
+#include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_editor_ui/TextViewFixture.h"
@@ -19,6 +20,15 @@ namespace {
 
 class TextViewPrint : public TextViewFixture {
 protected:
+    // The registry is read once a process: each test starts from its own empty hives, not
+    // from the margins an earlier test stored.
+    void SetUp() override
+    {
+        platform::reloadRegistry();
+        TextViewFixture::SetUp();
+    }
+    void TearDown() override { platform::reloadRegistry(); }
+
     // Prints to a PDF file and returns its bytes.
     std::string Print(bool selectionOnly = false)
     {
