@@ -26,4 +26,7 @@ std::string_view trimmed(std::string_view text, std::string_view blanks = kWhite
 // starting another, and an empty text has no line. The views point into the text.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// Appends the code point's UTF-8 bytes.
+void appendUtf8(char32_t c, std::string& out);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "ide/shell/TerminalText.h"
 
+#include "platform/StringHelpers.h"
+
 namespace ide {
 
 namespace {
@@ -16,25 +18,6 @@ bool isErasedSequenceEnd(char c)
 bool isUtf8Continuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-void appendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
@@ -153,7 +136,7 @@ std::string EncodeTerminalChar(char32_t c, TerminalEncoding encoding)
     if (c < 0x80 || (c < 0x100 && encoding == TerminalEncoding::Latin1))
         out += static_cast<char>(c);
     else
-        appendUtf8(c, out);
+        platform::appendUtf8(c, out);
     return out;
 }
 

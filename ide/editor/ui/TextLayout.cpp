@@ -1,6 +1,7 @@
 #include "ide/editor/ui/TextLayout.h"
 
 #include "ide/editor/ui/Utf8Chars.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 
@@ -11,25 +12,6 @@ namespace {
 int Advance(char c, int column, int tabSize)
 {
     return c == '\t' ? column + tabSize - column % tabSize : column + 1;
-}
-
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 } // namespace
@@ -93,7 +75,7 @@ std::string ExpandTabs(std::string_view line, int charIndex, int endIndex, int s
         if (line[static_cast<size_t>(i)] == '\t')
             out.append(static_cast<size_t>(nextColumn - column), ' ');
         else
-            AppendUtf8(out, ShownCharCode(line, i));
+            platform::appendUtf8(ShownCharCode(line, i), out);
         column = nextColumn;
         i = next;
     }
