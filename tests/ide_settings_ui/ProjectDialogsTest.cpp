@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -345,6 +346,79 @@ TEST_F(StartupDialogTest, CancelKeepsTheShowChoiceAndExampleModeNeedsNoToolkit)
     examples.accept();
     EXPECT_EQ(examples.result(), QDialog::Accepted);
     EXPECT_EQ(examples.GetSelectedProject(), "");
+}
+
+// However the user highlights an example with the keys once Tab has brought them into the
+// list, Return opens the highlighted one; with none highlighted, none.
+struct ExampleKeysCase {
+    const char* name;
+    std::vector<QKeyCombination> keys;
+    const char* typed;
+    const char* opens; // the example's folder; "" for none
+    friend void PrintTo(const ExampleKeysCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExampleKeys : public StartupDialogTest, public ::testing::WithParamInterface<ExampleKeysCase> {};
+
+TEST_P(ExampleKeys, ReturnOpensTheHighlightedExample)
+{
+    const ExampleKeysCase& c = GetParam();
+    testsupport::copyKitExample("ports", dir.path() / "examples/ports");
+    testsupport::copyKitExample("serial", dir.path() / "examples/serial");
+    CStartupDialog dialog(*options, CStartupDialog::kExampleMode);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    ASSERT_EQ(rows(dialog), (QStringList{QStringLiteral("blinky"), QStringLiteral("ports"), QStringLiteral("serial")}));
+    dialog.ToolkitList()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.ExampleList());
+    for (const QKeyCombination key : c.keys)
+        QTest::keyClick(dialog.ExampleList(), key.key(), key.keyboardModifiers());
+    QTest::keyClicks(dialog.ExampleList(), QString::fromLatin1(c.typed));
+    QTest::keyClick(dialog.ExampleList(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::string opens = c.opens;
+    EXPECT_EQ(dialog.GetSelectedProject(), opens.empty() ? "" : dir.file("examples/" + opens + "/" + opens + ".prj"));
+}
+
+const ExampleKeysCase kExampleKeysCases[] = {
+    {"no key keeps the first", {}, "", "blinky"},
+    {"Down", {Qt::Key_Down}, "", "ports"},
+    {"Down twice", {Qt::Key_Down, Qt::Key_Down}, "", "serial"},
+    {"Down then Up", {Qt::Key_Down, Qt::Key_Up}, "", "blinky"},
+    {"End", {Qt::Key_End}, "", "serial"},
+    {"End then Home", {Qt::Key_End, Qt::Key_Home}, "", "blinky"},
+    {"Page Down", {Qt::Key_PageDown}, "", "serial"},
+    {"first letter", {}, "p", "ports"},
+    {"first letters", {}, "se", "serial"},
+    {"Ctrl+Space takes the highlight away", {Qt::ControlModifier | Qt::Key_Space}, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExampleKeys, ::testing::ValuesIn(kExampleKeysCases), testsupport::CaseName{});
+
+// In welcome mode an example without the highlight is no choice: OK asks for one.
+TEST_F(StartupDialogTest, WelcomeModeWithNoExampleHighlightedAsksForOne)
+{
+    CStartupDialog dialog(*options, 0);
+    dialog.show();
+    dialog.OpenExampleButton()->setChecked(true);
+    dialog.ToolkitList()->setCurrentIndex(dialog.ToolkitList()->findText(QStringLiteral("SDCC 8051")));
+    QTreeWidget* list = dialog.ExampleList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    {
+        platform::MessageBoxAnswerer answers;
+        dialog.accept();
+        EXPECT_EQ(answers.texts(), std::vector<std::string>{"You should select an example from the list or select another option."});
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedProject(), dir.file("examples/blinky/blinky.prj"));
 }
 
 // The welcome dialog lists an example with the description its file carries, also after the

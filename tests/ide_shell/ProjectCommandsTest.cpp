@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -62,7 +63,7 @@ class ProjectCommandsTest : public IdeFrameTest {
 protected:
     ProjectCommandsTest()
     {
-        for (const char* example : {"blinky", "serial", "arm-blinky"})
+        for (const char* example : {"blinky", "ports", "serial", "arm-blinky"})
             testsupport::copyKitExample(example, dir.path() / "examples" / example);
     }
     // The application of the build tree, its examples those of the temporary folder.
@@ -171,6 +172,36 @@ TEST_F(ProjectCommandsTest, TheWelcomeDialogOpensTheUsersCopyOfAnExampleThatF7Bu
     EXPECT_EQ(treeRows(), QStringList{QStringLiteral("Project Files")});
     frame().Router().updateAll();
     EXPECT_FALSE(frame().Router().action(cmd::CLOSE_PROJECT)->isEnabled());
+}
+
+// Project > Open Example Project driven with the keys only: Tab into the list, Down, Return
+// opens the example the Down key highlighted.
+TEST_F(ProjectCommandsTest, OpenExampleProjectOpensTheExampleHighlightedWithTheKeys)
+{
+    start({});
+    QStringList listed;
+    QString highlighted;
+    whenShown<CStartupDialog>([&](CStartupDialog& d) {
+        pickToolkit(d.ToolkitList(), "SDCC 8051");
+        d.ToolkitList()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < d.ExampleList()->topLevelItemCount(); ++i)
+            listed << d.ExampleList()->topLevelItem(i)->text(0);
+        if (QTreeWidgetItem* row = d.ExampleList()->currentItem(); row && row->isSelected())
+            highlighted = row->text(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (d.isVisible()) {
+            ADD_FAILURE() << "Return left the dialog open";
+            d.reject();
+        }
+    });
+    run(cmd::OPEN_EXAMPLE_PROJECT);
+    ASSERT_EQ(listed, (QStringList{QStringLiteral("blinky"), QStringLiteral("ports"), QStringLiteral("serial")}));
+    ASSERT_EQ(highlighted, QStringLiteral("ports"));
+    ASSERT_TRUE(project().IsNamed());
+    EXPECT_EQ(project().GetProjectFilePath(), userExample("ports/ports.prj"));
+    EXPECT_EQ(treeRows().front(), QStringLiteral("'ports' Project Files"));
 }
 
 TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesThenReopensFromTheRecentList)

@@ -20,10 +20,6 @@
 
 namespace ide {
 
-namespace {
-
-} // namespace
-
 CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
     : QDialog(parent), options_(options), mode_(mode),
       group_(new QGroupBox(QStringLiteral("What do you want to start with:"), this)),
@@ -77,9 +73,12 @@ CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
     }
     connect(example_, &QRadioButton::toggled, this, [this](bool on) { enableExampleChoice(on); });
     connect(toolkits_, &QComboBox::currentIndexChanged, this, &CStartupDialog::OnSelchangeToolkit);
-    connect(examples_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
-            selected_ = item->data(0, Qt::UserRole).toInt();
+    // The highlighted row is the chosen example, however it came to be highlighted: a click,
+    // the arrow keys, Home and End, or typing the first letters of its name. Return then
+    // opens that row and no other.
+    connect(examples_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> rows = examples_->selectedItems();
+        selected_ = rows.isEmpty() ? -1 : rows.front()->data(0, Qt::UserRole).toInt();
     });
     connect(examples_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item)
@@ -138,10 +137,9 @@ void CStartupDialog::OnSelchangeToolkit()
         // A description longer than its column shows whole when the mouse rests on it.
         row->setToolTip(1, QString::fromStdString(header.description));
     }
-    if (QTreeWidgetItem* first = examples_->topLevelItem(0)) {
+    // Highlighting the first row chooses it.
+    if (QTreeWidgetItem* first = examples_->topLevelItem(0))
         examples_->setCurrentItem(first);
-        selected_ = first->data(0, Qt::UserRole).toInt();
-    }
 }
 
 std::string CStartupDialog::GetSelectedProject() const
