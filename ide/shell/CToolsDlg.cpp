@@ -56,7 +56,9 @@ CToolsDlg::CToolsDlg(const platform::Profile& profile, std::function<void()> reb
     down_ = button("Down", "1059", &CToolsDlg::OnDown);
     QPushButton* browse = button("Browse", "1097", &CToolsDlg::OnBrowse);
 
+    // Ctrl+click and Ctrl+Space take the highlight off a row without moving the current row.
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { LoadSelected(); });
 
     auto* side = new QVBoxLayout;
@@ -112,10 +114,17 @@ void CToolsDlg::ClearFields()
     loaded_ = -1;
 }
 
-void CToolsDlg::UpdateButtons()
+int CToolsDlg::SelectedRow() const
 {
     const int row = list_->currentRow();
-    const bool selected = row >= 0 && row < static_cast<int>(tools_.size());
+    const QListWidgetItem* item = list_->currentItem();
+    return item && item->isSelected() && row < static_cast<int>(tools_.size()) ? row : -1;
+}
+
+void CToolsDlg::UpdateButtons()
+{
+    const int row = SelectedRow();
+    const bool selected = row >= 0;
     remove_->setEnabled(selected);
     up_->setEnabled(selected && row > 0);
     down_->setEnabled(selected && row + 1 < static_cast<int>(tools_.size()));
@@ -151,8 +160,8 @@ void CToolsDlg::OnAdd()
 void CToolsDlg::OnRemove()
 {
     ClearFields();
-    const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(tools_.size()))
+    const int row = SelectedRow();
+    if (row < 0)
         return;
     tools_.erase(tools_.begin() + row);
     delete list_->takeItem(row);
@@ -170,7 +179,7 @@ void CToolsDlg::OnNew()
 void CToolsDlg::Move(int step)
 {
     ClearFields();
-    const int row = list_->currentRow();
+    const int row = SelectedRow();
     const int other = row + step;
     if (row < 0 || other < 0 || other >= static_cast<int>(tools_.size()))
         return;
@@ -205,8 +214,8 @@ bool CToolsDlg::LoadSelected()
         tools_[loaded_] = back;
         list_->item(loaded_)->setText(toQ(back.name));
     }
-    const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(tools_.size()))
+    const int row = SelectedRow();
+    if (row < 0)
         return true;
     SetFields(tools_[row]);
     loaded_ = row;

@@ -42,6 +42,8 @@ private:
     UserTool Fields() const;
     void SetFields(const UserTool& tool);
     void ClearFields();
+    // The highlighted tool's row; -1 when no row is highlighted.
+    int SelectedRow() const;
     void UpdateButtons();
     void Move(int step);
     // Adds or replaces the tool in the fields; false, with a message, when its name is refused.

@@ -1,6 +1,6 @@
 // The ASCII chart's rows, and Customize Tools driven by its buttons: a tool replaced by a
 // name in another case, a refused name that loses nothing, Up and Down and their buttons'
-// states, the fields going back into the loaded tool, and what OK and Cancel write.
+// states (off while no tool is highlighted), the fields going back into the loaded tool, and what OK and Cancel write.
 #include "ide/shell/CAsciiChartDlg.h"
 #include "ide/shell/CToolsDlg.h"
 #include "platform/MessageBoxAnswerer.h"
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace ide;
 
@@ -245,6 +247,44 @@ TEST_F(ToolsDlgTest, UpAndDownMoveTheSelectedToolAndTheOrderSurvivesOk)
     d->accept();
     platform::reloadRegistry();
     EXPECT_EQ(ReadUserTools(profile), (std::vector<UserTool>{{"c", "3", "", ""}, {"b", "2", "", ""}, {"a", "1", "", ""}}));
+}
+
+// Remove, Up and Down act on the highlighted tool only. Tab makes the first row current
+// without highlighting it, and Ctrl+click or Ctrl+Space takes the highlight off the current
+// row: then no tool is selected, the three buttons are disabled and Remove removes nothing.
+TEST_F(ToolsDlgTest, WithNoToolHighlightedRemoveUpAndDownAreOff)
+{
+    store({{"a", "1", "", ""}, {"b", "2", "", ""}, {"c", "3", "", ""}});
+    auto d = open();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    QListWidget* list = control<QListWidget>(*d, "1022");
+    const auto rowCentre = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<bool> enabled; // Remove, Up, Down
+    } steps[] = {
+        {"Tab into the list", [&] { list->setFocus(Qt::TabFocusReason); }, {false, false, false}},
+        {"Space highlights the current row", [&] { QTest::keyClick(list, Qt::Key_Space); }, {true, false, true}},
+        {"Ctrl+Space", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); }, {false, false, false}},
+        {"a click on b", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1)); }, {true, true, true}},
+        {"Ctrl+click on b", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(1)); },
+         {false, false, false}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(buttons(*d), s.enabled) << s.name;
+    }
+    ASSERT_EQ(list->currentRow(), 1);
+    click(*d, "1057");
+    click(*d, "1149");
+    EXPECT_EQ(listed(*d), QStringList({"a", "b", "c"}));
+    // A double click on the row highlights it with its first press and loads it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(d->LoadedTool(), 1);
+    EXPECT_EQ(fields(*d), (UserTool{"b", "2", "", ""}));
 }
 
 TEST_F(ToolsDlgTest, DoubleClickStoresTheFieldsBackBeforeLoadingTheNextTool)
