@@ -204,6 +204,36 @@ TEST_F(ProjectCommandsTest, OpenExampleProjectOpensTheExampleHighlightedWithTheK
     EXPECT_EQ(treeRows().front(), QStringLiteral("'ports' Project Files"));
 }
 
+// Ctrl+click takes the highlight off the current entry of the tree: with no entry selected,
+// Delete removes nothing and the menu key shows no menu.
+TEST_F(ProjectCommandsTest, TheTreeWithNoEntryHighlightedRemovesNothingAndShowsNoMenu)
+{
+    start({});
+    const std::string prj = dir.file("examples/blinky/blinky.prj");
+    ASSERT_EQ(app->OpenProject(prj), 1);
+    settle();
+    const QStringList rows = treeRows();
+    ASSERT_TRUE(rows.contains(QStringLiteral("delay.c"))) << rows.join(", ").toStdString();
+    const std::string before = projectText(prj);
+    selectEntry(QStringLiteral("delay.c"));
+    tree().setFocus();
+    QTest::mouseClick(tree().viewport(), Qt::LeftButton, Qt::ControlModifier, tree().visualItemRect(tree().currentItem()).center());
+    ASSERT_TRUE(tree().selectedItems().isEmpty());
+    QTest::keyClick(&tree(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(treeRows(), rows);
+    EXPECT_EQ(projectText(prj), before);
+    tree().ShowContextMenu(QPoint(-1, -1));
+    EXPECT_EQ(tree().LastMenu(), nullptr);
+
+    // Space highlights it again: Delete removes it.
+    QTest::keyClick(&tree(), Qt::Key_Space);
+    QTest::keyClick(&tree(), Qt::Key_Delete);
+    settle();
+    EXPECT_FALSE(treeRows().contains(QStringLiteral("delay.c")));
+    EXPECT_EQ(projectText(prj).find("delay.c"), std::string::npos);
+}
+
 TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesThenReopensFromTheRecentList)
 {
     start({});

@@ -76,9 +76,16 @@ void CTreeViewFile::FillTree()
     root->setExpanded(true);
 }
 
+QTreeWidgetItem* CTreeViewFile::selectedEntry() const
+{
+    // Ctrl+click and Ctrl+Space take the highlight off the current entry and leave it current.
+    QTreeWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 int CTreeViewFile::selectedItem() const
 {
-    QTreeWidgetItem* item = currentItem();
+    QTreeWidgetItem* item = selectedEntry();
     CProject* project = GetCurrentProject();
     if (!item || !item->parent() || !project)
         return -1;
@@ -118,8 +125,7 @@ void CTreeViewFile::OnEnable()
 
 void CTreeViewFile::OnProperties()
 {
-    QTreeWidgetItem* item = currentItem();
-    if (!item)
+    if (!selectedEntry())
         return;
     CPropertiesDlg dialog(this);
     const int index = selectedItem();
@@ -135,7 +141,7 @@ void CTreeViewFile::ShowContextMenu(QPoint point)
 {
     if (point == QPoint(-1, -1))
         point = viewport()->mapToGlobal(QPoint(5, 5));
-    QTreeWidgetItem* item = currentItem();
+    QTreeWidgetItem* item = selectedEntry();
     if (!item)
         return;
     QMenu* menu = nullptr;

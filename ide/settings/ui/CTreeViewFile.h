@@ -49,6 +49,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The highlighted entry; null when none is.
+    QTreeWidgetItem* selectedEntry() const;
     // The selected file entry's index in the project, or -1 (root, none, no project).
     int selectedItem() const;
     QMenu* fileMenu_;
