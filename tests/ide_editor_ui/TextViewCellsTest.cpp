@@ -15,6 +15,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -55,6 +56,16 @@ struct Char {
 QString Shown(const Char& c)
 {
     return QString::fromUtf8(c.bytes.data(), static_cast<qsizetype>(c.bytes.size()));
+}
+
+// Whether any font of this machine has a glyph for the text's first character. Where none
+// has, the font's empty "missing glyph" may be all there is to draw.
+bool SomeFontHas(const QString& text)
+{
+    const char32_t code = text.toUcs4().value(0);
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(),
+                       [code](const QString& family) { return QFontMetrics(QFont(family)).inFontUcs4(code); });
 }
 
 std::vector<Char> Split(std::string_view line)
@@ -277,6 +288,8 @@ protected:
             const QString shown = Shown(chars[k]);
             const int height = shown.size() == 1 && shown[0].unicode() < 0x100 ? UnclippedInkHeight(chars[k]) : -1;
             if (height == 0)
+                continue;
+            if (own.Empty() && height < 0 && !SomeFontHas(shown))
                 continue;
             ASSERT_FALSE(own.Empty()) << "nothing drawn";
             if (height > 0 && (own.top == 0 || own.bottom == view.GetLineHeight() - 1)) {
