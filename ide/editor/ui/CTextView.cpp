@@ -9,6 +9,7 @@
 #include "ide/editor/ui/LineMarks.h"
 #include "ide/editor/ui/MarginIcons.h"
 #include "ide/editor/ui/PageSetupMargins.h"
+#include "ide/editor/ui/PrintFont.h"
 #include "ide/editor/ui/TextLayout.h"
 #include "ide/editor/ui/TextSearch.h"
 #include "ide/editor/ui/TextViewCommandIds.h"
@@ -1624,7 +1625,10 @@ void CTextView::PrintWithDialog()
 
 void CTextView::PrintPreview()
 {
-    QPrintPreviewDialog preview(this);
+    // The preview lays the pages out on a printer of the same resolution as Print's, so
+    // that it shows the lines, wraps and page breaks that are printed.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { PrintDocument(*printer, false); });
     preview.exec();
@@ -1640,8 +1644,10 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     if (!dc.begin(&printer))
         return;
 
-    // The screen font at the printer's resolution.
-    printFont_ = QFont(GetFont(), &printer);
+    // The screen font at the printer's resolution: the font's size is in screen pixels,
+    // which a printer's pixels would make many times smaller.
+    const LOGFONT printerFont = ScaleFontToPrinter(lfBaseFont_, logicalDpiY(), printer.logicalDpiY());
+    printFont_ = QFont(MakeFont(printerFont, false, false), &printer);
     QFontMetrics fm(printFont_, &printer);
     nPrintLineHeight_ = std::max(1, fm.height());
     int dpi = printer.resolution();
