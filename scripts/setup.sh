@@ -15,6 +15,7 @@ packages=(
   qt6-svg-dev
   qt6-webengine-dev libqt6webenginecore6-bin
   dpkg-dev file
+  poppler-utils
 )
 
 missing=()

@@ -442,6 +442,8 @@ void CTextBuffer::GetText(int startLine, int startChar, int endLine, int endChar
                           std::string_view lineEnd) const
 {
     text.clear();
+    if (!IsValidRange({startChar, startLine}, {endChar, endLine}))
+        return;
     std::vector<std::string_view> lines = GetLines({startChar, startLine}, {endChar, endLine});
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)

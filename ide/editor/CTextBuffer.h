@@ -105,7 +105,8 @@ public:
     int GetNextBookmarkLine(int line) const;
     int GetPrevBookmarkLine(int line) const;
 
-    // Text. Points outside the text, or an end before the start, make an edit fail.
+    // Text. Points outside the text, or an end before the start, make an edit fail and give
+    // an empty text.
     void GetText(int startLine, int startChar, int endLine, int endChar, std::string& text,
                  std::string_view lineEnd = "\r\n") const;
     bool InsertText(ITextBufferView* source, int line, int pos, std::string_view text, int& endLine, int& endChar,

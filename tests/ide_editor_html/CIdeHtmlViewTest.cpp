@@ -1,15 +1,17 @@
 // The HTML view on the real browser (Qt WebEngine, offscreen, as root in CI): an opened page
-// loads and its title reads back, and it prints to a PDF file; and the start-up settings the
-// browser needs to run there at all.
+// loads and its title reads back, and it prints to a PDF file with its text at the page's own
+// size; and the start-up settings the browser needs to run there at all.
 #include "ide/editor/html/CIdeHtmlDoc.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
 #include "platform/ui/UiMessagePump.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPrinter>
 #include <QSignalSpy>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace ide;
 
@@ -68,17 +71,46 @@ TEST_F(HtmlViewTest, OpensThePageOfItsDocument)
     EXPECT_EQ(view->url().toLocalFile().toStdString(), path);
 }
 
-TEST_F(HtmlViewTest, PrintsToPdf)
+// The top of each band of dark rows of the image, from the top down.
+std::vector<int> InkBandTops(const QImage& image)
 {
-    ASSERT_TRUE(Open(dir.write("notes.htm", kPage)));
+    std::vector<int> tops;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && !inBand)
+            tops.push_back(y);
+        inBand = ink;
+    }
+    return tops;
+}
+
+// The page prints on Print's printer with its text at the page's own size: rows 30 pt apart
+// are 30 pt apart on paper. The browser prints pictures of its pages, so the page is measured
+// as an image drawn at 72 dpi (a pixel a point).
+TEST_F(HtmlViewTest, PrintsToPdfAtThePagesOwnSize)
+{
+    std::string rows;
+    for (int i = 0; i < 8; ++i)
+        rows += "<div>row " + std::to_string(i) + "</div>";
+    ASSERT_TRUE(Open(dir.write("rows.htm", "<html><body style=\"font: 20pt/30pt monospace\">" + rows + "</body></html>")));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::string pdf = dir.file("notes.pdf");
+    const std::string pdf = dir.file("rows.pdf");
     printer.setOutputFileName(QString::fromStdString(pdf));
     ASSERT_TRUE(view->PrintTo(printer));
     const std::string bytes = testsupport::readFile(pdf);
     ASSERT_GT(bytes.size(), 5u);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+
+    const std::string png = dir.file("page.png");
+    if (!testsupport::pdfPageImage(pdf, 1, 72, png))
+        GTEST_SKIP() << "pdftoppm (Debian poppler-utils) cannot be run here";
+    const std::vector<int> tops = InkBandTops(QImage(QString::fromStdString(png)));
+    ASSERT_EQ(tops.size(), 8u);
+    EXPECT_NEAR((tops.back() - tops.front()) / 7.0, 30.0, 3.0);
 }
 
 TEST(HtmlDocument, OpensWithoutReadingTheFile)

@@ -1,18 +1,22 @@
 // Printing the text view to PDF without a display: pagination, word wrapping, the footer,
-// the selection's lines and the page-setup margins from the profile; the Page Setup dialog.
+// the selection's lines and the page-setup margins from the profile; printed text as tall
+// as on screen, and a preview of the same pages; the Page Setup dialog.
 #include "ide/editor/ui/PageSetupMargins.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
+#include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_editor_ui/TextViewFixture.h"
 #include "tests/platform_ui/WhenShown.h"
 
 #include <QDoubleSpinBox>
 #include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 using namespace ide;
 
@@ -29,10 +33,13 @@ protected:
     }
     void TearDown() override { platform::reloadRegistry(); }
 
-    // Prints to a PDF file and returns its bytes.
-    std::string Print(bool selectionOnly = false)
+    // Prints to a PDF file and returns its bytes; on a printer as Print makes it, unless a
+    // page layout is given.
+    std::string Print(bool selectionOnly = false, const QPageLayout* layout = nullptr)
     {
         QPrinter printer(QPrinter::HighResolution);
+        if (layout)
+            printer.setPageLayout(*layout);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
         view.PrintDocument(printer, selectionOnly);
@@ -41,6 +48,15 @@ protected:
     static bool HasPageCount(const std::string& pdf, int pages)
     {
         return pdf.find("/Count " + std::to_string(pages)) != std::string::npos;
+    }
+
+    static LOGFONT Font(const char* face, int height)
+    {
+        LOGFONT font;
+        font.faceName = face;
+        font.height = height;
+        font.weight = 400;
+        return font;
     }
 
     testsupport::ScopedHives hives;
@@ -109,6 +125,49 @@ TEST_F(TextViewPrint, MarginsComeFromTheProfile)
     LoadNumbered(5);
     Print();
     EXPECT_EQ(view.GetPrintPageCount(), 5);
+}
+
+// The editor's font has a size in screen pixels: printed, a line is as tall on paper as the
+// screen's row is on the screen (which the user sees at the screen's resolution), measured
+// in the PDF.
+TEST_F(TextViewPrint, PrintedLinesAreAsTallAsTheScreensRows)
+{
+    for (const LOGFONT& font : {Font("DejaVu Sans Mono", -37), Font("Courier", -17)}) {
+        SCOPED_TRACE(font.faceName + " " + std::to_string(font.height));
+        view.SetFont(font);
+        LoadNumbered(12);
+        Print();
+        const std::optional<std::vector<testsupport::PdfWord>> words = testsupport::pdfWords(dir.file("out.pdf"));
+        if (!words)
+            GTEST_SKIP() << "pdftotext (Debian poppler-utils) cannot be run here";
+        const std::optional<double> pitch = testsupport::pdfLinePitch(*words, "line");
+        ASSERT_TRUE(pitch) << "the PDF shows no lines";
+        const double screenRow = view.GetLineHeight() * 72.0 / view.logicalDpiY(); // points
+        EXPECT_NEAR(*pitch, screenRow, screenRow / 10);
+    }
+}
+
+// Print Preview shows the pages Print prints: the same lines on each page, for a small and a
+// large font.
+TEST_F(TextViewPrint, PreviewShowsThePagesThatArePrinted)
+{
+    for (const LOGFONT& font : {Font("DejaVu Sans Mono", -37), Font("Courier", -17)}) {
+        SCOPED_TRACE(font.faceName + " " + std::to_string(font.height));
+        view.SetFont(font);
+        LoadNumbered(300);
+        std::vector<int> previewed;
+        std::optional<QPageLayout> layout;
+        testsupport::whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            previewed = view.GetPrintPageStarts();
+            layout = d.printer()->pageLayout();
+            d.reject();
+        });
+        ASSERT_TRUE(view.ExecuteCommand(cmd::FILE_PRINT_PREVIEW));
+        ASSERT_TRUE(layout);
+        Print(false, &*layout);
+        EXPECT_GT(view.GetPrintPageCount(), 1);
+        EXPECT_EQ(previewed, view.GetPrintPageStarts());
+    }
 }
 
 // Page Setup offers the margins alone: what it would set of the paper is greyed, since only

@@ -9,6 +9,7 @@
 #include "ide/editor/ui/LineMarks.h"
 #include "ide/editor/ui/MarginIcons.h"
 #include "ide/editor/ui/PageSetupMargins.h"
+#include "ide/editor/ui/PrintFont.h"
 #include "ide/editor/ui/TextLayout.h"
 #include "ide/editor/ui/TextSearch.h"
 #include "ide/editor/ui/TextViewCommandIds.h"
@@ -179,19 +180,25 @@ void CTextView::OnSiblingScroll(CTextView* view, bool vertical)
         ApplyScroll(nTopLine_, view->GetOffsetChar());
 }
 
+bool CTextView::HasBufferLine(int line) const
+{
+    return pTextBuffer_ && line >= 0 && line < pTextBuffer_->GetLineCount();
+}
+
 int CTextView::GetLineCount() const
 {
-    return pTextBuffer_ ? pTextBuffer_->GetLineCount() : 1;
+    // A buffer never filled (or emptied for a load) has no lines: it shows one empty line.
+    return pTextBuffer_ ? std::max(1, pTextBuffer_->GetLineCount()) : 1;
 }
 
 int CTextView::GetLineLength(int line) const
 {
-    return pTextBuffer_ ? pTextBuffer_->GetLineLength(line) : 0;
+    return HasBufferLine(line) ? pTextBuffer_->GetLineLength(line) : 0;
 }
 
 int CTextView::GetLineDisplayLength(int line) const
 {
-    if (!pTextBuffer_)
+    if (!HasBufferLine(line))
         return 0;
     if (pnActualLineLength_.size() != static_cast<size_t>(GetLineCount()))
         pnActualLineLength_.assign(static_cast<size_t>(GetLineCount()), -1);
@@ -203,14 +210,14 @@ int CTextView::GetLineDisplayLength(int line) const
 
 std::string_view CTextView::GetLineChars(int line) const
 {
-    if (!pTextBuffer_ || pTextBuffer_->GetLineLength(line) == 0)
+    if (!HasBufferLine(line) || pTextBuffer_->GetLineLength(line) == 0)
         return {};
     return {pTextBuffer_->GetLineText(line), static_cast<size_t>(pTextBuffer_->GetLineLength(line))};
 }
 
 uint32_t CTextView::GetLineFlags(int line) const
 {
-    return pTextBuffer_ ? pTextBuffer_->GetLineFlags(line) : 0;
+    return HasBufferLine(line) ? pTextBuffer_->GetLineFlags(line) : 0;
 }
 
 void CTextView::GetText(TextPoint start, TextPoint end, std::string& text) const
@@ -1422,9 +1429,9 @@ void CTextView::ScrollDown()
 
 void CTextView::ToggleNumberedBookmark(int n)
 {
-    if (!pTextBuffer_)
-        return;
     int line = ptCursorPos_.y;
+    if (!HasBufferLine(line))
+        return;
     uint32_t flag = LineFlagBookmark(n);
     uint32_t flags = pTextBuffer_->GetLineFlags(line);
     if (flags & flag) {
@@ -1463,9 +1470,9 @@ void CTextView::ClearNumberedBookmarks()
 
 void CTextView::ToggleUnnamedBookmark()
 {
-    if (!pTextBuffer_)
-        return;
     int line = ptCursorPos_.y;
+    if (!HasBufferLine(line))
+        return;
     bool has = pTextBuffer_->GetLineFlags(line) & LINEFLAG_BOOKMARK;
     pTextBuffer_->SetLineFlag(line, LINEFLAG_BOOKMARK, !has, false);
     bBookmarkExist_ = pTextBuffer_->FindLineWithFlag(LINEFLAG_BOOKMARK) >= 0;
@@ -1473,7 +1480,7 @@ void CTextView::ToggleUnnamedBookmark()
 
 void CTextView::GoUnnamedBookmark(bool next)
 {
-    if (!pTextBuffer_)
+    if (!HasBufferLine(ptCursorPos_.y))
         return;
     int line = next ? pTextBuffer_->GetNextBookmarkLine(ptCursorPos_.y)
                     : pTextBuffer_->GetPrevBookmarkLine(ptCursorPos_.y);
@@ -1618,7 +1625,10 @@ void CTextView::PrintWithDialog()
 
 void CTextView::PrintPreview()
 {
-    QPrintPreviewDialog preview(this);
+    // The preview lays the pages out on a printer of the same resolution as Print's, so
+    // that it shows the lines, wraps and page breaks that are printed.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { PrintDocument(*printer, false); });
     preview.exec();
@@ -1634,8 +1644,10 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     if (!dc.begin(&printer))
         return;
 
-    // The screen font at the printer's resolution.
-    printFont_ = QFont(GetFont(), &printer);
+    // The screen font at the printer's resolution: the font's size is in screen pixels,
+    // which a printer's pixels would make many times smaller.
+    const LOGFONT printerFont = ScaleFontToPrinter(lfBaseFont_, logicalDpiY(), printer.logicalDpiY());
+    printFont_ = QFont(MakeFont(printerFont, false, false), &printer);
     QFontMetrics fm(printFont_, &printer);
     nPrintLineHeight_ = std::max(1, fm.height());
     int dpi = printer.resolution();

@@ -213,6 +213,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // The line is one of the buffer's (a buffer never filled has none).
+    bool HasBufferLine(int line) const;
     void AfterMove(bool extend, bool keepColumn);
     void ToggleNumberedBookmark(int n);
     void GoNumberedBookmark(int n);
