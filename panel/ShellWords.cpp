@@ -64,17 +64,25 @@ bool IsShellOperatorChar(char c)
     return c == ';' || c == '&' || c == '|' || c == '(' || c == ')' || c == '<' || c == '>';
 }
 
-size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued)
+namespace {
+
+// ScanShellWord, but stopping behind the character that closes a construct when fewer than
+// `keep` of them stay open.
+size_t ScanWord(std::string_view line, size_t pos, std::string& open, bool* continued, size_t keep)
 {
     *continued = false;
     const size_t n = line.size();
     auto opensSubstitution = [&](size_t at) { return line[at] == '$' && at + 1 < n && (line[at + 1] == '(' || line[at + 1] == '{'); };
+    auto close = [&] {
+        open.pop_back();
+        return open.size() < keep;
+    };
     while (pos < n) {
         const char c = line[pos];
         const char top = open.empty() ? '\0' : open.back();
         if (top == '\'') {
-            if (c == '\'')
-                open.pop_back();
+            if (c == '\'' && close())
+                return pos + 1;
             ++pos;
             continue;
         }
@@ -87,12 +95,14 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
             continue;
         }
         if (top == '`' || top == '"') {
-            if (c == top)
-                open.pop_back();
-            else if (top == '"' && c == '`')
+            if (c == top) {
+                if (close())
+                    return pos + 1;
+            } else if (top == '"' && c == '`') {
                 open.push_back('`');
-            else if (top == '"' && opensSubstitution(pos))
+            } else if (top == '"' && opensSubstitution(pos)) {
                 open.push_back(line[++pos] == '(' ? ')' : '}');
+            }
             ++pos;
             continue;
         }
@@ -103,17 +113,32 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
         } else if (top == ')') {
             if (c == '(')
                 open.push_back(')');
-            else if (c == ')')
-                open.pop_back();
+            else if (c == ')' && close())
+                return pos + 1;
         } else if (top == '}') {
-            if (c == '}')
-                open.pop_back();
+            if (c == '}' && close())
+                return pos + 1;
         } else if (IsShellBlank(c) || IsShellOperatorChar(c)) {
             return pos;
         }
         ++pos;
     }
     return n;
+}
+
+} // namespace
+
+size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued)
+{
+    return ScanWord(line, pos, open, continued, 0);
+}
+
+size_t FindClosingQuote(std::string_view text, size_t pos)
+{
+    std::string open(1, text[pos]);
+    bool continued = false;
+    const size_t end = ScanWord(text, pos + 1, open, &continued, 1);
+    return open.empty() ? end - 1 : npos;
 }
 
 namespace {

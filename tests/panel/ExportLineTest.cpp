@@ -239,6 +239,10 @@ TEST(ParseExportLine, ShowsTheScriptsOwnTextOfAValueTheShellExpands)
         {"export A=\"$1$?\"", "$1$?", true},
         {"export A=$HOME/bin", "$HOME/bin", true},
         {"export A=\"$HOME\"/bin", "\"$HOME\"/bin", true},
+        // The pair around it all, past the quotes of what expands inside it.
+        {"export A=\"${NOPE:-\"/a b\"}/x\"", "${NOPE:-\"/a b\"}/x", true},
+        {"export A=\"$(echo \"c d\") `echo \\\"e\\\"`\"", "$(echo \"c d\") `echo \\\"e\\\"`", true},
+        {"export A=\"$HOME\"/\"b\"", "\"$HOME\"/\"b\"", true},
         {"export A=~/bin", "~/bin", true},
         {"export A=/x:~/bin", "/x:~/bin", true},
         // Nothing expands: escaped, in single quotes, a lone "$", a ~ inside a word or quotes.
