@@ -299,6 +299,14 @@ TEST(QuoteShellText, EscapesOnlyWhatWouldEndItsWord)
         {"$HOME${}", ExportQuote::Double, nullptr},
         {"${HOME:x}", ExportQuote::None, nullptr},
         {"${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~", ExportQuote::None, "${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~"},
+        // Quotes in the word of a ${...}, inside double quotes and without.
+        {"${NOPE:-\"/a b\"}/x", ExportQuote::Double, "\"${NOPE:-\"/a b\"}/x\""},
+        {"${NOPE:-\"/a b\"}/x", ExportQuote::None, "${NOPE:-\"/a b\"}/x"},
+        {"${HOME#'/'}${HOME%\"h\"}", ExportQuote::Double, "\"${HOME#'/'}${HOME%\"h\"}\""},
+        {"${NOPE:-'a b'}", ExportQuote::Double, "\"${NOPE:-'a b'}\""},
+        {"${NOPE:-'a}b'}", ExportQuote::Double, nullptr},
+        {"${NOPE:-'a}b'}", ExportQuote::None, "${NOPE:-'a}b'}"},
+        {"${NOPE:-\"a\\zb\"}", ExportQuote::Double, nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> written = QuoteShellText(c.text, c.quote);
