@@ -20,22 +20,6 @@ bool IsShellLiteral(char c)
            c == '.' || c == '/' || c == ':' || c == ',' || c == '+' || c == '@' || c == '%';
 }
 
-// The position of the quote that closes the one at open, or npos; inside double quotes a
-// backslash steps over the next character, as the shell's does.
-size_t FindClosingQuote(std::string_view line, size_t open, size_t end)
-{
-    const char quote = line[open];
-    for (size_t i = open + 1; i < end; ++i) {
-        if (quote == '"' && line[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (line[i] == quote)
-            return i;
-    }
-    return npos;
-}
-
 // The text between double quotes as the shell reads it: a backslash keeps its meaning only
 // before $ ` " and itself.
 std::string UnescapeDoubleQuoted(std::string_view text)
@@ -94,7 +78,7 @@ void SetShownValue(std::string_view raw, ExportLine& parsed)
     if (raw.size() >= 2 && raw.front() == '\'' && raw.back() == '\'' && raw.find('\'', 1) == raw.size() - 1) {
         parsed.quote = ExportQuote::Single;
         parsed.value = std::string(raw.substr(1, raw.size() - 2));
-    } else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0, raw.size()) == raw.size() - 1) {
+    } else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0) == raw.size() - 1) {
         parsed.quote = ExportQuote::Double;
         const std::string_view inside = raw.substr(1, raw.size() - 2);
         parsed.value = parsed.shellText ? std::string(inside) : UnescapeDoubleQuoted(inside);

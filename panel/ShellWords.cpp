@@ -64,17 +64,25 @@ bool IsShellOperatorChar(char c)
     return c == ';' || c == '&' || c == '|' || c == '(' || c == ')' || c == '<' || c == '>';
 }
 
-size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued)
+namespace {
+
+// ScanShellWord, but stopping behind the character that closes a construct when fewer than
+// `keep` of them stay open.
+size_t ScanWord(std::string_view line, size_t pos, std::string& open, bool* continued, size_t keep)
 {
     *continued = false;
     const size_t n = line.size();
     auto opensSubstitution = [&](size_t at) { return line[at] == '$' && at + 1 < n && (line[at + 1] == '(' || line[at + 1] == '{'); };
+    auto close = [&] {
+        open.pop_back();
+        return open.size() < keep;
+    };
     while (pos < n) {
         const char c = line[pos];
         const char top = open.empty() ? '\0' : open.back();
         if (top == '\'') {
-            if (c == '\'')
-                open.pop_back();
+            if (c == '\'' && close())
+                return pos + 1;
             ++pos;
             continue;
         }
@@ -87,12 +95,14 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
             continue;
         }
         if (top == '`' || top == '"') {
-            if (c == top)
-                open.pop_back();
-            else if (top == '"' && c == '`')
+            if (c == top) {
+                if (close())
+                    return pos + 1;
+            } else if (top == '"' && c == '`') {
                 open.push_back('`');
-            else if (top == '"' && opensSubstitution(pos))
+            } else if (top == '"' && opensSubstitution(pos)) {
                 open.push_back(line[++pos] == '(' ? ')' : '}');
+            }
             ++pos;
             continue;
         }
@@ -103,17 +113,32 @@ size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool*
         } else if (top == ')') {
             if (c == '(')
                 open.push_back(')');
-            else if (c == ')')
-                open.pop_back();
+            else if (c == ')' && close())
+                return pos + 1;
         } else if (top == '}') {
-            if (c == '}')
-                open.pop_back();
+            if (c == '}' && close())
+                return pos + 1;
         } else if (IsShellBlank(c) || IsShellOperatorChar(c)) {
             return pos;
         }
         ++pos;
     }
     return n;
+}
+
+} // namespace
+
+size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued)
+{
+    return ScanWord(line, pos, open, continued, 0);
+}
+
+size_t FindClosingQuote(std::string_view text, size_t pos)
+{
+    std::string open(1, text[pos]);
+    bool continued = false;
+    const size_t end = ScanWord(text, pos + 1, open, &continued, 1);
+    return open.empty() ? end - 1 : npos;
 }
 
 namespace {
@@ -125,6 +150,13 @@ namespace {
 // Where a word stands: among a command's words (a blank or an operator ends it), or in the
 // word of a ${NAME<op>word} (only "}" ends it), unquoted or inside double quotes.
 enum class WordIn { Command, Braces, BracesInQuotes };
+
+// The characters after a backslash in the word of a ${...} inside double quotes that dash and
+// bash alike take as escaped, in quotes of that word or not; they differ on the others.
+bool EscapedInBracesInQuotes(char c)
+{
+    return std::string_view("\"$`\\}").find(c) != npos;
+}
 
 bool IsNameStart(char c)
 {
@@ -232,15 +264,17 @@ size_t ReadDollar(std::string_view s, size_t pos, bool inQuotes)
         return npos;
     if (s[p] == '}')
         return p + 1;
+    const bool pattern = s[p] == '%' || s[p] == '#';
     if (s[p] == ':' && p + 1 < n && std::string_view("-=?+").find(s[p + 1]) != npos)
         p += 2;
     else if (std::string_view("-=?+").find(s[p]) != npos)
         p += 1;
-    else if (s[p] == '%' || s[p] == '#')
+    else if (pattern)
         p += p + 1 < n && s[p + 1] == s[p] ? 2 : 1;
     else
         return npos;
-    const size_t end = ReadWord(s, p, inQuotes ? WordIn::BracesInQuotes : WordIn::Braces);
+    // The quotes of a pattern quote it also inside double quotes: it is read as if unquoted.
+    const size_t end = ReadWord(s, p, inQuotes && !pattern ? WordIn::BracesInQuotes : WordIn::Braces);
     return end < n && s[end] == '}' ? end + 1 : npos;
 }
 
@@ -304,15 +338,16 @@ size_t ReadArithmetic(std::string_view s, size_t pos)
     }
 }
 
-// From behind an opening double quote to behind the one that closes it.
-size_t ReadDoubleQuoted(std::string_view s, size_t pos)
+// From behind an opening double quote to behind the one that closes it; inBraces: in the word
+// of a ${...} that stands in double quotes itself.
+size_t ReadDoubleQuoted(std::string_view s, size_t pos, bool inBraces = false)
 {
     while (pos < s.size()) {
         const char c = s[pos];
         if (c == '"')
             return pos + 1;
         if (c == '\\')
-            pos = pos + 1 < s.size() ? pos + 2 : npos;
+            pos = pos + 1 < s.size() && (!inBraces || EscapedInBracesInQuotes(s[pos + 1])) ? pos + 2 : npos;
         else if (c == '$')
             pos = ReadDollar(s, pos, true);
         else if (c == '`')
@@ -328,8 +363,11 @@ size_t ReadDoubleQuoted(std::string_view s, size_t pos)
 }
 
 // From pos to where the word ends (where it stands, see WordIn); npos when something in it is
-// not shown whole. Inside double quotes the word of a ${...} holds no quotes and escapes only
-// what surely stays one character.
+// not shown whole. Inside double quotes the word of a ${NAME<op>word} other than a pattern
+// escapes only what surely stays one character, and double quotes in it quote again (a "}"
+// in them is a character) as they do in dash and bash. A single quote there is a character of
+// the value to dash and to bash in POSIX mode, while bash otherwise lets it hide a "}" or a
+// double quote; only a pair that holds none of what the readings differ on is shown whole.
 size_t ReadWord(std::string_view s, size_t pos, WordIn in)
 {
     const size_t n = s.size();
@@ -339,18 +377,17 @@ size_t ReadWord(std::string_view s, size_t pos, WordIn in)
             return npos;
         if (in == WordIn::Command ? c == ' ' || c == '\t' || IsShellOperatorChar(c) : c == '}')
             return pos;
-        if (in == WordIn::BracesInQuotes && (c == '\'' || c == '"'))
-            return npos;
         if (c == '\\') {
-            if (pos + 1 >= n ||
-                (in == WordIn::BracesInQuotes && std::string_view("$`\\}").find(s[pos + 1]) == npos))
+            if (pos + 1 >= n || (in == WordIn::BracesInQuotes && !EscapedInBracesInQuotes(s[pos + 1])))
                 return npos;
             pos += 2;
         } else if (c == '\'') {
-            pos = s.find('\'', pos + 1);
-            pos = pos == npos ? npos : pos + 1;
+            const size_t close = s.find('\'', pos + 1);
+            const bool differs = in == WordIn::BracesInQuotes && close != npos &&
+                                 s.substr(pos + 1, close - pos - 1).find_first_of("\"}\\$`") != npos;
+            pos = close == npos || differs ? npos : close + 1;
         } else if (c == '"') {
-            pos = ReadDoubleQuoted(s, pos + 1);
+            pos = ReadDoubleQuoted(s, pos + 1, in == WordIn::BracesInQuotes);
         } else if (c == '$') {
             pos = ReadDollar(s, pos, in == WordIn::BracesInQuotes);
         } else if (c == '`') {

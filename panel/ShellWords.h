@@ -23,6 +23,9 @@ bool IsAssignmentWord(std::string_view word);
 // open at the end of the line on return. Returns where the word ends on this line (the line's
 // size when it goes on past it); *continued tells a backslash that ends the line.
 size_t ScanShellWord(std::string_view line, size_t pos, std::string& open, bool* continued);
+// Where the quote (' " or `) at pos closes, read as ScanShellWord reads: past the quotes and
+// substitutions nested inside it, as in "${X:-"a b"}". npos when it does not close in the text.
+size_t FindClosingQuote(std::string_view text, size_t pos);
 
 // True only when the shell, reading `word` where an assignment's value begins, can be shown to
 // take all of it, and nothing past it, as one word it can expand: every quote, escape and

@@ -55,14 +55,19 @@ void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& b
         std::abort();
     // Shell text is edited around what the shell expands in it, as a user edits it; a text
     // that the shell may not read as one whole word is refused whole (QuoteShellText says
-    // which), and the script is left as it was.
-    for (size_t k = 0; k < variables.size(); ++k)
+    // which), and so is one that holds a CR from inside its line, which no line can hold
+    // again; the script is left as it was.
+    bool lineBreak = false;
+    for (size_t k = 0; k < variables.size(); ++k) {
         variables[k].SetValueFromVariant(variables[k].shellText ? variables[k].GetValueString() + "/x"
                                                                 : std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
+        lineBreak = lineBreak || (!variables[k].IsReadOnly() && HasLineBreak(variables[k].GetValueString()));
+    }
     if (map.WriteScript(path, variables) != MAP_DONE) {
         std::ifstream in(path, std::ios::binary);
-        if (map.errorText.find(" is shell text that ") == std::string::npos ||
-            std::string(std::istreambuf_iterator<char>(in), {}) != bytes)
+        const bool refused = map.errorText.find(" is shell text that ") != std::string::npos ||
+                             (lineBreak && map.errorText.find(" holds a line break") != std::string::npos);
+        if (!refused || std::string(std::istreambuf_iterator<char>(in), {}) != bytes)
             std::abort();
         return;
     }

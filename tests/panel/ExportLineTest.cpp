@@ -239,6 +239,10 @@ TEST(ParseExportLine, ShowsTheScriptsOwnTextOfAValueTheShellExpands)
         {"export A=\"$1$?\"", "$1$?", true},
         {"export A=$HOME/bin", "$HOME/bin", true},
         {"export A=\"$HOME\"/bin", "\"$HOME\"/bin", true},
+        // The pair around it all, past the quotes of what expands inside it.
+        {"export A=\"${NOPE:-\"/a b\"}/x\"", "${NOPE:-\"/a b\"}/x", true},
+        {"export A=\"$(echo \"c d\") `echo \\\"e\\\"`\"", "$(echo \"c d\") `echo \\\"e\\\"`", true},
+        {"export A=\"$HOME\"/\"b\"", "\"$HOME\"/\"b\"", true},
         {"export A=~/bin", "~/bin", true},
         {"export A=/x:~/bin", "/x:~/bin", true},
         // Nothing expands: escaped, in single quotes, a lone "$", a ~ inside a word or quotes.
@@ -295,6 +299,14 @@ TEST(QuoteShellText, EscapesOnlyWhatWouldEndItsWord)
         {"$HOME${}", ExportQuote::Double, nullptr},
         {"${HOME:x}", ExportQuote::None, nullptr},
         {"${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~", ExportQuote::None, "${HOME}:${HOME:-x}:${#HOME}:$((1+2)):~"},
+        // Quotes in the word of a ${...}, inside double quotes and without.
+        {"${NOPE:-\"/a b\"}/x", ExportQuote::Double, "\"${NOPE:-\"/a b\"}/x\""},
+        {"${NOPE:-\"/a b\"}/x", ExportQuote::None, "${NOPE:-\"/a b\"}/x"},
+        {"${HOME#'/'}${HOME%\"h\"}", ExportQuote::Double, "\"${HOME#'/'}${HOME%\"h\"}\""},
+        {"${NOPE:-'a b'}", ExportQuote::Double, "\"${NOPE:-'a b'}\""},
+        {"${NOPE:-'a}b'}", ExportQuote::Double, nullptr},
+        {"${NOPE:-'a}b'}", ExportQuote::None, "${NOPE:-'a}b'}"},
+        {"${NOPE:-\"a\\zb\"}", ExportQuote::Double, nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> written = QuoteShellText(c.text, c.quote);

@@ -615,6 +615,22 @@ TEST_F(ScriptShellTest, ShellTextIsSavedOnlyWhenTheShellReadsItAsOneWholeValue)
         {"D", "$((0x1F + 010 + -(2) ? 3 : 4))", "3"},
         {"U", "$(echo \"a)\")#$(echo ${HOME:-\")\"})", "a)#/h"},
         {"D", "`echo \\`echo n\\``:$(true; echo $(echo m) $( (echo s) && echo t))", "n:m s t"},
+        // Quotes in the word of a ${...}: double quotes quote again inside double quotes (a "}"
+        // in them is a character); a pattern's quotes quote it; a single quote in any other
+        // word inside double quotes is a character of the value.
+        {"PATH", "${LIBDIR:-\"/opt/my lib\"}/x:$PATH", "/opt/my lib/x:/usr/bin:/bin"},
+        {"PATH", "${NOPE:-\"/a b\"}/x:$PATH", "/a b/x:/usr/bin:/bin"},
+        {"D", "${NOPE:-\"/a b\"}/x", "/a b/x"},
+        {"U", "${NOPE:-\"/a b\"}/x", "/a b/x"},
+        {"U", "${NOPE:-'/a b'}/x", "/a b/x"},
+        {"D", "${NOPE:-\"a}b\"}:${NOPE:-\"a\\\"b\"}:${NOPE:-a\\\"b}:${HOME#\"/\"}:${HOME%'h'}", "a}b:a\"b:a\"b:h:/"},
+        {"D", "${NOPE:-\"${NOPE:-\"$HOME  r\"}\"}:$(echo \"${NOPE:-\"s  t\"}\")", "/h  r:s  t"},
+        {"D", "${NOPE:-'a b'}/x", "'a b'/x"},
+        {"D", "${NOPE:-'a}b'}", nullptr},  // bash reads the "}" as quoted, dash as the end
+        {"D", "${NOPE:-'a\"b'}", nullptr}, // dash reads on past the line
+        {"D", "${NOPE:-\"a\\zb\"}", nullptr}, // dash keeps the backslash, bash does not
+        {"D", "${NOPE:-\"a b}", nullptr},
+        {"U", "${NOPE:-\"a b}", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.typed);
