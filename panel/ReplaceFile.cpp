@@ -89,33 +89,25 @@ void SyncFolderOf(const std::string& path)
 }
 
 // The new copy takes the old file's place in one step; the old one goes. A file no longer
-// there is not made anew: the exchange needs something to exchange with.
-bool ReplaceByRename(const std::string& path, const struct stat& old, std::string_view bytes, std::string* error,
-                     bool* ownerRefused)
+// there is not made anew. A copy that cannot have the file's owner and group is not made:
+// *ownerRefused tells the caller to write in place instead.
+bool ReplaceByRename(const std::string& path, std::string_view bytes, std::string* error, bool* ownerRefused)
 {
-    platform::removeSaveLeftovers(path);
-    TempFile copy;
-    if (!copy.Create(path))
-        return Fail(error, errno);
-    if (::fchown(copy.fd, old.st_uid, old.st_gid) != 0) {
+    platform::AtomicFile copy(path);
+    if (!copy.open()) {
+        if (error)
+            *error = copy.cause();
+        return false;
+    }
+    if (!copy.ownerKept()) {
         *ownerRefused = true;
-        return Fail(error, errno);
+        return Fail(error, EPERM);
     }
-    // The copy stays open, and so locked, until it has taken the file's place.
-    if (::fchmod(copy.fd, old.st_mode & 07777) != 0 || !WriteWhole(copy.fd, bytes))
-        return Fail(error, errno);
-    if (::renameat2(AT_FDCWD, copy.path.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
-            return Fail(error, errno);
-        // A file system without the exchange: the file must still be there just before.
-        struct stat now {};
-        if (::stat(path.c_str(), &now) != 0)
-            return Fail(error, errno);
-        if (::rename(copy.path.c_str(), path.c_str()) != 0)
-            return Fail(error, errno);
-        copy.path.clear();
+    if (!copy.write(bytes) || !copy.commit(platform::AtomicFile::Replace::ExistingOnly)) {
+        if (error)
+            *error = copy.cause();
+        return false;
     }
-    SyncFolderOf(path); // the temporary name, now the old file's, is removed by copy
     return true;
 }
 
@@ -341,7 +333,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         ok = ReplaceInPlace(fd, path, bytes, error);
     } else {
         bool ownerRefused = false;
-        ok = ReplaceByRename(path, st, bytes, error, &ownerRefused);
+        ok = ReplaceByRename(path, bytes, error, &ownerRefused);
         if (!ok && ownerRefused)
             ok = ReplaceInPlace(fd, path, bytes, error);
         else if (ok)

@@ -10,7 +10,7 @@
 namespace brevik {
 
 // A file with one name is replaced by a complete new copy (same owner, group, permissions)
-// in one rename. A file with several names, or one whose owner this process cannot give a new
+// in one rename (through a symbolic link, the file it names; the link stays). A file with several names, or one whose owner this process cannot give a new
 // copy, is written in place, and only after a whole copy of its old bytes, synced, stands
 // beside it as ".<name>.brevik-backup"; the copy is made as a new file under a name where
 // nothing stood, goes once the new bytes are synced, and puts the old bytes back when the

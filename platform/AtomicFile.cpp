@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,11 +113,14 @@ bool AtomicFile::open()
     if (!createTemporary())
         return false;
 
-    // The new file keeps the permissions of the one it replaces; a new file gets the usual
-    // ones for a user's document (what the umask leaves of rw-rw-rw-).
+    // The new file keeps the owner, group and permissions of the one it replaces; a new file
+    // gets the usual ones for a user's document (what the umask leaves of rw-rw-rw-). The
+    // owner goes first: a change of owner may clear the set-user-ID and set-group-ID bits.
+    ownerKept_ = true;
     struct stat st {};
     mode_t mode;
     if (::stat(target_.c_str(), &st) == 0) {
+        keepOwner(st);
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -126,6 +130,25 @@ bool AtomicFile::open()
     if (::fchmod(fd_, mode) != 0)
         return fail(temp_, errno);
     return true;
+}
+
+// Only root may give a file to another user, and a user only a group of their own; where
+// the system refuses, the file stays the saver's (or gets the target's group alone), as a
+// new file of theirs would be, and the save goes on.
+void AtomicFile::keepOwner(const struct stat& target)
+{
+    struct stat made {};
+    if (::fstat(fd_, &made) != 0) {
+        ownerKept_ = false;
+        return;
+    }
+    if (made.st_uid == target.st_uid && made.st_gid == target.st_gid)
+        return;
+    if (::fchown(fd_, target.st_uid, target.st_gid) == 0)
+        return;
+    ownerKept_ = false;
+    if (made.st_gid != target.st_gid)
+        (void)::fchown(fd_, static_cast<uid_t>(-1), target.st_gid);
 }
 
 bool AtomicFile::createTemporary()
@@ -187,7 +210,34 @@ bool AtomicFile::write(std::string_view bytes)
     return true;
 }
 
-bool AtomicFile::commit()
+// Renamed while still open and locked, so no other save takes it for a leftover.
+bool AtomicFile::putInPlace(Replace how)
+{
+    if (how == Replace::Any) {
+        if (::rename(temp_.c_str(), target_.c_str()) != 0)
+            return fail(target_, errno);
+        temp_.clear();
+        return true;
+    }
+    // The exchange needs a target to exchange with; the old file then has the temporary name.
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return fail(target_, errno);
+    // A file system without the exchange: the target must still stand just before.
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) != 0)
+        return fail(target_, errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        return fail(target_, errno);
+    temp_.clear();
+    return true;
+}
+
+bool AtomicFile::commit(Replace how)
 {
     if (fd_ < 0)
         return false;
@@ -195,11 +245,9 @@ bool AtomicFile::commit()
         return false;
     if (::fsync(fd_) != 0)
         return fail(temp_, errno);
-    // Renamed while still open and locked, so no other save takes it for a leftover; after a
-    // successful fsync the close has nothing left to report.
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        return fail(target_, errno);
-    temp_.clear();
+    // After a successful fsync the close has nothing left to report.
+    if (!putInPlace(how))
+        return false;
     ::close(fd_);
     fd_ = -1;
     // Make the rename itself survive a power cut.

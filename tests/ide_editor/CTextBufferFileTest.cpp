@@ -196,6 +196,31 @@ TEST(CTextBufferFileTest, SaveKeepsThePermissionsOfTheTarget)
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"run.sh"});
 }
 
+// Root (or anyone else who may write the folder) saving a user's file leaves it that user's:
+// its owner can still read it afterwards.
+TEST(CTextBufferFileTest, ASaveByRootLeavesTheFileItsOwnersAndGroups)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to save a file of another user";
+    TempDir dir;
+    std::string path = dir.write("notes.c", "int old;\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0); // nobody:nogroup
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFromFile(path));
+    int y, x;
+    ASSERT_TRUE(buffer.InsertText(nullptr, 0, 0, "//\n", y, x));
+
+    ASSERT_TRUE(buffer.SaveToFile(path, -1, true));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(path), "//\nint old;\n");
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"notes.c"});
+}
+
 // A write that fails half-way (the file size limit stops it) leaves the old file and no
 // temporary file; the buffer stays modified.
 TEST(CTextBufferFileTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)

@@ -1,9 +1,13 @@
 // The HTML view on the real browser (Qt WebEngine, offscreen, as root in CI): an opened page
-// loads and its title reads back, and it prints to a PDF file with its text at the page's own
-// size; and the start-up settings the browser needs to run there at all.
+// loads and its title reads back, it prints to a PDF file with its text at the page's own
+// size, and Save As copies its file, which the view then shows; and the start-up settings the
+// browser needs to run there at all.
 #include "ide/editor/html/CIdeHtmlDoc.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/CommandMap.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
@@ -16,6 +20,7 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -111,6 +116,81 @@ TEST_F(HtmlViewTest, PrintsToPdfAtThePagesOwnSize)
     const std::vector<int> tops = InkBandTops(QImage(QString::fromStdString(png)));
     ASSERT_EQ(tops.size(), 8u);
     EXPECT_NEAR((tops.back() - tops.front()) / 7.0, 30.0, 3.0);
+}
+
+// Save As writes a byte copy of the page's file under the new name (any bytes, not what the
+// browser made of them), and the window then shows that file under its name.
+TEST_F(HtmlViewTest, SaveAsCopiesThePagesFileAndTheViewShowsTheCopy)
+{
+    using namespace std::string_literals;
+    const std::string bytes = kPage + "\r\n<!-- caf\xe9 \xff\x00 -->\n"s;
+    const std::string page = dir.write("notes.htm", bytes);
+    const std::string copy = dir.file("page2.htm");
+    ASSERT_TRUE(Open(page));
+    document.SetPathName(page); // as the template does after the open
+
+    QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+    platform::MessageBoxAnswerer boxes;
+    ASSERT_TRUE(document.DoSave(copy));
+    EXPECT_EQ(testsupport::readFile(copy), bytes);
+    EXPECT_EQ(testsupport::readFile(page), bytes);
+    EXPECT_EQ(document.GetPathName(), copy);
+    EXPECT_EQ(document.GetTitle(), "page2.htm");
+    EXPECT_EQ(document.GetOpenedPath(), copy);
+    platform::UiMessagePump::pumpUntil([&] { return !loaded.isEmpty(); });
+    EXPECT_EQ(view->url().toLocalFile().toStdString(), copy);
+    EXPECT_TRUE(boxes.texts().empty());
+
+    // Over its own file nothing is written, and nothing is lost.
+    ASSERT_TRUE(document.DoSave(copy));
+    EXPECT_EQ(testsupport::readFile(copy), bytes);
+}
+
+// A copy that cannot be made says why and leaves everything as it was: the page's file gone
+// meanwhile, or a target that cannot be written.
+TEST_F(HtmlViewTest, SaveAsThatFailsSaysWhyAndKeepsThePage)
+{
+    const std::string page = dir.write("notes.htm", kPage);
+    ASSERT_TRUE(Open(page));
+    document.SetPathName(page);
+    const std::string target = dir.write("taken/page2.htm", "old");
+    std::filesystem::create_directory(dir.file("taken/page3.htm"));
+    {
+        platform::MessageBoxAnswerer boxes;
+        EXPECT_FALSE(document.DoSave(dir.file("taken/page3.htm")));
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(boxes.texts().front().rfind("Cannot write a file:\n" + dir.file("taken/page3.htm") + "\n", 0), 0u)
+            << boxes.texts().front();
+    }
+    std::filesystem::remove(page);
+    {
+        platform::MessageBoxAnswerer boxes;
+        EXPECT_FALSE(document.DoSave(target));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Cannot open the file '" + page + "'."});
+    }
+    EXPECT_EQ(testsupport::readFile(target), "old");
+    EXPECT_EQ(document.GetPathName(), page);
+    EXPECT_EQ(view->url().toLocalFile().toStdString(), page);
+}
+
+// A page has nothing unsaved: Save is not offered. Save As is, for a page that is a file; a
+// page from the web has no file here to copy.
+TEST(HtmlDocument, OffersSaveAsForAFileOnly)
+{
+    struct Case {
+        const char* path;
+        bool saveAs;
+    };
+    for (const Case& c : {Case{"/home/user/notes.htm", true}, Case{"http://example.com/notes.htm", false},
+                          Case{"HTTPS://example.com/notes.htm", false}, Case{"/home/user/http:notes.htm", true}}) {
+        SCOPED_TRACE(c.path);
+        CIdeHtmlDoc document;
+        document.OnOpenDocument(c.path);
+        const platform::CommandChain chain{document.commandMap()};
+        EXPECT_EQ(platform::routeUpdate(chain, cmd::FILE_SAVE).enabled, false);
+        EXPECT_EQ(platform::routeUpdate(chain, cmd::FILE_SAVE_AS).enabled, c.saveAs);
+        EXPECT_EQ(IsWebAddress(c.path), !c.saveAs);
+    }
 }
 
 TEST(HtmlDocument, OpensWithoutReadingTheFile)

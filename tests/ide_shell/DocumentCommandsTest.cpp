@@ -1,9 +1,10 @@
 // The documents on the real frame as a user meets them: Ctrl+A and Tab on 200,000 lines and
 // its Undo, new windows after a window was restored, the Editor options reaching the open
 // documents, the Fonts dialog left untouched, File > New over an existing file, Save As (and
-// into a folder that does not exist), the toolbar's fly-by text, the window and focus a closed
-// dialog leaves, and the document commands reached from their menus.
+// into a folder that does not exist, and of an HTML page), the toolbar's fly-by text, the window
+// and focus a closed dialog leaves, and the document commands reached from their menus.
 #include "ide/editor/CTextBuffer.h"
+#include "ide/editor/html/CIdeHtmlDoc.h"
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
 #include "ide/editor/ui/CSourceDoc.h"
@@ -510,6 +511,62 @@ TEST_F(DocumentCommandsTest, PrintPreviewReachesTheHtmlView)
     settle();
     EXPECT_TRUE(frame().Router().action(cmd::FILE_PRINT_PREVIEW)->isEnabled());
     file->close();
+}
+
+// File > Save As on an HTML page, a name typed and Return: the page's file is copied byte for
+// byte under that name and the window shows that file under its name. Save is not offered for
+// the page; Save All saves the modified source beside it and leaves the page alone; Close All
+// closes both without a question.
+TEST_F(DocumentCommandsTest, SaveAsOnAnHtmlPageWritesTheCopyAndSaveAllAndCloseAllPassItBy)
+{
+    PrepareHtmlViewEnvironment();
+    const std::string bytes = "<html><head><title>Notes</title></head><body>P1.0\r\n\xe9</body></html>\n";
+    const std::string page = dir.write("src/page.htm", bytes);
+    CSourceDoc* source = Open(dir.write("src/main.c", "int main;\n"));
+    ASSERT_NE(source, nullptr);
+    int line = 0, column = 0;
+    source->GetTextBuffer().InsertText(nullptr, 0, 0, "x", line, column);
+    auto* doc = dynamic_cast<CIdeHtmlDoc*>(app->GetDocManager()->OpenDocumentFile(page));
+    ASSERT_NE(doc, nullptr);
+    settle();
+    QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* view = dynamic_cast<CIdeHtmlView*>(sub->widget());
+    ASSERT_NE(view, nullptr);
+    platform::UiMessagePump::pumpUntil([&] { return view->title() == QStringLiteral("Notes"); });
+    frame().Router().updateAll();
+    EXPECT_FALSE(frame().Router().action(cmd::FILE_SAVE)->isEnabled());
+
+    platform::MessageBoxAnswerer boxes;
+    QString proposed;
+    whenShown<CMultiExtFilterFileDialog>([&](CMultiExtFilterFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        proposed = name->text();
+        retype(name, "page2.htm");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Choose(cmd::FILE_SAVE_AS);
+    const std::string copy = dir.file("src/page2.htm");
+    EXPECT_EQ(proposed.toStdString(), "page.htm");
+    EXPECT_EQ(testsupport::readFile(copy), bytes);
+    EXPECT_EQ(testsupport::readFile(page), bytes);
+    ASSERT_EQ(doc->GetPathName(), copy);
+    EXPECT_EQ(sub->windowTitle().toStdString(), "page2.htm");
+    platform::UiMessagePump::pumpUntil([&] { return view->url().toLocalFile().toStdString() == copy; });
+
+    Choose(cmd::SAVE_ALL);
+    EXPECT_FALSE(source->IsModified());
+    EXPECT_EQ(testsupport::readFile(dir.file("src/main.c")), "xint main;\n");
+    EXPECT_EQ(testsupport::readFile(copy), bytes);
+    Choose(cmd::CLOSE_ALL);
+    EXPECT_TRUE(frame().MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(boxes.texts().empty());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("src")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"main.c", "page.htm", "page2.htm"}));
 }
 
 TEST_F(DocumentCommandsTest, TheRecentFilesOfTheFileMenuOpenAgainAndAGoneOneLeavesTheList)

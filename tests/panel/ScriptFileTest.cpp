@@ -1,5 +1,6 @@
-// The script and the map as files: a save keeps the script's owner, group, permissions and
-// hard links, never makes a deleted script anew, and nothing but a regular file is read.
+// The script and the map as files: a save keeps the script's owner, group, permissions, hard
+// links and symbolic links, never makes a deleted script anew, and nothing but a regular file
+// is read.
 #include "panel/CVarsMap.h"
 #include "panel/PanelHelpers.h"
 #include "panel/ReplaceFile.h"
@@ -127,6 +128,22 @@ TEST_F(ScriptFileTest, AScriptWithSeveralNamesIsWrittenInPlace)
             v.SetValueFromVariant(std::string("X"));
     ASSERT_EQ(map.WriteScript(path, variables), MAP_DONE) << map.errorText;
     EXPECT_EQ(readFile(other), "#!/bin/sh\nexport TZ=X # zone\nexport A=1\n");
+}
+
+// A script opened through a symbolic link (a board's /etc/profile.d entry pointing into the
+// project, say) is written where the link points; the link stays a link.
+TEST_F(ScriptFileTest, AScriptReachedThroughALinkIsWrittenWhereTheLinkPoints)
+{
+    const std::string real = dir.write("project/board-env.sh", kScript);
+    const std::string link = dir.file("board-env.sh");
+    std::filesystem::create_symlink(real, link);
+
+    ASSERT_EQ(SetZone(link), MAP_DONE) << map.errorText;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), real);
+    EXPECT_EQ(readFile(real), kEdited);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("project")), {}), 1);
 }
 
 // What a save keeps of the script's old bytes reads back as exactly them; nothing else reads

@@ -2,12 +2,15 @@
 #include "tests/common/TestSupport.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using testsupport::readFile;
 using testsupport::TempDir;
@@ -51,6 +54,92 @@ TEST(AtomicFile, ReplacesWholeAndKeepsPermissions)
     EXPECT_EQ(readFile(target), expected);
     EXPECT_EQ(modeOf(target), 0750u);
     EXPECT_EQ(filesIn(dir), 1u) << "no temporary file is left behind";
+}
+
+struct OwnerCase {
+    const char* what;
+    uid_t owner; // of the file before the save
+    gid_t group;
+    mode_t mode;
+    uid_t saver; // the user who saves, with these groups (the first one is theirs)
+    std::vector<gid_t> saverGroups;
+    uid_t ownerAfter;
+    gid_t groupAfter;
+    bool kept; // ownerKept()
+};
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+constexpr gid_t kBoardGroup = 4321; // a group of the board's users
+
+// The new file is given the owner and group of the one it replaces where the saver may: root
+// any, a user a group they belong to; else it is the saver's, and the save still happens.
+TEST(AtomicFile, TheNewFileHasTheOwnerAndGroupOfTheOldWhereTheSaverMayGiveThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to other users";
+    const OwnerCase cases[] = {
+        {"root saves a file of nobody:nogroup", kNobody, kNogroup, 0640, 0, {0}, kNobody, kNogroup, true},
+        {"root saves a set-user-ID program of nobody", kNobody, kNogroup, 04750, 0, {0}, kNobody, kNogroup, true},
+        {"nobody saves root's file of a group of theirs", 0, kBoardGroup, 0666, kNobody, {kNogroup, kBoardGroup},
+         kNobody, kBoardGroup, false},
+        {"nobody saves root's file of a group not theirs", 0, kBoardGroup, 0666, kNobody, {kNogroup}, kNobody,
+         kNogroup, false},
+        {"nobody saves a file of their own", kNobody, kNogroup, 0600, kNobody, {kNogroup}, kNobody, kNogroup, true},
+    };
+    for (const OwnerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // anybody may make files beside it
+        const std::string target = dir.write("board-env.sh", "old\n");
+        ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        const pid_t child = testsupport::forkChild([&] {
+            if (setgroups(c.saverGroups.size(), c.saverGroups.data()) != 0 || setgid(c.saverGroups.front()) != 0 ||
+                setuid(c.saver) != 0)
+                return 10;
+            platform::AtomicFile file(target);
+            if (!file.open() || !file.write("new\n") || !file.commit())
+                return 11;
+            return file.ownerKept() ? 0 : 1;
+        });
+        EXPECT_EQ(testsupport::waitChild(child), c.kept ? 0 : 1);
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(readFile(target), "new\n");
+        EXPECT_EQ(st.st_uid, c.ownerAfter);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(filesIn(dir), 1u);
+    }
+}
+
+// Replace::ExistingOnly puts the new file only where the old one still stands: a target
+// deleted before the commit is not made anew, and nothing is left beside it.
+TEST(AtomicFile, ACommitOverTheExistingFileOnlyNeverMakesADeletedOneAnew)
+{
+    using Replace = platform::AtomicFile::Replace;
+    for (Replace how : {Replace::Any, Replace::ExistingOnly}) {
+        for (bool deleted : {false, true}) {
+            SCOPED_TRACE(std::string(how == Replace::Any ? "any" : "existing only") + (deleted ? ", deleted" : ""));
+            TempDir dir;
+            const std::string target = dir.write("a.txt", "old");
+            platform::AtomicFile file(target);
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.write("new"));
+            if (deleted)
+                std::filesystem::remove(target);
+            const bool made = how == Replace::Any || !deleted;
+            EXPECT_EQ(file.commit(how), made);
+            if (made) {
+                EXPECT_EQ(readFile(target), "new");
+                EXPECT_EQ(filesIn(dir), 1u) << "the old file goes";
+            } else {
+                EXPECT_EQ(file.cause(), strerror(ENOENT));
+                EXPECT_EQ(filesIn(dir), 0u);
+            }
+        }
+    }
 }
 
 TEST(AtomicFile, UncommittedWriteLeavesTargetAndNoTemporary)

@@ -27,10 +27,15 @@ void CIdeHtmlView::OnInitialUpdate()
         Navigate(document->GetOpenedPath());
 }
 
+void CIdeHtmlView::OnUpdate(platform::DocumentView*)
+{
+    OnInitialUpdate();
+}
+
 void CIdeHtmlView::Navigate(const std::string& path)
 {
     const QString text = QString::fromStdString(path);
-    if (text.startsWith("http:", Qt::CaseInsensitive) || text.startsWith("https:", Qt::CaseInsensitive))
+    if (IsWebAddress(path))
         load(QUrl(text));
     else
         load(QUrl::fromLocalFile(text));

@@ -22,6 +22,8 @@ public:
     QWidget* Widget() override { return this; }
     // Goes to the page its document was opened with.
     void OnInitialUpdate() override;
+    // Goes to the document's page again: after Save As, that is the new file.
+    void OnUpdate(platform::DocumentView* sender) override;
     // Loads a file by its path, or a page by its address ("http:" or "https:").
     void Navigate(const std::string& path);
 
