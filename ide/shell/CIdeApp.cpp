@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/UiMessagePump.h"
 
 #include <algorithm>
 
@@ -44,8 +45,9 @@ CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFo
     applicationName = platform::loadString(IDS_APPLICATION_NAME);
     buildHost_ = std::make_unique<CIdeBuildHost>(*this);
     buildEngine_ = std::make_unique<CBuildEngine>(*buildHost_, runner_, folders_);
-    // A tool's output is read on this thread; what is pending gets through between reads.
-    runner_.SetMessagePump([] { platform::MessageQueue::current().processPending(); });
+    // A tool's output is read on this thread; between reads the windows paint, follow resizes
+    // and answer the desktop, while what the user types or clicks waits for the tool's end.
+    runner_.SetMessagePump([] { platform::UiMessagePump::processPendingExceptInput(); });
     g_current = this;
 }
 

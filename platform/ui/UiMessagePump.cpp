@@ -57,4 +57,10 @@ void UiMessagePump::pumpUntil(const std::function<bool()>& done, const std::func
     }
 }
 
+void UiMessagePump::processPendingExceptInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    MessageQueue::current().processPending();
+}
+
 } // namespace platform

@@ -33,6 +33,14 @@ public:
     static void pumpUntil(const std::function<bool()>& done, const std::function<std::string()>& seen = {},
                           WaitPlace where = {});
 
+    // Handles what is already pending on the user-interface thread except the user's input:
+    // paints, exposes and resizes, the window manager's calls (so a desktop that asks whether
+    // the window answers gets its answer), timers, queued calls and the queue's messages.
+    // Keys, clicks and close requests stay queued, in their order, for the event loop to take
+    // when it runs again. For code that keeps the thread busy for long, such as a tool run,
+    // and must start nothing the user asks for meanwhile.
+    static void processPendingExceptInput();
+
 private slots:
     void drain();
 
