@@ -25,3 +25,9 @@ typedef int DebugMapGenerateFunction(const char* programFile, const char* mapFil
 // ever), so the caller does not rebuild; any other non-zero result may mean output a rebuild
 // makes is missing.
 inline constexpr int kDebugMapInputNotAFile = 2;
+
+// The failure of GenerateMapFile when a file it writes (the map, or a listing beside it) is
+// named by a symbolic link: the library does not write through it onto a file it did not
+// make (a source, the project file). A rebuild leaves the link as it is, so the caller does
+// not rebuild either.
+inline constexpr int kDebugMapOutputIsALink = 3;

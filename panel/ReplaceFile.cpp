@@ -151,8 +151,12 @@ private:
                 SetOther(std::strerror(errno));
             return;
         }
-        if (!S_ISREG(named.st_mode))
-            return SetOther(platform::nonFileKindName(named.st_mode));
+        if (!S_ISREG(named.st_mode)) {
+            // A link is named with where it leads: that file too is left as it is.
+            const std::optional<std::string> leadsTo =
+                S_ISLNK(named.st_mode) ? platform::symbolicLinkTarget(name_) : std::nullopt;
+            return SetOther(std::string(platform::nonFileKindName(named.st_mode)) + (leadsTo ? " to " + *leadsTo : ""));
+        }
         // A save makes its copy as a new file of one name.
         if (named.st_nlink != 1)
             return SetOther("a file with " + std::to_string(named.st_nlink) + " names");

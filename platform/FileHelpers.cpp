@@ -59,6 +59,15 @@ std::string cannotWriteFileText(const std::string& path, const std::string& caus
     return "Cannot write a file:\n" + path + "\nError description: " + cause;
 }
 
+std::optional<std::string> symbolicLinkTarget(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec)
+        return std::nullopt;
+    return fullPath(target.string(), fullPath(fs::path(path).parent_path().string()));
+}
+
 std::optional<FileInfo> fileInfo(const std::string& path)
 {
     struct stat st {};

@@ -34,6 +34,11 @@ const char* nonFileKindName(mode_t mode);
 // The message of a file that could not be written, with the system's text of the cause:
 // "Cannot write a file:\n<path>\nError description: <cause>".
 std::string cannotWriteFileText(const std::string& path, const std::string& cause);
+// Where the symbolic link that stands at the name itself leads, for a message that refuses to
+// write through it: the link's own text, taken from the link's folder when it is relative and
+// folded on the text (fullPath). nullopt when no link stands at the name (a link among the
+// folders before it does not count).
+std::optional<std::string> symbolicLinkTarget(const std::string& path);
 // Opens a regular file (flags as for open, without O_CREAT), and nothing else: a FIFO, a
 // device or a socket is refused (EINVAL), as is a folder (EISDIR), without waiting on it or
 // opening it when it stands there already, and after the open when it took the file's place

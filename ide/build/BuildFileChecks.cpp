@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -136,6 +137,36 @@ std::string FindProductOutsideProject(const std::vector<BuildProduct>& products,
         return producer(product) + " would write " + inQuotes(product.path) +
                ", which a link leads out of the project (to " + inQuotes(RealPath(product.path)) +
                "); the build does not write there. Nothing was built.";
+    }
+    return {};
+}
+
+namespace {
+
+// Where a name itself stands: its folder as the system resolves it, and the name, which is
+// not followed.
+std::string placeOf(const std::string& path)
+{
+    const fs::path name(path);
+    return (fs::path(RealPath(name.has_parent_path() ? name.parent_path().string() : std::string("."))) /
+            name.filename())
+        .string();
+}
+
+} // namespace
+
+std::string FindProductWrittenThroughLink(const std::vector<BuildProduct>& products)
+{
+    std::set<std::string> places;
+    for (const BuildProduct& product : products)
+        places.insert(placeOf(product.path));
+    for (const BuildProduct& product : products) {
+        const std::string leadsTo = RealPath(product.path);
+        if (places.count(leadsTo) != 0)
+            continue;
+        return producer(product) + " would write " + inQuotes(product.path) + ", which is a link to " +
+               inQuotes(leadsTo) + ", a file this build does not make; the build does not write through it. "
+               "Nothing was built.";
     }
     return {};
 }

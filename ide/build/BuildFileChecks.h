@@ -1,9 +1,10 @@
 // Where a build puts its files and what it checks about them before it runs anything, so
 // that no user's file is lost: every source it builds must be a regular file (a FIFO would
 // block the compiler for ever, a device feed it garbage), no file a step writes may be a
-// source or a file another step writes, an existing output file must be of the kind the
-// build writes, and nothing is written beside a source or a program outside the project,
-// "outside" judged on the real path, links followed.
+// source or a file another step writes, nor a link to a file the build does not make, an
+// existing output file must be of the kind the build writes, and nothing is written beside
+// a source or a program outside the project, "outside" judged on the real path, links
+// followed.
 #pragma once
 
 #include <string>
@@ -55,6 +56,15 @@ std::vector<std::string> FilesBesideLinkOutput(const std::string& linkOutput);
 // leading out or lies after one and a "..". "" when every product lies in the folder. The
 // program file is no such product: it may lie anywhere.
 std::string FindProductOutsideProject(const std::vector<BuildProduct>& products, const std::string& projectFolder);
+
+// The message naming the first of the products whose name is a link, followed as the system
+// follows it (RealPath), to a file that is no product's own place: a source, a header, the
+// project file, any other file already there, or a name where nothing stands yet. A tool
+// opens such a name and writes into that file. A product's own place is its name in its
+// folder's real path, so a folder of the project that is a link changes nothing; a link to
+// another product's place is no loss, as that file is the build's. The message names the
+// link and where it leads; "" when no product is written through such a link.
+std::string FindProductWrittenThroughLink(const std::vector<BuildProduct>& products);
 
 // The message naming the first of the products that stands there as something no tool can
 // write as a file, and what it is: a FIFO (the tool would wait for a reader for ever), a

@@ -234,10 +234,20 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
     if (std::string message = FindProductThatIsNoFile(inProject); !message.empty())
         return refuse(message, kBuildPathFailure);
-    if (link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
-        !project.GetOutputFilePath().empty()) {
+    const bool writesProgram =
+        link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
+        !project.GetOutputFilePath().empty();
+    const std::string program = writesProgram ? PathFromFolder(folder, project.GetOutputFilePath()) : std::string();
+    // A tool writes through a link at any of its names, the program's too, onto whatever it
+    // leads to: a source, the project file, a file of the user's.
+    std::vector<BuildProduct> written = inProject;
+    if (writesProgram)
+        written.push_back({program, ""});
+    if (std::string message = FindProductWrittenThroughLink(written); !message.empty())
+        return refuse(message, kBuildPathFailure);
+    if (writesProgram) {
         // Where the tool will write, named as such: a ".." after a link is where it leads.
-        const std::string output = RealPath(PathFromFolder(folder, project.GetOutputFilePath()));
+        const std::string output = RealPath(program);
         if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
             return refuse(message, kBuildOutputError);
         products.push_back({output, ""});

@@ -114,8 +114,10 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
         return true;
     }
 
+    // Whatever stands at the map's name goes, a link too (not what it leads to), so that the
+    // library never writes the map through it.
     std::error_code ec;
-    if (std::filesystem::exists(mapFile, ec) && !std::filesystem::remove(mapFile, ec)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(mapFile, ec)) && !std::filesystem::remove(mapFile, ec)) {
         host.AppendDebugText(ResourceText(IDS_CANNOT_DELETE_FILE, mapFile));
         return false;
     }
@@ -148,8 +150,9 @@ bool PrepareDebugMap(IDebugMapHost& host, const COptions& options, const CProjec
     std::string folder = project.GetProjectDir();
     int generated = generate(host, generateMap, folder, mapProgram, mapFile);
     // What stands at an input's name is then no file the build makes: a rebuild would write
-    // into it (or wait on a pipe for ever), and the map would fail again.
-    if (generated != 0 && generated != kDebugMapInputNotAFile) {
+    // into it (or wait on a pipe for ever), and the map would fail again. A link at an
+    // output's name stays what it is after a rebuild too.
+    if (generated != 0 && generated != kDebugMapInputNotAFile && generated != kDebugMapOutputIsALink) {
         rebuild(host, "Map file may not exist.\nRebuilding project...");
         generated = generate(host, generateMap, folder, mapProgram, mapFile);
     }

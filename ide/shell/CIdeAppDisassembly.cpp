@@ -8,9 +8,11 @@
 #include "ide/settings/PathHelpers.h"
 #include "ide/settings/ui/CNewProjectDlg.h"
 #include "ide/shell/RunDisassembler.h"
+#include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace ide {
@@ -49,7 +51,7 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
                   dialog.GetProjectName(), dialog.GetLocation());
     if (!project_ || !project_->IsNamed())
         return;
-    auto fail = [this](const char* text) {
+    auto fail = [this](const std::string& text) {
         platform::messageBox(text, applicationName, platform::MB_OK | platform::MB_ICONERROR);
     };
 
@@ -60,6 +62,10 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
     const fs::path copy = folder / kTempHexName;
     // A file that is itself the copy's name is used in place and kept.
     const bool ownCopy = !fs::equivalent(hexPath, copy, ec);
+    // Copied through a link, the HEX file would take the place of whatever it leads to.
+    if (const std::optional<std::string> leadsTo = ownCopy ? platform::symbolicLinkTarget(copy.string()) : std::nullopt)
+        return fail("Cannot copy file\n" + copy.string() + " is a link to " + *leadsTo +
+                    "; the copy of the HEX file is not written through it.");
     if (ownCopy && !fs::copy_file(hexPath, copy, fs::copy_options::overwrite_existing, ec))
         return fail("Cannot copy file");
     auto removeCopy = [&] {

@@ -1,14 +1,17 @@
 // d52: the disassembler program the development environment runs on a HEX file. "d52 -hd
 // <base>" reads <base>.hex and writes <base>.d52 (-h: Intel HEX input, -d: address and
-// bytes of every line as a comment). The output file appears whole or not at all.
+// bytes of every line as a comment). The output file appears whole or not at all, and never
+// through a link at its name.
 #include "contracts/DisassemblerCommand.h"
 #include "outside/d52/Disassembler8051.h"
 #include "outside/intelhex/IntelHexReader.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 #include "platform/FileSizeLimit.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace d52 {
@@ -74,6 +77,9 @@ int main(int argc, char** argv)
     std::string error;
     if (!Disassemble8051(image, options, source, error))
         return Fail(input + ": " + error);
+    // Through a link the source would take the place of whatever the link leads to.
+    if (const std::optional<std::string> leadsTo = platform::symbolicLinkTarget(output))
+        return Fail("cannot write " + output + ": it is a link to " + *leadsTo + ", and d52 does not write through it");
     if (!platform::writeFileAtomically(output, source, &error))
         return Fail("cannot write " + output + ": " + error);
     return 0;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -272,6 +274,16 @@ std::string SdccMapWriter::ListingFileFor(const std::string& programFile)
 
 int SdccMapWriter::Generate(const std::string& programFile, const std::string& mapFile)
 {
+    // Written through a link, the map or the listing would take the place of whatever it
+    // leads to: a source, the project file. Neither is written then.
+    for (const auto& [what, path] : {std::pair<const char*, std::string>{"map file", mapFile},
+                                     {"listing file", ListingFileFor(programFile)}}) {
+        if (const std::optional<std::string> leadsTo = platform::symbolicLinkTarget(path)) {
+            report_(std::string("The ") + what + " " + path + " is a link to " + *leadsTo
+                    + ": it is not written through, and no map is written.\n");
+            return kDebugMapOutputIsALink;
+        }
+    }
     std::string base = withoutExtension(programFile);
     fs::path folder = fs::path(programFile).parent_path();
     auto notAFile = [this](const std::string& what, const std::string& path, const char* kind) {

@@ -33,7 +33,9 @@ public:
     // 0 when the map (and the joined listing) were written, each whole or not at all; 1 when
     // the debug output is missing or a file cannot be written; kDebugMapInputNotAFile when
     // the ".cdb", the ".lk" or a linked module's ".rst" is something other than a regular
-    // file (it is not read then, and nothing is written). The reason is reported.
+    // file (it is not read then, and nothing is written); kDebugMapOutputIsALink when the
+    // map's or the listing's name is a symbolic link (nothing is read or written). The
+    // reason is reported.
     int Generate(const std::string& programFile, const std::string& mapFile);
 
     // The joined listing written beside the program: "<program without extension>_listing.rst".

@@ -512,6 +512,24 @@ TEST_F(BuildEngineTest, SourcesThatWouldBeOneFileAreRefusedBeforeAnythingRuns)
     EXPECT_FALSE(fs::exists(dir.path() / "x.rel"));
 }
 
+// Ctrl+F7 on a source whose listing's name is a link to another source: refused before the
+// compiler runs, naming both, and that source keeps its bytes.
+TEST_F(BuildEngineTest, TheCompileCommandWritesNothingThroughALink)
+{
+    openExample();
+    fs::create_symlink("delay.c", dir.path() / "blinky.lst");
+    const std::string delay = testsupport::readFile(dir.file("delay.c"));
+    host.activeDocument = dir.file("blinky.c");
+    engine.OnCompile();
+    ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+    EXPECT_EQ(host.messages[0], "Building '" + dir.file("blinky.c") + "' would write '" + dir.file("blinky.lst") +
+                                    "', which is a link to '" + fs::canonical(dir.path() / "delay.c").string() +
+                                    "', a file this build does not make; the build does not write through it. "
+                                    "Nothing was built.");
+    EXPECT_EQ(testsupport::readFile(dir.file("delay.c")), delay);
+    EXPECT_FALSE(fs::exists(dir.path() / "blinky.rel"));
+}
+
 TEST(BuildFileChecksTest, ProductsMayNotBeSourcesOrEachOther)
 {
     testsupport::TempDir dir;
@@ -917,6 +935,50 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
     }
 }
 
+// A name a step writes that is a link is judged by where it leads, as the system follows it:
+// onto a source, the project file, a header or a name no step writes (a file there or none
+// yet) it is refused, naming both; onto another product it is the build's own file, and a
+// folder that is a link changes no name's place.
+TEST(BuildFileChecksTest, NoNameIsWrittenThroughALinkOntoAFileTheBuildDoesNotMake)
+{
+    testsupport::TempDir dir;
+    const std::string p = dir.str();
+    for (const char* own : {"blinky.c", "delay.h", "blinky.prj", "real/m.rel"})
+        dir.write(own, std::string("own ") + own + "\n");
+    fs::create_directory_symlink("real", dir.path() / "alias");
+    fs::create_symlink("blinky.c", dir.path() / "to-source.map");
+    fs::create_symlink("./blinky.mem", dir.path() / "to-product.map");
+    fs::create_symlink("not-yet.txt", dir.path() / "to-nothing.map");
+    fs::create_symlink("hop", dir.path() / "chain.map");
+    fs::create_symlink("real/../delay.h", dir.path() / "hop");
+    fs::create_symlink(p + "/blinky.prj", dir.path() / "blinky.rel");
+    auto refusal = [&dir](const std::string& maker, const std::string& path, const std::string& leadsTo) {
+        return maker + " would write '" + path + "', which is a link to '" + (fs::canonical(dir.path()) / leadsTo).string() +
+               "', a file this build does not make; the build does not write through it. Nothing was built.";
+    };
+    const std::string link = "Linking the project", compile = "Building '" + p + "/blinky.c'";
+    struct Case {
+        const char* name;
+        std::vector<BuildProduct> products;
+        std::string message;
+    } cases[] = {
+        {"no links", {{p + "/blinky.lst", p + "/blinky.c"}, {p + "/blinky.mem", ""}}, ""},
+        {"a link to another product", {{p + "/to-product.map", ""}, {p + "/blinky.mem", ""}}, ""},
+        {"a folder that is a link", {{p + "/alias/m.rel", p + "/real/m.c"}, {p + "/real/m.lst", p + "/real/m.c"}}, ""},
+        {"a link to a source", {{p + "/blinky.mem", ""}, {p + "/to-source.map", ""}},
+         refusal(link, p + "/to-source.map", "blinky.c")},
+        {"an object that is a link to the project file", {{p + "/blinky.rel", p + "/blinky.c"}},
+         refusal(compile, p + "/blinky.rel", "blinky.prj")},
+        {"links after links, to a header", {{p + "/chain.map", ""}}, refusal(link, p + "/chain.map", "delay.h")},
+        {"a link to a name that no step writes", {{p + "/to-nothing.map", ""}},
+         refusal(link, p + "/to-nothing.map", "not-yet.txt")},
+        {"a link to a product of another build", {{p + "/to-product.map", ""}},
+         refusal(link, p + "/to-product.map", "blinky.mem")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindProductWrittenThroughLink(c.products), c.message) << c.name;
+}
+
 TEST(BuildFileChecksTest, AToolWritesOnlyWhereARegularFileOrNothingStands)
 {
     testsupport::TempDir dir;
@@ -1034,51 +1096,60 @@ TEST_F(KitTemplateBuildTest, EachTemplateBuildsAndLeavesTheNamesItsToolsWrite)
     }
 }
 
-// Every name a template's tools write or rename onto, standing in the project as a link to a
-// file of the user's own, or as a FIFO: the build stops before any tool runs, names the file
-// (and where the link leads, or that it is a FIFO), and the user's file keeps its bytes. A
-// tool that opened the FIFO would wait for ever: the test would then end by its time limit.
-// An object that is a link out is no place for it: the build puts it where the objects of
-// outside sources go, and builds.
-TEST_F(KitTemplateBuildTest, NoNameAToolWritesMayBeALinkOutOrAFifo)
+// Every name a template's tools write or rename onto, the program's too, standing in the
+// project as a link to a file of the user's own outside it, as a link to one of the project's
+// own files (its source, its project file, a header beside them), or as a FIFO: the build
+// stops before any tool runs, names the file and where the link leads (or that it is a FIFO),
+// and every file keeps its bytes. A tool that opened the FIFO would wait for ever: the test
+// would then end by its time limit. An object that is a link out is no place for it: the
+// build puts it where the objects of outside sources go, and builds.
+TEST_F(KitTemplateBuildTest, NoNameAToolWritesMayBeALinkOutALinkToTheProjectsOwnFilesOrAFifo)
 {
+    struct Stand {
+        const char* what;
+        const char* linkTo; // "victim" for the user's file outside, else a file of the project; none for the FIFO
+    };
     int n = 0;
     for (const KitTemplate& kit : kKitTemplates) {
         std::vector<std::string> names = kit.written;
         names.insert(names.end(), kit.renamed.begin(), kit.renamed.end());
+        const Stand stands[] = {{"a link out", "victim"},
+                                {"a FIFO", nullptr},
+                                {"a link to the source", kit.source},
+                                {"a link to the project file", "tpl.prj"},
+                                {"a link to a header", "board.h"}};
         for (const std::string& name : names) {
-            for (const bool fifo : {false, true}) {
-                // The program file may lie anywhere, also where a link of the project leads.
-                if (!fifo && name == "tpl.hex")
-                    continue;
-                SCOPED_TRACE(std::string(kit.name) + ": " + name + (fifo ? " is a FIFO" : " is a link out"));
+            for (const Stand& stand : stands) {
+                SCOPED_TRACE(std::string(kit.name) + ": " + name + " is " + stand.what);
                 const fs::path root = dir.path() / std::to_string(n++), proj = root / "proj", mine = root / "mine";
                 makeProject(kit, proj);
+                testsupport::writeFile((proj / "board.h").string(), "#define LED_PIN 0\n");
                 fs::create_directories(mine);
                 testsupport::writeFile((mine / "victim.hex").string(), "my own victim\n");
+                const bool fifo = stand.linkTo == nullptr, out = !fifo && std::string(stand.linkTo) == "victim";
+                const fs::path target = fifo ? fs::path() : out ? mine / "victim.hex" : proj / stand.linkTo;
                 if (fifo)
                     ASSERT_EQ(::mkfifo((proj / name).c_str(), 0600), 0);
                 else
-                    fs::create_symlink(mine / "victim.hex", proj / name);
+                    fs::create_symlink(target, proj / name);
                 const auto mineBefore = folderContents(mine), projectBefore = folderContents(proj);
 
                 std::string downloadFile;
-                if (!fifo && name == kit.object) {
+                if (out && name == kit.object) {
                     EXPECT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
                     EXPECT_EQ(folderContents(mine), mineBefore);
                     EXPECT_TRUE(fs::is_regular_file(proj / kOutsideObjectsFolder / "0up" / name));
                     continue;
                 }
                 EXPECT_EQ(engine.BuildAll(downloadFile), fifo && name == "tpl.hex" ? kBuildOutputError : kBuildPathFailure);
-                ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
-                const std::string& message = host.messages[0];
+                // Every case runs, whatever the one before it did.
+                EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+                const std::string message = host.messages.empty() ? std::string() : host.messages[0];
                 EXPECT_NE(message.find("'" + (proj / name).string() + "'"), std::string::npos) << message;
                 if (fifo)
                     EXPECT_NE(message.find("is a named pipe (FIFO)"), std::string::npos) << message;
                 else
-                    EXPECT_NE(message.find("(to '" + (fs::canonical(mine) / "victim.hex").string() + "')"),
-                              std::string::npos)
-                        << message;
+                    EXPECT_NE(message.find("'" + fs::canonical(target).string() + "'"), std::string::npos) << message;
                 EXPECT_EQ(folderContents(mine), mineBefore);
                 EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
                 EXPECT_TRUE(fifo ? fs::is_fifo(proj / name) : fs::is_symlink(proj / name));

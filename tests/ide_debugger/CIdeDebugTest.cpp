@@ -418,6 +418,49 @@ TEST_F(DebugSessionTest, AMapInputThatIsNoRegularFileIsNamedAndNotRead)
     }
 }
 
+// The map writer's two files, the map and the whole program's listing, each named by a link
+// to one of the project's files (a source, the project file, a header) or to a name where
+// nothing stands yet. A link at the listing's name stops the map step before anything is
+// written, naming the link and where it leads, without a rebuild, and every entry of the
+// project stays as it was. A link at the map's name goes, as a map there would (what it leads
+// to stays as it was), and the map is written in its place.
+TEST_F(DebugSessionTest, NoMapFileIsWrittenThroughALink)
+{
+    namespace fs = std::filesystem;
+    const std::string map = blinky.file("blinky.MAP"), listing = blinky.file("blinky_listing.rst");
+    for (const char* target : {"blinky.c", "blinky.prj", "delay.h", "not-yet.txt"}) {
+        SCOPED_TRACE(target);
+        const bool there = fs::exists(blinky.file(target));
+        const std::string bytes = there ? testsupport::readFile(blinky.file(target)) : std::string();
+        fs::remove(map);
+        fs::remove(listing);
+        fs::create_symlink(target, listing);
+        const auto before = folderContents(blinky.dir.path());
+        host.texts.clear();
+        host.builds = 0;
+        EXPECT_EQ(CreateDebugSession(host, blinky.project, session), kDebugMapFailed);
+        EXPECT_EQ(session, nullptr);
+        session.reset();
+        EXPECT_TRUE(host.HasText("The listing file " + listing + " is a link to " + blinky.file(target) +
+                                 ": it is not written through, and no map is written."))
+            << ::testing::PrintToString(host.Texts());
+        EXPECT_EQ(host.builds, 0) << "a rebuild leaves the link as it is";
+        EXPECT_THAT(changedEntries(before, folderContents(blinky.dir.path())), ::testing::IsEmpty());
+
+        fs::remove(listing);
+        fs::create_symlink(target, map);
+        host.texts.clear();
+        start(false);
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+        EXPECT_FALSE(fs::is_symlink(map));
+        EXPECT_TRUE(IsValidMapFile(map));
+        EXPECT_EQ(fs::exists(blinky.file(target)), there);
+        if (there)
+            EXPECT_EQ(testsupport::readFile(blinky.file(target)), bytes);
+    }
+}
+
 // The project's program in a folder of the user's own (named as it is, through a folder of
 // the project that is a link to it, or by a ".." after a link to a folder below it), beside
 // the user's own map and listing of its name and debug files an earlier build left there: the

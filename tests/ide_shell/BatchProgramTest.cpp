@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +153,36 @@ ProgramCase fifoWhereAToolWrites(const char* caseName, const char* name)
                 EXPECT_FALSE(fs::exists(d.path() / "blinky/blinky.rel")) << "refused before any tool ran";
             }};
 }
+// A link in the project onto one of its own files, at a name a tool of the example's build
+// writes: the build ends before any tool runs, names the link and that file, and the project
+// holds its own files with their bytes, and the link, and nothing else.
+ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile)
+{
+    return {caseName,
+            [name, ownFile](const testsupport::TempDir& d, const std::string& p) {
+                fs::create_symlink(ownFile, d.path() / "blinky" / name);
+                return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+            },
+            1, {},
+            {std::string("/blinky/") + name + "', which is a link to '", std::string("/blinky/") + ownFile + "'",
+             "the build does not write through it. Nothing was built."},
+            false, 0, false,
+            [name, ownFile](const testsupport::TempDir& d) {
+                const fs::path example = testsupport::sourceDir() / "kit/examples/blinky", copy = d.path() / "blinky";
+                std::set<std::string> entries;
+                for (const fs::directory_entry& e : fs::directory_iterator(copy))
+                    entries.insert(e.path().filename().string());
+                const std::set<std::string> own = {".gitignore", "blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
+                std::set<std::string> expected = own;
+                expected.insert(name);
+                EXPECT_EQ(entries, expected) << "refused before any tool ran";
+                for (const std::string& file : own)
+                    EXPECT_EQ(testsupport::readFile((copy / file).string()), testsupport::readFile((example / file).string()))
+                        << file;
+                EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
+            }};
+}
+
 // A report that has grown to the most the program may write into a file.
 constexpr rlim_t kReportLimit = 4096;
 
@@ -224,6 +255,11 @@ const ProgramCase kCases[] = {
     fifoWhereAToolWrites("FIFO at a compile's symbols is refused by name", "delay.sym"),
     fifoWhereAToolWrites("FIFO at the link's debug records is refused by name", "blinky.cdb"),
     fifoWhereAToolWrites("FIFO at the program file is refused by name", "blinky.hex"),
+    linkOntoAnOwnFile("linker map that is a link to a source is refused", "blinky.map", "blinky.c"),
+    linkOntoAnOwnFile("link script that is a link to the project file is refused", "blinky.lk", "blinky.prj"),
+    linkOntoAnOwnFile("relocated listing that is a link to another source is refused", "led.rst", "delay.c"),
+    linkOntoAnOwnFile("debug records that are a link to a header are refused", "blinky.cdb", "delay.h"),
+    linkOntoAnOwnFile("memory summary that is a link to the assembler source is refused", "blinky.mem", "led.asm"),
     {"linker image that is a link out of the project is refused, the outside file kept",
      [](const testsupport::TempDir& d, const std::string& p) {
          d.write("out/victim.hex", kVictim);

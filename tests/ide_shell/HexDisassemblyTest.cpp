@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -194,6 +195,34 @@ TEST_F(HexDisassemblyTest, ASourceOfTheProjectsNameIsReplacedOnlyOnYes)
     ASSERT_NE(app->GetActiveSourceDoc(), nullptr);
     EXPECT_EQ(app->GetActiveSourceDoc()->GetPathName(), (folder / "blinky.asm").string());
     EXPECT_TRUE(fs::exists(hex)) << "the user's HEX file stays";
+}
+
+// The name of the HEX file's copy is a link to a file of the user's, or to no file yet: the
+// copy is not written through it; the message names the link and where it leads, and that
+// file, the link and the user's HEX file stay as they were.
+TEST_F(HexDisassemblyTest, TheCopyOfTheHexFileIsNotWrittenThroughALink)
+{
+    const std::string mine = "int notes;\n";
+    testsupport::writeFile((folder / "notes.c").string(), mine);
+    const std::string hexBytes = testsupport::readFile(hex.string());
+    for (const char* target : {"notes.c", "not-yet.c"}) {
+        SCOPED_TRACE(target);
+        fs::remove(folder / "_temp.hex");
+        fs::create_symlink(target, folder / "_temp.hex");
+        {
+            platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDOK});
+            openHex(Answer::Disassembly);
+            const std::string refusal = "Cannot copy file\n" + (folder / "_temp.hex").string() + " is a link to " +
+                                        (folder / target).string() + "; the copy of the HEX file is not written through it.";
+            const std::vector<std::string> texts = answers.texts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), refusal), texts.end()) << ::testing::PrintToString(texts);
+        }
+        EXPECT_EQ(testsupport::readFile((folder / "notes.c").string()), mine);
+        EXPECT_FALSE(fs::exists(folder / "not-yet.c"));
+        EXPECT_EQ(fs::read_symlink(folder / "_temp.hex"), target);
+        EXPECT_EQ(testsupport::readFile(hex.string()), hexBytes);
+        EXPECT_FALSE(fs::exists(folder / "blinky.asm"));
+    }
 }
 
 } // namespace

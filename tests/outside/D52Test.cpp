@@ -476,6 +476,29 @@ TEST(D52Program, OutputPastTheFileSizeLimitFailsWithAMessageAndLeavesTheOldOutpu
     EXPECT_EQ(left, (std::vector<std::string>{"_temp.d52", "_temp.hex"}));
 }
 
+// An output name that is a link, to a source beside it or to nothing yet: d52 says where it
+// leads and ends with 1, and writes nothing through it.
+TEST(D52Program, AnOutputThatIsALinkIsNotWrittenThrough)
+{
+    for (const char* target : {"main.asm", "not-yet.asm"}) {
+        SCOPED_TRACE(target);
+        TempDir dir;
+        const std::string base = dir.file("_temp");
+        testsupport::writeFile(base + kDisassemblerInputExtension, HexTextOf({{0, 0x00}}));
+        dir.write("main.asm", "; my own source\n");
+        fs::create_symlink(target, base + kDisassemblerOutputExtension);
+        const RunResult r = RunProgram(Quoted(D52Program()) + " " + kDisassemblerOptions + " " + Quoted(base), dir.str());
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("d52: cannot write " + base + kDisassemblerOutputExtension + ": it is a link to " +
+                                dir.file(target) + ", and d52 does not write through it"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(testsupport::readFile(dir.file("main.asm")), "; my own source\n");
+        EXPECT_FALSE(fs::exists(dir.file("not-yet.asm")));
+        EXPECT_EQ(fs::read_symlink(base + kDisassemblerOutputExtension), target);
+    }
+}
+
 TEST(D52Program, WithoutHexOptionOrFileShowsUsage)
 {
     TempDir dir;

@@ -188,22 +188,26 @@ std::string Identity(const std::string& name)
 } // namespace
 
 // Whatever stands at the name of the copy an in-place save makes, if no save made it, stops
-// that save with a message naming it, is never offered as a copy to put back, and is left as
-// it was; a save by rename goes on beside it. A pipe there is held open for writing by the
+// that save with a message naming it (and where a link there leads), is never offered as a
+// copy to put back, and is left as it was, and so is the file a link leads to; a save by
+// rename goes on beside it. A pipe there is held open for writing by the
 // test, so that a save that opened it would not wait for a writer but be seen to touch it.
 TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string& name, const std::string& folder)> make;
+        const char* leadsTo = nullptr; // for a link: where it leads, in its folder
     } cases[] = {
         {"a named pipe", [](const std::string& name, const std::string&) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
         {"a link to another script",
          [](const std::string& name, const std::string& folder) {
              testsupport::writeFile(folder + "/other.sh", "export OTHER=1\n");
              std::filesystem::create_symlink(folder + "/other.sh", name);
-         }},
-        {"a link to nothing", [](const std::string& name, const std::string&) { std::filesystem::create_symlink("gone", name); }},
+         },
+         "other.sh"},
+        {"a link to nothing", [](const std::string& name, const std::string&) { std::filesystem::create_symlink("gone", name); },
+         "gone"},
         {"a folder", [](const std::string& name, const std::string&) { std::filesystem::create_directory(name); }},
         {"an unrelated file with a second name",
          [](const std::string& name, const std::string& folder) {
@@ -236,6 +240,9 @@ TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
         EXPECT_EQ(SetZone(path), MAP_CANNOT_OPEN);
         EXPECT_NE(map.errorText.find(name + " is not a copy Brevik made of the script"), std::string::npos)
             << map.errorText;
+        if (c.leadsTo)
+            EXPECT_NE(map.errorText.find("(a symbolic link to " + folder + "/" + c.leadsTo + ")"), std::string::npos)
+                << map.errorText;
         EXPECT_EQ(readFile(path), kScript);
         EXPECT_EQ(readFile(link), kScript);
 
@@ -251,6 +258,10 @@ TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
         EXPECT_EQ(SetZone(path), MAP_DONE) << map.errorText;
         EXPECT_EQ(readFile(path), kEdited);
         EXPECT_EQ(Identity(name), before);
+        if (c.leadsTo && std::string(c.leadsTo) == "other.sh")
+            EXPECT_EQ(readFile(folder + "/other.sh"), "export OTHER=1\n");
+        if (c.leadsTo && std::string(c.leadsTo) == "gone")
+            EXPECT_FALSE(std::filesystem::exists(folder + "/gone"));
         if (holdsPipe)
             ::close(writer);
     }

@@ -185,6 +185,29 @@ TEST_F(FileHelpersTest, OnlyARegularFileIsOpenedForReadingAndNothingElseIsWaited
     ::close(writer);
 }
 
+// Only a link at the name itself counts, and it is named by where it leads, however it is
+// written: relative to its own folder, absolute, to nothing yet.
+TEST_F(FileHelpersTest, ALinkAtTheNameIsToldWithWhereItLeads)
+{
+    std::filesystem::create_symlink("../a.c", at("sub/up.c"));
+    std::filesystem::create_symlink(at("notes.txt"), at("absolute.txt"));
+    std::filesystem::create_symlink("gone/./x.map", at("dangling.map"));
+    struct Case {
+        std::string path;
+        std::optional<std::string> leadsTo;
+    } cases[] = {
+        {at("sub/up.c"), at("a.c")},
+        {at("absolute.txt"), at("notes.txt")},
+        {at("dangling.map"), at("gone/x.map")},
+        {at("a.c"), std::nullopt},
+        {at("missing"), std::nullopt},
+        {at("loop/a.c"), std::nullopt}, // a folder of its path is the link
+        {at("loop"), dir.str()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(symbolicLinkTarget(c.path), c.leadsTo) << c.path;
+}
+
 TEST_F(FileHelpersTest, MoveRenamesAndReplacesOnlyWhenAsked)
 {
     EXPECT_EQ(moveFile(at("a.c"), at("b.C"), false), EEXIST);
