@@ -169,6 +169,9 @@ inline std::vector<std::string> windowLetterClashes(QWidget* window, const std::
                 add(label, label->text());
         }
     }
+    // In the order of their texts, so a finding reads the same however the window was built.
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const Control& a, const Control& b) { return a.text.text < b.text.text; });
     // Every set of controls that show together: those on the same pages, and those beside.
     std::vector<std::vector<const QWidget*>> scopes{{}};
     for (const Control& c : controls)
@@ -183,9 +186,9 @@ inline std::vector<std::string> windowLetterClashes(QWidget* window, const std::
         addLetterClashes(name, texts, found);
     }
     // A clash of controls beside the pages shows once, not once per page.
-    for (const std::string& f : found)
-        if (std::find(out.begin(), out.end(), f) == out.end())
-            out.push_back(f);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    out.insert(out.end(), found.begin(), found.end());
     return out;
 }
 
