@@ -70,4 +70,17 @@ void appendUtf8(char32_t c, std::string& out)
     }
 }
 
+std::string recentListMenuText(std::size_t index, std::string_view name)
+{
+    const std::size_t number = index + 1;
+    std::string text = number < 10 ? "&" + std::to_string(number) : number == 10 ? "1&0" : std::to_string(number);
+    text += ' ';
+    for (char c : name) {
+        if (c == '&')
+            text += '&';
+        text += c;
+    }
+    return text;
+}
+
 } // namespace platform

@@ -1,5 +1,5 @@
 // Small text helpers every layer shares: a compare that ignores the case of ASCII letters, a
-// lower-casing, a trim and a line splitter. They work on bytes and never look at the locale, so a name or a
+// lower-casing, a trim, a line splitter and the menu text of a recent-file entry. They work on bytes and never look at the locale, so a name or a
 // line reads the same whatever language the user runs in.
 #pragma once
 
@@ -28,5 +28,11 @@ std::vector<std::string_view> splitLines(std::string_view text);
 
 // Appends the code point's UTF-8 bytes.
 void appendUtf8(char32_t c, std::string& out);
+
+// The menu text of entry index (from 0) of a recent-file list: the entry's number, a blank and
+// the name. Alt picks the first nine by their digit and the tenth by its 0 ("1&0"); later
+// ones have no letter, which would be the first one's again. A "&" of the name stays a
+// character ("&&"), not a letter.
+std::string recentListMenuText(std::size_t index, std::string_view name);
 
 } // namespace platform

@@ -534,7 +534,7 @@ const std::vector<Item>& items()
     {cmd::FILE_CLOSE, "&Close", "Closes the active document", {}, "window-close", QStyle::SP_DialogCloseButton},
     {cmd::FILE_SAVE, "&Save", "Saves the active document", QKeySequence::Save, "document-save", QStyle::SP_DialogSaveButton},
     {cmd::FILE_SAVE_AS, "Save &As...", "Saves the active document under a new name", QKeySequence::SaveAs, "document-save-as"},
-    {cmd::SAVE_ALL, "Save A&ll", "Saves all open documents", {}, "document-save-all", QStyle::SP_DriveFDIcon},
+    {cmd::SAVE_ALL, "Sav&e All", "Saves all open documents", {}, "document-save-all", QStyle::SP_DriveFDIcon},
     {cmd::CLOSE_ALL, "C&lose All", "Closes all open documents", {}, "window-close"},
     {cmd::FILE_PAGE_SETUP, "Page Set&up...", "Changes the page margins of printing", {}, "document-page-setup"},
     {cmd::FILE_PRINT_PREVIEW, "Print Pre&view", "Shows the pages as they would be printed", {}, "document-print-preview"},
@@ -552,10 +552,10 @@ const std::vector<Item>& items()
     {cmd::FIND_IN_FILES, "F&ind in Files", "Finds a text in the files of a folder", {}, "edit-find-project", QStyle::SP_FileDialogContentsView},
     {cmd::EDIT_GOTO_LINE, "&Goto...", "Moves to a line of the active document", QKeySequence(Qt::CTRL | Qt::Key_G), "go-jump"},
     {cmd::GOTO_NEXT_ERROR, "Goto &Next Error", "Goes to the next located line of the active output pane", QKeySequence(Qt::Key_F4), "errornext", QStyle::SP_ArrowDown},
-    {cmd::GOTO_PREV_ERROR, "Goto &Prev Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
+    {cmd::GOTO_PREV_ERROR, "Goto Pre&v Error", "Goes to the previous located line of the active output pane", QKeySequence(Qt::SHIFT | Qt::Key_F4), "errorprev", QStyle::SP_ArrowUp},
     {cmd::BAR_WORKSPACE, "Project &Workspace", "Shows or hides the project workspace", {}, "view-list-tree", QStyle::SP_DirIcon},
     {cmd::BAR_OUTPUT, "&Output", "Shows or hides the output window", {}, "view-list-text", QStyle::SP_FileDialogDetailedView},
-    {cmd::BAR_TERMINAL, "&Terminal", "Shows or hides the serial terminal", {}, "utilities-terminal", QStyle::SP_ComputerIcon},
+    {cmd::BAR_TERMINAL, "T&erminal", "Shows or hides the serial terminal", {}, "utilities-terminal", QStyle::SP_ComputerIcon},
     {cmd::BAR_MEMORY, "&Memory", "Shows or hides the memory window (while debugging)", {}, "dialog-memory", QStyle::SP_DriveHDIcon},
     {cmd::BAR_VARIABLES, "&Variables", "Shows or hides the variables window (while debugging)", {}, "code-variable", QStyle::SP_FileDialogListView},
     {cmd::BAR_REGISTERS, "&Registers", "Shows or hides the registers window (while debugging)", {}, "table", QStyle::SP_FileDialogInfoView},
@@ -570,7 +570,7 @@ const std::vector<Item>& items()
     {cmd::PROJECT_SETTINGS, "&Settings...", "Edits the project's settings", {}, "document-properties"},
     {cmd::COMPILE, "&Compile", "Compiles the active source file", QKeySequence(Qt::CTRL | Qt::Key_F7), "run-build-file", QStyle::SP_FileDialogContentsView},
     {cmd::BUILD, "&Build", "Builds the project", QKeySequence(Qt::Key_F7), "run-build", QStyle::SP_MediaPlay},
-    {cmd::DOWNLOAD, "&Download", "Downloads the program to the board", QKeySequence(Qt::CTRL | Qt::Key_D), "go-down", QStyle::SP_ArrowDown},
+    {cmd::DOWNLOAD, "Do&wnload", "Downloads the program to the board", QKeySequence(Qt::CTRL | Qt::Key_D), "go-down", QStyle::SP_ArrowDown},
     {cmd::SET_MODE, "Set &Mode", "Sets the RUN/PROGRAM mode of the target board", {}, "media-playlist-repeat", QStyle::SP_BrowserReload},
     {cmd::GO, "&Go", "Starts or continues debugging", QKeySequence(Qt::Key_F5), "media-playback-start", QStyle::SP_MediaPlay},
     {cmd::STEP_INTO, "Step &Into", "Steps into the next call", QKeySequence(Qt::Key_F11), "debug-step-into", QStyle::SP_ArrowDown},
@@ -711,7 +711,7 @@ void CMainFrame::buildMenus()
         return m;
     };
     recentFiles_ = recentMenu("Recent &Files", cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST);
-    recentProjects_ = recentMenu("Recent &Projects", cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST);
+    recentProjects_ = recentMenu("Recent Pro&jects", cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST);
     file->insertSeparator(router_.action(cmd::APP_EXIT));
     menu("&Edit", {cmd::EDIT_UNDO, cmd::EDIT_REDO, 0, cmd::EDIT_CUT, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_SELECT_ALL,
                    0, cmd::EDIT_FIND, cmd::EDIT_REPLACE, cmd::FIND_IN_FILES, cmd::EDIT_GOTO_LINE, 0, cmd::GOTO_NEXT_ERROR,

@@ -1,6 +1,7 @@
 #include "ide/shell/CRecentProjectList.h"
 
 #include "platform/Profile.h"
+#include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,7 @@ std::string CRecentProjectList::MenuText(std::size_t index, std::size_t displayL
         const std::size_t head = displayLength > name.size() + 3 ? displayLength - name.size() - 3 : 0;
         path = path.substr(0, head) + "..." + name;
     }
-    return "&" + std::to_string(index + 1) + " " + path;
+    return platform::recentListMenuText(index, path);
 }
 
 } // namespace ide

@@ -4,6 +4,7 @@
 #include "panel/ui/CAboutDlg.h"
 #include "panel/ui/CToolsView.h"
 #include "panel/ui/ProgramInfo.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/DialogOwner.h"
@@ -67,8 +68,6 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
 void CMainFrame::CreateToolBar()
 {
     using platform::CommandInfo;
-    router_->add(CommandInfo{cmd::FILE_NEW, tr("&New\tCtrl+N"), tr("Close the script and start with none"),
-                             {QKeySequence(Qt::CTRL | Qt::Key_N)}, style()->standardIcon(QStyle::SP_FileIcon), {}});
     router_->add(CommandInfo{cmd::FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
                              {QKeySequence(Qt::CTRL | Qt::Key_O)}, style()->standardIcon(QStyle::SP_DialogOpenButton), {}});
     router_->add(CommandInfo{cmd::FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
@@ -91,7 +90,6 @@ void CMainFrame::CreateToolBar()
 void CMainFrame::CreateMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(router_->action(cmd::FILE_NEW));
     file->addAction(router_->action(cmd::FILE_OPEN));
     file->addAction(router_->action(cmd::FILE_SAVE));
     file->addAction(router_->action(cmd::FILE_SAVE_AS));
@@ -131,7 +129,8 @@ void CMainFrame::UpdateRecentFileMenu()
         QAction* action = recentActions_[i];
         if (i < files.size()) {
             const QString path = QString::fromStdString(files[i]);
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            action->setText(QString::fromStdString(
+                platform::recentListMenuText(i, QFileInfo(path).fileName().toStdString())));
             action->setStatusTip(path);
             action->setToolTip(path);
         } else {

@@ -65,7 +65,6 @@ CToolsView::CToolsView(std::string mapPath, QWidget* parent) : QListWidget(paren
     setWordWrap(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &CToolsView::OnItemDblClk);
 
-    commands_.on(cmd::FILE_NEW, [this] { OnFileNew(); });
     commands_.on(cmd::FILE_OPEN, [this] { OnFileOpen(); });
     commands_.on(cmd::FILE_SAVE, [this] { OnFileSave(); });
     commands_.on(cmd::FILE_SAVE_AS, [this] { OnFileSaveAs(); });
@@ -147,18 +146,6 @@ std::string CToolsView::OpenDialogFolder()
 std::string CToolsView::SaveAsDialogFolder()
 {
     return GetInstallPath(kFerroliteKey, kRootFolder);
-}
-
-void CToolsView::OnFileNew()
-{
-    if (!SaveModified())
-        return;
-    clear();
-    variables_.clear();
-    path_.clear();
-    fileName_.clear();
-    modified_ = false;
-    UpdateTitle();
 }
 
 std::string CToolsView::OpenFolder() const

@@ -24,7 +24,6 @@ public:
     // One-time set-up: the section icons and the map. The title is sent every time.
     void OnInitialUpdate();
 
-    void OnFileNew();    // after the question about unsaved changes: no script, as at start
     void OnFileOpen();   // asks for a script, then OpenScript
     void OnFileSave();   // writes the changes back when there are any
     void OnFileSaveAs(); // asks for another file, then SaveAs

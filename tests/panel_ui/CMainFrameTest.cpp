@@ -11,6 +11,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/UiMessagePump.h"
+#include "tests/common/MenuLetters.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -255,7 +258,6 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
         QKeySequence shortcut;
     };
     const Case cases[] = {
-        {cmd::FILE_NEW, "&New\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {cmd::FILE_OPEN, "&Open...\tCtrl+O", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {cmd::FILE_SAVE, "&Save\tCtrl+S", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {cmd::FILE_SAVE_AS, "Save &As...", QKeySequence()},
@@ -275,33 +277,72 @@ TEST_F(CMainFrameTest, TheMenusCarryTheCommandsAndTheirShortcuts)
     EXPECT_FALSE(frame->router()->action(cmd::VIEW_STATUS_BAR)->isChecked());
 }
 
-TEST_F(CMainFrameTest, CtrlNStartsAfreshAndCtrlQQuitsBothAfterTheQuestion)
+// The File menu has no New: Ctrl+N is nobody's key, and the open script with its unsaved
+// changes stays as it is. Ctrl+Q quits after the question.
+TEST_F(CMainFrameTest, CtrlNLeavesTheOpenScriptAsItIsAndCtrlQQuitsAfterTheQuestion)
 {
     auto frame = makeFrame();
     ASSERT_TRUE(frame->view()->OpenScript(script));
     editThroughDialog(*frame, "Network", "IP address", "192.168.0.20");
     ASSERT_TRUE(frame->view()->modified());
+    EXPECT_EQ(frame->router()->action(cmd::FILE_NEW), nullptr);
+    for (QAction* a : frame->menuBar()->actions().at(0)->menu()->actions())
+        EXPECT_FALSE(a->text().contains(QStringLiteral("New"))) << a->text().toStdString();
     showActive(frame.get());
-    {
-        platform::MessageBoxAnswerer boxes({platform::IDCANCEL});
-        QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Do you want save the changes?"});
-        EXPECT_EQ(frame->view()->count(), 5) << "a cancel keeps the script";
-    }
     {
         platform::MessageBoxAnswerer boxes({platform::IDNO});
         QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
-        EXPECT_EQ(frame->view()->count(), 0);
-        EXPECT_TRUE(frame->view()->path().empty());
-        EXPECT_FALSE(frame->view()->modified());
-        EXPECT_EQ(frame->windowTitle(), "Brevik");
+        QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
         frame->router()->updateAll();
-        EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE));
-        EXPECT_FALSE(actionEnabled(*frame, cmd::FILE_SAVE_AS));
-        EXPECT_EQ(readFile(script), original) << "No writes nothing";
+        EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(frame->view()->count(), 5);
+        EXPECT_EQ(frame->view()->path(), script);
+        EXPECT_TRUE(frame->view()->modified()) << "the changes are still there to save";
+        EXPECT_EQ(frame->windowTitle(), "Brevik: Editing board-env.sh");
+        EXPECT_TRUE(actionEnabled(*frame, cmd::FILE_SAVE));
+        EXPECT_EQ(readFile(script), original);
     }
-    QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
+    {
+        platform::MessageBoxAnswerer boxes({platform::IDNO});
+        QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Do you want save the changes?"});
+    }
     EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(readFile(script), original) << "No writes nothing";
+}
+
+// Alt and a letter runs the one item of the open menu (or the one control of the dialog) that
+// carries it: no two share one, with every menu and list filled (a script open, the whole
+// recent-file list) and in every dialog the window opens.
+TEST_F(CMainFrameTest, EveryMenuAndDialogGivesEachLetterToOneItem)
+{
+    auto frame = makeFrame();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(frame->view()->OpenScript(dir.write("s" + std::to_string(i) + ".sh", original)));
+    ASSERT_TRUE(frame->view()->OpenScript(script));
+    frame->router()->updateAll();
+    std::vector<std::string> clashes = testsupport::menuClashes(frame.get(), frame->menuBar());
+    std::vector<testsupport::LetteredText> titles;
+    for (QAction* a : frame->menuBar()->actions())
+        titles.push_back({a->text(), QStringLiteral("menu bar")});
+    for (const std::string& c : testsupport::windowLetterClashes(frame.get(), titles))
+        clashes.push_back(c);
+
+    const auto check = [&](QDialog* dialog) {
+        for (const std::string& c : testsupport::windowLetterClashes(dialog))
+            clashes.push_back(c);
+        dialog->reject();
+    };
+    CToolsView* view = frame->view();
+    ASSERT_EQ(view->count(), 5);
+    for (int row = 0; row < view->count(); ++row)
+        withModal<CDlgProperties>(check, [&] {
+            view->setCurrentRow(row);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Return);
+        });
+    withModal<CAboutDlg>(check, [&] { frame->router()->action(cmd::ABOUT)->trigger(); });
+    EXPECT_TRUE(clashes.empty()) << ::testing::PrintToString(clashes);
 }
 
 TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)

@@ -1,5 +1,6 @@
 // The shared text helpers: case-blind compares and lower-casing of ASCII letters only, trims over a chosen set
-// of blanks, and lines split at LF or CR LF with no line made up after the last break.
+// of blanks, lines split at LF or CR LF with no line made up after the last break, and the
+// recent-file entries' menu texts, each letter its own.
 #include "platform/StringHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using platform::equalsNoCase;
 using platform::lowerCase;
+using platform::recentListMenuText;
 using platform::splitLines;
 using platform::trimmed;
 
@@ -79,6 +81,27 @@ TEST(StringHelpers, SplitLinesEndsLinesAtLfOrCrLf)
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitLines(c.text), c.lines) << '"' << c.text << '"';
+}
+
+// Alt and the digit open one entry: ten entries have ten letters, the later ones none (an
+// "&11" would be the first entry's 1 again), and a name's own "&" is shown, not a letter.
+TEST(StringHelpers, RecentListMenuTextsGiveEachEntryItsOwnLetterOrNone)
+{
+    struct {
+        std::size_t index;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {0, "/p/a.prj", "&1 /p/a.prj"},
+        {8, "b.c", "&9 b.c"},
+        {9, "c.c", "1&0 c.c"},
+        {10, "d.c", "11 d.c"},
+        {14, "e.c", "15 e.c"},
+        {1, "/home/R&D/x.c", "&2 /home/R&&D/x.c"},
+        {2, "&&", "&3 &&&&"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recentListMenuText(c.index, c.name), c.text) << c.index << ' ' << c.name;
 }
 
 } // namespace
