@@ -35,7 +35,7 @@ void Device8051::Pass(unsigned n)
 void Device8051::PassInstruction(unsigned n)
 {
     const Cpu8051::SfrWrite write = cpu.sfrWrite;
-    if (!write.bits || !Timers8051::Reads(write.address)) {
+    if (!Timers8051::Reads(write.address)) {
         Pass(n);
         return;
     }
