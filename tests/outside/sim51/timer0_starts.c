@@ -14,17 +14,9 @@ void main(void)
     TH0 = 0;
     TL0 = 0;
     TR0 = 1;
-    __asm
-        nop
-        nop
-        nop
-    __endasm;
+    __asm__("nop\n nop\n nop");
     TR0 = 0;
     TR0 = 1;
-    __asm
-        nop
-        nop
-        nop
-    __endasm;
+    __asm__("nop\n nop\n nop");
     stop();
 }
