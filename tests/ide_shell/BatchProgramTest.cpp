@@ -240,6 +240,14 @@ const ProgramCase kCases[] = {
      },
      1, {}, {"Can't write to file for output: ", "report.txt\nError Description: An unspecified error occurred.\n"},
      false, kReportLimit},
+    {"project file with a bad header line is said on stderr with the program's caption",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         std::string text = testsupport::readFile(p);
+         text.replace(0, text.find('\n'), "# Not a project file");
+         testsupport::writeFile(p, text);
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+     },
+     1, {}, {"Tessaly: This is not a valid project file\n"}},
     {"FIFO source is refused by name",
      [](const testsupport::TempDir& d, const std::string& p) {
          ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
