@@ -459,6 +459,11 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
         return kBuildPreBuildError;
     if (result != 0)
         return result;
+    // The pre-build command may have made any of those names a link, or a source a FIFO: the
+    // names are judged again, as they stand when the first compile opens them.
+    if (!platform::trimmed(project.GetPreBuildCommand()).empty())
+        if (int refused = CheckFilesBeforeBuild(sources, true))
+            return refused;
 
     std::vector<std::string> objects;
     result = CompileAll(sources, objects);

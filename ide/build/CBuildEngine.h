@@ -127,7 +127,8 @@ private:
     // link onto a file the build does not make, or into a file that has other names (1408),
     // an output file that is not of the kind the build writes (1105) and steps that would
     // write a source or a file another step writes (1113); 0 when the build may run. With
-    // link, the project's output file counts among the products.
+    // link, the project's output file counts among the products. A build runs it before the
+    // pre-build command and again after it.
     int CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link);
     bool SwitchEnabled(const std::string& projectValue, int storeValue);
 

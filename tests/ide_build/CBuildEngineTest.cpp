@@ -5,6 +5,7 @@
 #include "ide/build/BuildFileChecks.h"
 
 #include "ide/settings/COptions.h"
+#include "ide/settings/IdeStrings.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ResultCodes.h"
 #include "ide/build/IBuildDocuments.h"
@@ -541,6 +542,60 @@ TEST_F(BuildEngineTest, TheCompileCommandWritesNothingThroughALink)
                                       "Nothing was built."));
         EXPECT_EQ(testsupport::readFile(dir.file("delay.c")), delay);
         EXPECT_FALSE(fs::exists(dir.path() / "blinky.rel"));
+    }
+}
+
+// F7 with a pre-build command that makes a name the build writes a link (symbolic or hard)
+// onto a file of the project's own: the names are judged again before the first compile,
+// so the build stops there with the step and the name in the Build pane and a result text
+// of its own, and every file of the project keeps its bytes.
+TEST_F(BuildEngineTest, ALinkThatThePreBuildCommandMakesIsRefusedBeforeTheFirstCompile)
+{
+    RegisterIdeStrings();
+    struct Case {
+        const char* name;
+        std::string preBuild;
+        std::string refusalStart; // after the project's folder
+    };
+    const std::string blinky = "Building '" + dir.file("blinky.c") + "' would write '" + dir.file("");
+    const Case cases[] = {
+        {"the listing made a link to a header", "ln -sf delay.h blinky.lst", blinky + "blinky.lst', which is a link to '"},
+        {"the listing made another name of a header", "ln -f delay.h blinky.lst",
+         blinky + "blinky.lst', whose file has another name, '"},
+        {"the object made another name of its source", "ln -f blinky.c blinky.rel",
+         blinky + "blinky.rel', whose file has another name, '"},
+        {"the link script made a link to the project file", "ln -sf blinky.prj blinky.lk",
+         "Linking the project would write '" + dir.file("blinky.lk") + "', which is a link to '"},
+        {"the program made another name of the assembler source", "ln -f led.asm blinky.hex",
+         "Generating the output file would write '" + dir.file("blinky.hex") + "', whose file has another name, '"},
+    };
+    openExample();
+    const std::vector<std::string> own = {"blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
+    std::map<std::string, std::string> before;
+    for (const std::string& file : own)
+        before[file] = testsupport::readFile(dir.file(file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+            if (std::find(own.begin(), own.end(), e.path().filename().string()) == own.end())
+                fs::remove_all(e.path());
+        host.project->settings.preBuildCommand = c.preBuild;
+        host.messages.clear();
+        host.pane.clear();
+        EXPECT_EQ(engine.OnBuild(), kBuildNameNotItsOwn);
+        EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+        if (!host.messages.empty()) {
+            EXPECT_EQ(host.messages[0].rfind(c.refusalStart, 0), 0u) << host.messages[0];
+        }
+        const std::string pane = host.paneText();
+        EXPECT_NE(pane.find("Running pre-build command..."), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("Compiling"), std::string::npos) << pane;
+        ASSERT_FALSE(host.pane.empty());
+        EXPECT_EQ(host.pane.back().text, "A name the build would write is not a file of its own: nothing was built.");
+        for (const std::string& file : own)
+            EXPECT_EQ(testsupport::readFile(dir.file(file)), before[file]) << file;
+        for (const char* made : {"delay.rel", "led.rel"})
+            EXPECT_FALSE(fs::exists(dir.path() / made)) << made << " was built";
     }
 }
 

@@ -155,19 +155,37 @@ ProgramCase fifoWhereAToolWrites(const char* caseName, const char* name)
 }
 
 // How a name comes to stand for one of the project's own files: a symbolic link or another
-// name of the file (a hard link).
+// name of the file (a hard link), made before the build or by its pre-build command.
 enum class LinkKind { Symbolic, Hard };
+enum class LinkMadeBy { Test, PreBuild };
+
+// The example's project file, with its pre-build command the one given.
+std::string exampleProjectWithPreBuild(const std::string& command)
+{
+    std::string text = testsupport::readFile((testsupport::sourceDir() / "kit/examples/blinky/blinky.prj").string());
+    const std::string line = "PREBUILD COMMAND=";
+    text.insert(text.find(line) + line.size(), command);
+    return text;
+}
+
+std::string lnCommand(LinkKind kind, const std::string& ownFile, const std::string& name)
+{
+    return std::string(kind == LinkKind::Symbolic ? "ln -s " : "ln ") + ownFile + " " + name;
+}
 
 // A link in the project onto one of its own files, at a name a tool of the example's build
-// writes: the build ends before any tool runs, names the link and that file, and the
+// writes: the build ends before the first compile, names the link and that file, and the
 // project holds its own files with their bytes, and the link, and nothing else; the report
 // ends with the refusal's own text.
 ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile,
-                              LinkKind kind = LinkKind::Symbolic)
+                              LinkKind kind = LinkKind::Symbolic, LinkMadeBy madeBy = LinkMadeBy::Test)
 {
+    const std::string command = lnCommand(kind, ownFile, name);
     return {caseName,
-            [name, ownFile, kind](const testsupport::TempDir& d, const std::string& p) {
-                if (kind == LinkKind::Symbolic)
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d, const std::string& p) {
+                if (madeBy == LinkMadeBy::PreBuild)
+                    testsupport::writeFile(p, exampleProjectWithPreBuild(command));
+                else if (kind == LinkKind::Symbolic)
                     fs::create_symlink(ownFile, d.path() / "blinky" / name);
                 else
                     fs::create_hard_link(d.path() / "blinky" / ownFile, d.path() / "blinky" / name);
@@ -180,7 +198,7 @@ ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char
              kind == LinkKind::Symbolic ? "the build does not write through it. Nothing was built."
                                         : "the build does not write into a file that has other names. Nothing was built."},
             false, 0, false,
-            [name, ownFile, kind](const testsupport::TempDir& d) {
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d) {
                 const fs::path example = testsupport::sourceDir() / "kit/examples/blinky", copy = d.path() / "blinky";
                 std::set<std::string> entries;
                 for (const fs::directory_entry& e : fs::directory_iterator(copy))
@@ -188,10 +206,13 @@ ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char
                 const std::set<std::string> own = {".gitignore", "blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
                 std::set<std::string> expected = own;
                 expected.insert(name);
-                EXPECT_EQ(entries, expected) << "refused before any tool ran";
-                for (const std::string& file : own)
-                    EXPECT_EQ(testsupport::readFile((copy / file).string()), testsupport::readFile((example / file).string()))
-                        << file;
+                EXPECT_EQ(entries, expected) << "refused before the first compile";
+                for (const std::string& file : own) {
+                    const std::string bytes = madeBy == LinkMadeBy::PreBuild && file == "blinky.prj"
+                                                  ? exampleProjectWithPreBuild(command)
+                                                  : testsupport::readFile((example / file).string());
+                    EXPECT_EQ(testsupport::readFile((copy / file).string()), bytes) << file;
+                }
                 if (kind == LinkKind::Symbolic)
                     EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
                 else
@@ -297,6 +318,10 @@ const ProgramCase kCases[] = {
     linkOntoAnOwnFile("listing that is another name of a header is refused", "blinky.lst", "delay.h", LinkKind::Hard),
     linkOntoAnOwnFile("program that is another name of the project file is refused", "blinky.hex", "blinky.prj",
                       LinkKind::Hard),
+    linkOntoAnOwnFile("listing that the pre-build command makes a link to a header is refused", "blinky.lst", "delay.h",
+                      LinkKind::Symbolic, LinkMadeBy::PreBuild),
+    linkOntoAnOwnFile("listing that the pre-build command makes another name of a header is refused", "blinky.lst",
+                      "delay.h", LinkKind::Hard, LinkMadeBy::PreBuild),
     {"linker image that is a link out of the project is refused, the outside file kept",
      [](const testsupport::TempDir& d, const std::string& p) {
          d.write("out/victim.hex", kVictim);
