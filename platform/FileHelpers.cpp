@@ -68,6 +68,14 @@ std::optional<std::string> symbolicLinkTarget(const std::string& path)
     return fullPath(target.string(), fullPath(fs::path(path).parent_path().string()));
 }
 
+std::optional<struct stat> fileWithOtherNames(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return std::nullopt;
+    return st;
+}
+
 std::optional<FileInfo> fileInfo(const std::string& path)
 {
     struct stat st {};

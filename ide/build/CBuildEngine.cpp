@@ -230,27 +230,32 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     inProject.insert(inProject.begin(), products.begin(), products.end());
     if (project.IsNamed())
         if (std::string message = FindProductOutsideProject(inProject, folder); !message.empty())
-            return refuse(message, kBuildPathFailure);
+            return refuse(message, kBuildNameNotItsOwn);
     // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
     if (std::string message = FindProductThatIsNoFile(inProject); !message.empty())
-        return refuse(message, kBuildPathFailure);
+        return refuse(message, kBuildNameNotItsOwn);
     const bool writesProgram =
         link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty();
     const std::string program = writesProgram ? PathFromFolder(folder, project.GetOutputFilePath()) : std::string();
+    // With an output command the output step writes the program, else the link does.
+    const bool byOutputStep = !TrimRight(project.GetOutputCommand()).empty();
     // A tool writes through a link at any of its names, the program's too, onto whatever it
-    // leads to: a source, the project file, a file of the user's.
+    // leads to: a source, the project file, a file of the user's; and into a file with other
+    // names, which all show what it wrote.
     std::vector<BuildProduct> written = inProject;
     if (writesProgram)
-        written.push_back({program, ""});
+        written.push_back({program, "", byOutputStep});
     if (std::string message = FindProductWrittenThroughLink(written); !message.empty())
-        return refuse(message, kBuildPathFailure);
+        return refuse(message, kBuildNameNotItsOwn);
+    if (std::string message = FindProductWithAnotherName(written); !message.empty())
+        return refuse(message, kBuildNameNotItsOwn);
     if (writesProgram) {
         // Where the tool will write, named as such: a ".." after a link is where it leads.
         const std::string output = RealPath(program);
         if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
             return refuse(message, kBuildOutputError);
-        products.push_back({output, ""});
+        products.push_back({output, "", byOutputStep});
     }
     std::vector<std::string> sources;
     project.GetSourceList(sources, false);
@@ -454,6 +459,11 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
         return kBuildPreBuildError;
     if (result != 0)
         return result;
+    // The pre-build command may have made any of those names a link, or a source a FIFO: the
+    // names are judged again, as they stand when the first compile opens them.
+    if (!platform::trimmed(project.GetPreBuildCommand()).empty())
+        if (int refused = CheckFilesBeforeBuild(sources, true))
+            return refused;
 
     std::vector<std::string> objects;
     result = CompileAll(sources, objects);

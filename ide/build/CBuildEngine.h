@@ -123,11 +123,12 @@ private:
     // The source has a name with an extension that the project has a command for.
     bool IsBuilt(const std::string& source);
     // Refuses, with a message naming the files, sources that are no regular files (1110),
-    // steps that would write out of the project, into a FIFO, socket or device, or through a
-    // link onto a file the build does not make (1109), an output file that is not of the
-    // kind the build writes (1105) and steps that would write a source or a file another
-    // step writes (1113); 0 when the build may run. With link, the project's output file
-    // counts among the products.
+    // steps that would write out of the project, into a FIFO, socket or device, through a
+    // link onto a file the build does not make, or into a file that has other names (1408),
+    // an output file that is not of the kind the build writes (1105) and steps that would
+    // write a source or a file another step writes (1113); 0 when the build may run. With
+    // link, the project's output file counts among the products. A build runs it before the
+    // pre-build command and again after it.
     int CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link);
     bool SwitchEnabled(const std::string& projectValue, int storeValue);
 

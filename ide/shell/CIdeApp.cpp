@@ -75,6 +75,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     const bool batch = HasCommandLineOption(arguments, "/cmd");
     if (!batch)
         LoadBrandingLibrary();
+    // A box that names no caption, on the screen or on standard error, is the program's.
+    platform::setDefaultCaption(applicationName);
 
     profile_ = std::make_unique<platform::Profile>(ChooseProfileKey(machineRegistryKey), applicationName);
 

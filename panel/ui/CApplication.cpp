@@ -4,6 +4,7 @@
 #include "panel/ui/CMainFrame.h"
 #include "panel/ui/CToolsView.h"
 #include "panel/ui/ProgramInfo.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ CApplication::~CApplication() = default;
 bool CApplication::InitInstance(const QStringList& arguments)
 {
     QApplication::setApplicationName(QString::fromLatin1(ProgramName));
+    platform::setDefaultCaption(ProgramName);
     frame_ = std::make_unique<CMainFrame>(platform::Profile(kProfileKey, ProgramName), GetProgramDir() + "/varsmap.xml");
     frame_->show();
     frame_->view()->OnInitialUpdate();

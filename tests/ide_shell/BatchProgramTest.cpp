@@ -153,21 +153,52 @@ ProgramCase fifoWhereAToolWrites(const char* caseName, const char* name)
                 EXPECT_FALSE(fs::exists(d.path() / "blinky/blinky.rel")) << "refused before any tool ran";
             }};
 }
-// A link in the project onto one of its own files, at a name a tool of the example's build
-// writes: the build ends before any tool runs, names the link and that file, and the project
-// holds its own files with their bytes, and the link, and nothing else.
-ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile)
+
+// How a name comes to stand for one of the project's own files: a symbolic link or another
+// name of the file (a hard link), made before the build or by its pre-build command.
+enum class LinkKind { Symbolic, Hard };
+enum class LinkMadeBy { Test, PreBuild };
+
+// The example's project file, with its pre-build command the one given.
+std::string exampleProjectWithPreBuild(const std::string& command)
 {
+    std::string text = testsupport::readFile((testsupport::sourceDir() / "kit/examples/blinky/blinky.prj").string());
+    const std::string line = "PREBUILD COMMAND=";
+    text.insert(text.find(line) + line.size(), command);
+    return text;
+}
+
+std::string lnCommand(LinkKind kind, const std::string& ownFile, const std::string& name)
+{
+    return std::string(kind == LinkKind::Symbolic ? "ln -s " : "ln ") + ownFile + " " + name;
+}
+
+// A link in the project onto one of its own files, at a name a tool of the example's build
+// writes: the build ends before the first compile, names the link and that file, and the
+// project holds its own files with their bytes, and the link, and nothing else; the report
+// ends with the refusal's own text.
+ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile,
+                              LinkKind kind = LinkKind::Symbolic, LinkMadeBy madeBy = LinkMadeBy::Test)
+{
+    const std::string command = lnCommand(kind, ownFile, name);
     return {caseName,
-            [name, ownFile](const testsupport::TempDir& d, const std::string& p) {
-                fs::create_symlink(ownFile, d.path() / "blinky" / name);
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d, const std::string& p) {
+                if (madeBy == LinkMadeBy::PreBuild)
+                    testsupport::writeFile(p, exampleProjectWithPreBuild(command));
+                else if (kind == LinkKind::Symbolic)
+                    fs::create_symlink(ownFile, d.path() / "blinky" / name);
+                else
+                    fs::create_hard_link(d.path() / "blinky" / ownFile, d.path() / "blinky" / name);
                 return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
             },
             1, {},
-            {std::string("/blinky/") + name + "', which is a link to '", std::string("/blinky/") + ownFile + "'",
-             "the build does not write through it. Nothing was built."},
+            {"Tessaly: ", std::string("/blinky/") + name +
+                              (kind == LinkKind::Symbolic ? "', which is a link to '" : "', whose file has another name, '"),
+             std::string("/blinky/") + ownFile + "'",
+             kind == LinkKind::Symbolic ? "the build does not write through it. Nothing was built."
+                                        : "the build does not write into a file that has other names. Nothing was built."},
             false, 0, false,
-            [name, ownFile](const testsupport::TempDir& d) {
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d) {
                 const fs::path example = testsupport::sourceDir() / "kit/examples/blinky", copy = d.path() / "blinky";
                 std::set<std::string> entries;
                 for (const fs::directory_entry& e : fs::directory_iterator(copy))
@@ -175,11 +206,22 @@ ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char
                 const std::set<std::string> own = {".gitignore", "blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
                 std::set<std::string> expected = own;
                 expected.insert(name);
-                EXPECT_EQ(entries, expected) << "refused before any tool ran";
-                for (const std::string& file : own)
-                    EXPECT_EQ(testsupport::readFile((copy / file).string()), testsupport::readFile((example / file).string()))
-                        << file;
-                EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
+                EXPECT_EQ(entries, expected) << "refused before the first compile";
+                for (const std::string& file : own) {
+                    const std::string bytes = madeBy == LinkMadeBy::PreBuild && file == "blinky.prj"
+                                                  ? exampleProjectWithPreBuild(command)
+                                                  : testsupport::readFile((example / file).string());
+                    EXPECT_EQ(testsupport::readFile((copy / file).string()), bytes) << file;
+                }
+                if (kind == LinkKind::Symbolic)
+                    EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
+                else
+                    EXPECT_EQ(fs::hard_link_count(copy / name), 2u);
+                const std::string report = testsupport::readFile(d.file("r.txt"));
+                EXPECT_NE(report.find(">>>    Error building project.\n"), std::string::npos) << report;
+                EXPECT_NE(report.find("A name the build would write is not a file of its own: nothing was built.\n" + kRule),
+                          std::string::npos)
+                    << report;
             }};
 }
 
@@ -240,6 +282,14 @@ const ProgramCase kCases[] = {
      },
      1, {}, {"Can't write to file for output: ", "report.txt\nError Description: An unspecified error occurred.\n"},
      false, kReportLimit},
+    {"project file with a bad header line is said on stderr with the program's caption",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         std::string text = testsupport::readFile(p);
+         text.replace(0, text.find('\n'), "# Not a project file");
+         testsupport::writeFile(p, text);
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+     },
+     1, {}, {"Tessaly: This is not a valid project file\n"}},
     {"FIFO source is refused by name",
      [](const testsupport::TempDir& d, const std::string& p) {
          ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
@@ -260,6 +310,18 @@ const ProgramCase kCases[] = {
     linkOntoAnOwnFile("relocated listing that is a link to another source is refused", "led.rst", "delay.c"),
     linkOntoAnOwnFile("debug records that are a link to a header are refused", "blinky.cdb", "delay.h"),
     linkOntoAnOwnFile("memory summary that is a link to the assembler source is refused", "blinky.mem", "led.asm"),
+    linkOntoAnOwnFile("object that is another name of its source is refused", "blinky.rel", "blinky.c", LinkKind::Hard),
+    linkOntoAnOwnFile("object of a second source that is another name of it is refused", "delay.rel", "delay.c",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("object of the assembler source that is another name of it is refused", "led.rel", "led.asm",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("listing that is another name of a header is refused", "blinky.lst", "delay.h", LinkKind::Hard),
+    linkOntoAnOwnFile("program that is another name of the project file is refused", "blinky.hex", "blinky.prj",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("listing that the pre-build command makes a link to a header is refused", "blinky.lst", "delay.h",
+                      LinkKind::Symbolic, LinkMadeBy::PreBuild),
+    linkOntoAnOwnFile("listing that the pre-build command makes another name of a header is refused", "blinky.lst",
+                      "delay.h", LinkKind::Hard, LinkMadeBy::PreBuild),
     {"linker image that is a link out of the project is refused, the outside file kept",
      [](const testsupport::TempDir& d, const std::string& p) {
          d.write("out/victim.hex", kVictim);
