@@ -48,6 +48,9 @@ CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFo
     // A tool's output is read on this thread; between reads the windows paint, follow resizes
     // and answer the desktop, while what the user types or clicks waits for the tool's end.
     runner_.SetMessagePump([] { platform::UiMessagePump::processPendingExceptInput(); });
+    // A question that a message would bring up meanwhile comes once the tool run is over
+    // (and, held again by the next run, after the whole build).
+    runner_.SetHeldMessages(MayAskTheUser);
     g_current = this;
 }
 
