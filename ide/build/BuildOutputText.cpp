@@ -120,4 +120,14 @@ std::vector<BuildOutputLine> MakeBuildOutputLines(std::string_view text, bool pa
     return rows;
 }
 
+std::string KeptOutputText(std::string_view text)
+{
+    if (countRows(text) <= kKeptFirstRows + kKeptLastRows)
+        return std::string(text);
+    std::string kept;
+    for (const BuildOutputLine& row : MakeBuildOutputLines(text, false, std::string()))
+        kept += row.text + "\n";
+    return kept;
+}
+
 } // namespace ide

@@ -40,4 +40,9 @@ std::vector<std::string> SplitOutputText(std::string_view text);
 // Memory and time grow with the text and the rows kept, never with a copy per row.
 std::vector<BuildOutputLine> MakeBuildOutputLines(std::string_view text, bool parse, const std::string& toolkitName);
 
+// A tool's text as a pane that takes whole texts keeps it unparsed (the Loader pane, for a
+// loader program's output): the text itself when it has at most kKeptFirstRows +
+// kKeptLastRows rows, else the rows MakeBuildOutputLines keeps of it, one a line.
+std::string KeptOutputText(std::string_view text);
+
 } // namespace ide

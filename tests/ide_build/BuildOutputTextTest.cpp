@@ -153,4 +153,17 @@ TEST(MakeBuildOutputLinesTest, LeftOutRowsSayHowMany)
     EXPECT_EQ(LeftOutRowsText(99990000), "... 99,990,000 lines left out ...");
 }
 
+TEST(KeptOutputTextTest, AShortTextStaysAsItIsALongOneKeepsItsStartAndItsEnd)
+{
+    const std::string shortTexts[] = {"", "a\r\n\tb\n", "no line end", floodText(kKeptFirstRows + kKeptLastRows, {3})};
+    for (const std::string& text : shortTexts)
+        EXPECT_EQ(KeptOutputText(text), text);
+    std::string kept;
+    for (const BuildOutputLine& row : expectedRows({{Kept::Plain, 0, kKeptFirstRows},
+                                                   {Kept::LeftOut, kKeptFirstRows, 30000 - kKeptLastRows},
+                                                   {Kept::Plain, 30000 - kKeptLastRows, 30000}}))
+        kept += row.text + "\n";
+    EXPECT_EQ(KeptOutputText(floodText(30000, {20000}, "\r\n")), kept) << "unparsed: nothing kept between";
+}
+
 } // namespace
