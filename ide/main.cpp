@@ -4,6 +4,7 @@
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/ChildExitCodes.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/ui/FileDialogLooks.h"
 
@@ -32,6 +33,7 @@ void batchQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv)
 {
     platform::failWritesPastFileSizeLimit();
+    platform::keepChildExitCodes();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (ide::HasCommandLineOption(arguments, "/cmd")) {
         // Whatever the environment asks for, a batch build never needs a display.

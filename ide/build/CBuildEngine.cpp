@@ -87,17 +87,23 @@ bool CBuildEngine::IsToolRunning() const { return runner_.IsRunning(); }
 
 void CBuildEngine::ReportFailure(const std::string& text)
 {
-    if (batch_)
-        buildLog_ += text + "\n";
+    if (batch_) {
+        buildLog_.Append(text);
+        buildLog_.Append("\n");
+    }
     host_.ShowMessage(text, BuildBox::Ok, BuildIcon::Error);
 }
 
-void CBuildEngine::Report(const std::string& text, bool parse, bool lineEndInLog)
+void CBuildEngine::Report(std::string text, bool parse, bool lineEndInLog)
 {
-    if (batch_)
-        buildLog_ += lineEndInLog ? text + "\n" : text;
-    else
+    if (!batch_) {
         host_.GetBuildPane().AddText(text, parse);
+        return;
+    }
+    // Taken over, not copied: a tool's output may be hundreds of megabytes.
+    buildLog_.Take(std::move(text));
+    if (lineEndInLog)
+        buildLog_.Append("\n");
 }
 
 void CBuildEngine::Announce(const std::string& text)
@@ -178,7 +184,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
     Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
     ToolResult run = RunTool(command, folder);
     result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : kBuildCompilerError;
-    Report(run.output, true, false);
+    Report(std::move(run.output), true, false);
     ReportSpawnFailure(run, command);
     return result;
 }
@@ -351,12 +357,12 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     for (const std::string& file : files)
         list += file + " ";
     if (batch_)
-        buildLog_ += list + "\n";
+        buildLog_.Append(list + "\n");
     else
         Announce(withArgument(kTextLinking, list));
 
     ToolResult run = RunTool(command, folder);
-    Report(run.output, false, true);
+    Report(std::move(run.output), false, true);
     ReportSpawnFailure(run, command);
     if (!run.succeeded)
         return kBuildLinkerError;
@@ -364,7 +370,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
         return 0;
     const std::string announcement = withArgument(kTextCopyingProgram, copyTo);
     if (batch_)
-        buildLog_ += announcement;
+        buildLog_.Append(announcement);
     else
         Announce(announcement);
     if (const int error = platform::copyFile(CombinePath(folder, linkOutput), PathFromFolder(folder, copyTo), true);
@@ -389,12 +395,12 @@ int CBuildEngine::GenerateOutput(const std::string& input, const std::string& ou
         return result;
     std::string announcement = outputFile.empty() ? kTextGeneratingOutput : withArgument(kTextGenerating, outputFile);
     if (batch_)
-        buildLog_ += announcement + "\n";
+        buildLog_.Append(announcement + "\n");
     else
         Announce(announcement);
 
     ToolResult run = RunTool(command, folder);
-    Report(run.output, false, true);
+    Report(std::move(run.output), false, true);
     ReportSpawnFailure(run, command);
     return run.succeeded ? 0 : kBuildOutputError;
 }
@@ -431,7 +437,7 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
     result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), pre ? 0 : 2) : kBuildCustomStepError;
     if (result != 0)
         result = kBuildCustomStepError;
-    Report(run.output, true, true);
+    Report(std::move(run.output), true, true);
     ReportSpawnFailure(run, command);
     return result;
 }
@@ -445,7 +451,7 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
     downloadFile = project.GetOutputFilePath();
     if (sources.empty()) {
         if (batch_)
-            buildLog_ += std::string(kTextNoSourceFilesSelected) + "\n";
+            buildLog_.Append(std::string(kTextNoSourceFilesSelected) + "\n");
         else
             host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
         return kBuildNoFiles;

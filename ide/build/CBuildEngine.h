@@ -6,6 +6,7 @@
 // checks and the names of the files a build makes.
 #pragma once
 
+#include "ide/build/BuildLog.h"
 #include "ide/build/CFolderStack.h"
 #include "ide/build/IBuildHost.h"
 
@@ -50,9 +51,9 @@ public:
     // Batch mode: every text goes to the build log instead of the Build pane.
     void SetBatchMode(bool batch) { batch_ = batch; }
     bool IsBatchMode() const { return batch_; }
-    const std::string& GetBuildLog() const { return buildLog_; }
-    void ClearBuildLog() { buildLog_.clear(); }
-    void AppendToBuildLog(const std::string& text) { buildLog_ += text; }
+    const BuildLog& GetBuildLog() const { return buildLog_; }
+    void ClearBuildLog() { buildLog_.Clear(); }
+    void AppendToBuildLog(const std::string& text) { buildLog_.Append(text); }
 
     // A tool is running: Build, Compile and Download wait for it.
     bool IsToolRunning() const;
@@ -107,8 +108,8 @@ private:
 
     ToolResult RunTool(const std::string& command, const std::string& folder);
     // Tool output and step texts: the Build pane, or the build log (with a line end added
-    // when lineEndInLog).
-    void Report(const std::string& text, bool parse, bool lineEndInLog);
+    // when lineEndInLog), which takes the text over.
+    void Report(std::string text, bool parse, bool lineEndInLog);
     // An announcement that only the Build pane shows.
     void Announce(const std::string& text);
     void ReportSpawnFailure(const ToolResult& run, const std::string& command);
@@ -136,7 +137,7 @@ private:
     ProcessRunner& runner_;
     CFolderStack& folders_;
     bool batch_ = false;
-    std::string buildLog_;
+    BuildLog buildLog_;
 };
 
 } // namespace ide

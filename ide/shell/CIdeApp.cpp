@@ -244,8 +244,8 @@ int CIdeApp::RunBatchCommand()
     }
     // A report that opened but takes no text (a full disk) is said so, never ignored.
     bool reportWritten = true;
-    auto append = [&](CReportFile& to, const std::string& where, const std::string& text) {
-        if (to.Append(text) || !reportWritten)
+    auto written = [&](CReportFile& to, const std::string& where, bool appended) {
+        if (appended || !reportWritten)
             return;
         reportWritten = false;
         platform::messageBox(FormatReportWriteError(where, to.WriteError()), applicationName,
@@ -282,7 +282,8 @@ int CIdeApp::RunBatchCommand()
                 const int result = BatchBuild();
                 buildEngine_->SetBatchMode(false);
                 status = result == 0 ? 0 : 1;
-                append(report, reportPath, FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog()));
+                written(report, reportPath,
+                        AppendBuildReport(report, projectPath, result, buildEngine_->GetBuildLog()));
             } else {
                 // The interactive Build command, its message boxes unattended; what its Build
                 // pane got is the report, on standard output.
@@ -293,14 +294,14 @@ int CIdeApp::RunBatchCommand()
                 status = result == 0 ? 0 : 1;
                 CReportFile out;
                 out.UseStandardOutput();
-                append(out, "standard output", FormatBuildReport(projectPath, result, pane.Text()));
+                written(out, "standard output", AppendBuildReport(out, projectPath, result, pane.Log()));
             }
         }
     }
 
     if (!errorText.empty()) {
         if (report.IsOpen())
-            append(report, reportPath, FormatErrorBlock(errorText));
+            written(report, reportPath, report.Append(FormatErrorBlock(errorText)));
         else
             platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
     }

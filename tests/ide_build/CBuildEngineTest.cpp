@@ -195,9 +195,9 @@ TEST_F(BuildEngineTest, BatchModeWritesTheToolOutputToTheLog)
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1102);
     EXPECT_TRUE(host.pane.empty());
-    EXPECT_NE(engine.GetBuildLog().find("delay.c:4: syntax error: token -> '}' ; column 1\n"), std::string::npos)
-        << engine.GetBuildLog();
-    EXPECT_EQ(engine.GetBuildLog().find("Compiling"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("delay.c:4: syntax error: token -> '}' ; column 1\n"), std::string::npos)
+        << engine.GetBuildLog().Text();
+    EXPECT_EQ(engine.GetBuildLog().Text().find("Compiling"), std::string::npos);
     EXPECT_EQ(host.gotoFirstError, 0);
 }
 
@@ -221,15 +221,15 @@ TEST_F(BuildEngineTest, EmptyLinkOrOutputCommandChangesWhereTheLinkWrites)
     host.project->settings.outputCommand = "echo {TMPFILE} {OUTFILE}";
     std::string downloadFile;
     ASSERT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find("Generating 'tools.out'...\n\ntools.tmp tools.out\n"), std::string::npos)
-        << engine.GetBuildLog();
+    EXPECT_NE(engine.GetBuildLog().Text().find("Generating 'tools.out'...\n\ntools.tmp tools.out\n"), std::string::npos)
+        << engine.GetBuildLog().Text();
 
     host.project->settings.linkCommand = "echo linking to {TMPFILE}";
     host.project->settings.outputCommand = "";
     engine.ClearBuildLog();
     ASSERT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find("linking to tools.out\n"), std::string::npos) << engine.GetBuildLog();
-    EXPECT_EQ(engine.GetBuildLog().find("Generating"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("linking to tools.out\n"), std::string::npos) << engine.GetBuildLog().Text();
+    EXPECT_EQ(engine.GetBuildLog().Text().find("Generating"), std::string::npos);
 }
 
 TEST_F(BuildEngineTest, LinkOutputEqualToAnInputStopsBeforeAnythingRuns)
@@ -298,14 +298,14 @@ TEST_F(BuildEngineTest, SourceFilePlaceholderInACustomStepNeedsOneSource)
     host.project->settings.preBuildCommand = "touch {SOURCEFILE}.pre";
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find(
+    EXPECT_NE(engine.GetBuildLog().Text().find(
                   "WARNING: There are multiple source files in this project, skipping pre/post-build step...\n"),
               std::string::npos);
 
     host.project->settings.toolkitName = "Arduino";
     engine.ClearBuildLog();
     EXPECT_EQ(engine.BuildAll(downloadFile), 1103);
-    EXPECT_EQ(engine.GetBuildLog(), "Wiring Toolkits doesn't allow number of source files more then 1.\n");
+    EXPECT_EQ(engine.GetBuildLog().Text(), "Wiring Toolkits doesn't allow number of source files more then 1.\n");
 }
 
 TEST_F(BuildEngineTest, NoEnabledSourcesIsAnError)
@@ -317,7 +317,7 @@ TEST_F(BuildEngineTest, NoEnabledSourcesIsAnError)
     EXPECT_EQ(host.messages, std::vector<std::string>{"No source file has been selected"});
     engine.SetBatchMode(true);
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_EQ(engine.GetBuildLog(), "ERROR: No source files selected!\n");
+    EXPECT_EQ(engine.GetBuildLog().Text(), "ERROR: No source files selected!\n");
 }
 
 TEST_F(BuildEngineTest, ToolThatCannotStartIsReportedInTheLog)
@@ -327,9 +327,9 @@ TEST_F(BuildEngineTest, ToolThatCannotStartIsReportedInTheLog)
     host.project->settings.compileCommand = "tessaly-no-such-compiler {SOURCEFILE}";
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1102);
-    EXPECT_NE(engine.GetBuildLog().find("Error executing command : tessaly-no-such-compiler \"main.c\"\n"),
+    EXPECT_NE(engine.GetBuildLog().Text().find("Error executing command : tessaly-no-such-compiler \"main.c\"\n"),
               std::string::npos)
-        << engine.GetBuildLog();
+        << engine.GetBuildLog().Text();
 }
 
 TEST_F(BuildEngineTest, SpawnFailureCodeAddsTheCommandLine)
@@ -662,14 +662,14 @@ TEST_F(BuildEngineTest, SourceThatIsNoRegularFileIsRefusedBeforeAnythingRuns)
     engine.SetBatchMode(true);
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_NE(engine.GetBuildLog().find("The source '" + dir.file("pipe.c") + "' is not a regular file"),
+    EXPECT_NE(engine.GetBuildLog().Text().find("The source '" + dir.file("pipe.c") + "' is not a regular file"),
               std::string::npos)
-        << engine.GetBuildLog();
+        << engine.GetBuildLog().Text();
     EXPECT_FALSE(fs::exists(dir.path() / "main.o"));
     host.project->RemoveSource(1);
     engine.ClearBuildLog();
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_NE(engine.GetBuildLog().find("The source '/dev/zero' is not a regular file"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("The source '/dev/zero' is not a regular file"), std::string::npos);
 }
 
 // Short-path mode with sources in a folder whose name has a blank: every file placeholder,

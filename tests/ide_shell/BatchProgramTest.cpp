@@ -1,6 +1,6 @@
 // The batch build as a script runs it: the real `ide` program started with "/cmd=BUILD" in an
 // environment that asks for the X display (QT_QPA_PLATFORM=xcb) but has none and no
-// XDG_RUNTIME_DIR. Whatever happens, the program prints its texts and ends with its own
+// XDG_RUNTIME_DIR (and, where a case says so, with SIGCHLD ignored by its starter). Whatever happens, the program prints its texts and ends with its own
 // status, never with a signal, and a clean run says nothing but the report's words.
 #include "tests/common/TestSupport.h"
 
@@ -41,6 +41,8 @@ struct ProgramCase {
     bool outToPipe = false;
     // What must hold of the files afterwards, if anything.
     std::function<void(const testsupport::TempDir&)> check;
+    // The program is started with SIGCHLD ignored, as a starter can leave it.
+    bool childExitsIgnored = false;
 };
 
 class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
@@ -53,7 +55,8 @@ protected:
     }
 
     // Runs build/bin/ide with the arguments; a hang ends by the alarm (as a signal).
-    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool outToPipe) const
+    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool outToPipe,
+                bool childExitsIgnored) const
     {
         const std::string program = (testsupport::binaryDir() / "bin/ide").string();
         auto dropped = [](const std::string& entry) {
@@ -87,6 +90,8 @@ protected:
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
+            if (childExitsIgnored)
+                ::signal(SIGCHLD, SIG_IGN); // lasts across exec
             std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -246,6 +251,16 @@ const ProgramCase kCases[] = {
      1, {">>>    Error building project.\n", "delay.c:4: syntax error: token -> '}' ; column 1\n",
          "Compiler/Assembler error.\n" + kRule + "\n\n\n"},
      {}},
+    {"clean build started with child exits ignored sees its tools' codes",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("report.txt")};
+     },
+     0, {}, {}, true, 0, false,
+     [](const testsupport::TempDir& d) {
+         EXPECT_NE(testsupport::readFile(d.file("report.txt")).find("Building All: OK\n"), std::string::npos);
+         EXPECT_TRUE(fs::exists(d.path() / "blinky/blinky.hex"));
+     },
+     true},
     {"report on /dev/null is thrown away",
      [](const testsupport::TempDir&, const std::string& p) {
          return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/null"};
@@ -340,7 +355,7 @@ TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
 {
     const ProgramCase& c = GetParam();
     ASSERT_TRUE(testsupport::builtInBin({"ide"}));
-    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit, c.outToPipe);
+    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit, c.outToPipe, c.childExitsIgnored);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     for (const std::string& text : c.inOut)
         EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n--- stdout:\n" << outcome.out;
