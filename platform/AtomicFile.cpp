@@ -183,7 +183,7 @@ bool AtomicFile::open()
     struct stat st {};
     if (::stat(target_.c_str(), &st) != 0) {
         if (const int err = createTemporary(target_))
-            return fail(temp_.empty() ? target_ : temp_, err);
+            return fail(folderOf(target_), err); // the folder takes no new file
         mode_ = newFileMode();
         if (::fchmod(fd_, mode_) != 0)
             return fail(temp_, errno);
@@ -192,7 +192,7 @@ bool AtomicFile::open()
     const int err = createTemporary(target_);
     if (keep_ == Keep::NewFile || !S_ISREG(st.st_mode)) {
         if (err)
-            return fail(target_, err);
+            return fail(folderOf(target_), err);
         // The owner goes first: a change of owner may clear the set-user-ID and set-group-ID bits.
         keepOwner(st);
         mode_ = st.st_mode & 07777;
