@@ -58,6 +58,9 @@ int openFileForReading(const std::string& path, const char** refusedKind = nullp
 // start; nullopt with errno set (and *refusedKind as there) when it cannot be opened or read.
 std::optional<std::string> readRegularFile(const std::string& path, const char** refusedKind = nullptr,
                                            std::size_t limit = SIZE_MAX);
+// The whole bytes of an open regular file, read from its start without moving its offset;
+// nullopt with errno set when it cannot be read.
+std::optional<std::string> readOpenFile(int fd);
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path); // a regular file
 // Clears the read-only state (gives the owner write permission) or sets it (takes every

@@ -171,7 +171,7 @@ void CToolsView::OnFileOpen()
 bool CToolsView::OpenScript(const std::string& chosenPath)
 {
     const std::string full = FullPath(chosenPath);
-    OfferInterruptedSaveBackup(full);
+    OfferInterruptedSave(full);
     // A script that cannot be read changes nothing: the opened one, its changes and the
     // file they belong to stay as they were.
     std::vector<CVariable> read;
@@ -189,28 +189,29 @@ bool CToolsView::OpenScript(const std::string& chosenPath)
     return true;
 }
 
-void CToolsView::OfferInterruptedSaveBackup(const std::string& path)
+void CToolsView::OfferInterruptedSave(const std::string& path)
 {
     std::string notOurs;
-    const std::string backup = FindInterruptedSaveBackup(path, &notOurs);
+    const std::string copy = FindInterruptedSave(path, &notOurs);
     if (!notOurs.empty())
-        platform::messageBox(FillText("%s\n\nThe script opens as it is. Saving it in place (when it has a second "
-                                      "name) needs that name: move that away first.",
+        platform::messageBox(FillText("%s\n\nThe script opens as it is. Saving it in place (where a new copy could not "
+                                      "have its owner, group and names, or its folder takes no new file) needs that "
+                                      "name: move that away first.",
                                       {notOurs}),
                              ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
-    if (backup.empty())
+    if (copy.empty())
         return;
     const std::string question = FillText(
-        "The last save of\n%s\nwas cut off before it ended, so the script may be only partly written. A whole copy "
-        "of it from before that save is still there:\n%s\n\nDo you want to put that copy back?\n\n(No opens the "
-        "script as it is; the copy stays until the script is saved again.)",
-        {path, backup});
+        "The last save of\n%s\nwas cut off before it ended, so the script may be only partly written. The whole text "
+        "that save was writing is still in\n%s\n\nDo you want to finish that save with it?\n\n(No opens the script as "
+        "it is; the copy stays until the script is saved again.)",
+        {path, copy});
     if (platform::messageBox(question, ProgramName, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return;
     std::string why;
-    if (!RestoreInterruptedSaveBackup(path, &why))
-        platform::messageBox(FillText("Cannot put the copy back into\n%s\n\n%s\n\nThe script opens as it is; the "
-                                      "copy stays.",
+    if (!FinishInterruptedSave(path, &why))
+        platform::messageBox(FillText("Cannot finish the save of\n%s\n\n%s\n\nThe script opens as it is; the copy "
+                                      "stays.",
                                       {path, why}),
                              ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
 }
