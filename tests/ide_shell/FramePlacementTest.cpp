@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -30,21 +31,27 @@ struct PlacementCase {
     bool keepsSize; // the stored one fits: only its place may change
 };
 
+// A size that fits into the area with a title bar, and is not below what the frame needs.
+QSize fitting(const QRect& a)
+{
+    return QSize(a.width() * 9 / 10, a.height() * 8 / 10);
+}
+
 const PlacementCase kCases[] = {
     {"three times the screen", [](const QRect& a) { return QRect(a.x() + 10, a.y() + 40, 3 * a.width(), 3 * a.height()); },
      false, false},
     {"three times the screen, maximised",
      [](const QRect& a) { return QRect(a.x() + 10, a.y() + 40, 3 * a.width(), 3 * a.height()); }, true, false},
-    {"wider than the screen", [](const QRect& a) { return QRect(a.x(), a.y() + 60, a.width() + 400, a.height() / 2); },
+    {"wider than the screen", [](const QRect& a) { return QRect(a.x(), a.y() + 30, a.width() + 400, fitting(a).height()); },
      false, false},
-    {"beyond the right edge", [](const QRect& a) { return QRect(a.right() + 500, a.y() + 60, a.width() / 2, a.height() / 2); },
+    {"beyond the right edge", [](const QRect& a) { return QRect(QPoint(a.right() + 500, a.y() + 60), fitting(a)); },
      false, true},
-    {"below the bottom edge", [](const QRect& a) { return QRect(a.x() + 20, a.bottom() - 10, a.width() / 2, a.height() / 2); },
+    {"below the bottom edge", [](const QRect& a) { return QRect(QPoint(a.x() + 20, a.bottom() - 10), fitting(a)); },
      false, true},
-    {"above and left of the screen", [](const QRect& a) { return QRect(a.x() - 3000, a.y() - 2000, a.width() / 2, a.height() / 2); },
+    {"above and left of the screen", [](const QRect& a) { return QRect(QPoint(a.x() - 3000, a.y() - 2000), fitting(a)); },
      false, true},
     {"beyond the right edge, maximised",
-     [](const QRect& a) { return QRect(a.right() + 500, a.y() + 60, a.width() / 2, a.height() / 2); }, true, true},
+     [](const QRect& a) { return QRect(QPoint(a.right() + 500, a.y() + 60), fitting(a)); }, true, true},
 };
 
 class PlacementOnScreenTest : public ::testing::TestWithParam<PlacementCase> {
@@ -79,6 +86,7 @@ TEST_P(PlacementOnScreenTest, TheWindowAndItsTitleBarComeBackInsideTheScreen)
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect stored = c.stored(area);
     store(stored, c.maximised);
+    QMargins borders;
     {
         CMainFrame frame(host);
         ASSERT_EQ(frame.OnCreate(), 0);
@@ -88,19 +96,25 @@ TEST_P(PlacementOnScreenTest, TheWindowAndItsTitleBarComeBackInsideTheScreen)
         EXPECT_EQ(frame.isMaximized(), c.maximised);
         const QRect normal = frame.normalGeometry();
         const int titleBar = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        EXPECT_TRUE(area.contains(normal.marginsAdded(QMargins(0, titleBar, 0, 0))))
+        // The frame's borders of a few pixels (the platform's) may lie over the edges; the
+        // title bar may not.
+        const QMargins frameMargins = frame.windowHandle()->frameMargins();
+        borders = QMargins(frameMargins.left(), 0, frameMargins.right(), frameMargins.bottom());
+        EXPECT_TRUE(area.marginsAdded(borders).contains(normal.marginsAdded(QMargins(0, titleBar, 0, 0))))
             << "stored " << stored.x() << "," << stored.y() << " " << stored.width() << "x" << stored.height()
             << ", shown at " << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height()
             << " on a screen of " << area.width() << "x" << area.height();
-        if (c.keepsSize)
+        if (c.keepsSize) {
             EXPECT_EQ(normal.size(), stored.size());
-        if (c.maximised)
-            EXPECT_TRUE(area.contains(frame.geometry()));
+        }
+        if (c.maximised) {
+            EXPECT_TRUE(area.marginsAdded(borders).contains(frame.geometry()));
+        }
         frame.close();
     }
     // What is kept for the next run is where the window was: on this screen.
     EXPECT_EQ(host.profile.getInt("Settings", "wp.showCmd", -1), c.maximised ? 3 : 1);
-    EXPECT_TRUE(area.contains(storedNormal()));
+    EXPECT_TRUE(area.marginsAdded(borders).contains(storedNormal()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementOnScreenTest, ::testing::ValuesIn(kCases), testsupport::CaseName());
