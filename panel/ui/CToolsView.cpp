@@ -3,6 +3,7 @@
 #include "panel/PanelHelpers.h"
 #include "panel/ReplaceFile.h"
 #include "panel/ui/CDlgProperties.h"
+#include "panel/ui/PanelPictures.h"
 #include "panel/ui/ProgramInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/AcceptedFile.h"
@@ -33,14 +34,35 @@ std::string FolderBeside(const std::string& script, const std::string& otherwise
     return script.empty() ? otherwise : std::filesystem::path(script).parent_path().string();
 }
 
-// The picture of each section icon id.
-constexpr QStyle::StandardPixmap kSectionPixmaps[] = {
-    QStyle::SP_DriveNetIcon,   // 0
-    QStyle::SP_ComputerIcon,   // 1
-    QStyle::SP_DriveHDIcon,    // 2
-    QStyle::SP_DesktopIcon,    // 3
-    QStyle::SP_FileDialogDetailedView, // 4
+// The picture of each section icon id: the theme's, or else the style's.
+struct SectionPicture {
+    const char* name;
+    QStyle::StandardPixmap fallback;
 };
+constexpr SectionPicture kSectionPictures[] = {
+    {"network-workgroup", QStyle::SP_DriveNetIcon},          // 0
+    {"computer", QStyle::SP_ComputerIcon},                   // 1
+    {"drive-harddisk", QStyle::SP_DriveHDIcon},              // 2
+    {"user-desktop", QStyle::SP_DesktopIcon},                // 3
+    {"preferences-system", QStyle::SP_FileDialogDetailedView}, // 4
+};
+
+// Where the theme has no drawing: the style's picture drawn for the view's icon size on
+// screens of scale 1 and 2, each from the style's own picture of that many pixels or more
+// where it has one. The style may have only small pictures: the largest is then scaled up, so
+// that the icons are large still.
+QIcon LargeIcon(const QIcon& picture, const QSize& size)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        const QSize pixels = size * scale;
+        QPixmap drawn = picture.pixmap(pixels, 1.0);
+        if (drawn.size() != pixels)
+            drawn = drawn.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.addPixmap(drawn);
+    }
+    return icon;
+}
 
 std::string FullPath(const std::string& path)
 {
@@ -77,13 +99,10 @@ void CToolsView::OnInitialUpdate()
     UpdateTitle();
     if (initialised_)
         return;
-    const QSize large(32, 32);
     for (size_t id = 0; id < iconHandle_.size(); ++id) {
-        // The style may have only small pictures; they are scaled up to large icons.
-        QPixmap picture = style()->standardIcon(kSectionPixmaps[id]).pixmap(large);
-        if (picture.size() != large)
-            picture = picture.scaled(large, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        iconHandle_[id] = QIcon(picture);
+        iconHandle_[id] = PanelPicture(*this, kSectionPictures[id].name);
+        if (iconHandle_[id].isNull())
+            iconHandle_[id] = LargeIcon(style()->standardIcon(kSectionPictures[id].fallback), iconSize());
     }
     // Without a map the panel still opens scripts, but shows no sections: say why.
     if (map_.LoadMap(mapPath_) != MAP_DONE)
