@@ -355,7 +355,7 @@ TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)
         // Empty, the list is one greyed entry.
         EXPECT_TRUE(frame->recentFileActions()[0]->isVisible());
         EXPECT_FALSE(frame->recentFileActions()[0]->isEnabled());
-        EXPECT_EQ(frame->recentFileActions()[0]->text(), "Recent File");
+        EXPECT_EQ(frame->recentFileActions()[0]->text(), "&Recent File");
         EXPECT_FALSE(frame->recentFileActions()[1]->isVisible());
         for (const std::string& path : scripts)
             ASSERT_TRUE(frame->view()->OpenScript(path));
