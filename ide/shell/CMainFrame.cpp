@@ -14,6 +14,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DialogOwner.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
+#include "platform/ui/MenuTexts.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/WindowListMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -747,7 +750,8 @@ void CMainFrame::buildMenus()
     tools->insertMenu(router_.action(cmd::ASCII_CHART), terminal);
     terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
     router_.watch(terminal);
-    menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
+    windowMenu_ = menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
+    new platform::WindowListMenu(windowMenu_, mdi_);
     // The Help items stand between two separators (the menu shows one while there are none).
     helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, 0, cmd::ABOUT});
     helpItemsEnd_ = helpMenu_->actions().at(2); // the second separator: Help items go above it
