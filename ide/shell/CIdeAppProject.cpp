@@ -667,11 +667,11 @@ void CIdeApp::AddProjectCommands(platform::CommandMap& commands)
     commands.onUpdate(cmd::ADD_FILES, named);
     commands.onRange(kRecentFirst, kRecentLast, [this](unsigned id) { OnRecentProject(id); });
     commands.onUpdateRange(kRecentFirst, kRecentLast, [this](CommandUpdate& u) {
-        UpdateRecentListMenu(recentProjects_.get(), kRecentFirst, "Recent Projects", u);
+        UpdateRecentListMenu(recentProjects_.get(), kRecentFirst, "&Recent Projects", u);
     });
     commands.onRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](unsigned id) { OnRecentFile(id); });
     commands.onUpdateRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](CommandUpdate& u) {
-        UpdateRecentListMenu(recentFiles_.get(), cmd::RECENT_FILE_FIRST, "Recent File", u);
+        UpdateRecentListMenu(recentFiles_.get(), cmd::RECENT_FILE_FIRST, "&Recent File", u);
     });
     commands.on(cmd::CLOSE_ALL, [this] { OnCloseAll(); });
     commands.onUpdate(cmd::CLOSE_ALL, documents);

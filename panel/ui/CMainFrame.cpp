@@ -105,6 +105,7 @@ void CMainFrame::CreateMenus()
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     QMenu* bars = viewMenu->addMenu(tr("&Toolbars and Docking Windows"));
     bars->addAction(toolBar_->toggleViewAction());
+    toolBar_->toggleViewAction()->setText(tr("&Standard"));
     viewMenu->addAction(router_->action(cmd::VIEW_STATUS_BAR));
     QMenu* looks = viewMenu->addMenu(tr("&Application Look"));
     auto* radio = new QActionGroup(looks);

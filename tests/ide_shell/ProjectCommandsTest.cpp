@@ -26,6 +26,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentView.h"
+#include "tests/common/MenuLetters.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/IdeFrameTest.h"
@@ -247,7 +248,7 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     });
     whenShown<CCreateFileOptionsDlg>([](CCreateFileOptionsDlg& d) {
         for (QRadioButton* choice : d.Choices())
-            EXPECT_EQ(choice->text(), QStringLiteral("main"));
+            EXPECT_EQ(testsupport::shownText(choice->text()), QStringLiteral("main"));
         d.Choices().at(1)->setChecked(true); // main.asm, main.c
         d.accept();
     });
@@ -294,7 +295,7 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
         if (a->data().toUInt() == CTreeViewFile::kEnable)
             enable = a;
     ASSERT_NE(enable, nullptr);
-    EXPECT_EQ(enable->text(), QStringLiteral("Disable Item"));
+    EXPECT_EQ(enable->text(), QStringLiteral("Dis&able Item"));
     tree().LastMenu()->close();
     enable->trigger();
     EXPECT_NE(projectText(prj).find("-SOURCE=./util.c"), std::string::npos) << projectText(prj);
