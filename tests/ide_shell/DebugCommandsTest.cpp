@@ -112,14 +112,19 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     press(frame, Qt::Key_F10);
     ASSERT_TRUE(settle(app));
     EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
+    // Shift+F11 stops at the breakpoint the loop comes round to.
     press(frame, Qt::Key_F11, Qt::ShiftModifier);
     ASSERT_TRUE(settle(app));
-    EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
 
-    // F9 in delay.c again clears it; the loop runs on until Break.
+    // F9 in delay.c again clears it: Shift+F11 goes back to the caller, and the loop runs on
+    // until Break.
     delayDoc = OpenSource(app, delay);
     ToggleBreakpointAt(frame, *delayDoc, 8);
     EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
+    press(frame, Qt::Key_F11, Qt::ShiftModifier);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
     press(frame, Qt::Key_F5);
     EXPECT_TRUE(app.GetDebugSession()->IsBusy());
     EXPECT_TRUE(enabled(frame, cmd::BREAK));
