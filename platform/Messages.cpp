@@ -344,8 +344,9 @@ std::size_t MessageQueue::processPending()
     {
         std::lock_guard lock(waker_.mutex);
         wakeOutstanding_ = false;
-        budget = static_cast<std::size_t>(
-            std::count_if(posted_.begin(), posted_.end(), [this](const Message& m) { return !isHeld(m); }));
+        budget = !held_ ? posted_.size()
+                        : static_cast<std::size_t>(std::count_if(posted_.begin(), posted_.end(),
+                                                                 [this](const Message& m) { return !isHeld(m); }));
     }
     std::size_t dispatched = 0;
     Message message;
@@ -365,6 +366,7 @@ HeldMessages::HeldMessages(MessageFilter held) : queue_(MessageQueue::current())
 {
     std::lock_guard lock(queue_.waker_.mutex);
     previous_ = queue_.held_;
+    // An empty filter holds no more than the holds around it.
     if (!held)
         return;
     if (previous_)

@@ -58,9 +58,7 @@ bool ProcessRunner::StartRedirectedProcess(const std::string& commandLine, const
 bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& output, int& exitCode, int /*timeLimit*/)
 {
     RunningGuard guard(running_);
-    std::optional<platform::HeldMessages> hold;
-    if (held_)
-        hold.emplace(held_);
+    platform::HeldMessages hold(held_);
     // The output collects apart from the caller's text, in memory that grows without copies,
     // and joins it once at the end: a tool writing 100 MB then costs little more than a pipe.
     platform::GrowingBuffer captured;
