@@ -10,7 +10,6 @@
 #include "ide/shell/UserTools.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
-#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
@@ -55,7 +54,7 @@ void CIdeApp::UpdateAboutMenuText()
     if (!frame_)
         return;
     if (QAction* about = frame_->Router().action(cmd::ABOUT))
-        about->setText(QStringLiteral("&About %1").arg(QString::fromStdString(platform::literalLabel(applicationName))));
+        about->setText(QStringLiteral("About %1").arg(QString::fromStdString(applicationName)));
 }
 
 bool CIdeApp::OnUserTool(unsigned id)

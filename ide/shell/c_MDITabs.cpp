@@ -1,7 +1,5 @@
 #include "ide/shell/c_MDITabs.h"
 
-#include "platform/StringHelpers.h"
-
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,16 +8,8 @@
 namespace ide {
 
 namespace {
-
 constexpr int kMaxTitle = 255;
-
-// A window's title as its tab shows it: the name as it stands, "&" and all.
-QString titleAsShown(const QMdiSubWindow* w)
-{
-    return QString::fromStdString(platform::literalLabel(w->windowTitle().left(kMaxTitle).toStdString()));
 }
-
-} // namespace
 
 c_MDITabs::c_MDITabs(QWidget* parent) : QTabBar(parent)
 {
@@ -27,10 +17,7 @@ c_MDITabs::c_MDITabs(QWidget* parent) : QTabBar(parent)
     setFocusPolicy(Qt::NoFocus);
     setDocumentMode(true);
     setExpanding(false);
-    // Names stay whole, so that one among many can be found: the bar scrolls when they do not
-    // fit.
-    setElideMode(Qt::ElideNone);
-    setUsesScrollButtons(true);
+    setElideMode(Qt::ElideRight);
     setDrawBase(true);
     connect(this, &QTabBar::currentChanged, this, [this] {
         if (!updating_)
@@ -67,7 +54,7 @@ void c_MDITabs::Update()
             removeTab(i);
             continue;
         }
-        setTabText(i, titleAsShown(w));
+        setTabText(i, w->windowTitle().left(kMaxTitle));
         if (icons_)
             setTabIcon(i, w->windowIcon());
         if (w == active)
@@ -76,7 +63,7 @@ void c_MDITabs::Update()
     }
     // Windows without a tab yet, in stacking order.
     for (QMdiSubWindow* w : windows) {
-        const int i = addTab(titleAsShown(w));
+        const int i = addTab(w->windowTitle().left(kMaxTitle));
         setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(w)));
         if (icons_)
             setTabIcon(i, w->windowIcon());

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -58,9 +57,7 @@ QLineEdit* CProjectPropertyPage::AddEdit(QFormLayout* form, const char* id, cons
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(beside);
-        auto* name = new QLabel(QString::fromUtf8(label), this);
-        name->setBuddy(edit);
-        form->addRow(name, row);
+        form->addRow(QString::fromUtf8(label), row);
     } else {
         form->addRow(QString::fromUtf8(label), edit);
     }
