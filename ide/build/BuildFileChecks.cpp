@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -208,13 +209,19 @@ std::string otherNameInFolder(const std::string& place, const FileIdentity& file
 
 std::string FindProductWithAnotherName(const std::vector<BuildProduct>& products)
 {
-    // The products' own names of every file that has more than one.
+    // Each product's file looked at once: the products' own names of every file that has
+    // more than one.
+    std::vector<std::optional<struct stat>> files;
+    files.reserve(products.size());
     std::map<FileIdentity, std::set<std::string>> productNames;
-    for (const BuildProduct& product : products)
-        if (const auto st = platform::fileWithOtherNames(product.path))
-            productNames[{st->st_dev, st->st_ino}].insert(placeOf(product.path));
     for (const BuildProduct& product : products) {
-        const auto st = platform::fileWithOtherNames(product.path);
+        files.push_back(platform::fileWithOtherNames(product.path));
+        if (const auto& st = files.back())
+            productNames[{st->st_dev, st->st_ino}].insert(placeOf(product.path));
+    }
+    for (size_t i = 0; i < products.size(); ++i) {
+        const BuildProduct& product = products[i];
+        const auto& st = files[i];
         if (!st)
             continue;
         const FileIdentity file{st->st_dev, st->st_ino};
