@@ -19,6 +19,11 @@ bool equalsNoCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
+bool equalsNoCaseOneOf(std::string_view text, std::initializer_list<std::string_view> candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(), [&](std::string_view c) { return equalsNoCase(text, c); });
+}
+
 std::string lowerCase(std::string_view text)
 {
     std::string lowered(text);

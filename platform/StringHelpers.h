@@ -3,6 +3,7 @@
 // line reads the same whatever language the user runs in.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 // Whether the two texts are equal when ASCII letters are compared without regard to case
 // (other bytes compare as they are).
 bool equalsNoCase(std::string_view a, std::string_view b);
+// Whether the text equals one of the candidates so.
+bool equalsNoCaseOneOf(std::string_view text, std::initializer_list<std::string_view> candidates);
 
 // The text with its ASCII letters lower-cased (other bytes as they are).
 std::string lowerCase(std::string_view text);
