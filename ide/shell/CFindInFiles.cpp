@@ -59,9 +59,7 @@ void CFindInFiles::Start(const std::string& searchText, std::vector<std::string>
     masks_ = std::move(masks);
     folder_ = folder;
     searchText_ = matchCase ? searchText : LowerAscii(searchText);
-    const intptr_t text = NewOutputText(FindStartText(searchText));
-    if (!platform::postThreadMessage(uiThread_, WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_TEXT, Pane()), text))
-        FreeOutputPayload(MakeOutputWParam(IDE_OUTPUT_TEXT, Pane()), text);
+    PostOutput(uiThread_, OutputText(Pane(), FindStartText(searchText)));
     if (onThread)
         thread_ = std::make_unique<platform::Thread>([this] { Run(); }, platform::ThreadPriority::Lowest);
     else
@@ -179,7 +177,7 @@ void CFindInFiles::SearchFile(const std::string& path)
 
 void CFindInFiles::ReportHit(const std::string& path, int line, std::string_view text)
 {
-    if (!Post(IDE_OUTPUT_LOCATED, NewOutputLocatedText({path, FindHitText(path, line, text), line})))
+    if (!Post(OutputLocated(Pane(), {path, FindHitText(path, line, text), line})))
         return;
     if (++hitCount_ % kPauseHits == 0)
         stop_.wait(kPause);
@@ -187,15 +185,14 @@ void CFindInFiles::ReportHit(const std::string& path, int line, std::string_view
 
 void CFindInFiles::ReportSummary()
 {
-    Post(IDE_OUTPUT_TEXT, NewOutputText(FindSummaryText(hitCount_, searchText_)));
+    Post(OutputText(Pane(), FindSummaryText(hitCount_, searchText_)));
 }
 
-bool CFindInFiles::Post(int operation, intptr_t payload)
+bool CFindInFiles::Post(const OutputMessage& message)
 {
-    const intptr_t wParam = MakeOutputWParam(operation, Pane());
-    while (!platform::postThreadMessage(uiThread_, WM_IDE_OUTPUT, wParam, payload)) {
+    while (!TryPostOutput(uiThread_, message)) {
         if (stop_.wait(kRetryInterval)) {
-            FreeOutputPayload(wParam, payload);
+            FreeOutput(message);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 // joins it, so a thread is never killed and the engine never goes before its thread.
 #pragma once
 
+#include "ide/shell/IdeMessages.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 #include "platform/Thread.h"
@@ -53,7 +54,7 @@ private:
     void ReportSummary();
     // Posts to the user-interface thread, again every second while its queue is full;
     // false (the payload freed) when the search is stopped meanwhile.
-    bool Post(int operation, intptr_t payload);
+    bool Post(const OutputMessage& message);
     bool Stopping() const { return stop_.isSet(); }
     // Reads the whole file into buffer_; false for a file that cannot be read or is empty.
     bool ReadFile(const std::string& path);

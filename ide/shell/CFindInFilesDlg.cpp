@@ -2,13 +2,14 @@
 
 #include "ide/editor/ui/CSourceView.h"
 #include "ide/shell/CFindInFiles.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CMainFrame.h"
+#include "ide/shell/IFindHost.h"
 #include "ide/shell/CRecentProjectList.h"
 #include "ide/shell/FindInFilesText.h"
 #include "ide/shell/IdeMessages.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
 #include "platform/FileHelpers.h"
-#include "platform/ui/DocumentFrame.h"
+#include "platform/Profile.h"
 #include "platform/ui/TypedTextCombo.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,9 +65,9 @@ const char* const CFindInFilesDlg::kFileTypes[8] = {
     "All Files ( *.* )",
 };
 
-CFindInFilesDlg::CFindInFilesDlg(CIdeApp& app, CFindInFiles& engine, QWidget* parent)
+CFindInFilesDlg::CFindInFilesDlg(IFindHost& host, CFindInFiles& engine, QWidget* parent)
     : QDialog(parent),
-      app_(app),
+      host_(host),
       engine_(engine),
       findWhat_(makeCombo("1092", this)),
       location_(makeCombo("8606", this)),
@@ -133,7 +133,7 @@ void CFindInFilesDlg::Load()
     std::sort(types.begin(), types.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     fileTypes_->addItems(types);
-    const platform::Profile& profile = *app_.GetProfile();
+    const platform::Profile& profile = host_.GetProfile();
     const QString stored = toQ(profile.getString(kSection, "File Types", kDefaultFileTypes));
     int selected = -1;
     for (int i = 0; i < types.size() && selected < 0; ++i)
@@ -146,12 +146,12 @@ void CFindInFilesDlg::Load()
     wholeWord_->setChecked(profile.getInt(kSection, "Match Whole Word", 0) != 0);
     pane2_->setChecked(profile.getInt(kSection, "Use Pane 2", 0) != 0);
 
-    if (CRecentProjectList* folders = app_.GetRecentSearchFolders())
+    if (CRecentProjectList* folders = host_.GetRecentSearchFolders())
         for (const std::string& folder : folders->Entries())
             if (!folder.empty())
                 location_->addItem(toQ(folder));
     std::vector<std::string> history;
-    if (COptions* options = app_.GetOptions())
+    if (COptions* options = host_.GetOptions())
         options->GetFindHistory(history);
     for (const std::string& text : history)
         findWhat_->addItem(toQ(text));
@@ -163,7 +163,7 @@ void CFindInFilesDlg::Load()
     findWhat_->setEditText(toQ(findText));
 
     std::string projectFolder;
-    if (CProject* project = app_.GetCurrentProject())
+    if (CProject* project = host_.GetCurrentProject())
         projectFolder = project->GetProjectDir();
     if (projectFolder.size() > 1 && projectFolder.back() == '/')
         projectFolder.pop_back();
@@ -175,7 +175,7 @@ void CFindInFilesDlg::Load()
             projectEntry = location_->count() - 1;
         }
     }
-    if (app_.projectOpened && projectEntry >= 0)
+    if (host_.ProjectOpenedSinceSearch() && projectEntry >= 0)
         location_->setCurrentIndex(projectEntry);
     else
         location_->setCurrentIndex(location_->count() > 0 ? 0 : -1);
@@ -186,11 +186,7 @@ void CFindInFilesDlg::Load()
 
 std::string CFindInFilesDlg::ActiveSelection() const
 {
-    CMainFrame* frame = app_.GetMainFrame();
-    if (!frame || !frame->MdiArea())
-        return {};
-    auto* child = qobject_cast<platform::DocumentFrame*>(frame->MdiArea()->currentSubWindow());
-    auto* view = child ? dynamic_cast<CSourceView*>(child->GetActiveView()) : nullptr;
+    CSourceView* view = host_.GetActiveSourceView();
     if (!view || !view->HasSelection())
         return {};
     TextPoint start, end;
@@ -221,7 +217,7 @@ void CFindInFilesDlg::OnFind()
 {
     if (!find_->isEnabled())
         return;
-    app_.projectOpened = 0;
+    host_.SearchStarted();
     const std::string text = findWhat_->currentText().toStdString();
     const std::string location = location_->currentText().trimmed().toStdString();
     const std::string fileTypes = fileTypes_->currentText().toStdString();
@@ -234,17 +230,17 @@ void CFindInFilesDlg::OnFind()
     // Through the queue, so hits of an earlier search still queued land before the clear.
     const int pane = pane2 ? IDE_PANE_FIND2 : IDE_PANE_FIND1;
     const platform::ThreadId self = platform::currentThreadId();
-    platform::postThreadMessage(self, WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_CLEAR, pane), 0);
-    platform::postThreadMessage(self, WM_IDE_OUTPUT, MakeOutputWParam(IDE_OUTPUT_SHOW, pane), 0);
+    PostOutput(self, OutputClear(pane));
+    PostOutput(self, OutputShow(pane));
 
-    if (COptions* options = app_.GetOptions())
+    if (COptions* options = host_.GetOptions())
         options->AddFindHistory(text);
-    if (CRecentProjectList* folders = app_.GetRecentSearchFolders())
+    if (CRecentProjectList* folders = host_.GetRecentSearchFolders())
         folders->Add(location);
 
     engine_.Start(text, std::move(masks), platform::fullPath(location), subfolders, wholeWord, matchCase, pane2);
 
-    const platform::Profile& profile = *app_.GetProfile();
+    const platform::Profile& profile = host_.GetProfile();
     profile.writeString(kSection, "File Types", fileTypes);
     profile.writeInt(kSection, "Look In Subfolders", subfolders);
     profile.writeInt(kSection, "Match Case", matchCase);

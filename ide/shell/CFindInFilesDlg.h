@@ -15,7 +15,7 @@ class QPushButton;
 namespace ide {
 
 class CFindInFiles;
-class CIdeApp;
+class IFindHost;
 
 class CFindInFilesDlg : public QDialog {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // The file-types entries, in the order they are offered before the box sorts them.
     static const char* const kFileTypes[8];
 
-    CFindInFilesDlg(CIdeApp& app, CFindInFiles& engine, QWidget* parent = nullptr);
+    CFindInFilesDlg(IFindHost& host, CFindInFiles& engine, QWidget* parent = nullptr);
 
     QComboBox* FindWhat() const { return findWhat_; }
     QComboBox* Location() const { return location_; }
@@ -41,7 +41,7 @@ private:
     std::string ActiveSelection() const;
     void UpdateFind();
 
-    CIdeApp& app_;
+    IFindHost& host_;
     CFindInFiles& engine_;
     QComboBox* findWhat_;
     QComboBox* location_;

@@ -42,7 +42,7 @@ CIdeApp::CIdeApp() : CIdeApp(platform::programFolder()) {}
 CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFolder))
 {
     RegisterIdeStrings();
-    applicationName = platform::loadString(IDS_APPLICATION_NAME);
+    brand_.applicationName = platform::loadString(IDS_APPLICATION_NAME);
     buildHost_ = std::make_unique<CIdeBuildHost>(*this);
     buildEngine_ = std::make_unique<CBuildEngine>(*buildHost_, runner_, folders_);
     // A tool's output is read on this thread; between reads the windows paint, follow resizes
@@ -60,9 +60,6 @@ CIdeApp::~CIdeApp()
         platform::MessageQueue::current().setThreadMessageHandler(nullptr);
         SetProjectHost(nullptr);
     }
-    if (boardPort)
-        boardPort->Deinstall();
-    boardPort.reset();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -79,9 +76,9 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     if (!batch)
         LoadBrandingLibrary();
     // A box that names no caption, on the screen or on standard error, is the program's.
-    platform::setDefaultCaption(applicationName);
+    platform::setDefaultCaption(brand_.applicationName);
 
-    profile_ = std::make_unique<platform::Profile>(ChooseProfileKey(machineRegistryKey), applicationName);
+    profile_ = std::make_unique<platform::Profile>(ChooseProfileKey(brand_.machineRegistryKey), brand_.applicationName);
 
     options_ = std::make_unique<COptions>(programFolder_);
     options_->SetProjectToolkitSource([this] { return project_ ? project_->GetToolkitName() : std::string(); });
@@ -138,18 +135,18 @@ void CIdeApp::LoadBrandingLibrary()
     if (!branding_->IsLoaded())
         return;
     if (auto key = branding_->Text("_HKLMRegKey@0"); key && !key->empty())
-        machineRegistryKey = *key;
+        brand_.machineRegistryKey = *key;
     branding_->CallWithModule("_ShowSplashScreen@4");
     if (auto path = branding_->TextForModule("_GetIcon@4"))
-        icon = *path;
+        brand_.icon = *path;
     if (auto name = branding_->Text("_GetAppName@0"); name && !name->empty())
-        applicationName = *name;
+        brand_.applicationName = *name;
     if (auto text = branding_->Text("_Copyright@0"))
-        copyright = *text;
+        brand_.copyright = *text;
     if (auto text = branding_->Text("_EmailAddress@0"))
-        emailAddress = *text;
+        brand_.emailAddress = *text;
     if (auto text = branding_->Text("_WebAddress@0"))
-        webAddress = *text;
+        brand_.webAddress = *text;
 }
 
 std::string CIdeApp::ChooseProfileKey(const std::string& machineKeyPath)
@@ -192,6 +189,11 @@ intptr_t CIdeApp::OnIdeOutput(intptr_t wParam, intptr_t lParam)
     if (!handled)
         FreeOutputPayload(wParam, lParam);
     return 0;
+}
+
+int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
+{
+    return downloads_.MakeLoader(record, out);
 }
 
 intptr_t CIdeApp::OnThreadMessage(const platform::Message& message)
@@ -237,7 +239,7 @@ int CIdeApp::RunBatchCommand()
     CReportFile report;
     if (!reportPath.empty()) {
         if (int cause = report.Open(reportPath)) {
-            platform::messageBox(FormatReportOpenError(reportPath, cause, report.RefusedKind()), applicationName,
+            platform::messageBox(FormatReportOpenError(reportPath, cause, report.RefusedKind()), brand_.applicationName,
                                  platform::MB_OK | platform::MB_ICONERROR);
             return 1;
         }
@@ -248,7 +250,7 @@ int CIdeApp::RunBatchCommand()
         if (appended || !reportWritten)
             return;
         reportWritten = false;
-        platform::messageBox(FormatReportWriteError(where, to.WriteError()), applicationName,
+        platform::messageBox(FormatReportWriteError(where, to.WriteError()), brand_.applicationName,
                              platform::MB_OK | platform::MB_ICONERROR);
     };
 
@@ -271,7 +273,7 @@ int CIdeApp::RunBatchCommand()
         SetCurrentProject(std::make_unique<CProject>());
         if (project_->Open(projectPath) != 0) {
             const std::string text = platform::loadString(IDS_ERROR_OPENING_PROJECT);
-            platform::messageBox(text, applicationName, platform::MB_OK | platform::MB_ICONERROR);
+            platform::messageBox(text, brand_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
             // A script reading the report learns of it too.
             errorText = text + "\nPath: " + projectPath + "\n";
         } else {
@@ -303,7 +305,7 @@ int CIdeApp::RunBatchCommand()
         if (report.IsOpen())
             written(report, reportPath, report.Append(FormatErrorBlock(errorText)));
         else
-            platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
+            platform::messageBox(errorText, brand_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
     }
     return reportWritten ? status : 1;
 }

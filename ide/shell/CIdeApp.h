@@ -1,7 +1,8 @@
 // The one application object of `ide`. It owns the settings store and the program's other
-// long-lived objects, carries out start-up and shutdown in their fixed order, takes the
-// thread messages of the user-interface thread, and is the output entry through which every
-// part of the program writes to the output window.
+// long-lived objects (download, the Tools and Help menus, the hosts the features see it
+// through), carries out start-up and shutdown in their fixed order, takes the thread
+// messages of the user-interface thread, and is the output entry through which every part
+// of the program writes to the output window.
 #pragma once
 
 #include "ide/settings/BrandingLibrary.h"
@@ -9,14 +10,20 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/build/CBuildEngine.h"
+#include "ide/shell/Branding.h"
 #include "ide/shell/CDocManagerEx.h"
 #include "ide/build/CFolderStack.h"
+#include "ide/shell/CDownloads.h"
 #include "ide/shell/CIdeBuildHost.h"
+#include "ide/shell/CIdeDownloadHost.h"
+#include "ide/shell/CIdeFindHost.h"
+#include "ide/shell/CIdeToolsHost.h"
+#include "ide/shell/CToolsAndHelp.h"
+#include "ide/shell/IOutputEntry.h"
 #include "ide/build/ProcessRunner.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ui/Document.h"
-#include "platform/comms/CComms.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +48,7 @@ class CSourceDoc;
 class IDebugSerialSession;
 class ITerminalPort;
 
-class CIdeApp : public ProjectHost {
+class CIdeApp : public ProjectHost, public IOutputEntry {
 public:
     // The program's folder is that of the running program; tests name another one.
     CIdeApp();
@@ -69,7 +76,7 @@ public:
 
     // The output entry: sends WM_IDE_OUTPUT to the main window and waits until it has been
     // handled; with no main window the payload is freed here. Always 0.
-    intptr_t OnIdeOutput(intptr_t wParam, intptr_t lParam);
+    intptr_t OnIdeOutput(intptr_t wParam, intptr_t lParam) override;
     // The application's thread-message map.
     intptr_t OnThreadMessage(const platform::Message& message);
 
@@ -104,23 +111,9 @@ public:
     int RunBatchCommand();
     // The build of batch mode, every text into the build log: 0 or a result code.
     int BatchBuild();
-    // Loaders and download (CIdeAppLoader.cpp). A loader object lives for one download or
-    // one mode switch; the results are 0 or a loader code.
+    // Download and the board's mode switch; the loader objects report to it.
     int MakeLoader(const LoaderOptions& record, CIdeLoader*& out) override;
-    int DownloadFile(const std::string& path);
-    int SetBoardMode(int mode);
-    void SetRunModeButton(unsigned char flag);
-    int OpenBoardPort();
-    CComms* GetBoardPort() { return boardPort.get(); }
-    bool IsLoaderPortSeparate() const;
-    void OnDownload();
-    void OnSetMode();
-    // Download: "Download <target>", enabled with a target file. Set Mode: enabled for a
-    // named project whose loader is a known "internal" one, with a target file.
-    CommandUpdate OnUpdateDownload();
-    bool OnUpdateSetMode();
-    // The Build command's tail: the download and the mode switch the project asks for.
-    int DownloadAfterBuild(const std::string& downloadFile);
+    CDownloads& GetDownloads() { return downloads_; }
     // Debugging (CIdeAppDebug.cpp): the session while one runs and the debug commands.
     bool HasTargetFile();
     bool CanDebug();
@@ -141,50 +134,22 @@ public:
     CIdeDebug* GetDebugSession() const { return debug_.get(); }
     CIdeDebugHost& GetDebugHost();
     // Opens the project settings sheet; true when the user applied it. Until the sheet
-    // exists, none opens.
-    std::function<bool()> projectSettingsSheet;
-    // The board was last switched to RUN mode (it counts as such until a switch says not).
-    unsigned char runMode = 1;
-    // Set at construction and whenever a project has been opened; cleared by Find in Files.
-    unsigned char projectOpened = 1;
+    // exists (the main window sets it), none opens.
+    void SetProjectSettingsSheet(std::function<bool()> sheet) { projectSettingsSheet_ = std::move(sheet); }
     // Kept by the terminal window while it exists and is shown.
-    unsigned char terminalShown = 0;
+    bool IsTerminalShown() const { return terminalShown_; }
+    void SetTerminalShown(bool shown) { terminalShown_ = shown; }
     // The terminal window while it exists (it registers itself), and the running debug
     // session's serial port, which the terminal connects to instead of a device.
     ITerminalPort* GetTerminal() const { return terminal_; }
     void SetTerminal(ITerminalPort* terminal) { terminal_ = terminal; }
     IDebugSerialSession* GetDebugSerialSession() const { return debugSerialSession_; }
     void SetDebugSerialSession(IDebugSerialSession* session) { debugSerialSession_ = session; }
-    // The port that switches the board between program and run mode; made when first used.
-    std::unique_ptr<CComms> boardPort;
-    // Help menu items read from the registry.
-    std::vector<std::string> helpMenuCaptions;
-    std::vector<std::string> helpMenuCommands;
-    // Tools and Help menus (CIdeAppTools.cpp). The frame keeps one menu bar whatever
-    // document is active, so the menus are filled once at start-up and the Tools menu again
-    // after Customize Tools.
-    void RebuildToolsMenu();
-    void LoadHelpMenuItems();
-    void UpdateAboutMenuText();
-    // Starts the tool of the id without a shell and without waiting; true when it started.
-    bool OnUserTool(unsigned id);
-    // The kit's help page, opened in the HTML view; enabled only when the page exists.
-    std::string GetHelpPagePath() const;
-    void OnHelpTopics();
-    bool OnUpdateHelpTopics() const;
-    void OnAsciiChart();
-    void OnAddTool();
-    void OnAbout();
-    void AddToolsCommands(platform::CommandMap& commands);
+    // The Tools and Help menus.
+    CToolsAndHelp& GetToolsAndHelp() { return toolsAndHelp_; }
 
-    // Branding: the machine registry key path, the application's name, About texts and the
-    // icon (a path to an image file; empty when none).
-    std::string machineRegistryKey = "SOFTWARE\\Quelmar Electronics\\Tessaly";
-    std::string applicationName;
-    std::string copyright = "Copyright (C) Quelmar Electronics";
-    std::string emailAddress = "support@quelmar.example";
-    std::string webAddress = "https://www.quelmar.example/tessaly";
-    std::string icon;
+    // Branding: the built-in texts, or those of the branding library.
+    const Branding& GetBranding() const { return brand_; }
 
     // Projects and documents (CIdeAppProject.cpp). After every command a project stands:
     // the named one opened or made, the unnamed object of a failed open, or a default one.
@@ -249,6 +214,7 @@ public:
     void StopFindInFiles();
     CFindInFiles* GetFindInFiles() const { return findInFiles_.get(); }
     CRecentProjectList* GetRecentSearchFolders() const { return recentSearchFolders_.get(); }
+    CIdeFindHost& GetFindHost() { return findHost_; }
     void AddFindCommands(platform::CommandMap& commands);
 
 private:
@@ -280,6 +246,15 @@ private:
     void DeleteDebugSession();
     ITerminalPort* terminal_ = nullptr;
     IDebugSerialSession* debugSerialSession_ = nullptr;
+    std::function<bool()> projectSettingsSheet_;
+    bool terminalShown_ = false;
+    Branding brand_;
+    CIdeFindHost findHost_{*this};
+    CIdeToolsHost toolsHost_{*this};
+    CToolsAndHelp toolsAndHelp_{toolsHost_};
+    CIdeDownloadHost downloadHost_{*this};
+    // Closes the board port when it goes, before the settings it was opened with.
+    CDownloads downloads_{downloadHost_};
 };
 
 } // namespace ide

@@ -60,17 +60,17 @@ int CIdeApp::StartDebugger(bool run, bool restarting)
     if (!project_ || !options_)
         return 1;
     if (project_->GetDebuggerName().empty()) {
-        platform::messageBox("You need first to select debugger for the project.", applicationName,
+        platform::messageBox("You need first to select debugger for the project.", brand_.applicationName,
                              platform::MB_OK | platform::MB_ICONINFORMATION);
-        if (!projectSettingsSheet || !projectSettingsSheet() || project_->GetDebuggerName().empty())
+        if (!projectSettingsSheet_ || !projectSettingsSheet_() || project_->GetDebuggerName().empty())
             return 1;
     }
     CIdeDebugHost& host = GetDebugHost();
     CMainFrame* frame = host.GetFrame();
     if (!restarting && frame)
         frame->SaveControlBarsMask(false);
-    OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, IDE_PANE_DEBUG), 0);
-    OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_DEBUG), 0);
+    ClearPane(IDE_PANE_DEBUG);
+    ShowPane(IDE_PANE_DEBUG);
 
     ITerminalPort* terminal = GetTerminal();
     const bool terminalWasConnected = terminal && terminal->IsConnected();
@@ -108,7 +108,7 @@ bool CIdeApp::CheckSourcesModified()
         return false;
     const int answer = platform::messageBox(
         "Some of the source file(s) were modified. Do you want to rebuild the project? (This will stop the debugger.)",
-        applicationName, platform::MB_YESNO | platform::MB_ICONQUESTION);
+        brand_.applicationName, platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) {
         askOnModified_ = false;
         return false;

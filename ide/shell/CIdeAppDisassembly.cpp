@@ -52,7 +52,7 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
     if (!project_ || !project_->IsNamed())
         return;
     auto fail = [this](const std::string& text) {
-        platform::messageBox(text, applicationName, platform::MB_OK | platform::MB_ICONERROR);
+        platform::messageBox(text, brand_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
     };
 
     std::error_code ec;
@@ -87,7 +87,7 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
     // A source of the same name (the user's, or the template's just made) goes only on a Yes.
     if (fs::exists(target, ec) &&
         platform::messageBox("File '" + target.filename().string() + "' already exists. Do you want to overwrite it?",
-                             applicationName, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+                             brand_.applicationName, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         fs::remove(source, ec);
         removeCopy();
         return;

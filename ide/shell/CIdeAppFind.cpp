@@ -16,7 +16,7 @@ void CIdeApp::OnFindInFiles()
     // The earlier search's queued hits stay: they land before the new search clears its pane.
     findInFiles_.reset();
     findInFiles_ = std::make_unique<CFindInFiles>();
-    CFindInFilesDlg dialog(*this, *findInFiles_, DialogParent());
+    CFindInFilesDlg dialog(findHost_, *findInFiles_, DialogParent());
     dialog.exec();
 }
 

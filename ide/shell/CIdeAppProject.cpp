@@ -142,7 +142,7 @@ std::string CIdeApp::GetActiveDocumentPath()
 
 bool CIdeApp::EditProjectSettings()
 {
-    return projectSettingsSheet && projectSettingsSheet();
+    return projectSettingsSheet_ && projectSettingsSheet_();
 }
 
 CSourceDoc* CIdeApp::FindSourceDoc(const std::string& path) const
@@ -184,7 +184,7 @@ void CIdeApp::DropProject()
     // that opened the next project.
     DeliverQueuedOutput();
     for (int pane = 0; pane < 4; ++pane)
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, pane), 0);
+        ClearPane(pane);
     SetCurrentProject(nullptr);
 }
 
@@ -208,7 +208,7 @@ int CIdeApp::OpenProject(const std::string& given)
     SetCurrentProject(std::make_unique<CProject>());
     const bool opened = project_->Open(path) == 0;
     if (!opened) {
-        platform::messageBox(platform::loadString(IDS_ERROR_OPENING_PROJECT), applicationName,
+        platform::messageBox(platform::loadString(IDS_ERROR_OPENING_PROJECT), brand_.applicationName,
                              platform::MB_OK | platform::MB_ICONERROR);
     } else {
         RefreshWorkspace();
@@ -240,7 +240,7 @@ int CIdeApp::OpenProject(const std::string& given)
                         child->ActivateFrame();
     }
     RefreshWorkspace();
-    projectOpened = 1;
+    findHost_.ProjectOpened();
     return opened ? 1 : 0;
 }
 
@@ -256,7 +256,7 @@ bool CIdeApp::CloseProjectCheck(bool ask)
 {
     if (debug_) {
         if (ask && platform::messageBox("This operation will stop the debug session.\nDo you want to continue?",
-                                        applicationName, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION) !=
+                                        brand_.applicationName, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION) !=
                        platform::IDYES)
             return false;
         EndDebugSession();
@@ -264,7 +264,7 @@ bool CIdeApp::CloseProjectCheck(bool ask)
     if (!project_)
         return true;
     if (CountOpenDocuments() > 0) {
-        const int answer = ask ? platform::messageBox("Do you want to close all documents ?", applicationName,
+        const int answer = ask ? platform::messageBox("Do you want to close all documents ?", brand_.applicationName,
                                                       platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)
                                : platform::IDYES;
         if (answer == platform::IDCANCEL)
@@ -315,7 +315,7 @@ void CIdeApp::PrepareExampleProjects()
     if (!failed.empty())
         platform::messageBox("The kit's example projects could not be copied into your own folder:\n\n" + failed +
                                  "\nThe kit's own examples are listed in their place.",
-                             applicationName, platform::MB_OK | platform::MB_ICONWARNING);
+                             brand_.applicationName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CIdeApp::OnRecentProject(unsigned id)
@@ -558,12 +558,12 @@ void CIdeApp::AddFileToProject(const std::string& given)
             std::error_code ec;
             // Never over a file that is there; any other failure says what the system said.
             if (fs::exists(copy, ec)) {
-                platform::messageBox("Cannot copy. File already exists.", applicationName, platform::MB_OK | platform::MB_ICONERROR);
+                platform::messageBox("Cannot copy. File already exists.", brand_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
                 return;
             }
             fs::copy_file(chosen, copy, fs::copy_options::none, ec);
             if (ec) {
-                platform::messageBox("Cannot copy " + chosen + ".\n" + ec.message(), applicationName,
+                platform::messageBox("Cannot copy " + chosen + ".\n" + ec.message(), brand_.applicationName,
                                      platform::MB_OK | platform::MB_ICONERROR);
                 return;
             }
@@ -574,7 +574,7 @@ void CIdeApp::AddFileToProject(const std::string& given)
     if (!folderOf(chosen).empty())
         project_->lastBrowseDirectory = folderOf(chosen);
     if (result != 0) {
-        platform::messageBox(GetErrorText(result), applicationName, platform::MB_OK | platform::MB_ICONERROR);
+        platform::messageBox(GetErrorText(result), brand_.applicationName, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     project_->Save();

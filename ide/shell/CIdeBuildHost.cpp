@@ -20,8 +20,8 @@ CProject& CIdeBuildHost::GetProject() { return *app_.GetCurrentProject(); }
 
 void CIdeBuildHost::ClearAndShowBuildPane()
 {
-    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_CLEAR, IDE_PANE_BUILD), 0);
-    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_BUILD), 0);
+    app_.ClearPane(IDE_PANE_BUILD);
+    app_.ShowPane(IDE_PANE_BUILD);
 }
 
 void CIdeBuildHost::PostGotoFirstError()
@@ -43,7 +43,7 @@ BuildAnswer CIdeBuildHost::ShowMessage(const std::string& text, BuildBox box, Bu
     }
     if (defaultNo)
         style |= platform::MB_DEFBUTTON2;
-    switch (platform::messageBox(text, app_.applicationName, style)) {
+    switch (platform::messageBox(text, app_.GetBranding().applicationName, style)) {
     case platform::IDYES: return BuildAnswer::Yes;
     case platform::IDNO: return BuildAnswer::No;
     case platform::IDCANCEL: return BuildAnswer::Cancel;
@@ -53,7 +53,7 @@ BuildAnswer CIdeBuildHost::ShowMessage(const std::string& text, BuildBox box, Bu
 
 int CIdeBuildHost::DownloadAfterBuild(const std::string& downloadFile)
 {
-    return app_.DownloadAfterBuild(downloadFile);
+    return app_.GetDownloads().DownloadAfterBuild(downloadFile);
 }
 
 void CIdeBuildHost::AddText(const std::string& text, bool parse)
@@ -62,10 +62,9 @@ void CIdeBuildHost::AddText(const std::string& text, bool parse)
     std::string toolkit = project ? project->GetToolkitName() : std::string();
     for (BuildOutputLine& row : MakeBuildOutputLines(text, parse, toolkit)) {
         if (row.location)
-            app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_LOCATED, IDE_PANE_BUILD),
-                             NewOutputLocatedText({row.location->file, row.text, row.location->line}));
+            app_.WriteLocated(IDE_PANE_BUILD, {row.location->file, row.text, row.location->line});
         else
-            app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_BUILD), NewOutputText(row.text));
+            app_.WriteText(IDE_PANE_BUILD, row.text);
     }
 }
 

@@ -11,7 +11,7 @@ namespace ide {
 
 void CIdeDebugHost::AppendDebugText(const std::string& text)
 {
-    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_DEBUG), NewOutputText(text));
+    app_.WriteText(IDE_PANE_DEBUG, text);
 }
 
 std::unique_ptr<IDebugPluginBridge> CIdeDebugHost::CreatePluginBridge(IdeSimInterface& simulator)
@@ -21,7 +21,7 @@ std::unique_ptr<IDebugPluginBridge> CIdeDebugHost::CreatePluginBridge(IdeSimInte
 
 void CIdeDebugHost::ShowDebugPane()
 {
-    app_.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_DEBUG), 0);
+    app_.ShowPane(IDE_PANE_DEBUG);
 }
 
 bool CIdeDebugHost::RunBuildCommand()

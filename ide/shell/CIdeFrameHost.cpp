@@ -39,10 +39,10 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
         else
             u.enable(false);
     });
-    commands_.on(cmd::DOWNLOAD, [this] { app_.OnDownload(); });
-    commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.OnUpdateDownload()); });
-    commands_.on(cmd::SET_MODE, [this] { app_.OnSetMode(); });
-    commands_.onUpdate(cmd::SET_MODE, [this](platform::CommandUpdate& u) { u.enable(app_.OnUpdateSetMode()); });
+    commands_.on(cmd::DOWNLOAD, [this] { app_.GetDownloads().OnDownload(); });
+    commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.GetDownloads().OnUpdateDownload()); });
+    commands_.on(cmd::SET_MODE, [this] { app_.GetDownloads().OnSetMode(); });
+    commands_.onUpdate(cmd::SET_MODE, [this](platform::CommandUpdate& u) { u.enable(app_.GetDownloads().OnUpdateSetMode()); });
     commands_.on(cmd::FILE_OPEN, [this] {
         if (CDocManagerEx* manager = app_.GetDocManager())
             manager->OnFileOpen();
@@ -57,7 +57,7 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
     app_.AddDebugCommands(commands_);
     app_.AddProjectCommands(commands_);
     app_.AddFindCommands(commands_);
-    app_.AddToolsCommands(commands_);
+    app_.GetToolsAndHelp().AddToolsCommands(commands_);
 }
 
 void CIdeFrameHost::StopFindInFiles()
@@ -88,7 +88,7 @@ bool CIdeFrameHost::OpenHtmlPage(const std::string& path)
 
 std::vector<std::string> CIdeFrameHost::GetHelpItemCommands()
 {
-    return app_.helpMenuCommands;
+    return app_.GetToolsAndHelp().GetHelpMenuCommands();
 }
 
 std::string CIdeFrameHost::GetRootDir()

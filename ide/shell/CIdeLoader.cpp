@@ -4,9 +4,9 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
-#include "ide/shell/CIdeApp.h"
 #include "ide/build/CommandTemplate.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/IDownloadHost.h"
+#include "ide/shell/IOutputEntry.h"
 #include "ide/build/ProcessRunner.h"
 #include "platform/StringHelpers.h"
 #include "platform/comms/SerialNumberText.h"
@@ -16,15 +16,6 @@ namespace ide {
 namespace {
 
 constexpr int kExternalLoaderTimeLimitMs = 300000;
-
-void sendToLoaderPane(const std::string& text)
-{
-    intptr_t payload = NewOutputText(text);
-    if (CIdeApp* app = CIdeApp::Current())
-        app->OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), payload);
-    else
-        FreeOutputPayload(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), payload);
-}
 
 void tell(DownloadProgressCallbackFn callback, const std::string& text)
 {
@@ -37,7 +28,7 @@ void tell(DownloadProgressCallbackFn callback, const std::string& text)
 
 } // namespace
 
-CIdeLoader::CIdeLoader(const LoaderOptions& record)
+CIdeLoader::CIdeLoader(const LoaderOptions& record, IDownloadHost* host) : host_(host)
 {
     Setup(record);
 }
@@ -57,9 +48,9 @@ CIdeLoader::~CIdeLoader()
     setUp_ = false;
 }
 
-int CIdeLoader::Create(const LoaderOptions& record, CIdeLoader*& out)
+int CIdeLoader::Create(const LoaderOptions& record, CIdeLoader*& out, IDownloadHost* host)
 {
-    out = new CIdeLoader(record);
+    out = new CIdeLoader(record, host);
     if (out->IsSetUp())
         return 0;
     delete out;
@@ -116,7 +107,8 @@ int CIdeLoader::Init()
         const char* text = nullptr;
         copyright_(&text);
         if (text)
-            sendToLoaderPane(text);
+            if (host_)
+                host_->Output().WriteText(IDE_PANE_LOADER, text);
     }
     return result;
 }
@@ -167,8 +159,7 @@ int CIdeLoader::RunExternal(DownloadProgressCallbackFn callback)
     tell(callback, command);
 
     ProcessRunner ownRunner;
-    CIdeApp* app = CIdeApp::Current();
-    ProcessRunner& runner = app ? app->GetProcessRunner() : ownRunner;
+    ProcessRunner& runner = host_ ? host_->GetProcessRunner() : ownRunner;
     std::string output;
     int exitCode = 0;
     const bool ran = runner.RunProcess(command, {}, output, exitCode, kExternalLoaderTimeLimitMs);

@@ -12,9 +12,13 @@
 
 namespace ide {
 
+class IDownloadHost;
+
 class CIdeLoader {
 public:
-    explicit CIdeLoader(const LoaderOptions& record);
+    // The host gets the library's banner and runs a loader program; without one the banner
+    // goes nowhere and the program runs on a runner of its own.
+    explicit CIdeLoader(const LoaderOptions& record, IDownloadHost* host = nullptr);
     // Releases an internal loader and frees its library.
     ~CIdeLoader();
     CIdeLoader(const CIdeLoader&) = delete;
@@ -22,7 +26,7 @@ public:
 
     // The loader object of a record: 0 with *out owned by the caller, or 2111 (out null) when
     // its type is neither "internal" nor "external".
-    static int Create(const LoaderOptions& record, CIdeLoader*& out);
+    static int Create(const LoaderOptions& record, CIdeLoader*& out, IDownloadHost* host = nullptr);
 
     // Takes the record over; a library that cannot be loaded leaves every entry point absent.
     void Setup(const LoaderOptions& record);
@@ -43,6 +47,7 @@ private:
     LoaderParams MakeParams() const;
     int RunExternal(DownloadProgressCallbackFn callback);
 
+    IDownloadHost* host_ = nullptr;
     bool setUp_ = false;
     std::optional<platform::DynamicLibrary> library_;
     std::string name_;

@@ -39,7 +39,8 @@ void CIdeOptionsHost::ApplyEditorOptionsToDocuments()
 
 void CIdeOptionsHost::RestoreBoardMode()
 {
-    app_.SetBoardMode(app_.runMode);
+    CDownloads& downloads = app_.GetDownloads();
+    downloads.SetBoardMode(downloads.GetRunMode() ? 1 : 0);
 }
 
 void CIdeOptionsHost::RecreateDefaultProject()

@@ -16,8 +16,7 @@ IDebugSerialSession* CIdeTerminalHost::GetDebugSerialSession()
 
 void CIdeTerminalHost::ReleaseSharedBoardPort()
 {
-    if (!app_.IsLoaderPortSeparate() && app_.boardPort && app_.boardPort->IsInitialized())
-        app_.boardPort->Deinstall();
+    app_.GetDownloads().ReleaseSharedBoardPort();
 }
 
 void CIdeTerminalHost::AddBuildLine(const std::string& line)
@@ -27,22 +26,22 @@ void CIdeTerminalHost::AddBuildLine(const std::string& line)
 
 bool CIdeTerminalHost::GetRunMode()
 {
-    return app_.runMode != 0;
+    return app_.GetDownloads().GetRunMode();
 }
 
 void CIdeTerminalHost::SetRunModeButton(bool run)
 {
-    app_.SetRunModeButton(run ? 1 : 0);
+    app_.GetDownloads().SetRunModeButton(run);
 }
 
 int CIdeTerminalHost::SetBoardMode(int mode)
 {
-    return app_.SetBoardMode(mode);
+    return app_.GetDownloads().SetBoardMode(mode);
 }
 
 void CIdeTerminalHost::SetTerminalShown(bool shown)
 {
-    app_.terminalShown = shown ? 1 : 0;
+    app_.SetTerminalShown(shown);
 }
 
 void CIdeTerminalHost::SetTerminal(ITerminalPort* terminal)

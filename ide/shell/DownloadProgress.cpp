@@ -1,8 +1,9 @@
 #include "ide/shell/DownloadProgress.h"
 
-#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CDownloads.h"
 #include "ide/shell/CProgressDlg.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/IDownloadHost.h"
+#include "ide/shell/IOutputEntry.h"
 #include "platform/Messages.h"
 
 namespace ide {
@@ -66,12 +67,12 @@ int DownloadProgressCallback(int position, DownloadProgressRecord* record)
         progress.Step();
     else if (position > 0)
         progress.SetPosition(position);
-    CIdeApp* app = CIdeApp::Current();
-    if (record && app) {
+    CDownloads* downloads = progress.Receiver();
+    if (record && downloads) {
         if (record->text)
-            app->OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(record->text));
+            downloads->Host().Output().WriteText(IDE_PANE_LOADER, record->text);
         if (record->mode != 0)
-            app->SetRunModeButton(record->mode > 0 ? 1 : 0);
+            downloads->SetRunModeButton(record->mode > 0);
     }
     // The windows live on only through this call while a library downloads.
     platform::MessageQueue::current().processPending();

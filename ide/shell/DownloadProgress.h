@@ -7,6 +7,7 @@
 
 namespace ide {
 
+class CDownloads;
 class CProgressDlg;
 
 // The progress shown while a download runs: the progress dialog while one is shown (it
@@ -18,6 +19,9 @@ public:
     // The dialog that shows the download from now on (null: none).
     void Attach(CProgressDlg* dialog) { dialog_ = dialog; }
     CProgressDlg* Dialog() const { return dialog_; }
+    // Where the loaders' texts and board-mode news go (null: nowhere).
+    void SetReceiver(CDownloads* receiver) { receiver_ = receiver; }
+    CDownloads* Receiver() const { return receiver_; }
 
     void Start();
     void Step();
@@ -33,6 +37,7 @@ private:
     int position_ = 0;
     bool cancel_ = false;
     CProgressDlg* dialog_ = nullptr;
+    CDownloads* receiver_ = nullptr;
 };
 
 int DownloadProgressCallback(int position, DownloadProgressRecord* record);

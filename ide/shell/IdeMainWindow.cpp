@@ -42,7 +42,7 @@ IdeMainWindow::~IdeMainWindow()
         docs->SetDialogParent(nullptr);
         docs->SetLastFolderAccess({});
     }
-    app_.projectSettingsSheet = {};
+    app_.SetProjectSettingsSheet({});
     app_.SetMainWindow({});
     app_.SetMainFrame(nullptr);
     app_.GetBuildHost().SetBuildPane(nullptr, {});
@@ -58,7 +58,7 @@ IdeMainWindow::~IdeMainWindow()
 
 bool IdeMainWindow::Create()
 {
-    QApplication::setApplicationName(QString::fromStdString(app_.applicationName));
+    QApplication::setApplicationName(QString::fromStdString(app_.GetBranding().applicationName));
     // Without a desktop theme (a bare session, offscreen) the freedesktop icons of Adwaita
     // keep the toolbars in one style; Qt's own icons stand in for any it lacks.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
@@ -83,7 +83,7 @@ bool IdeMainWindow::Create()
     frame_ = std::make_unique<CMainFrame>(host_);
     if (frame_->OnCreate() != 0)
         return false;
-    if (const QString branded = QString::fromStdString(app_.icon); !branded.isEmpty() && QFileInfo::exists(branded))
+    if (const QString branded = QString::fromStdString(app_.GetBranding().icon); !branded.isEmpty() && QFileInfo::exists(branded))
         frame_->setWindowIcon(QIcon(branded));
     app_.SetMainWindow(frame_->Handle());
     CBuildOutput* build = frame_->GetBuildOutput();
@@ -94,9 +94,10 @@ bool IdeMainWindow::Create()
     ConnectVariableWindows(app_, *frame_);
     // The Set Mode button shows the mode the board was last switched to.
     QObject::connect(&frame_->Router(), &platform::CommandRouter::updated, frame_.get(), [this, shown = -1]() mutable {
-        if (shown == app_.runMode)
+        const int run = app_.GetDownloads().GetRunMode() ? 1 : 0;
+        if (shown == run)
             return;
-        shown = app_.runMode;
+        shown = run;
         frame_->SetButtonImage(cmd::SET_MODE, shown ? "system-run" : "media-playlist-repeat");
     });
     if (CDocManagerEx* docs = app_.GetDocManager()) {
@@ -116,15 +117,15 @@ bool IdeMainWindow::Create()
         });
     }
     app_.SetMainFrame(frame_.get());
-    app_.projectSettingsSheet = [this] {
+    app_.SetProjectSettingsSheet([this] {
         CProject* project = app_.GetCurrentProject();
         COptions* options = app_.GetOptions();
         const SimDeviceCatalogue simDevices;
         return project && options && CProjectPages::Edit(*project, *options, simDevices, frame_.get());
-    };
-    app_.RebuildToolsMenu();
-    app_.LoadHelpMenuItems();
-    app_.UpdateAboutMenuText();
+    });
+    app_.GetToolsAndHelp().RebuildToolsMenu();
+    app_.GetToolsAndHelp().LoadHelpMenuItems();
+    app_.GetToolsAndHelp().UpdateAboutMenuText();
     if (auto* tree = qobject_cast<CTreeViewFile*>(frame_->WorkspaceTree())) {
         tree->openDocument = [this](const std::string& path) {
             if (CDocManagerEx* docs = app_.GetDocManager())

@@ -38,6 +38,37 @@ void FreeOutputPayload(intptr_t wParam, intptr_t lParam)
     }
 }
 
+OutputMessage OutputClear(int pane)
+{
+    return {MakeOutputWParam(IDE_OUTPUT_CLEAR, pane), 0};
+}
+
+OutputMessage OutputShow(int pane)
+{
+    return {MakeOutputWParam(IDE_OUTPUT_SHOW, pane), 0};
+}
+
+OutputMessage OutputText(int pane, std::string text)
+{
+    return {MakeOutputWParam(IDE_OUTPUT_TEXT, pane), NewOutputText(std::move(text))};
+}
+
+OutputMessage OutputLocated(int pane, OutputLocatedText record)
+{
+    return {MakeOutputWParam(IDE_OUTPUT_LOCATED, pane), NewOutputLocatedText(std::move(record))};
+}
+
+bool TryPostOutput(std::thread::id thread, const OutputMessage& message)
+{
+    return platform::postThreadMessage(thread, WM_IDE_OUTPUT, message.wParam, message.lParam);
+}
+
+void PostOutput(std::thread::id thread, const OutputMessage& message)
+{
+    if (!TryPostOutput(thread, message))
+        FreeOutput(message);
+}
+
 void DeliverQueuedOutput()
 {
     platform::Message message;

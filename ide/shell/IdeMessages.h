@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace platform {
 struct Message;
@@ -68,6 +69,26 @@ std::unique_ptr<OutputLocatedText> TakeOutputLocatedText(intptr_t lParam);
 // Frees the payload of a WM_IDE_OUTPUT that nobody will handle; operations without a
 // payload leave lParam alone.
 void FreeOutputPayload(intptr_t wParam, intptr_t lParam);
+
+// One WM_IDE_OUTPUT message as a writer hands it on: the operation and pane, and the payload
+// it owns until it is delivered, posted or freed.
+struct OutputMessage {
+    intptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+OutputMessage OutputClear(int pane);
+OutputMessage OutputShow(int pane);
+OutputMessage OutputText(int pane, std::string text);
+OutputMessage OutputLocated(int pane, OutputLocatedText record);
+inline void FreeOutput(const OutputMessage& message)
+{
+    FreeOutputPayload(message.wParam, message.lParam);
+}
+// Posts the message to the thread's queue; false when the queue takes no more, the payload
+// then still the caller's (to post again or free).
+bool TryPostOutput(std::thread::id thread, const OutputMessage& message);
+// Posts the message, its payload freed when the queue does not take it.
+void PostOutput(std::thread::id thread, const OutputMessage& message);
 // Handles, in their order, the WM_IDE_OUTPUT messages queued on the calling thread: what
 // follows then comes after them in the output window.
 void DeliverQueuedOutput();

@@ -112,7 +112,7 @@ TEST_F(TerminalTest, WhatTheBoardSendsIsShownByTheFilterRules)
 {
     connect();
     EXPECT_EQ(connectionPane(), "Connected");
-    EXPECT_EQ(app_->runMode, 1);
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
 
     using namespace std::string_literals;
     board_->Send("AB\bC\r\n"s + "n\0ul\a"s + "\x1b[2J" + "\x1b[J" + "end");

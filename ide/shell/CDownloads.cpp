@@ -1,13 +1,16 @@
-// The application's side of the loaders: making loader objects, the Download and Set Mode
-// commands, the download itself and the board's PROGRAM/RUN switch over the board port.
-#include "ide/shell/CIdeApp.h"
+#include "ide/shell/CDownloads.h"
 
+#include "ide/build/CFolderStack.h"
+#include "ide/settings/COptions.h"
+#include "ide/settings/CProject.h"
+#include "ide/settings/ProjectHost.h"
 #include "ide/shell/CIdeLoader.h"
 #include "ide/shell/CProgressDlg.h"
 #include "ide/shell/DownloadProgress.h"
 #include "ide/shell/ITerminalPort.h"
 #include "ide/shell/TerminalPortRelease.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/IDownloadHost.h"
+#include "ide/shell/IOutputEntry.h"
 #include "ide/shell/LoaderErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
@@ -79,91 +82,105 @@ private:
     std::unique_ptr<CProgressDlg> dialog_;
 };
 
-// The loader opens the port itself, so the board port gives it up for the download and is
-// opened again afterwards when it had been open.
-int downloadReleasingBoardPort(CIdeApp& app, const std::string& path)
-{
-    const bool boardPortWasOpen = app.boardPort && app.boardPort->IsInitialized();
-    if (app.boardPort)
-        app.boardPort->Deinstall();
-    int result = 0;
-    {
-        CProject* project = GetCurrentProject();
-        CScopedFolder folder(app.GetFolderStack(), project ? project->GetProjectDir() : std::string());
-        ScopedProgressDialog dialog;
-        CDownloadProgress::Current().Start();
-        result = app.DownloadFile(path);
-    }
-    if (boardPortWasOpen)
-        app.OpenBoardPort();
-    return result;
-}
-
 constexpr auto kModeSwitchPause = std::chrono::milliseconds(100);
 
 // The download file could not be had (the user declined to build it): nothing reached the
 // board, so no step that follows a download runs.
 constexpr int kNothingDownloaded = 2105;
 
-// A switch that could not even be tried is a failed switch, said as such.
-int modeSwitchNotMade(CIdeApp& app, int mode, const std::string& why)
+} // namespace
+
+CDownloads::CDownloads(IDownloadHost& host) : host_(host)
+{
+    CDownloadProgress::Current().SetReceiver(this);
+}
+
+CDownloads::~CDownloads()
+{
+    if (CDownloadProgress::Current().Receiver() == this)
+        CDownloadProgress::Current().SetReceiver(nullptr);
+    if (boardPort_)
+        boardPort_->Deinstall();
+}
+
+int CDownloads::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
+{
+    return CIdeLoader::Create(record, out, &host_);
+}
+
+void CDownloads::ToLoaderPane(const std::string& text)
+{
+    host_.Output().WriteText(IDE_PANE_LOADER, text);
+}
+
+int CDownloads::ModeSwitchNotMade(int mode, const std::string& why)
 {
     const int code = mode ? 2121 : 2120;
-    app.OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
-                    NewOutputText(GetLoaderErrorText(code, {}, nullptr) + " " + why));
+    ToLoaderPane(GetLoaderErrorText(code, {}, nullptr) + " " + why);
     return code;
 }
 
-} // namespace
-
-int CIdeApp::MakeLoader(const LoaderOptions& record, CIdeLoader*& out)
+int CDownloads::DownloadReleasingBoardPort(const std::string& path)
 {
-    return CIdeLoader::Create(record, out);
+    const bool boardPortWasOpen = boardPort_ && boardPort_->IsInitialized();
+    if (boardPort_)
+        boardPort_->Deinstall();
+    int result = 0;
+    {
+        CProject* project = GetCurrentProject();
+        CScopedFolder folder(host_.GetFolderStack(), project ? project->GetProjectDir() : std::string());
+        ScopedProgressDialog dialog;
+        CDownloadProgress::Current().Start();
+        result = DownloadFile(path);
+    }
+    if (boardPortWasOpen)
+        OpenBoardPort();
+    return result;
 }
 
-void CIdeApp::SetRunModeButton(unsigned char flag)
+bool CDownloads::IsLoaderPortSeparate()
 {
-    runMode = flag;
+    const COptions* options = host_.GetOptions();
+    return options && options->loaderComm.port != options->terminal.comm.port;
 }
 
-bool CIdeApp::IsLoaderPortSeparate() const
+void CDownloads::ReleaseSharedBoardPort()
 {
-    return options_ && options_->loaderComm.port != options_->terminal.comm.port;
+    if (!IsLoaderPortSeparate() && boardPort_ && boardPort_->IsInitialized())
+        boardPort_->Deinstall();
 }
 
-int CIdeApp::OpenBoardPort()
+int CDownloads::OpenBoardPort()
 {
-    if (!boardPort)
-        boardPort = std::make_unique<CComms>();
-    if (boardPort->IsInitialized())
+    if (!boardPort_)
+        boardPort_ = std::make_unique<CComms>();
+    if (boardPort_->IsInitialized())
         return 0;
-    boardPort->RtsControlEnable(1);
-    boardPort->DtrControlEnable(1);
-    const comm_settings link = options_ ? options_->loaderComm : comm_settings{};
-    return boardPort->SetCommPort(&link);
+    boardPort_->RtsControlEnable(1);
+    boardPort_->DtrControlEnable(1);
+    const COptions* options = host_.GetOptions();
+    const comm_settings link = options ? options->loaderComm : comm_settings{};
+    return boardPort_->SetCommPort(&link);
 }
 
-int CIdeApp::DownloadFile(const std::string& path)
+int CDownloads::DownloadFile(const std::string& path)
 {
-    auto toLoaderPane = [this](const std::string& text) {
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(text));
-    };
     if (!fileHasContent(path)) {
         const std::string question =
             "Error opening '" + path + "' for download, file may not exist!\nDo you want to build the project?";
         if (platform::messageBox(question, {}, platform::MB_YESNO | platform::MB_ICONERROR) != platform::IDYES) {
-            toLoaderPane(GetLoaderErrorText(kNothingDownloaded, path, nullptr));
+            ToLoaderPane(GetLoaderErrorText(kNothingDownloaded, path, nullptr));
             return kNothingDownloaded;
         }
-        GetBuildHost().ClearAndShowBuildPane();
+        host_.ClearAndShowBuildPane();
         std::string built;
-        if (int rc = GetBuildEngine().BuildAll(built))
+        if (int rc = host_.GetBuildEngine().BuildAll(built))
             return rc;
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+        host_.Output().ShowPane(IDE_PANE_LOADER);
     }
     LoaderPtr loader;
     if (int rc = newLoader(loader)) {
-        toLoaderPane(GetLoaderErrorText(rc, path, nullptr));
+        ToLoaderPane(GetLoaderErrorText(rc, path, nullptr));
         return rc;
     }
     int result = loader->Init();
@@ -171,39 +188,40 @@ int CIdeApp::DownloadFile(const std::string& path)
         result = loader->Download(path, DownloadProgressCallback);
     if (result != 0) {
         const std::string text = GetLoaderErrorText(result, path, loader.get());
-        toLoaderPane(text);
+        ToLoaderPane(text);
         platform::messageBox(text, {}, platform::MB_OK | platform::MB_ICONERROR);
     }
     return result;
 }
 
-int CIdeApp::SetBoardMode(int mode)
+int CDownloads::SetBoardMode(int mode)
 {
     LoaderPtr loader;
     if (int rc = newLoader(loader)) {
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(GetLoaderErrorText(rc, {}, nullptr)));
+        ToLoaderPane(GetLoaderErrorText(rc, {}, nullptr));
         return rc;
     }
+    ITerminalPort* terminal = host_.GetTerminal();
     // A loader on the terminal's device switches over the terminal's port (opened for the
     // loader when it was closed); one of its own over the board port. A switch that cannot
     // be made is reported as such, never taken for done.
-    if (terminal_ && !terminal_->IsConnected())
-        terminal_->OpenPortForLoader();
+    if (terminal && !terminal->IsConnected())
+        terminal->OpenPortForLoader();
     CComms* port = nullptr;
     if (IsLoaderPortSeparate()) {
-        if (!boardPort || !boardPort->IsInitialized())
+        if (!boardPort_ || !boardPort_->IsInitialized())
             OpenBoardPort();
-        if (!boardPort->IsInitialized())
-            return modeSwitchNotMade(*this, mode, boardPort->GetOpenError() + ".");
-        port = boardPort.get();
+        if (!boardPort_->IsInitialized())
+            return ModeSwitchNotMade(mode, boardPort_->GetOpenError() + ".");
+        port = boardPort_.get();
     } else {
-        port = terminal_ ? terminal_->GetComms() : nullptr;
+        port = terminal ? terminal->GetComms() : nullptr;
         if (!port || !port->IsInitialized())
-            return modeSwitchNotMade(*this, mode, "The terminal's port cannot be opened.");
+            return ModeSwitchNotMade(mode, "The terminal's port cannot be opened.");
     }
     const int duplicate = port->GetHandle() < 0 ? -1 : ::fcntl(port->GetHandle(), F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
-        return modeSwitchNotMade(*this, mode, "The board's port cannot be used.");
+        return ModeSwitchNotMade(mode, "The board's port cannot be used.");
     // The terminal's own reader would take the board's answers from the loader.
     port->PauseReading();
     const int result = loader->SetMode(mode, duplicate);
@@ -211,73 +229,74 @@ int CIdeApp::SetBoardMode(int mode)
     ::close(duplicate);
     if (result != 0) {
         const std::string text = GetLoaderErrorText(result, {}, loader.get());
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER), NewOutputText(text));
+        ToLoaderPane(text);
         platform::messageBox(text, {}, platform::MB_OK | platform::MB_ICONERROR);
     }
     return result;
 }
 
-void CIdeApp::OnDownload()
+void CDownloads::OnDownload()
 {
-    const std::string path = GetBuildEngine().GetDownloadFilePath();
+    CBuildEngine& engine = host_.GetBuildEngine();
+    const std::string path = engine.GetDownloadFilePath();
     if (path.empty())
         return;
-    OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
-    TerminalPortRelease terminal(IsLoaderPortSeparate() ? nullptr : terminal_, terminalShown != 0);
-    const int result = downloadReleasingBoardPort(*this, path);
+    host_.Output().ShowPane(IDE_PANE_LOADER);
+    TerminalPortRelease terminal(IsLoaderPortSeparate() ? nullptr : host_.GetTerminal(), host_.IsTerminalShown());
+    const int result = DownloadReleasingBoardPort(path);
     if (result != 0)
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_TEXT, IDE_PANE_LOADER),
-                    NewOutputText("Error downloading " + path + " to target board, ec=" + std::to_string(result)));
+        ToLoaderPane("Error downloading " + path + " to target board, ec=" + std::to_string(result));
     terminal.Reopen();
     if (result == kNothingDownloaded)
         return;
-    if (GetBuildEngine().IsRunModeEnabled()) {
+    if (engine.IsRunModeEnabled()) {
         std::this_thread::sleep_for(kModeSwitchPause);
         if (SetBoardMode(1) == 0)
-            SetRunModeButton(1);
-    } else if (!runMode) {
+            SetRunModeButton(true);
+    } else if (!runMode_) {
         SetBoardMode(0);
     }
 }
 
-CommandUpdate CIdeApp::OnUpdateDownload()
+CommandUpdate CDownloads::OnUpdateDownload()
 {
-    CBuildEngine& engine = GetBuildEngine();
+    CBuildEngine& engine = host_.GetBuildEngine();
     const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
     if (target.empty() || engine.IsToolRunning())
         return {"Download...", false};
     return {"Download " + target, true};
 }
 
-bool CIdeApp::OnUpdateSetMode()
+bool CDownloads::OnUpdateSetMode()
 {
     CProject* project = GetCurrentProject();
+    COptions* options = host_.GetOptions();
     LoaderOptions record;
-    return project && options_ && project->IsNamed() && !project->GetLoaderName().empty() &&
-           options_->FindLoader(project->GetLoaderName(), record) == 0 && platform::equalsNoCase(record.loaderType, "internal") &&
-           !GetBuildEngine().GetTargetFileName().empty();
+    return project && options && project->IsNamed() && !project->GetLoaderName().empty() &&
+           options->FindLoader(project->GetLoaderName(), record) == 0 && platform::equalsNoCase(record.loaderType, "internal") &&
+           !host_.GetBuildEngine().GetTargetFileName().empty();
 }
 
-void CIdeApp::OnSetMode()
+void CDownloads::OnSetMode()
 {
-    const unsigned char wanted = runMode ? 0 : 1;
-    if (SetBoardMode(wanted) == 0)
+    const bool wanted = !runMode_;
+    if (SetBoardMode(wanted ? 1 : 0) == 0)
         SetRunModeButton(wanted);
 }
 
-int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
+int CDownloads::DownloadAfterBuild(const std::string& downloadFile)
 {
-    CBuildEngine& engine = GetBuildEngine();
+    CBuildEngine& engine = host_.GetBuildEngine();
     const bool download = engine.IsDownloadEnabled();
     const bool touchesBoard = download || engine.IsRunModeEnabled();
-    TerminalPortRelease terminal(touchesBoard ? terminal_ : nullptr, terminalShown != 0);
+    TerminalPortRelease terminal(touchesBoard ? host_.GetTerminal() : nullptr, host_.IsTerminalShown());
     if (download) {
-        OnIdeOutput(MakeOutputWParam(IDE_OUTPUT_SHOW, IDE_PANE_LOADER), 0);
+        host_.Output().ShowPane(IDE_PANE_LOADER);
         if (downloadFile.empty()) {
             platform::messageBox("Output file has NOT been specified for download", {}, platform::MB_OK);
             return 0;
         }
-        if (int rc = downloadReleasingBoardPort(*this, downloadFile))
+        if (int rc = DownloadReleasingBoardPort(downloadFile))
             return rc;
         CDownloadProgress::Current().SetPosition(100);
     }
@@ -287,10 +306,10 @@ int CIdeApp::DownloadAfterBuild(const std::string& downloadFile)
         std::this_thread::sleep_for(kModeSwitchPause);
         const int rc = SetBoardMode(1);
         if (rc == 0)
-            SetRunModeButton(1);
+            SetRunModeButton(true);
         return rc;
     }
-    if (!runMode && download)
+    if (!runMode_ && download)
         SetBoardMode(0);
     return 0;
 }
