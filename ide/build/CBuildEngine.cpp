@@ -592,15 +592,16 @@ void CBuildEngine::OnCompile()
 
 CommandUpdate CBuildEngine::OnUpdateBuild()
 {
+    // Menu texts: the letter is the item's own, a file's name is shown as it stands.
     if (IsToolRunning())
-        return {"Build...", false};
+        return {"&Build...", false};
     std::string target = GetTargetFileName();
     if (!target.empty())
-        return {"Build " + target, true};
+        return {"&Build " + platform::literalLabel(target), true};
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
     if (host_.GetProject().IsNamed() || (active && isOneOf(GetFileExtension(*active), {"c", "asm", "bas"})))
-        return {"Build", true};
-    return {"Build...", false};
+        return {"&Build", true};
+    return {"&Build...", false};
 }
 
 CommandUpdate CBuildEngine::OnUpdateCompile()
@@ -609,10 +610,10 @@ CommandUpdate CBuildEngine::OnUpdateCompile()
     std::string command;
     if (IsToolRunning() || !active || !nameHasDot(*active) ||
         !host_.GetProject().GetCommandForExtension(GetFileExtension(*active), command))
-        return {"Compile...", false};
+        return {"&Compile...", false};
     std::string extension = GetFileExtension(*active);
     std::string name = GetFileBaseName(*active) + "." + extension;
-    return {(isOneOf(extension, {"c", "bas"}) ? "Compile " : "Assemble ") + name, true};
+    return {(isOneOf(extension, {"c", "bas"}) ? "&Compile " : "&Assemble ") + platform::literalLabel(name), true};
 }
 
 bool CBuildEngine::SaveModifiedDocuments(bool activeOnly)

@@ -1,5 +1,7 @@
 #include "ide/debugger/ui/CHexEditCtrl.h"
 
+#include "platform/ui/MenuTexts.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -420,12 +422,14 @@ QMenu* CHexEditCtrl::MakeContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selection = model_->IsSelected();
-    menu->addAction(QStringLiteral("&Undo"), this, &CHexEditCtrl::OnEditUndo)->setEnabled(false);
+    // The keys the control itself takes (keyPressEvent), shown beside their items.
+    const auto text = [](const char* label, int key) { return platform::withKey(QString::fromLatin1(label), QKeySequence(key)); };
+    menu->addAction(text("&Undo", Qt::CTRL | Qt::Key_Z), this, &CHexEditCtrl::OnEditUndo)->setEnabled(false);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Cu&t"), this, &CHexEditCtrl::OnEditCut)->setEnabled(selection);
-    menu->addAction(QStringLiteral("&Copy"), this, &CHexEditCtrl::OnEditCopy)->setEnabled(selection);
-    menu->addAction(QStringLiteral("&Paste"), this, &CHexEditCtrl::OnEditPaste)->setEnabled(CanPaste());
-    menu->addAction(QStringLiteral("&Delete"), this, &CHexEditCtrl::OnEditDelete)->setEnabled(selection);
+    menu->addAction(text("Cu&t", Qt::CTRL | Qt::Key_X), this, &CHexEditCtrl::OnEditCut)->setEnabled(selection);
+    menu->addAction(text("&Copy", Qt::CTRL | Qt::Key_C), this, &CHexEditCtrl::OnEditCopy)->setEnabled(selection);
+    menu->addAction(text("&Paste", Qt::CTRL | Qt::Key_V), this, &CHexEditCtrl::OnEditPaste)->setEnabled(CanPaste());
+    menu->addAction(text("&Delete", Qt::Key_Delete), this, &CHexEditCtrl::OnEditDelete)->setEnabled(selection);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Select &All"), this, &CHexEditCtrl::OnEditSelectAll);
     return menu;
