@@ -23,9 +23,9 @@
 #include "platform/MessageBox.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
-#include "platform/ui/FileDialog.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QFileDialog>
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 #include "ide/shell/ToolsMenu.h"
 
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/MenuTexts.h"
-#include "platform/StringHelpers.h"
 
 #include <QAction>
 #include <QMenu>

@@ -141,7 +141,7 @@ TEST(StringHelpers, LabelsShowNamesAsTheyAreWithAFreeLetter)
         {"a&b.c", "", "&a&&b.c", "A"},
         {"a&b.c", "A", "a&&&b.c", "AB"},
         {"main", "M", "m&ain", "MA"},
-        {"Ã¼" "ber", "", "Ã¼" "&ber", "B"}, // only ASCII letters and digits are letters
+        {"\xc3\xbc" "ber", "", "\xc3\xbc" "&ber", "B"}, // only ASCII letters and digits are letters
         {"&&", "", "&&&&", ""},
         {"ab", "AB", "ab", "AB"},
         {"", "", "", ""},
