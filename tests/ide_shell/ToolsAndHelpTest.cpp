@@ -223,6 +223,8 @@ TEST_F(ToolsAndHelpTest, TheKitsHelpItemsAndPagesExist)
 TEST_F(ToolsAndHelpTest, HelpTopicsOpensTheHelpPageInTheHtmlView)
 {
     start();
+    // The menu shows the item's key, F1 whatever keys the desktop's theme binds to help.
+    EXPECT_EQ(frame().Router().action(cmd::HELP_TOPICS)->shortcut(), QKeySequence(Qt::Key_F1));
     run(cmd::HELP_TOPICS);
     QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
     ASSERT_NE(sub, nullptr);
