@@ -423,16 +423,25 @@ QMenu* CHexEditCtrl::MakeContextMenu()
     auto* menu = new QMenu(this);
     const bool selection = model_->IsSelected();
     // The keys the control itself takes (keyPressEvent), shown beside their items.
-    const auto text = [](const char* label, int key) { return platform::withKey(QString::fromLatin1(label), QKeySequence(key)); };
-    menu->addAction(text("&Undo", Qt::CTRL | Qt::Key_Z), this, &CHexEditCtrl::OnEditUndo)->setEnabled(false);
+    const auto add = [&](MenuItem item, const char* label, const QKeySequence& key, void (CHexEditCtrl::*command)(), bool enabled) {
+        QAction* action = menu->addAction(platform::withKey(QString::fromLatin1(label), key), this, command);
+        action->setData(static_cast<int>(item));
+        action->setEnabled(enabled);
+    };
+    add(MenuItem::kUndo, "&Undo", Qt::CTRL | Qt::Key_Z, &CHexEditCtrl::OnEditUndo, false);
     menu->addSeparator();
-    menu->addAction(text("Cu&t", Qt::CTRL | Qt::Key_X), this, &CHexEditCtrl::OnEditCut)->setEnabled(selection);
-    menu->addAction(text("&Copy", Qt::CTRL | Qt::Key_C), this, &CHexEditCtrl::OnEditCopy)->setEnabled(selection);
-    menu->addAction(text("&Paste", Qt::CTRL | Qt::Key_V), this, &CHexEditCtrl::OnEditPaste)->setEnabled(CanPaste());
-    menu->addAction(text("&Delete", Qt::Key_Delete), this, &CHexEditCtrl::OnEditDelete)->setEnabled(selection);
+    add(MenuItem::kCut, "Cu&t", Qt::CTRL | Qt::Key_X, &CHexEditCtrl::OnEditCut, selection);
+    add(MenuItem::kCopy, "&Copy", Qt::CTRL | Qt::Key_C, &CHexEditCtrl::OnEditCopy, selection);
+    add(MenuItem::kPaste, "&Paste", Qt::CTRL | Qt::Key_V, &CHexEditCtrl::OnEditPaste, CanPaste());
+    add(MenuItem::kDelete, "&Delete", Qt::Key_Delete, &CHexEditCtrl::OnEditDelete, selection);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Select &All"), this, &CHexEditCtrl::OnEditSelectAll);
+    add(MenuItem::kSelectAll, "Select &All", {}, &CHexEditCtrl::OnEditSelectAll, true);
     return menu;
+}
+
+CHexEditCtrl::MenuItem CHexEditCtrl::ItemOf(const QAction* action)
+{
+    return static_cast<MenuItem>(action->data().toInt());
 }
 
 void CHexEditCtrl::contextMenuEvent(QContextMenuEvent* e)
