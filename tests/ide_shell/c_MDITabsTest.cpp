@@ -142,7 +142,7 @@ TEST_F(DocumentWindowsTest, TheWindowMenuListsTheWindowsAndAllOfThemBeyondNine)
     std::vector<CChildFrame*> windows;
     for (int i = 0; i < 12; ++i)
         windows.push_back(open(i == 1 ? "R&D.c" : ("w" + std::to_string(i) + ".c").c_str()));
-    EXPECT_EQ(listed(), (QStringList{"&1 w0.c", "&2 R&&D.c", "&3 w2.c", "&4 w3.c", "&5 w4.c", "&6 w5.c", "&7 w6.c", "&8 w7.c",
+    ASSERT_EQ(listed(), (QStringList{"&1 w0.c", "&2 R&&D.c", "&3 w2.c", "&4 w3.c", "&5 w4.c", "&6 w5.c", "&7 w6.c", "&8 w7.c",
                                      "&9 w8.c", "&Windows..."}));
 
     // A listed window is chosen by its item.
@@ -152,7 +152,7 @@ TEST_F(DocumentWindowsTest, TheWindowMenuListsTheWindowsAndAllOfThemBeyondNine)
             a->trigger();
     emit menu->aboutToHide();
     EXPECT_EQ(frame.MdiArea()->activeSubWindow(), windows[2]);
-    EXPECT_EQ(listed().at(2), QStringLiteral("&3 w2.c [x]"));
+    EXPECT_EQ(listed().value(2), QStringLiteral("&3 w2.c [x]"));
 
     // One beyond the ninth, from the list of all of them.
     QStringList all;
