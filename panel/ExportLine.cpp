@@ -351,7 +351,7 @@ std::vector<std::vector<ExportLine>> ParseScriptLines(const std::vector<std::str
                 variable.readOnlyReason = ownReason;
                 if (ownReason.empty() && !it->second.readOnlyReason.empty())
                     variable.readOnlyReason =
-                        "The value is set on an earlier line that the panel cannot read alone: " + it->second.readOnlyReason;
+                        "The value is set before, where the panel cannot read it alone: " + it->second.readOnlyReason;
             }
         }
         for (; assignment != assignments.end(); ++assignment)

@@ -101,6 +101,20 @@ protected:
         std::filesystem::create_directory(dir.file("cwd"));
     }
 
+    // After a save: every row shows what a fresh read of the script shows, and saving again
+    // writes nothing.
+    void ExpectRowsShowTheFile(const std::string& script, std::vector<CVariable>& variables)
+    {
+        const std::string written = testsupport::readFile(script);
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        ASSERT_EQ(reread.size(), variables.size());
+        for (size_t i = 0; i < reread.size(); ++i)
+            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        EXPECT_EQ(testsupport::readFile(script), written) << "a second save writes nothing";
+    }
+
     TempDir dir;
     CVarsMap map;
     std::string original;
@@ -436,13 +450,7 @@ TEST_F(ScriptShellTest, EveryRowOfTheSampleEditedGivesTheShellTheValueSet)
             expected[c.name] = c.exported;
         EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
 
-        std::vector<CVariable> reread;
-        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
-        ASSERT_EQ(reread.size(), variables.size());
-        for (size_t i = 0; i < reread.size(); ++i)
-            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
-        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
-        EXPECT_EQ(testsupport::readFile(script), written);
+        ExpectRowsShowTheFile(script, variables);
     }
 }
 
@@ -733,8 +741,8 @@ TEST_F(ScriptShellTest, RowsOfRealScriptLinesEditedGiveTheShellWhatWasTyped)
          {{"KDIR", 0, "~/gl/kernel", "~/gl/new kernel", "/home/board/gl/new kernel"}},
          "export KDIR=~/gl/new\\ kernel\nexport AFTER=kept\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Each case on its own, so that one that fails says so and the next still runs.
+    auto check = [&](const Case& c) {
         const std::string script = dir.write("real.sh", c.script);
         const std::string cwd = dir.file("cwd");
         ASSERT_TRUE(SyntaxOk(script));
@@ -759,12 +767,10 @@ TEST_F(ScriptShellTest, RowsOfRealScriptLinesEditedGiveTheShellWhatWasTyped)
         EXPECT_TRUE(SyntaxOk(script)) << written;
         EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
 
-        std::vector<CVariable> reread;
-        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
-        ASSERT_EQ(reread.size(), variables.size());
-        for (size_t i = 0; i < reread.size(); ++i)
-            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
-        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
-        EXPECT_EQ(testsupport::readFile(script), written) << "a second save writes nothing";
+        ExpectRowsShowTheFile(script, variables);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
     }
 }
