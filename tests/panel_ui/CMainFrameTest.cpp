@@ -102,7 +102,8 @@ TEST_F(CMainFrameTest, AnIpAddressEditedAndSavedChangesExactlyThatLine)
 }
 
 // LOG_LEVEL=2 on one line, "export LOG_LEVEL" on the next: the dialog shows the 2 the board
-// gets; looking at it and saving writes nothing, and a new value is what the board then gets.
+// gets; looking at it and saving writes nothing, and a new value goes to the line that sets it,
+// which the export line, as it was, hands the board.
 TEST_F(CMainFrameTest, AVariableSetBeforeItsExportShowsItsValueAndOnlyAChangeIsSaved)
 {
     auto frame = makeFrame();
@@ -137,8 +138,9 @@ TEST_F(CMainFrameTest, AVariableSetBeforeItsExportShowsItsValueAndOnlyAChangeIsS
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     const std::map<size_t, std::string> changed = changedLines(original, readFile(script));
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed.begin()->second, "export LOG_LEVEL=3");
-    EXPECT_EQ(linesOf(original).at(changed.begin()->first - 1), "LOG_LEVEL=2");
+    EXPECT_EQ(changed.begin()->second, "LOG_LEVEL=3");
+    EXPECT_EQ(linesOf(original).at(changed.begin()->first), "LOG_LEVEL=2");
+    EXPECT_EQ(linesOf(original).at(changed.begin()->first + 1), "export LOG_LEVEL");
 }
 
 TEST_F(CMainFrameTest, AnIncorrectAddressIsRefusedAndNothingIsSaved)
