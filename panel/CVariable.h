@@ -23,11 +23,17 @@ public:
     std::string textValue;
     std::vector<std::string> values; // allowed values of a LIST, in map order
 
-    // The script line this variable was read from (0-based; -1 when none), that line as it
-    // was read, and the value's text form right after reading.
+    // The script line this variable was read from (0-based; -1 when none), which of the
+    // variables that line sets or exports it is, that line as it was read, and the value's
+    // text form right after reading.
     int scriptLine = -1;
+    int scriptEntry = 0;
     std::string scriptText;
     std::string scriptValue;
+    // The line that holds the value, where a new one is written, with its text as read: the
+    // variable's own line, or for an "export NAME" the earlier line that set the value.
+    int valueLine = -1;
+    std::string valueText;
     // Why the board's shell does not run that line as this assignment (a commented-out line,
     // "export" inside prose); empty for a live setting.
     std::string inactiveReason;

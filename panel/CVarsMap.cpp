@@ -7,6 +7,7 @@
 #include "panel/ReplaceFile.h"
 #include "platform/FileHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -217,31 +218,56 @@ MapResult CVarsMap::ReadScript(const std::string& path, std::vector<CVariable>& 
 
     std::vector<CVariable> read;
     const std::vector<std::string_view> lines = SplitLines(bytes);
-    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
+    const std::vector<std::vector<ExportLine>> parsedLines = ParseScriptLines(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!parsedLines[i])
-            continue;
-        const ExportLine& parsed = *parsedLines[i];
-        CVariable variable;
-        if (FindVariable(parsed.name, variable) != MAP_DONE) {
-            variable.name = parsed.name;
-            variable.type = VAR_TEXT;
-            variable.description = parsed.name;
-            variable.section = kUnknownSection;
-            variable.subsection = -1;
+        for (size_t entry = 0; entry < parsedLines[i].size(); ++entry) {
+            const ExportLine& parsed = parsedLines[i][entry];
+            CVariable variable;
+            if (FindVariable(parsed.name, variable) != MAP_DONE) {
+                variable.name = parsed.name;
+                variable.type = VAR_TEXT;
+                variable.description = parsed.name;
+                variable.section = kUnknownSection;
+                variable.subsection = -1;
+            }
+            variable.SetValueFromString(parsed.value);
+            variable.scriptLine = static_cast<int>(i);
+            variable.scriptEntry = static_cast<int>(entry);
+            variable.scriptText = std::string(lines[i]);
+            variable.scriptValue = variable.GetValueString();
+            variable.valueLine = static_cast<int>(parsed.valueLine);
+            variable.valueText = std::string(lines[parsed.valueLine]);
+            variable.inactiveReason = parsed.inactiveReason;
+            variable.readOnlyReason = parsed.readOnlyReason;
+            variable.shellText = parsed.shellText;
+            read.push_back(std::move(variable));
         }
-        variable.SetValueFromString(parsed.value);
-        variable.scriptLine = static_cast<int>(i);
-        variable.scriptText = std::string(lines[i]);
-        variable.scriptValue = variable.GetValueString();
-        variable.inactiveReason = parsed.inactiveReason;
-        variable.readOnlyReason = parsed.readOnlyReason;
-        variable.shellText = parsed.shellText;
-        read.push_back(std::move(variable));
     }
     variables = std::move(read);
     return MAP_DONE;
 }
+
+namespace {
+
+// The variable of the script as it is now that a variable was read from; none when that line,
+// or the line that held its value, is no longer the one read (the file was edited meanwhile,
+// and writing by position would hit the wrong place).
+const ExportLine* VariableNow(const CVariable& variable, const std::vector<std::string_view>& lines,
+                              const std::vector<std::vector<ExportLine>>& parsedLines)
+{
+    const auto line = static_cast<size_t>(variable.scriptLine);
+    const auto entry = static_cast<size_t>(variable.scriptEntry);
+    if (variable.scriptLine < 0 || line >= lines.size() || lines[line] != variable.scriptText ||
+        variable.scriptEntry < 0 || entry >= parsedLines[line].size())
+        return nullptr;
+    const ExportLine& now = parsedLines[line][entry];
+    if (!variable.Equals(now.name) || static_cast<int>(now.valueLine) != variable.valueLine ||
+        lines[now.valueLine] != variable.valueText)
+        return nullptr;
+    return &now;
+}
+
+} // namespace
 
 MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>& variables)
 {
@@ -253,20 +279,22 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         return Fail(MAP_CANNOT_OPEN, FillText(kCannotOpen, {path, error}));
 
     const std::vector<std::string_view> lines = SplitLines(bytes);
-    const std::vector<std::optional<ExportLine>> parsedLines = ParseScriptLines(lines);
-    std::vector<std::string> written(lines.begin(), lines.end());
-    std::vector<bool> rewritten(lines.size(), false);
-    std::vector<size_t> changed;
+    const std::vector<std::vector<ExportLine>> parsedLines = ParseScriptLines(lines);
+    // A new value goes to the place that holds it; several rows may show one place (an
+    // "export NAME" and the assignment it exports).
+    struct Edit {
+        const ExportLine* place;
+        std::string value;
+        std::vector<size_t> rows;
+    };
+    std::vector<Edit> edits;
     for (size_t k = 0; k < variables.size(); ++k) {
         const CVariable& variable = variables[k];
         // A value that this line cannot hold on its own is never written.
         if (!variable.ChangedSinceRead() || variable.IsReadOnly())
             continue;
-        const size_t line = static_cast<size_t>(variable.scriptLine);
-        // Values go back by position; if that line is no longer the one read, the file was
-        // edited meanwhile and writing by position would hit the wrong line.
-        if (line >= lines.size() || lines[line] != variable.scriptText || !parsedLines[line] ||
-            !parsedLines[line]->readOnlyReason.empty())
+        const ExportLine* place = VariableNow(variable, lines, parsedLines);
+        if (!place || !place->readOnlyReason.empty())
             return Fail(MAP_CANNOT_OPEN,
                         FillText("The file was changed since it was read; nothing was written.\nFull Path: %s", {path}));
         const std::string value = variable.GetValueString();
@@ -275,18 +303,39 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
                         FillText("The value of %s holds a line break, which a script line cannot hold; nothing was "
                                  "written.\nFull Path: %s",
                                  {variable.name, path}));
-        if (rewritten[line])
-            continue;
-        std::optional<std::string> text = FormatExportLine(lines[line], *parsedLines[line], value);
+        auto same = std::find_if(edits.begin(), edits.end(), [&](const Edit& e) {
+            return e.place->valueLine == place->valueLine && e.place->valueBegin == place->valueBegin;
+        });
+        if (same == edits.end()) {
+            edits.push_back(Edit{place, value, {k}});
+        } else if (same->value == value) {
+            same->rows.push_back(k);
+        } else {
+            return Fail(MAP_CANNOT_OPEN,
+                        FillText("Two rows of %s give the value set on line %s two different values, \"%s\" and \"%s\"; "
+                                 "nothing was written.\nFull Path: %s",
+                                 {variable.name, std::to_string(place->valueLine + 1), same->value, value, path}));
+        }
+    }
+
+    // Right to left on each line, so that the places of the values before an edit stay valid.
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.place->valueLine != b.place->valueLine ? a.place->valueLine < b.place->valueLine
+                                                        : a.place->valueBegin > b.place->valueBegin;
+    });
+    std::vector<std::string> written(lines.begin(), lines.end());
+    std::vector<bool> saved(variables.size(), false);
+    for (const Edit& edit : edits) {
+        std::optional<std::string> text = FormatExportLine(written[edit.place->valueLine], *edit.place, edit.value);
         if (!text)
             return Fail(MAP_CANNOT_OPEN,
                         FillText("The value of %s is shell text that the board's shell may not read as one whole "
                                  "value (a quote, substitution or comment in it may run on past it, or a "
                                  "substitution may not expand); nothing was written.\nFull Path: %s",
-                                 {variable.name, path}));
-        written[line] = std::move(*text);
-        rewritten[line] = true;
-        changed.push_back(k);
+                                 {variables[edit.rows.front()].name, path}));
+        written[edit.place->valueLine] = std::move(*text);
+        for (size_t k : edit.rows)
+            saved[k] = true;
     }
 
     std::string out;
@@ -300,26 +349,29 @@ MapResult CVarsMap::WriteScript(const std::string& path, std::vector<CVariable>&
         return Fail(MAP_CANNOT_OPEN,
                     cannotOpen ? FillText(kCannotOpen, {path, error}) : platform::cannotWriteFileText(path, error));
 
-    std::vector<bool> saved(variables.size(), false);
-    for (size_t k : changed) {
-        variables[k].scriptText = written[static_cast<size_t>(variables[k].scriptLine)];
-        saved[k] = true;
-    }
-    // Each variable saved shows its line as now written (shell text with the escapes it was
-    // written with). A line left as it was may now give the board another value: an
-    // "export NAME" of an assignment just rewritten exports the new value. Such a variable
-    // shows that value from now on, so that setting the old one again is a change that gets
-    // written.
+    // Every variable read from a line as it was takes that line as now written: a variable
+    // saved shows its value as now written (shell text with the escapes it was written with),
+    // and so does one that shares the place of a value saved (an "export NAME" of an
+    // assignment just rewritten, the assignment of an "export NAME" just edited), so that
+    // setting the old value again is a change that gets written. Only a change that was not
+    // written (a read-only value) is kept.
     const std::vector<std::string_view> now(written.begin(), written.end());
-    const std::vector<std::optional<ExportLine>> reparsed = ParseScriptLines(now);
+    const std::vector<std::vector<ExportLine>> reparsed = ParseScriptLines(now);
     for (size_t k = 0; k < variables.size(); ++k) {
         CVariable& variable = variables[k];
-        const size_t line = static_cast<size_t>(variable.scriptLine);
-        if (variable.scriptLine < 0 || line >= written.size() || written[line] != variable.scriptText ||
-            !reparsed[line] || (!saved[k] && (rewritten[line] || variable.ChangedSinceRead())))
+        const auto line = static_cast<size_t>(variable.scriptLine);
+        const auto entry = static_cast<size_t>(variable.scriptEntry);
+        if (variable.scriptLine < 0 || line >= lines.size() || lines[line] != variable.scriptText ||
+            variable.scriptEntry < 0 || entry >= reparsed[line].size())
             continue;
-        variable.SetValueFromString(reparsed[line]->value);
-        variable.shellText = reparsed[line]->shellText;
+        const ExportLine& parsed = reparsed[line][entry];
+        variable.scriptText = written[line];
+        variable.valueLine = static_cast<int>(parsed.valueLine);
+        variable.valueText = written[parsed.valueLine];
+        if (!saved[k] && variable.ChangedSinceRead())
+            continue;
+        variable.SetValueFromString(parsed.value);
+        variable.shellText = parsed.shellText;
         variable.scriptValue = variable.GetValueString();
     }
     return MAP_DONE;

@@ -40,11 +40,12 @@ public:
     // Reads the variable lines of a script, in file order, typed by the definitions.
     // 0, 1 (missing) or 2 (cannot be read); variables is replaced only on 0.
     MapResult ReadScript(const std::string& path, std::vector<CVariable>& variables);
-    // Writes the changed values back into the lines they were read from; every other line
-    // keeps its bytes (with LF line ends). 0, 1 (missing) or 2 (cannot be read or written,
-    // the file changed since it was read, or a value it cannot hold); on any failure the
+    // Writes the changed values back into the places that hold them (for an "export NAME",
+    // the earlier assignment it exports); every other value and line keeps its bytes (with LF
+    // line ends). 0, 1 (missing) or 2 (cannot be read or written, the file changed since it
+    // was read, a value it cannot hold, or two values for one place); on any failure the
     // script stays as it was. On success the variables remember the lines as now written, and
-    // a variable whose line was left as it was holds the value the board now gets there.
+    // a variable left as it was holds the value the board now gets there.
     MapResult WriteScript(const std::string& path, std::vector<CVariable>& variables);
 
 private:

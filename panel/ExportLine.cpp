@@ -20,26 +20,6 @@ bool IsShellLiteral(char c)
            c == '.' || c == '/' || c == ':' || c == ',' || c == '+' || c == '@' || c == '%';
 }
 
-// The text between double quotes as the shell reads it: a backslash keeps its meaning only
-// before $ ` " and itself.
-std::string UnescapeDoubleQuoted(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            char next = text[i + 1];
-            if (next == '$' || next == '`' || next == '"' || next == '\\') {
-                out += next;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 // True when the shell expands something in the word as written: a parameter or a command
 // substitution (or arithmetic) outside single quotes, or, outside any quotes, a ~ that begins
 // the value or follows a ":" (an assignment's tilde expansion).
@@ -69,26 +49,26 @@ bool HoldsExpansion(std::string_view word)
     return false;
 }
 
-// The value as the user sees it: one pair of quotes around all of it is the shell's; any
-// other word, and the text inside double quotes in which the shell expands something, is
-// shown as it is written.
+// The value as the user sees it: as the shell reads it, quotes and escapes taken, when nothing
+// in it expands; else the text as written, inside the pair of double quotes that holds it all.
+// One pair of quotes around all of it is the quoting a new value is written in.
 void SetShownValue(std::string_view raw, ExportLine& parsed)
 {
     parsed.shellText = HoldsExpansion(raw);
-    if (raw.size() >= 2 && raw.front() == '\'' && raw.back() == '\'' && raw.find('\'', 1) == raw.size() - 1) {
+    if (raw.size() >= 2 && raw.front() == '\'' && raw.back() == '\'' && raw.find('\'', 1) == raw.size() - 1)
         parsed.quote = ExportQuote::Single;
-        parsed.value = std::string(raw.substr(1, raw.size() - 2));
-    } else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0) == raw.size() - 1) {
+    else if (raw.size() >= 2 && raw.front() == '"' && FindClosingQuote(raw, 0) == raw.size() - 1)
         parsed.quote = ExportQuote::Double;
-        const std::string_view inside = raw.substr(1, raw.size() - 2);
-        parsed.value = parsed.shellText ? std::string(inside) : UnescapeDoubleQuoted(inside);
-    } else {
+    if (!parsed.shellText)
+        parsed.value = UnquotedShellWord(raw);
+    else if (parsed.quote == ExportQuote::Double)
+        parsed.value = std::string(raw.substr(1, raw.size() - 2));
+    else
         parsed.value = std::string(raw);
-    }
 }
 
-// The name and value behind "export" at p, read as the shell splits words, whatever the
-// line is. False when nothing names a variable.
+// The name and value of the word at p (blanks before it skipped), read as the shell splits
+// words, whatever the line is. False when nothing names a variable.
 bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
 {
     const size_t n = line.size();
@@ -104,27 +84,62 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
         blanksAroundEquals = true;
         p = skipBlanks(p + 1);
     }
-    const size_t nameBegin = p;
-    while (p < n && !IsShellBlank(line[p]) && line[p] != '=' && !IsShellOperatorChar(line[p]))
-        ++p;
-    if (p == nameBegin)
-        return false;
-    parsed.name = std::string(line.substr(nameBegin, p - nameBegin));
-    parsed.valueBegin = parsed.valueEnd = p;
-    const size_t eq = skipBlanks(p);
-    const bool hasEquals = eq < n && line[eq] == '=';
-    if (blanksAroundEquals || (hasEquals && eq > p))
-        parsed.inactiveReason = parsed.readOnlyReason =
-            "Blanks stand around \"=\": the shell does not assign this value.";
-    if (!hasEquals)
-        return true;
-    parsed.hasEquals = true;
-    size_t v = eq + 1;
-    if (!parsed.readOnlyReason.empty()) {
-        while (v < n && (line[v] == '=' || IsShellBlank(line[v])))
-            ++v;
-    }
+    const std::string blanksReason = "Blanks stand around \"=\": the shell does not assign this value.";
+    // A word in quotes may hold the name: a whole assignment ("NAME=value", the value begins
+    // inside the quote) or the name alone ("NAME", "NAME"=value); the shell takes it unquoted.
+    const bool quotedWord = p < n && (line[p] == '"' || line[p] == '\'');
+    const std::string_view inQuotes = quotedWord ? line.substr(p + 1) : std::string_view();
+    const size_t equals = inQuotes.find('='), close = quotedWord ? inQuotes.find(line[p]) : npos;
+    auto endsName = [&](size_t at) {
+        return at >= n || line[at] == '=' || IsShellBlank(line[at]) || IsShellOperatorChar(line[at]);
+    };
+    // What the shell has open where the value begins: the quote of a whole assignment in quotes.
     std::string open;
+    size_t v = 0;
+    if (quotedWord && equals != npos && IsAssignmentWord(inQuotes.substr(0, equals + 1))) {
+        parsed.name = std::string(inQuotes.substr(0, equals));
+        parsed.openQuote = line[p];
+        parsed.hasEquals = true;
+        open = std::string(1, line[p]);
+        v = p + 1 + equals + 1;
+        if (blanksAroundEquals)
+            parsed.inactiveReason = parsed.readOnlyReason = blanksReason;
+    } else {
+        const size_t nameBegin = p;
+        if (quotedWord && close != npos && endsName(p + close + 2) &&
+            IsAssignmentWord(std::string(inQuotes.substr(0, close)) + "=")) {
+            parsed.name = std::string(inQuotes.substr(0, close));
+            p += close + 2;
+        } else {
+            while (p < n && !IsShellBlank(line[p]) && line[p] != '=' && !IsShellOperatorChar(line[p]))
+                ++p;
+            if (p == nameBegin)
+                return false;
+            parsed.name = std::string(line.substr(nameBegin, p - nameBegin));
+            // Quotes or an escape in it, or a blank inside them (export "a b"): the shell sets
+            // nothing by that name, and a value written behind it could split or join words.
+            if (!IsAssignmentWord(parsed.name + "="))
+                parsed.readOnlyReason =
+                    "\"" + parsed.name + "\" is not a name the shell can set: the panel cannot write a value for it.";
+        }
+        parsed.valueBegin = parsed.valueEnd = p;
+        const size_t eq = skipBlanks(p);
+        const bool hasEquals = eq < n && line[eq] == '=';
+        const bool blanks = blanksAroundEquals || (hasEquals && eq > p);
+        if (blanks) {
+            parsed.inactiveReason = blanksReason;
+            if (parsed.readOnlyReason.empty())
+                parsed.readOnlyReason = blanksReason;
+        }
+        if (!hasEquals)
+            return true;
+        parsed.hasEquals = true;
+        v = eq + 1;
+        if (blanks) {
+            while (v < n && (line[v] == '=' || IsShellBlank(line[v])))
+                ++v;
+        }
+    }
     bool continued = false;
     const size_t end = ScanShellWord(line, v, open, &continued);
     parsed.valueBegin = v;
@@ -138,7 +153,9 @@ bool ParseAssignment(std::string_view line, size_t p, ExportLine& parsed)
         return true;
     }
     parsed.valueEnd = end;
-    SetShownValue(line.substr(v, end - v), parsed);
+    // Inside a whole assignment in quotes the value is read as the word its quote begins.
+    SetShownValue(std::string(parsed.openQuote ? 1 : 0, parsed.openQuote) + std::string(line.substr(v, end - v)),
+                  parsed);
     return true;
 }
 
@@ -177,26 +194,81 @@ std::string InactiveReason(const ShellLine& context, size_t at, bool& readOnly)
     return "\"export\" stands inside a longer word here: the shell runs no export.";
 }
 
+// The operators in the gap before word i of the line (behind the last word for i == size).
+std::string OperatorsBefore(std::string_view line, const ShellLine& context, size_t i)
+{
+    const std::vector<ShellWord>& words = context.words;
+    const size_t from = i == 0 ? 0 : words[i - 1].end;
+    const size_t to = i < words.size() ? words[i].begin : std::min(line.size(), context.comment);
+    std::string ops;
+    for (size_t k = from; k < to && k < line.size(); ++k)
+        if (IsShellOperatorChar(line[k]))
+            ops += line[k];
+    return ops;
+}
+
+// The words given to the "export" command that is word w of the line, up to the operator or
+// comment that ends the command, each a variable; behind one that the panel cannot read to its
+// end (blanks around its "=", a value that goes on past the line) no more are taken.
+void ExportArguments(std::string_view line, const ShellLine& context, size_t w, std::vector<ExportLine>& found)
+{
+    const std::vector<ShellWord>& words = context.words;
+    size_t taken = words[w].end; // where the last variable read ends
+    for (size_t k = w + 1; k < words.size() && OperatorsBefore(line, context, k).empty(); ++k) {
+        if (words[k].begin < taken)
+            continue;
+        const std::string_view word = line.substr(words[k].begin, words[k].end - words[k].begin);
+        // "2>file": the digits name what is redirected, they are no argument.
+        const bool redirects = words[k].end < line.size() && (line[words[k].end] == '<' || line[words[k].end] == '>');
+        if (redirects && word.find_first_not_of("0123456789") == npos)
+            break;
+        ExportLine variable;
+        if (!ParseAssignment(line, words[k].begin, variable))
+            break;
+        taken = variable.valueEnd;
+        const bool last = !variable.readOnlyReason.empty();
+        found.push_back(std::move(variable));
+        if (last)
+            break;
+    }
+}
+
+bool IsExportCommand(std::string_view line, const ShellWord& word)
+{
+    return word.command && !word.carried && line.substr(word.begin, word.end - word.begin) == kExport;
+}
+
 } // namespace
+
+std::vector<ExportLine> ParseLineVariables(std::string_view line, const ShellLine& context)
+{
+    std::vector<ExportLine> found;
+    const size_t first = line.find(kExport);
+    if (first == npos)
+        return found;
+    const std::vector<ShellWord>& words = context.words;
+    const bool firstRuns = std::any_of(words.begin(), words.end(), [&](const ShellWord& word) {
+        return word.begin == first && IsExportCommand(line, word);
+    });
+    ExportLine notRun;
+    if (!firstRuns && ParseAssignment(line, first + kExport.size(), notRun)) {
+        bool readOnly = false;
+        notRun.inactiveReason = InactiveReason(context, first, readOnly);
+        if (readOnly)
+            notRun.readOnlyReason = notRun.inactiveReason;
+        found.push_back(std::move(notRun));
+    }
+    for (size_t w = 0; w < words.size(); ++w)
+        if (IsExportCommand(line, words[w]))
+            ExportArguments(line, context, w, found);
+    return found;
+}
 
 bool ParseExportLine(std::string_view line, const ShellLine& context, ExportLine& parsed)
 {
-    parsed = ExportLine{};
-    const size_t at = line.find(kExport);
-    if (at == npos)
-        return false;
-    ExportLine result;
-    if (!ParseAssignment(line, at + kExport.size(), result))
-        return false;
-    bool readOnly = false;
-    std::string reason = InactiveReason(context, at, readOnly);
-    if (!reason.empty()) {
-        if (readOnly)
-            result.readOnlyReason = reason;
-        result.inactiveReason = std::move(reason);
-    }
-    parsed = std::move(result);
-    return true;
+    std::vector<ExportLine> found = ParseLineVariables(line, context);
+    parsed = found.empty() ? ExportLine{} : std::move(found.front());
+    return !found.empty();
 }
 
 bool ParseExportLine(std::string_view line, ExportLine& parsed)
@@ -223,16 +295,7 @@ std::vector<size_t> ShellAssignments(std::string_view line, const ShellLine& con
 {
     std::vector<size_t> found;
     const std::vector<ShellWord>& words = context.words;
-    // The operators in the gap before word i (or after the last word for i == size).
-    auto gap = [&](size_t i) {
-        const size_t from = i == 0 ? 0 : words[i - 1].end;
-        const size_t to = i < words.size() ? words[i].begin : std::min(line.size(), context.comment);
-        std::string ops;
-        for (size_t k = from; k < to && k < line.size(); ++k)
-            if (IsShellOperatorChar(line[k]))
-                ops += line[k];
-        return ops;
-    };
+    auto gap = [&](size_t i) { return OperatorsBefore(line, context, i); };
     // A pipeline's part, a command in the background and a subshell run in another shell.
     auto runsHere = [](const std::string& op) {
         return op != "|" && op != "&" && op != "|&" && op.find_first_of("()") == std::string::npos;
@@ -257,40 +320,42 @@ std::vector<size_t> ShellAssignments(std::string_view line, const ShellLine& con
 
 } // namespace
 
-std::vector<std::optional<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines)
+std::vector<std::vector<ExportLine>> ParseScriptLines(const std::vector<std::string_view>& lines)
 {
-    std::vector<std::optional<ExportLine>> parsed(lines.size());
+    std::vector<std::vector<ExportLine>> parsed(lines.size());
     ShellLineReader shell;
     // The latest live assignment of each name, as its line holds it.
     std::map<std::string, ExportLine> assigned;
-    auto assign = [&](std::string_view text, size_t at) {
+    auto assign = [&](std::string_view text, size_t at, size_t line) {
         ExportLine a;
-        if (ParseAssignment(text, at, a) && a.hasEquals)
+        if (ParseAssignment(text, at, a) && a.hasEquals) {
+            a.valueLine = line;
             assigned[a.name] = std::move(a);
+        }
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         const ShellLine context = shell.Read(lines[i]);
         const std::vector<size_t> assignments = ShellAssignments(lines[i], context);
-        const size_t exportAt = lines[i].find(kExport);
         auto assignment = assignments.begin();
-        for (; assignment != assignments.end() && *assignment < exportAt; ++assignment)
-            assign(lines[i], *assignment);
-        ExportLine line;
-        if (ParseExportLine(lines[i], context, line)) {
-            if (line.inactiveReason.empty() && line.hasEquals) {
-                assigned[line.name] = line;
-            } else if (auto it = assigned.find(line.name); line.inactiveReason.empty() && it != assigned.end()) {
-                line.value = it->second.value;
-                line.quote = it->second.quote;
-                line.shellText = it->second.shellText;
-                if (line.readOnlyReason.empty() && !it->second.readOnlyReason.empty())
-                    line.readOnlyReason =
-                        "The value is set on an earlier line that the panel cannot read alone: " + it->second.readOnlyReason;
+        for (ExportLine& variable : parsed[i] = ParseLineVariables(lines[i], context)) {
+            variable.valueLine = i;
+            for (; assignment != assignments.end() && *assignment < variable.valueBegin; ++assignment)
+                assign(lines[i], *assignment, i);
+            if (!variable.inactiveReason.empty())
+                continue;
+            if (variable.hasEquals) {
+                assigned[variable.name] = variable;
+            } else if (auto it = assigned.find(variable.name); it != assigned.end()) {
+                const std::string ownReason = std::move(variable.readOnlyReason);
+                variable = it->second;
+                variable.readOnlyReason = ownReason;
+                if (ownReason.empty() && !it->second.readOnlyReason.empty())
+                    variable.readOnlyReason =
+                        "The value is set before, where the panel cannot read it alone: " + it->second.readOnlyReason;
             }
-            parsed[i] = std::move(line);
         }
         for (; assignment != assignments.end(); ++assignment)
-            assign(lines[i], *assignment);
+            assign(lines[i], *assignment, i);
     }
     return parsed;
 }
@@ -362,6 +427,11 @@ std::optional<std::string> FormatExportLine(std::string_view line, const ExportL
     } else {
         return std::nullopt;
     }
+    // In a whole assignment in quotes the written word's own opening quote is the one before
+    // the name; a word quoted otherwise begins behind that quote, closed at once ('NAME='"it's").
+    if (parsed.openQuote)
+        written = !written.empty() && written.front() == parsed.openQuote ? written.substr(1)
+                                                                           : parsed.openQuote + written;
     std::string out(line.substr(0, parsed.valueBegin));
     if (!parsed.hasEquals)
         out += '=';

@@ -18,19 +18,6 @@ bool KeepsCommandPosition(std::string_view word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// A here-document's closing word as the shell compares it: quotes and backslashes removed.
-std::string Unquoted(std::string_view word)
-{
-    std::string out;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (word[i] == '\\' && i + 1 < word.size())
-            out += word[++i];
-        else if (word[i] != '\'' && word[i] != '"')
-            out += word[i];
-    }
-    return out;
-}
-
 // The length of the operator at pos: the longest of the shell's operators that stands there.
 size_t OperatorLength(std::string_view line, size_t pos)
 {
@@ -53,6 +40,31 @@ bool IsAssignmentWord(std::string_view word)
     return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(eq), [](char c) {
         return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
+}
+
+std::string UnquotedShellWord(std::string_view word)
+{
+    std::string out;
+    out.reserve(word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '\\' && i + 1 < word.size()) {
+            out += word[++i];
+        } else if (c == '\'' || c == '"') {
+            const size_t close = c == '\'' ? word.find('\'', i + 1) : FindClosingQuote(word, i);
+            const std::string_view inside = word.substr(i + 1, close == npos ? npos : close - i - 1);
+            for (size_t k = 0; k < inside.size(); ++k) {
+                if (c == '"' && inside[k] == '\\' && k + 1 < inside.size() &&
+                    std::string_view("$`\"\\").find(inside[k + 1]) != npos)
+                    ++k;
+                out += inside[k];
+            }
+            i = close == npos ? word.size() : close;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool IsShellBlank(char c)
@@ -642,7 +654,7 @@ bool IsWholeShellWord(std::string_view word)
 void ShellLineReader::EndWord(std::string_view text, bool command)
 {
     if (delimiterNext_) {
-        announced_.push_back(HereDocument{Unquoted(text), stripTabsNext_});
+        announced_.push_back(HereDocument{UnquotedShellWord(text), stripTabsNext_});
         delimiterNext_ = false;
     } else if (redirectNext_) {
         redirectNext_ = false;

@@ -17,6 +17,10 @@ bool IsShellBlank(char c);
 bool IsShellOperatorChar(char c);
 // NAME=... : a word that assigns a variable when it stands where a command's name would.
 bool IsAssignmentWord(std::string_view word);
+// The word as the shell reads it where nothing in it expands: quotes removed, each escape
+// giving the character it escapes (inside double quotes only a $ ` " or \ is escaped). A
+// quote that does not close takes the rest of the word.
+std::string UnquotedShellWord(std::string_view word);
 
 // Scans a word from pos. `open` holds the constructs still open (quotes, substitutions; each
 // by the character that closes it, innermost last): those begun before pos on entry, those

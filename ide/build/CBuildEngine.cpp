@@ -599,15 +599,16 @@ void CBuildEngine::OnCompile()
 
 CommandUpdate CBuildEngine::OnUpdateBuild()
 {
+    // Menu texts: the letter is the item's own, a file's name is shown as it stands.
     if (IsToolRunning())
-        return {"Build...", false};
+        return {"&Build...", false};
     std::string target = GetTargetFileName();
     if (!target.empty())
-        return {"Build " + target, true};
+        return {"&Build " + platform::literalLabel(target), true};
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
     if (host_.GetProject().IsNamed() || (active && IsBuiltAloneExtension(GetFileExtension(*active))))
-        return {"Build", true};
-    return {"Build...", false};
+        return {"&Build", true};
+    return {"&Build...", false};
 }
 
 CommandUpdate CBuildEngine::OnUpdateCompile()
@@ -616,10 +617,10 @@ CommandUpdate CBuildEngine::OnUpdateCompile()
     std::string command;
     if (IsToolRunning() || !active || !nameHasDot(*active) ||
         !host_.GetProject().GetCommandForExtension(GetFileExtension(*active), command))
-        return {"Compile...", false};
+        return {"&Compile...", false};
     std::string extension = GetFileExtension(*active);
     std::string name = GetFileBaseName(*active) + "." + extension;
-    return {(IsCompiledExtension(extension) ? "Compile " : "Assemble ") + name, true};
+    return {(IsCompiledExtension(extension) ? "&Compile " : "&Assemble ") + platform::literalLabel(name), true};
 }
 
 bool CBuildEngine::SaveModifiedDocuments(bool activeOnly)

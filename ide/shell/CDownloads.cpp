@@ -263,8 +263,8 @@ CommandUpdate CDownloads::OnUpdateDownload()
     CBuildEngine& engine = host_.GetBuildEngine();
     const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
     if (target.empty() || engine.IsToolRunning())
-        return {"Download...", false};
-    return {"Download " + target, true};
+        return {"Do&wnload...", false};
+    return {"Do&wnload " + platform::literalLabel(target), true};
 }
 
 bool CDownloads::OnUpdateSetMode()

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
@@ -66,7 +67,7 @@ void CToolsAndHelp::UpdateAboutMenuText()
     if (!frame)
         return;
     if (QAction* about = frame->Router().action(cmd::ABOUT))
-        about->setText(QStringLiteral("About %1").arg(QString::fromStdString(host_.GetBranding().applicationName)));
+        about->setText(QStringLiteral("&About %1").arg(QString::fromStdString(platform::literalLabel(host_.GetBranding().applicationName))));
 }
 
 bool CToolsAndHelp::OnUserTool(unsigned id)

@@ -3,7 +3,7 @@
 // names; the length of the input chooses, so that each input is read and written once); every variable line that may be rewritten reads back as any value written into it (a
 // line of shell text, as the text that writes it again);
 // and a write with every value changed keeps every other line (and every line that may not
-// be rewritten) exactly as it was.
+// be rewritten) exactly as it was: only the lines that hold the values change.
 #include "tests/fuzz/FuzzWorkFolder.h"
 
 #include "panel/CVarsMap.h"
@@ -56,11 +56,14 @@ void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& b
     // Shell text is edited around what the shell expands in it, as a user edits it; a text
     // that the shell may not read as one whole word is refused whole (QuoteShellText says
     // which), and so is one that holds a CR from inside its line, which no line can hold
-    // again; the script is left as it was.
+    // again; the script is left as it was. Rows that show one value (an "export NAME" and the
+    // assignment it exports: one line and one name) are given one new value.
     bool lineBreak = false;
     for (size_t k = 0; k < variables.size(); ++k) {
+        const size_t pick = (static_cast<size_t>(variables[k].valueLine) + variables[k].name.size()) %
+                            (sizeof kValues / sizeof *kValues);
         variables[k].SetValueFromVariant(variables[k].shellText ? variables[k].GetValueString() + "/x"
-                                                                : std::string(kValues[k % (sizeof kValues / sizeof *kValues)]));
+                                                                : std::string(kValues[pick]));
         lineBreak = lineBreak || (!variables[k].IsReadOnly() && HasLineBreak(variables[k].GetValueString()));
     }
     if (map.WriteScript(path, variables) != MAP_DONE) {
@@ -86,7 +89,7 @@ void checkWriteBack(CVarsMap& map, const std::string& path, const std::string& b
             continue;
         if (reread[k].GetValueString() != variables[k].GetValueString() || reread[k].scriptLine != variables[k].scriptLine)
             std::abort();
-        isVariable[static_cast<size_t>(variables[k].scriptLine)] = true;
+        isVariable[static_cast<size_t>(variables[k].valueLine)] = true;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!isVariable[i] && written[i] != lines[i])

@@ -236,8 +236,8 @@ TEST_F(BuildEngineTest, ADotOfTheDocumentsFolderStartsNoExtension)
         CommandUpdate compile;
         std::string download;
     } cases[] = {
-        {"/w/v1.2/makefile", kBuildNoExtension, {"Compile...", false}, ""},
-        {"/w/v1.2/main.c", kBuildDeclinedDefaultProject, {"Compile main.c", true}, "/w/v1.2/main." + programExtension},
+        {"/w/v1.2/makefile", kBuildNoExtension, {"&Compile...", false}, ""},
+        {"/w/v1.2/main.c", kBuildDeclinedDefaultProject, {"&Compile main.c", true}, "/w/v1.2/main." + programExtension},
     };
     for (const auto& c : cases) {
         host.activeDocument = c.active;
@@ -333,12 +333,15 @@ TEST_F(BuildEngineTest, CommandsAreDisabledWhileAToolRuns)
     EXPECT_EQ(folders.GetCount(), 1u);
 
     runner.SetMessagePump({});
-    EXPECT_EQ(engine.OnUpdateBuild(), (CommandUpdate{"Build tools.out", true}));
-    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"Compile main.c", true}));
+    EXPECT_EQ(engine.OnUpdateBuild(), (CommandUpdate{"&Build tools.out", true}));
+    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"&Compile main.c", true}));
     host.activeDocument = dir.file("start.asm");
-    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"Assemble start.asm", true}));
+    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"&Assemble start.asm", true}));
+    // A name's "&" is shown in the menu as it stands.
+    host.activeDocument = dir.file("R&D.c");
+    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"&Compile R&&D.c", true}));
     host.activeDocument = dir.file("notes.txt");
-    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"Compile...", false}));
+    EXPECT_EQ(engine.OnUpdateCompile(), (CommandUpdate{"&Compile...", false}));
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,7 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
         // Inside quotes "#" and "=" belong to the value.
         {"export BANNER='Board #1'", true, "BANNER", "Board #1"},
         {"export ARGS=\"console=ttyS0 root=/dev/sda1\" # kernel", true, "ARGS", "console=ttyS0 root=/dev/sda1"},
-        {"export MIXED=a'#'b#c", true, "MIXED", "a'#'b#c"},
+        {"export MIXED=a'#'b#c", true, "MIXED", "a#b#c"},
         // Blanks and the shell's operators end the value.
         {"export A=1 Z=9", true, "A", "1"},
         {"export A=1; export Z=9", true, "A", "1"},
@@ -47,6 +49,19 @@ TEST(ParseExportLine, FindsTheNameAndValueOfVariableLines)
         // Escapes inside double quotes as the shell reads them.
         {R"(export Q="say \"hi\" \$HOME \\ \n")", true, "Q", R"(say "hi" $HOME \ \n)"},
         {R"(export S='a\b')", true, "S", R"(a\b)"},
+        // A whole assignment in quotes, as generated SDK scripts write it: the shell takes
+        // the word without its quotes.
+        {"export \"CC=arm-himix200-linux-gcc\"", true, "CC", "arm-himix200-linux-gcc"},
+        {"export \"LDFLAGS=-L/opt/sdk/lib -Wl,-rpath,/home/test/\"", true, "LDFLAGS",
+         "-L/opt/sdk/lib -Wl,-rpath,/home/test/"},
+        {"export 'CFLAGS=-O2 -g' # c", true, "CFLAGS", "-O2 -g"},
+        {"export \"E=\"", true, "E", ""},
+        {"export \"Q=say \\\"hi\\\"\"", true, "Q", "say \"hi\""},
+        {"export \"A=1\"\"2 3\"", true, "A", "12 3"},
+        // Quotes and escapes in a value of which nothing expands: the value the shell reads.
+        {"export LDFLAGS=-L\"/opt/my dir\"/lib", true, "LDFLAGS", "-L/opt/my dir/lib"},
+        {"export N=my\\ board", true, "N", "my board"},
+        {"export M='a'\"b\"c", true, "M", "abc"},
         // Not one pair around the whole value: quotes stay in it.
         {"export P=\"/opt/bin\":$PATH", true, "P", "\"/opt/bin\":$PATH"},
         {"export U=\"unclosed # x", true, "U", "\"unclosed # x"},
@@ -91,6 +106,83 @@ TEST(ParseExportLine, TellsLiveSettingsFromLinesTheShellDoesNotRunAsAssignments)
     }
 }
 
+// Each word behind each "export" the shell runs is a variable of its own, with its own value.
+TEST(ParseLineVariables, GivesEveryVariableALineSetsOrExports)
+{
+    struct Variable {
+        std::string name, value;
+        bool live;
+    };
+    struct Case {
+        const char* line;
+        std::vector<Variable> variables;
+    } cases[] = {
+        {"export ARCH=arm CROSS_COMPILE=arm-linux-gnueabihf-",
+         {{"ARCH", "arm", true}, {"CROSS_COMPILE", "arm-linux-gnueabihf-", true}}},
+        {"export PATH SYSROOT PKG_CONFIG_PATH", {{"PATH", "", true}, {"SYSROOT", "", true}, {"PKG_CONFIG_PATH", "", true}}},
+        {"export NM=nm; export AR=ar", {{"NM", "nm", true}, {"AR", "ar", true}}},
+        {"export \"CC=arm gcc\" 'LD=arm ld' X=\"1 2\" # three", {{"CC", "arm gcc", true}, {"LD", "arm ld", true}, {"X", "1 2", true}}},
+        {"[ -d /opt ] && export A=1 B=2 || export C=3", {{"A", "1", true}, {"B", "2", true}, {"C", "3", true}}},
+        {"export A=1 2>/dev/null", {{"A", "1", true}}},
+        {"export \"IP\" 'MASK'=255.0.0.0 \"N\"x", {{"IP", "", true}, {"MASK", "255.0.0.0", true}, {"\"N\"x", "", false}}},
+        // A word that is no name the shell can set is read, but not read on and never written.
+        {"export \"Other settings\" A=1", {{"\"Other", "", false}}},
+        {"export -p A=1", {{"-p", "", false}}},
+        {"echo export; export B=2", {{"B", "2", true}}},
+        {"export A=$(echo x y) B=2", {{"A", "$(echo x y)", true}, {"B", "2", true}}},
+        // Words behind a name the shell cannot assign are not read on.
+        {"export A = 1 B=2", {{"A", "1", false}}},
+        // A line on which the shell runs no export keeps the one variable behind its first.
+        {"#export A=1 B=2", {{"A", "1", false}}},
+        {"echo export A=1; export B=2", {{"A", "1", false}, {"B", "2", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ShellLineReader first;
+        std::vector<Variable> found;
+        for (const ExportLine& v : ParseLineVariables(c.line, first.Read(c.line)))
+            found.push_back({v.name, v.value, v.inactiveReason.empty() && v.readOnlyReason.empty()});
+        EXPECT_EQ(found.size(), c.variables.size());
+        for (size_t i = 0; i < std::min(found.size(), c.variables.size()); ++i) {
+            EXPECT_EQ(found[i].name, c.variables[i].name) << i;
+            EXPECT_EQ(found[i].value, c.variables[i].value) << i;
+            EXPECT_EQ(found[i].live, c.variables[i].live) << i;
+        }
+    }
+}
+
+// An "export NAME" of a value set before holds the place of that value, which a new value
+// replaces; one of nothing set before holds its own place.
+TEST(ParseScriptLines, AnExportOfAValueSetBeforeHoldsThePlaceOfThatValue)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> lines;
+        size_t line, entry; // the "export NAME" looked at
+        const char* value;
+        size_t valueLine;
+        const char* written; // that line with "new" written into the value's place
+    } cases[] = {
+        {"the line before", {"PATH=/tc/bin:$PATH", "export PATH"}, 1, 0, "/tc/bin:$PATH", 0, "PATH=new"},
+        {"the same line", {"CFLAGS=-O2; export CFLAGS"}, 0, 0, "-O2", 0, "CFLAGS=new; export CFLAGS"},
+        {"the latest of two", {"A=1", "A='x y' # c", "export A"}, 2, 0, "x y", 1, "A='new' # c"},
+        {"an export of a value", {"export A=1", "export A"}, 1, 0, "1", 0, "export A=new"},
+        {"several exported", {"S=/opt/s", "P=$S/lib", "export PATH S P"}, 2, 2, "$S/lib", 1, "P=new"},
+        {"one of several set", {"A=1 B='2'", "export B"}, 1, 0, "2", 0, "A=1 B='new'"},
+        {"nothing set before", {"export A", "A=1"}, 0, 0, "", 0, "export A=new"},
+        {"set only for a command", {"A=1 true", "export A"}, 1, 0, "", 1, "export A=new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parsed = ParseScriptLines(c.lines);
+        ASSERT_LT(c.entry, parsed[c.line].size());
+        const ExportLine& v = parsed[c.line][c.entry];
+        EXPECT_EQ(v.value, c.value);
+        EXPECT_EQ(v.valueLine, c.valueLine);
+        EXPECT_EQ(FormatExportLine(c.lines[v.valueLine], v, "new"), std::optional<std::string>(c.written));
+    }
+}
+
 // Lines read in the place the shell reads them: what the lines before leave open decides.
 TEST(ParseScriptLines, ReadsEachLineWhereTheShellStands)
 {
@@ -117,10 +209,11 @@ TEST(ParseScriptLines, ReadsEachLineWhereTheShellStands)
         SCOPED_TRACE(c.name);
         const auto parsed = ParseScriptLines(c.lines);
         ASSERT_EQ(parsed.size(), c.lines.size());
-        ASSERT_TRUE(parsed[c.line].has_value());
-        EXPECT_EQ(parsed[c.line]->value, c.value);
-        EXPECT_EQ(parsed[c.line]->inactiveReason.empty(), c.live) << parsed[c.line]->inactiveReason;
-        EXPECT_EQ(parsed[c.line]->readOnlyReason.empty(), !c.readOnly) << parsed[c.line]->readOnlyReason;
+        ASSERT_FALSE(parsed[c.line].empty());
+        const ExportLine& first = parsed[c.line].front();
+        EXPECT_EQ(first.value, c.value);
+        EXPECT_EQ(first.inactiveReason.empty(), c.live) << first.inactiveReason;
+        EXPECT_EQ(first.readOnlyReason.empty(), !c.readOnly) << first.readOnlyReason;
     }
 }
 
@@ -177,6 +270,18 @@ TEST(FormatExportLine, ReplacesOnlyTheValuesOwnCharacters)
         // "export" inside a longer word: the line keeps meaning what it meant.
         {"myexportX=5", "6", "myexportX=6"},
         {"#export A=1=2", "x y", "#export A=\"x y\""},
+        // A whole assignment in quotes keeps them; the value is written inside.
+        {"export \"CC=arm-himix200-linux-gcc\"", "arm gcc", "export \"CC=arm gcc\""},
+        {"export \"LDFLAGS=-L/x -Wl,-rpath,/home/test/\" # c", "-L/new dir", "export \"LDFLAGS=-L/new dir\" # c"},
+        {"export \"CC=gcc\"", "", "export \"CC=\""},
+        {"export \"IP\" # quoted name", "10.0.0.1", "export \"IP\"=10.0.0.1 # quoted name"},
+        {"export \"CC=gcc\"", "$x `y` \"z\"", "export \"CC=\\$x \\`y\\` \\\"z\\\"\""},
+        {"export 'C=-O2'", "-O3 -g", "export 'C=-O3 -g'"},
+        {"export 'C=-O2'", "it's", "export 'C='\"it's\""},
+        {"export \"P=/opt/hisi/bin:$PATH\"", "/x/bin:$PATH", "export \"P=/x/bin:$PATH\""},
+        // A value written in part in quotes is written whole, as the shell is to read it.
+        {"export LDFLAGS=-L\"/opt/my dir\"/lib", "-L/opt/my dir/lib64", "export LDFLAGS=\"-L/opt/my dir/lib64\""},
+        {"export N=my\\ board # c", "my board 2", "export N=\"my board 2\" # c"},
         // A value the shell expands is written as shell text, in the quoting it had.
         {"export PATH=\"/opt/app/bin:$PATH\" # c", "/opt/app/bin:$PATH:/x", "export PATH=\"/opt/app/bin:$PATH:/x\" # c"},
         {"export H=$HOME/bin; true", "$HOME/my bin", "export H=$HOME/my\\ bin; true"},
@@ -197,6 +302,8 @@ TEST(FormatExportLine, ReadsBackAsTheValueWritten)
         "#export A=1",      "#export A",        "#export A='x' # c", "xexportA=1=2",     "export A B=1",
         "export A=#c",      "#export A=#c",     "export A= =b",
         "export = A=1",     "export = \"a\\\"b\" x  export F = 1", "export D\vexport F=1",
+        "export \"A=1\"",   "export 'A=1' # c", "export \"A=\" Z=2", "export A=-L\"/a b\"/c", "export A=a\\ b",
+        "export \"A\"",
     };
     const char* values[] = {
         "", "plain", "two words", "a;b&c|d", "$(reboot)", "`id`", "\"", "'", "\\", "x\\", "#", "=", "a=b#c",
@@ -244,6 +351,8 @@ TEST(ParseExportLine, ShowsTheScriptsOwnTextOfAValueTheShellExpands)
         {"export A=\"$(echo \"c d\") `echo \\\"e\\\"`\"", "$(echo \"c d\") `echo \\\"e\\\"`", true},
         {"export A=\"$HOME\"/\"b\"", "\"$HOME\"/\"b\"", true},
         {"export A=~/bin", "~/bin", true},
+        {"export \"A=/opt/hisi/bin:$PATH\"", "/opt/hisi/bin:$PATH", true},
+        {"export \"A=$HOME\"/b", "\"$HOME\"/b", true},
         {"export A=/x:~/bin", "/x:~/bin", true},
         // Nothing expands: escaped, in single quotes, a lone "$", a ~ inside a word or quotes.
         {R"(export A="\$HOME \`id\`")", "$HOME `id`", false},
@@ -251,7 +360,9 @@ TEST(ParseExportLine, ShowsTheScriptsOwnTextOfAValueTheShellExpands)
         {"export A=\"cost: 5$\"", "cost: 5$", false},
         {"export A=a~b", "a~b", false},
         {"export A=\"~/bin\"", "~/bin", false},
-        {"export A=\\$HOME", "\\$HOME", false},
+        {"export A=\\$HOME", "$HOME", false},
+        {"export \"A=~/bin\"", "~/bin", false},
+        {"export 'A=$HOME'", "$HOME", false},
     };
     for (const Case& c : cases) {
         ExportLine parsed;

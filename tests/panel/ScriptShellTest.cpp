@@ -57,6 +57,30 @@ std::map<std::string, std::string> ExportsOf(const std::string& script, const st
     return exports;
 }
 
+// The environment the board's start-up hands the script, and the PATH in it.
+constexpr const char* kBoardEnvironment = "PATH=/usr/bin:/bin HOME=/home/board";
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+CVariable* Nth(std::vector<CVariable>& variables, const std::string& name, int nth)
+{
+    for (CVariable& v : variables)
+        if (v.name == name && nth-- == 0)
+            return &v;
+    return nullptr;
+}
+
 bool SyntaxOk(const std::string& script)
 {
     int status = 0;
@@ -75,6 +99,20 @@ protected:
         ASSERT_EQ(map.LoadMap((testsupport::sourceDir() / "kit/panel/varsmap.xml").string()), MAP_DONE);
         original = testsupport::readFile((testsupport::sourceDir() / "kit/panel/board-env.sh").string());
         std::filesystem::create_directory(dir.file("cwd"));
+    }
+
+    // After a save: every row shows what a fresh read of the script shows, and saving again
+    // writes nothing.
+    void ExpectRowsShowTheFile(const std::string& script, std::vector<CVariable>& variables)
+    {
+        const std::string written = testsupport::readFile(script);
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
+        ASSERT_EQ(reread.size(), variables.size());
+        for (size_t i = 0; i < reread.size(); ++i)
+            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+        EXPECT_EQ(testsupport::readFile(script), written) << "a second save writes nothing";
     }
 
     TempDir dir;
@@ -216,18 +254,18 @@ TEST_F(ScriptShellTest, AChangeReachesTheShellAndUnchangedLinesKeepWhatTheyDo)
         const char* exported; // A, as dash then holds it
     } cases[] = {
         {"an assignment changed, its export after it", "export A=6\nexport A\n", {{0, "2"}}, "export A=2\nexport A\n", "2"},
-        {"the first of two exports changed", "A=6\nexport A\nexport A\n", {{0, "2"}}, "A=6\nexport A=2\nexport A\n",
+        {"the first of two exports changed", "A=6\nexport A\nexport A\n", {{0, "2"}}, "A=2\nexport A\nexport A\n",
          "2"},
         {"every later export stays", "export A=6\nexport A\nexport A\n", {{0, "x y"}},
          "export A=\"x y\"\nexport A\nexport A\n", "x y"},
-        {"the export itself changed", "export A=6\nexport A\n", {{1, "2"}}, "export A=6\nexport A=2\n", "2"},
+        {"the export itself changed", "export A=6\nexport A\n", {{1, "2"}}, "export A=2\nexport A\n", "2"},
         {"a later assignment nobody changed still wins", "A=1\nexport A\nA=5\nexport A\n", {{0, "3"}},
-         "A=1\nexport A=3\nA=5\nexport A\n", "5"},
+         "A=3\nexport A\nA=5\nexport A\n", "5"},
         {"CR LF: the change reaches the shell, every line gets LF", "export A=6\r\nexport A\r\n", {{0, "2"}},
          "export A=2\nexport A\n", "2"},
         // After the first save the export shows 2; setting it to 6 is a change, and is written.
         {"the export set back to the old value after a save", "export A=6\nexport A\n", {{0, "2"}, {1, "6"}},
-         "export A=2\nexport A=6\n", "6"},
+         "export A=6\nexport A\n", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +304,7 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
         const char* name;
         int nth;            // which line of that name
         const char* value;
-        const char* line;   // that line as written; nullptr: the script stays byte for byte
+        const char* line;   // the line that holds its value, as written; nullptr: the script stays byte for byte
     } cases[] = {
         {"inside if", "if true; then export A=1; fi\n", "A", 0, "2; reboot", "if true; then export A=\"2; reboot\"; fi"},
         {"case arm", "MODE=dev\ncase $MODE in\n  dev) export B=2 ;;\n  *) export B=3 ;;\nesac\n", "B", 0, "x y",
@@ -282,7 +320,7 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
         {"value with = and #", "export A=b=c#d # note\n", "A", 0, "e", "export A=e # note"},
         {"quoted operators", "export A=\"a;b\"&&export Z=\"(9)\"\n", "A", 0, "c", "export A=\"c\"&&export Z=\"(9)\""},
         {"substitution kept", "export A=1 Z=$(echo 9)\n", "A", 0, "8", "export A=8 Z=$(echo 9)"},
-        {"bare name", "A=1\nexport A; export Z=9\n", "A", 0, "2", "export A=2; export Z=9"},
+        {"bare name", "A=1\nexport A; export Z=9\n", "A", 0, "2", "A=2"},
         {"quote closing on the next line", "export B=\"x\ny\"\nexport Z=9\n", "B", 0, "new", nullptr},
         {"value continued by a backslash", "export H=abc\\\npwn=1\nexport Z=9\n", "H", 0, "new", nullptr},
         {"single quote closing later", "export S='a\nb' Z=9\n", "S", 0, "new", nullptr},
@@ -306,7 +344,7 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
         ASSERT_NE(edited, nullptr);
         EXPECT_EQ(edited->IsReadOnly(), c.line == nullptr) << edited->readOnlyReason;
         edited->SetValueFromVariant(std::string(c.value));
-        const int line = edited->scriptLine;
+        const int line = edited->valueLine;
         ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
 
         const std::string written = testsupport::readFile(script);
@@ -322,6 +360,11 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
             }
             ASSERT_LT(static_cast<size_t>(line), lines.size());
             EXPECT_EQ(lines[static_cast<size_t>(line)], c.line);
+            const std::vector<std::string> old = LinesOf(c.script);
+            ASSERT_EQ(lines.size(), old.size());
+            for (size_t i = 0; i < old.size(); ++i)
+                if (i != static_cast<size_t>(line))
+                    EXPECT_EQ(lines[i], old[i]) << "line " << i << " keeps its bytes";
         } else {
             EXPECT_EQ(written, c.script) << "nothing is written for a value its line cannot hold";
         }
@@ -329,34 +372,6 @@ TEST_F(ScriptShellTest, AnEditOnAnyLineLeavesTheRestOfTheScriptAsTheShellReadsIt
         EXPECT_FALSE(std::filesystem::exists(dir.file("cwd/PWNED")));
     }
 }
-
-namespace {
-
-// The environment the board's start-up hands the script, and the PATH in it.
-constexpr const char* kBoardEnvironment = "PATH=/usr/bin:/bin HOME=/home/board";
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-CVariable* Nth(std::vector<CVariable>& variables, const std::string& name, int nth)
-{
-    for (CVariable& v : variables)
-        if (v.name == name && nth-- == 0)
-            return &v;
-    return nullptr;
-}
-
-} // namespace
 
 // Every row of the kit's sample, edited as the grid edits it and saved: dash then exports what
 // it did before, but for that row's variable, which holds the value set, or, for a row whose
@@ -435,13 +450,7 @@ TEST_F(ScriptShellTest, EveryRowOfTheSampleEditedGivesTheShellTheValueSet)
             expected[c.name] = c.exported;
         EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
 
-        std::vector<CVariable> reread;
-        ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
-        ASSERT_EQ(reread.size(), variables.size());
-        for (size_t i = 0; i < reread.size(); ++i)
-            EXPECT_EQ(variables[i].GetValueString(), reread[i].GetValueString()) << variables[i].name;
-        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
-        EXPECT_EQ(testsupport::readFile(script), written);
+        ExpectRowsShowTheFile(script, variables);
     }
 }
 
@@ -458,7 +467,7 @@ TEST_F(ScriptShellTest, AValueTheShellExpandsStillExpandsAfterAnEdit)
         const char* shown;
         const char* typed;
         const char* exported; // nullptr: refused, nothing written
-        const char* line;     // the variable's line as written
+        const char* line;     // the line that holds the variable's value, as written
     } cases[] = {
         {"double quotes", "export P=\"/opt/app/bin:$PATH\" # the board's own\n", "P", "/opt/app/bin:$PATH",
          "/opt/app/bin:$PATH:/x", "/opt/app/bin:/usr/bin:/bin:/x", "export P=\"/opt/app/bin:$PATH:/x\" # the board's own"},
@@ -482,7 +491,7 @@ TEST_F(ScriptShellTest, AValueTheShellExpandsStillExpandsAfterAnEdit)
         {"mixed quoting", "export M=\"$HOME\"/m\n", "M", "\"$HOME\"/m", "\"$HOME\"/m:x", "/home/board/m:x",
          "export M=\"$HOME\"/m:x"},
         {"set, then exported", "P=\"$HOME/p\"\nexport P\n", "P", "$HOME/p", "$HOME/q", "/home/board/q",
-         "export P=\"$HOME/q\""},
+         "P=\"$HOME/q\""},
         {"expansion edited away", "export X=\"a\\\\b $HOME\"\n", "X", "a\\\\b $HOME", "a\\\\b", "a\\b",
          "export X=\"a\\\\b\""},
         {"substitution left open", "export C=\"$(echo c)\"\n", "C", "$(echo c)", "$(echo c", nullptr, nullptr},
@@ -506,7 +515,7 @@ TEST_F(ScriptShellTest, AValueTheShellExpandsStillExpandsAfterAnEdit)
         EXPECT_TRUE(row->shellText);
         EXPECT_FALSE(row->IsReadOnly()) << row->readOnlyReason;
         row->SetValueFromVariant(std::string(c.typed));
-        const size_t line = static_cast<size_t>(row->scriptLine);
+        const size_t line = static_cast<size_t>(row->valueLine);
 
         if (!c.exported) {
             EXPECT_EQ(map.WriteScript(script, variables), MAP_CANNOT_OPEN);
@@ -662,5 +671,106 @@ TEST_F(ScriptShellTest, ShellTextIsSavedOnlyWhenTheShellReadsItAsOneWholeValue)
         std::vector<CVariable> reread;
         ASSERT_EQ(map.ReadScript(script, reread), MAP_DONE);
         EXPECT_EQ(Nth(reread, c.name, 0)->textValue, c.typed);
+    }
+}
+
+// Lines of real board and SDK scripts (whole assignments in quotes, several names a line, an
+// "export NAME" of a value set before, values in part in quotes), each script with a line
+// behind that sets a variable. Rows are edited as the grid edits them and saved: each row first
+// shows the value dash gives (or, for shell text, the script's text); afterwards dash gives
+// every edited variable the value typed (shell text: what it makes of it), every other variable
+// what it gave before, and the script is as shown, every line but those that hold an edited
+// value byte for byte.
+TEST_F(ScriptShellTest, RowsOfRealScriptLinesEditedGiveTheShellWhatWasTyped)
+{
+    struct Edit {
+        const char* name;
+        int nth;
+        const char* shown;
+        const char* typed;
+        const char* exported = nullptr; // dash's value when not the typed text
+    };
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<Edit> edits;
+        const char* after;
+    } cases[] = {
+        {"a generated SDK script, each line a whole assignment in quotes",
+         "export \"CC=arm-himix200-linux-gcc\"\n"
+         "export \"LDFLAGS=-L/opt/hisi/lib -Wl,-rpath,/home/test/\"\n"
+         "export \"PATH=/opt/hisi/bin:$PATH\"\n"
+         "export \"CFLAGS=-O2 -DNAME=\\\"board\\\"\"\n"
+         "export \"AR=arm-himix200-linux-ar\"\n",
+         {{"LDFLAGS", 0, "-L/opt/hisi/lib -Wl,-rpath,/home/test/", "-L/new dir"},
+          {"CC", 0, "arm-himix200-linux-gcc", "arm-gcc \"v2\" $HOME"},
+          {"PATH", 0, "/opt/hisi/bin:$PATH", "/x/bin:$PATH", "/x/bin:/usr/bin:/bin"},
+          {"CFLAGS", 0, "-O2 -DNAME=\"board\"", "-O2 -DNAME=\"board\""}},
+         "export \"CC=arm-gcc \\\"v2\\\" \\$HOME\"\n"
+         "export \"LDFLAGS=-L/new dir\"\n"
+         "export \"PATH=/x/bin:$PATH\"\n"
+         "export \"CFLAGS=-O2 -DNAME=\\\"board\\\"\"\n"
+         "export \"AR=arm-himix200-linux-ar\"\n"},
+        {"a whole assignment in single quotes", "export 'CFLAGS=-O2 -g'\nexport AFTER=kept\n",
+         {{"CFLAGS", 0, "-O2 -g", "it's -O3"}}, "export 'CFLAGS='\"it's -O3\"\nexport AFTER=kept\n"},
+        {"an export of a value set in quotes", "export \"SDK=/opt/sdk\"\nexport SDK\nexport AFTER=kept\n",
+         {{"SDK", 1, "/opt/sdk", "/opt/new sdk"}}, "export \"SDK=/opt/new sdk\"\nexport SDK\nexport AFTER=kept\n"},
+        {"one of two names a line", "export ARCH=arm CROSS_COMPILE=arm-linux-gnueabihf- # kernel\nexport KBUILD=1\n",
+         {{"CROSS_COMPILE", 0, "arm-linux-gnueabihf-", "aarch64-linux-gnu-"}},
+         "export ARCH=arm CROSS_COMPILE=aarch64-linux-gnu- # kernel\nexport KBUILD=1\n"},
+        {"both names of a line", "export ARCH=arm CROSS_COMPILE=arm-linux-gnueabihf- # kernel\nexport KBUILD=1\n",
+         {{"ARCH", 0, "arm", "arm64"}, {"CROSS_COMPILE", 0, "arm-linux-gnueabihf-", "aarch64 linux-"}},
+         "export ARCH=arm64 CROSS_COMPILE=\"aarch64 linux-\" # kernel\nexport KBUILD=1\n"},
+        {"two exports a line", "export NM=nm; export AR=ar\nexport RANLIB=ranlib\n", {{"AR", 0, "ar", "llvm-ar"}},
+         "export NM=nm; export AR=llvm-ar\nexport RANLIB=ranlib\n"},
+        {"names exported together after their assignments",
+         "SYSROOT=/opt/sysroot\nPKG_CONFIG_PATH=/opt/sysroot/usr/lib/pkgconfig\nPATH=/tc/bin:$PATH\n"
+         "export PATH SYSROOT PKG_CONFIG_PATH\nexport AFTER=kept\n",
+         {{"PATH", 0, "/tc/bin:$PATH", "/x:$PATH", "/x:/usr/bin:/bin"}, {"PKG_CONFIG_PATH", 0, "/opt/sysroot/usr/lib/pkgconfig", "/p q"}},
+         "SYSROOT=/opt/sysroot\nPKG_CONFIG_PATH=\"/p q\"\nPATH=/x:$PATH\nexport PATH SYSROOT PKG_CONFIG_PATH\n"
+         "export AFTER=kept\n"},
+        {"set, then exported, as the kit's sample does", "LOG_LEVEL=2\nexport LOG_LEVEL\nexport AFTER=kept\n",
+         {{"LOG_LEVEL", 0, "2", "3"}}, "LOG_LEVEL=3\nexport LOG_LEVEL\nexport AFTER=kept\n"},
+        {"set and exported on one line", "CFLAGS=-O2; export CFLAGS\nexport AFTER=kept\n",
+         {{"CFLAGS", 0, "-O2", "-O3 -g"}}, "CFLAGS=\"-O3 -g\"; export CFLAGS\nexport AFTER=kept\n"},
+        {"values in part in quotes", "export LDFLAGS=-L\"/opt/my dir\"/lib\nexport BOARD=my\\ board # name\nexport AFTER=kept\n",
+         {{"LDFLAGS", 0, "-L/opt/my dir/lib", "-L/opt/my dir/lib64"}, {"BOARD", 0, "my board", "my board 2"}},
+         "export LDFLAGS=\"-L/opt/my dir/lib64\"\nexport BOARD=\"my board 2\" # name\nexport AFTER=kept\n"},
+        // A blank in shell text without quotes is written escaped, and the shell reads it so.
+        {"shell text with a blank", "export KDIR=~/gl/kernel\nexport AFTER=kept\n",
+         {{"KDIR", 0, "~/gl/kernel", "~/gl/new kernel", "/home/board/gl/new kernel"}},
+         "export KDIR=~/gl/new\\ kernel\nexport AFTER=kept\n"},
+    };
+    // Each case on its own, so that one that fails says so and the next still runs.
+    auto check = [&](const Case& c) {
+        const std::string script = dir.write("real.sh", c.script);
+        const std::string cwd = dir.file("cwd");
+        ASSERT_TRUE(SyntaxOk(script));
+        std::map<std::string, std::string> expected = ExportsOf(script, cwd, kBoardEnvironment);
+
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(script, variables), MAP_DONE);
+        for (const Edit& e : c.edits) {
+            CVariable* row = Nth(variables, e.name, e.nth);
+            ASSERT_NE(row, nullptr) << e.name;
+            EXPECT_EQ(row->GetValueString(), e.shown) << e.name;
+            EXPECT_FALSE(row->IsReadOnly()) << e.name << ": " << row->readOnlyReason;
+            if (!row->shellText)
+                EXPECT_EQ(row->GetValueString(), expected[e.name]) << e.name << " shows the value dash gives";
+            row->SetValueFromVariant(std::string(e.typed));
+            expected[e.name] = e.exported ? e.exported : e.typed;
+        }
+        ASSERT_EQ(map.WriteScript(script, variables), MAP_DONE) << map.errorText;
+
+        const std::string written = testsupport::readFile(script);
+        EXPECT_EQ(written, c.after);
+        EXPECT_TRUE(SyntaxOk(script)) << written;
+        EXPECT_EQ(ExportsOf(script, cwd, kBoardEnvironment), expected) << written;
+
+        ExpectRowsShowTheFile(script, variables);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
     }
 }

@@ -213,6 +213,51 @@ TEST_F(ScriptTest, RewritesOnlyTheLineOfTheChangedVariable)
     }
 }
 
+// Rows that show one value (an "export NAME" and the assignment it exports) write it once;
+// given two different values they write nothing and say so.
+TEST_F(ScriptTest, RowsThatShowOneValueWriteItOnceOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        const char* before;
+        std::vector<const char*> values; // for the rows of A in order; nullptr: left as read
+        const char* after;               // nullptr: refused, the script as it was
+    } cases[] = {
+        {"the export edited", "export A=6\nexport A\n", {nullptr, "2"}, "export A=2\nexport A\n"},
+        {"both edited alike", "export A=6\nexport A\nexport A\n", {"2", "2", nullptr}, "export A=2\nexport A\nexport A\n"},
+        {"both edited otherwise", "export A=6\nexport A\n", {"2", "3"}, nullptr},
+        {"two exports of one assignment", "A=6\nexport A\nexport A\n", {"2", "3"}, nullptr},
+        {"a later assignment is a value of its own", "export A=6\nA=7\nexport A\n", {"2", "3"},
+         "export A=2\nA=3\nexport A\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("one-value.sh", c.before);
+        std::vector<CVariable> variables;
+        ASSERT_EQ(map.ReadScript(path, variables), MAP_DONE) << map.errorText;
+        ASSERT_EQ(variables.size(), c.values.size());
+        for (size_t i = 0; i < c.values.size(); ++i)
+            if (c.values[i])
+                variables[i].SetValueFromVariant(std::string(c.values[i]));
+        if (!c.after) {
+            EXPECT_EQ(map.WriteScript(path, variables), MAP_CANNOT_OPEN);
+            EXPECT_EQ(map.errorText, "Two rows of A give the value set on line 1 two different values, \"2\" and "
+                                     "\"3\"; nothing was written.\nFull Path: " + path);
+            EXPECT_EQ(readFile(path), c.before);
+            continue;
+        }
+        ASSERT_EQ(map.WriteScript(path, variables), MAP_DONE) << map.errorText;
+        EXPECT_EQ(readFile(path), c.after);
+        // Every row shows what its line now gives; nothing is left to write.
+        std::vector<CVariable> reread;
+        ASSERT_EQ(map.ReadScript(path, reread), MAP_DONE);
+        for (size_t i = 0; i < reread.size(); ++i) {
+            EXPECT_EQ(variables[i].textValue, reread[i].textValue) << i;
+            EXPECT_FALSE(variables[i].ChangedSinceRead()) << i;
+        }
+    }
+}
+
 TEST_F(ScriptTest, ReportsAMissingOrUnreadableScript)
 {
     std::vector<CVariable> variables(1);
