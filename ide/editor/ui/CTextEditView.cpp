@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -580,7 +581,8 @@ void CTextEditView::paintEvent(QPaintEvent* e)
     if (!bDropPosVisible_ || CalculateActualOffset(ptDropPos_.y, ptDropPos_.x) < GetOffsetChar())
         return;
     QPainter dc(viewport());
-    dc.fillRect(QRect(TextToClient(ptDropPos_), QSize(2, GetLineHeight())), Qt::gray);
+    dc.fillRect(QRect(TextToClient(ptDropPos_), QSize(2, GetLineHeight())),
+                platform::visiblePicture(Qt::gray, GetColor(CLR_BACKGROUND)));
 }
 
 void CTextEditView::HideDropMarker()
