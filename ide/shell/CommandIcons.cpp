@@ -1,5 +1,8 @@
 #include "ide/shell/CommandIcons.h"
 
+#include "platform/ui/ReadableColours.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -55,10 +58,13 @@ const std::map<QString, QColor>& colours()
     return map;
 }
 
-QColor colourOf(const QString& name)
+// The command's colour, standing out from the toolbar and its buttons on the palette.
+QColor colourOf(const QString& name, const QPalette& palette)
 {
     auto it = colours().find(name);
-    return it == colours().end() ? QColor(QString::fromLatin1(kThemeTextColour)) : it->second;
+    const QColor colour = it == colours().end() ? QColor(QString::fromLatin1(kThemeTextColour)) : it->second;
+    return platform::visiblePicture(platform::visiblePicture(colour, palette.color(QPalette::Window)),
+                                    palette.color(QPalette::Button));
 }
 
 // The theme's SVG drawing for the name, the one drawn for the size nearest to pixels.
@@ -95,15 +101,22 @@ QImage render(const QByteArray& svg, int pixels)
     return image;
 }
 
-// The disabled picture: the same shape in a pale grey, half transparent, whatever its colours.
-QImage disabledOf(const QImage& coloured)
+// The properties of an action that keep what its picture is made from.
+constexpr const char* kIconName = "tessalyIconName";
+constexpr const char* kIconFallback = "tessalyIconFallback";
+
+// The disabled picture: the same shape in a grey near the toolbar's own colour, half
+// transparent, whatever its colours: pale on a light palette, and as faint (a dim grey, the
+// same picture mirrored) on a dark one.
+QImage disabledOf(const QImage& coloured, bool dark)
 {
     QImage image = coloured.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = line[x];
-            const int grey = 170 + qGray(p) * 50 / 255;
+            const int pale = 170 + (dark ? 255 - qGray(p) : qGray(p)) * 50 / 255;
+            const int grey = dark ? 255 - pale : pale;
             line[x] = qRgba(grey, grey, grey, qAlpha(p) * 9 / 20);
         }
     }
@@ -115,7 +128,9 @@ QImage disabledOf(const QImage& coloured)
 QIcon CommandIcon(const char* name, QStyle::StandardPixmap fallback)
 {
     const QString iconName = QString::fromLatin1(name);
-    const QByteArray colour = colourOf(iconName).name().toLatin1();
+    const QPalette palette = QApplication::palette();
+    const QByteArray colour = colourOf(iconName, palette).name().toLatin1();
+    const bool dark = platform::isDarkPalette(palette);
     QIcon icon;
     for (int pixels : kSizes) {
         QFile file(themeFile(iconName, pixels));
@@ -128,11 +143,28 @@ QIcon CommandIcon(const char* name, QStyle::StandardPixmap fallback)
             continue;
         icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
         icon.addPixmap(QPixmap::fromImage(image), QIcon::Active);
-        icon.addPixmap(QPixmap::fromImage(disabledOf(image)), QIcon::Disabled);
+        icon.addPixmap(QPixmap::fromImage(disabledOf(image, dark)), QIcon::Disabled);
     }
     if (icon.isNull() && fallback != QStyle::SP_CustomBase)
         return QApplication::style()->standardIcon(fallback);
     return icon;
+}
+
+void SetCommandIcon(QAction* action, const char* name, QStyle::StandardPixmap fallback)
+{
+    action->setProperty(kIconName, QByteArray(name));
+    action->setProperty(kIconFallback, static_cast<int>(fallback));
+    action->setIcon(CommandIcon(name, fallback));
+}
+
+void RecolourCommandIcons(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        const QVariant name = action->property(kIconName);
+        if (name.isValid())
+            action->setIcon(CommandIcon(name.toByteArray().constData(),
+                                        static_cast<QStyle::StandardPixmap>(action->property(kIconFallback).toInt())));
+    }
 }
 
 } // namespace ide
