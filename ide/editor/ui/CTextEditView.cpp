@@ -17,6 +17,7 @@
 #include "platform/ui/ReadableColours.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -268,7 +269,28 @@ void CTextEditView::mousePressEvent(QMouseEvent* e)
 void CTextEditView::mouseReleaseEvent(QMouseEvent* e)
 {
     heldButtons_ = e->buttons();
+    if (e->button() == Qt::MiddleButton) {
+        PastePrimarySelection(e->position().toPoint());
+        return;
+    }
     CTextView::mouseReleaseEvent(e);
+}
+
+void CTextEditView::PastePrimarySelection(QPoint point)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!CanEdit() || !clipboard->supportsSelection())
+        return;
+    // Taken before the caret moves: the primary selection may be this view's own.
+    const std::string text = clipboard->text(QClipboard::Selection).toStdString();
+    if (text.empty())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    SetCaretAfterEdit(PointFromMouse(point));
+    CTextBuffer* buffer = GetBuffer();
+    buffer->StartUndoGroup(false);
+    InsertAtCaret(InsertableText(text), ACTION_PASTE);
+    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* e)
@@ -618,7 +640,7 @@ bool CTextEditView::InsertDroppedText(const QMimeData* data, QPoint point)
 {
     if (!data || !data->hasText() || !CanEdit())
         return false;
-    TextPoint pt = ClientToText(QPoint(point.x() + GetCharWidth() / 2, point.y()));
+    TextPoint pt = PointFromMouse(point);
     if (IsDraggingText()) {
         // Dropped on its own text (its ends included): nothing to move, and the source
         // must delete nothing.

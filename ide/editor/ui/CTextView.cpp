@@ -260,6 +260,17 @@ void CTextView::PutToClipboard(const std::string& text)
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+void CTextView::PutSelectionToPrimary()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || !HasSelection())
+        return;
+    TextRange sel = OrderedSelection();
+    std::string text;
+    GetText(sel.start, sel.end, text);
+    clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
 bool CTextView::GetFromClipboard(std::string& text) const
 {
     text.clear();
@@ -1120,6 +1131,7 @@ void CTextView::mouseReleaseEvent(QMouseEvent* e)
     if (bSelecting_) {
         ExtendMouseSelection(pos);
         EndMouseSelection();
+        PutSelectionToPrimary();
     }
     if (bPreparingToDrag_) {
         bPreparingToDrag_ = false;
@@ -1299,6 +1311,8 @@ void CTextView::AfterMove(bool extend, bool keepColumn)
         ptAnchor_ = ptCursorPos_;
     SetSelection(ptAnchor_, ptCursorPos_);
     UpdateCaret();
+    if (extend)
+        PutSelectionToPrimary();
 }
 
 void CTextView::MoveLeft(bool extend)
@@ -1535,6 +1549,7 @@ void CTextView::SelectAll()
     nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
     EnsureVisible(ptCursorPos_);
     UpdateCaret();
+    PutSelectionToPrimary();
 }
 
 bool CTextView::FindTextInRange(const std::string& text, TextPoint start, TextPoint rangeStart, TextPoint rangeEnd,
