@@ -58,13 +58,17 @@ const std::map<QString, QColor>& colours()
     return map;
 }
 
+// How far a picture stands out from the toolbar and its buttons: 3:1 and some more, so that
+// a checked or pressed button, which the style draws a shade lighter or darker, keeps 3:1.
+constexpr double kToolbarContrast = 3.5;
+
 // The command's colour, standing out from the toolbar and its buttons on the palette.
 QColor colourOf(const QString& name, const QPalette& palette)
 {
     auto it = colours().find(name);
     const QColor colour = it == colours().end() ? QColor(QString::fromLatin1(kThemeTextColour)) : it->second;
-    return platform::visiblePicture(platform::visiblePicture(colour, palette.color(QPalette::Window)),
-                                    palette.color(QPalette::Button));
+    return platform::visiblePicture(platform::visiblePicture(colour, palette.color(QPalette::Window), kToolbarContrast),
+                                    palette.color(QPalette::Button), kToolbarContrast);
 }
 
 // The theme's SVG drawing for the name, the one drawn for the size nearest to pixels.

@@ -1,7 +1,5 @@
 #include "platform/ui/ReadableColours.h"
 
-#include "platform/ColourContrast.h"
-
 namespace platform {
 
 namespace {
@@ -24,9 +22,9 @@ QColor readableText(const QColor& colour, const QColor& background)
     return toQColor(readableOn(rgb, toRgb(background), textContrastOf(rgb)));
 }
 
-QColor visiblePicture(const QColor& colour, const QColor& background)
+QColor visiblePicture(const QColor& colour, const QColor& background, double contrast)
 {
-    return toQColor(readableOn(toRgb(colour), toRgb(background), kPictureContrast));
+    return toQColor(readableOn(toRgb(colour), toRgb(background), contrast));
 }
 
 bool isDarkPalette(const QPalette& palette)

@@ -4,13 +4,17 @@
 // background both are the colours themselves; on a dark one they are lighter.
 #pragma once
 
+#include "platform/ColourContrast.h"
+
 #include <QColor>
 #include <QPalette>
 
 namespace platform {
 
 QColor readableText(const QColor& colour, const QColor& background);
-QColor visiblePicture(const QColor& colour, const QColor& background);
+// A picture that must keep its contrast on shades near the background (a button the style
+// draws lighter or darker when checked or pressed) asks for more than 3:1.
+QColor visiblePicture(const QColor& colour, const QColor& background, double contrast = kPictureContrast);
 
 // Whether the palette's window colour is a dark one (white reads better on it than black).
 bool isDarkPalette(const QPalette& palette);
