@@ -1,7 +1,8 @@
 // The pictures of the frame's toolbar buttons: drawn whatever icon theme the desktop picked,
-// a disabled button plainly paler than an enabled one, every enabled one standing out from the
-// toolbar on a light and on a dark palette (also when the desktop switches while the program
-// runs), and the commands users mistook for each other drawn differently.
+// a disabled button plainly paler than an enabled one, every button standing out from the
+// toolbar on a light and on a dark palette and fading when disabled (also when the desktop
+// switches while the program runs), and the commands users mistook for each other drawn
+// differently.
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CommandIcons.h"
 #include "platform/ColourContrast.h"
@@ -107,35 +108,37 @@ TEST_F(CommandIconsTest, EveryToolbarButtonHasAPictureThatIsPlainlyPalerWhenDisa
     EXPECT_GT(buttons, 0);
 }
 
-TEST_F(CommandIconsTest, EveryEnabledButtonStandsOutFromTheToolbarOnALightAndADarkPalette)
+TEST_F(CommandIconsTest, EveryButtonStandsOutFromTheToolbarOnALightAndADarkPaletteAndFadesWhenDisabled)
 {
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
         SCOPED_TRACE(desktop.name);
         testsupport::ScopedAppPalette palette(desktop.make());
-        frame->Router().updateAll();
-        int enabled = 0, disabled = 0;
-        for (int bar : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL}) {
-            QToolBar* toolBar = frame->ToolBar(bar);
-            const QImage shot = toolBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            for (QAction* action : toolBar->actions()) {
-                QWidget* button = toolBar->widgetForAction(action);
-                if (action->isSeparator() || !button || !button->isVisible())
-                    continue;
-                const testsupport::PaintedInk painted = testsupport::paintedInk(shot, button->geometry());
-                const std::string what = action->text().toStdString() + ": " + painted.named;
-                if (action->isEnabled()) {
-                    ++enabled;
-                    EXPECT_GE(painted.contrast, platform::kPictureContrast) << what;
-                } else {
-                    ++disabled;
-                    EXPECT_LT(painted.contrast, 2.0) << what;
+        // Each button as it is drawn enabled, then disabled, whatever the commands' state now.
+        for (bool enabled : {true, false}) {
+            SCOPED_TRACE(enabled ? "enabled" : "disabled");
+            int buttons = 0;
+            for (int bar : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL}) {
+                QToolBar* toolBar = frame->ToolBar(bar);
+                for (QAction* action : toolBar->actions())
+                    action->setEnabled(enabled);
+                const QImage shot = toolBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                for (QAction* action : toolBar->actions()) {
+                    QWidget* button = toolBar->widgetForAction(action);
+                    if (action->isSeparator() || !button || !button->isVisible())
+                        continue;
+                    ++buttons;
+                    const testsupport::PaintedInk painted = testsupport::paintedInk(shot, button->geometry());
+                    const std::string what = action->text().toStdString() + ": " + painted.named;
+                    if (enabled)
+                        EXPECT_GE(painted.contrast, platform::kPictureContrast) << what;
+                    else
+                        EXPECT_LT(painted.contrast, 2.0) << what;
                 }
             }
+            EXPECT_GT(buttons, 0);
         }
-        EXPECT_GT(enabled, 0);
-        EXPECT_GT(disabled, 0);
     }
 }
 
