@@ -99,7 +99,7 @@ Times Measure(const fs::path& hive, int values)
             bench::Fail("the reference found %zu of %d values", referenceFound, values);
         const std::string bytes = ReadFile(hive);
         referenceWrites.push_back(Seconds([&] {
-            platform::AtomicFile file(hive.string());
+            platform::AtomicFile file(hive.string(), platform::AtomicFile::Keep::SameFile);
             if (!file.open() || !file.write(bytes) || !file.commit())
                 bench::Fail("the reference could not write %s", hive.c_str());
         }));

@@ -1,5 +1,5 @@
-# Run by CPack on the staged install before it makes the Debian package: the desktop entry,
-# the icon and the MIME type go where freedesktop.org desktops and Debian look for them
+# Run by CPack on the staged install before it makes the Debian package: the desktop entries,
+# their icons and the MIME type go where freedesktop.org desktops and Debian look for them
 # (/usr/share/applications, /usr/share/icons/hicolor, /usr/share/mime/packages), every
 # program gets a link in /usr/bin, and the package's copyright and compressed changelog go
 # to /usr/share/doc/tessaly. The caches that update-mime-database and update-desktop-database
@@ -11,7 +11,8 @@ if(NOT IS_DIRECTORY "${stage}${kit}/bin")
   message(FATAL_ERROR "The staged kit is not in ${stage}${kit}")
 endif()
 
-set(shared applications/tessaly-ide.desktop icons/hicolor/scalable/apps/tessaly.svg mime/packages/tessaly-project.xml)
+set(shared applications/tessaly-ide.desktop icons/hicolor/scalable/apps/tessaly.svg mime/packages/tessaly-project.xml
+  applications/tessaly-brevik.desktop icons/hicolor/scalable/apps/tessaly-brevik.svg)
 foreach(file ${shared})
   get_filename_component(folder "${stage}/usr/share/${file}" DIRECTORY)
   file(MAKE_DIRECTORY "${folder}")

@@ -1,8 +1,9 @@
 # The Debian package of the kit, made by `cpack -G DEB` in the build folder from the same
 # install rules as `cmake --install`: the kit's tree under /opt/tessaly (the place Debian
 # gives add-on software that keeps a tree of its own), its programs linked into /usr/bin, the
-# desktop entry and the MIME type of project files in /usr/share (cmake/DebianTree.cmake
-# moves them there), and the Debian packages the kit runs with as its dependencies.
+# desktop entries of ide and Brevik with their icons and the MIME type of project files in
+# /usr/share (cmake/DebianTree.cmake moves them there), and the Debian packages the kit runs
+# with as its dependencies.
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VENDOR "Quelmar Electronics")
 # The package carries the program's own version, read from where the program keeps it.
@@ -21,7 +22,7 @@ set(CPACK_PACKAGE_CONTACT "Quelmar Electronics <support@quelmar.example>")
 set(CPACK_GENERATOR DEB)
 
 # The install runs with DESTDIR set to the package's staging folder and the prefix the
-# package's own, so the desktop entry names /opt/tessaly/bin/ide.
+# package's own, so the desktop entries name /opt/tessaly/bin/ide and /opt/tessaly/bin/Brevik.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /opt/tessaly)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tessaly)

@@ -114,6 +114,16 @@ function(tessaly_tests name)
     ${timeout})
 endfunction()
 
+# tessaly_small_screen_tests(NAME FILTER): the tests of the program NAME that the GoogleTest
+# filter FILTER selects run once more, as the CTest test NAME_small_screen, on the offscreen
+# platform's screen of tests/common/small-screen.json: 512x384 at scale 2, as a 1024x768 screen
+# shows with QT_SCALE_FACTOR=2. (CTest's own run of them has the platform's larger screen.)
+function(tessaly_small_screen_tests name filter)
+  add_test(NAME ${name}_small_screen COMMAND ${name} --gtest_filter=${filter})
+  set_tests_properties(${name}_small_screen PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/common/small-screen.json;TESSALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSALY_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
 # Links the kit's folders into the build tree: kit/bin/* beside the programs, the other
 # folders of kit/ beside bin/, as an installation lays them out.
 function(tessaly_link_kit)
@@ -172,4 +182,25 @@ function(tessaly_install_kit)
   install(DIRECTORY ${kit}/bin/ DESTINATION bin ${skip})
   install(DIRECTORY ${kit}/tables ${kit}/help ${kit}/examples DESTINATION . ${skip})
   install(DIRECTORY ${kit}/registry DESTINATION . FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ ${skip})
+endfunction()
+
+# tessaly_install_desktop_entry(PROGRAM ENTRY ICON): the desktop's launcher of PROGRAM. ENTRY is
+# a desktop entry template (.desktop.in) whose Exec line names the program as
+# @TESSALY_PROGRAM_PATH@; ICON, an SVG named as the entry's Icon names it, goes into the hicolor
+# theme every desktop falls back to. The entry names the program where the install puts it,
+# so it is made when the install runs (the prefix of `cmake --install --prefix` or of the
+# package is known only then).
+function(tessaly_install_desktop_entry program entry icon)
+  get_filename_component(name ${entry} NAME_WLE)
+  get_filename_component(entry ${entry} ABSOLUTE)
+  install(FILES ${icon} DESTINATION share/icons/hicolor/scalable/apps)
+  install(CODE "
+    set(TESSALY_PROGRAM_PATH \"\${CMAKE_INSTALL_PREFIX}/bin/${program}\")
+    configure_file(\"${entry}\" \"${CMAKE_CURRENT_BINARY_DIR}/desktop/${name}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
+         FILES \"${CMAKE_CURRENT_BINARY_DIR}/desktop/${name}\")
+    find_program(UPDATE_DESKTOP update-desktop-database)
+    if(UPDATE_DESKTOP)
+      execute_process(COMMAND \${UPDATE_DESKTOP} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications\")
+    endif()")
 endfunction()

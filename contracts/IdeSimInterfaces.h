@@ -88,11 +88,13 @@ protected:
 // One simulator instance. Integer results: 0 is success unless said otherwise.
 // Threads: Halt, SetBreakpoint, ClearBreakpoint, ClearAllBreakpoints and SerialInput may be
 // called from another thread while an execute or step operation runs; nothing else may.
-// Breakpoints: Execute and ExecuteToPC stop at them (never before their first instruction);
-// StepOver and StepOut do not, so that a caller who sets one on every line start can still
-// step over a call or out of a function. Halt, and an undefined instruction, stop them all.
-// A caller who runs in slices of a limit asks EndedAtBreakpoint whether a slice's end is a
-// breakpoint's stop, since the next slice would run on from it.
+// Breakpoints: Execute, ExecuteToPC, StepOver and StepOut stop at them (never before their
+// first instruction), also inside the call or the interrupt handler a step runs through. A
+// caller that sets breakpoints of its own for stepping (one on every line start) leaves only
+// those the user is to stop at before it steps over or out. StepInstruction runs its one instruction whatever.
+// Halt, and an undefined instruction, stop them all. A caller who runs in slices of a limit
+// asks EndedAtBreakpoint whether a slice's end is a breakpoint's stop, since the next slice
+// would run on from it; a caller who repeats steps asks it the same of a step's end.
 class IdeSimInterface {
 public:
     virtual void Delete(int flags) = 0; // 1: the instance frees itself
@@ -146,11 +148,12 @@ public:
     virtual int GetCallStack(char* buffer, int capacity) = 0;
     virtual void Reserved41() {}
     virtual void Reserved42() {}
-    // Asked only when IsSupported(5): 1 when the last Execute or ExecuteToPC ended with the
-    // program come to one of the breakpoints, whether it stopped there or its limit ran out
-    // just as it got there; else 0, also while the CPU waits (idle) at a breakpoint's address
-    // for an interrupt: it has not come to that instruction yet. A simulator written before
-    // this slot was given a use keeps building, and answers 0 like a reserved slot.
+    // Asked only when IsSupported(5): 1 when the last Execute, ExecuteToPC, StepOver or
+    // StepOut ended with the program come to one of the breakpoints, whether it stopped there,
+    // its limit ran out or its step ended just as it got there; else 0, also while the CPU
+    // waits (idle) at a breakpoint's address for an interrupt: it has not come to that
+    // instruction yet. A simulator written before this slot was given a use keeps building,
+    // and answers 0 like a reserved slot.
     virtual int EndedAtBreakpoint() { return 0; }
     virtual void Reset() = 0;
     virtual int EndSession() = 0;
@@ -161,9 +164,11 @@ public:
     // limit: instructions at most, -1 none.
     virtual int ExecuteToPC(uint32_t target, int32_t limit, uint8_t flag1, uint8_t flag2, uint8_t flag3) = 0;
     virtual int Execute(int32_t limit) = 0;
-    // One instruction; a call, or an interrupt taken after the instruction, runs until it returns.
+    // One instruction; a call, or an interrupt taken after the instruction, runs until it
+    // returns, or until a breakpoint on the way.
     virtual int StepOver(int instructionLevel) = 0;
-    // Runs until the current function returns (an interrupt handler by its RETI).
+    // Runs until the current function returns (an interrupt handler by its RETI), or until a
+    // breakpoint on the way.
     virtual int StepOut(int instructionLevel) = 0;
 
 protected:

@@ -1,15 +1,20 @@
-// Entry point of `ide`: makes the Qt application (batch builds need no display), hands the
+// Entry point of `ide`: answers --help and --version, makes the Qt application (batch builds
+// need no display; without one, anything else ends with a line that says so), hands the
 // arguments to the application object and runs the message loop while a main window exists.
 #include "ide/editor/html/HtmlViewEnvironment.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CommandLineOptions.h"
 #include "ide/shell/IdeMainWindow.h"
+#include "platform/ChildExitCodes.h"
 #include "platform/FileSizeLimit.h"
+#include "platform/InformationOptions.h"
+#include "platform/ui/ApplicationStart.h"
 #include "platform/ui/FileDialogLooks.h"
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,15 +37,18 @@ void batchQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv)
 {
     platform::failWritesPastFileSizeLimit();
+    platform::keepChildExitCodes();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (auto status = platform::answerInformationOption(arguments, ide::CommandLineUsage(), ide::CommandLineVersion()))
+        return *status;
     if (ide::HasCommandLineOption(arguments, "/cmd")) {
         // Whatever the environment asks for, a batch build never needs a display.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         g_qtMessages = qInstallMessageHandler(batchQtMessage);
     }
     ide::PrepareHtmlViewEnvironment();
-    QApplication qtApp(argc, argv);
-    platform::installFileDialogLooks(qtApp);
+    const std::unique_ptr<QApplication> qtApp = platform::startApplication(argc, argv, "ide");
+    platform::installFileDialogLooks(*qtApp);
 
     ide::CIdeApp app;
     if (app.InitInstance(arguments)) {

@@ -119,7 +119,7 @@ int CopyFileContents(const std::string& destination, const std::string& source, 
         return 0;
     }
     const bool written = exists ? ReplaceFileContents(destination, bytes, &why)
-                                : platform::writeFileAtomically(destination, bytes, &why);
+                                : platform::writeFileAtomically(destination, bytes, platform::AtomicFile::Keep::SameFile, &why);
     if (!written && error)
         *error = exists ? destination + ": " + why : why; // the atomic writer names the file itself
     return written ? 1 : 0;
@@ -246,23 +246,13 @@ int OpenRegularFile(const std::string& path, int flags, std::string* error)
 
 bool ReadDescriptor(int fd, std::string& bytes, std::string* error)
 {
-    std::string data;
-    char buffer[1 << 14];
-    for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (error)
-                *error = SystemErrorText(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<size_t>(n));
-        offset += n;
+    std::optional<std::string> data = platform::readOpenFile(fd);
+    if (!data) {
+        if (error)
+            *error = SystemErrorText(errno);
+        return false;
     }
-    bytes = std::move(data);
+    bytes = std::move(*data);
     return true;
 }
 

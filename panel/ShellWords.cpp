@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brevik {
 
@@ -403,161 +404,232 @@ size_t ReadWord(std::string_view s, size_t pos, WordIn in)
 
 // Commands from pos: simple commands with redirections, joined by ; & | && ||, subshells and
 // case. With toParenthesis, to behind the ")" that ends a $( ), else to the end of the text.
-size_t ReadCommands(std::string_view s, size_t pos, bool toParenthesis)
-{
+// Each step reads one thing at pos: a step gives nothing to go on, or where the reading ends
+// (npos where the list is not shown whole).
+class CommandListReader {
+public:
+    CommandListReader(std::string_view s, size_t pos, bool toParenthesis)
+        : s_(s), pos_(pos), toParenthesis_(toParenthesis)
+    {
+    }
+
+    size_t Read()
+    {
+        for (;;) {
+            SkipBlanks();
+            if (pos_ >= s_.size())
+                return !toParenthesis_ && open_.empty() && !waiting_ ? s_.size() : npos;
+            const char c = s_[pos_];
+            if (c == '#' || c == '\n' || c == '\r') // a comment would run on past the text
+                return npos;
+            std::optional<size_t> end;
+            if (!open_.empty() && open_.back().frame == Frame::CasePatterns)
+                end = CasePattern();
+            else if (IsShellOperatorChar(c))
+                end = Operator();
+            else
+                end = Word();
+            if (end)
+                return *end;
+        }
+    }
+
+private:
     enum class Frame { Subshell, CasePatterns, CaseBody };
     struct Open {
         Frame frame;
         bool holdsCommand = false;
     };
-    std::vector<Open> open;
-    const size_t n = s.size();
+    static constexpr std::nullopt_t kGoOn = std::nullopt;
+
+    void NextCommand()
+    {
+        namePosition_ = true;
+        hasCommand_ = closed_ = redirected_ = false;
+    }
+    void GotCommand()
+    {
+        hasCommand_ = true;
+        waiting_ = false;
+        if (!open_.empty())
+            open_.back().holdsCommand = true;
+    }
+    // A subshell or case ends: it is the command, and only operators and redirections follow.
+    void CloseCompound()
+    {
+        open_.pop_back();
+        GotCommand();
+        closed_ = true;
+    }
+    void SkipBlanks()
+    {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
+            ++pos_;
+    }
+    // The end of the word at pos, or npos where none begins or it is not shown whole.
+    size_t WordEnd()
+    {
+        SkipBlanks();
+        if (pos_ >= s_.size() || IsShellOperatorChar(s_[pos_]) || s_[pos_] == '#')
+            return npos;
+        return ReadWord(s_, pos_, WordIn::Command);
+    }
+
+    // "esac", or [(] pattern [| pattern]... ")"
+    std::optional<size_t> CasePattern()
+    {
+        const bool parenthesis = s_[pos_] == '(';
+        if (parenthesis)
+            ++pos_;
+        size_t end = WordEnd();
+        if (end == npos)
+            return npos;
+        if (!parenthesis && s_.substr(pos_, end - pos_) == "esac") {
+            pos_ = end;
+            CloseCompound();
+            return kGoOn;
+        }
+        pos_ = end;
+        SkipBlanks();
+        while (pos_ + 1 < s_.size() && s_[pos_] == '|' && s_[pos_ + 1] != '|') {
+            ++pos_;
+            if ((end = WordEnd()) == npos)
+                return npos;
+            pos_ = end;
+            SkipBlanks();
+        }
+        if (pos_ >= s_.size() || s_[pos_] != ')')
+            return npos;
+        ++pos_;
+        open_.back().frame = Frame::CaseBody;
+        NextCommand();
+        return kGoOn;
+    }
+
+    std::optional<size_t> Operator()
+    {
+        const char c = s_[pos_];
+        const size_t length = OperatorLength(s_, pos_);
+        const std::string_view op = s_.substr(pos_, length);
+        pos_ += length;
+        if (op == "<<" || op == "<<-") // a here-document's text would come on the lines after
+            return npos;
+        if (c == '<' || c == '>')
+            return Redirection();
+        if (op == "(") {
+            if (hasCommand_ || closed_)
+                return npos;
+            open_.push_back(Open{Frame::Subshell});
+            NextCommand();
+            return kGoOn;
+        }
+        if (op == ")")
+            return CloseParenthesis();
+        if (op == ";" || op == "&") {
+            if (!hasCommand_)
+                return npos;
+            NextCommand();
+            return kGoOn;
+        }
+        if (op == ";;") {
+            if (waiting_ || open_.empty() || open_.back().frame != Frame::CaseBody)
+                return npos;
+            open_.back().frame = Frame::CasePatterns;
+            NextCommand();
+            return kGoOn;
+        }
+        if (op == "|" || op == "&&" || op == "||") {
+            if (!hasCommand_)
+                return npos;
+            NextCommand();
+            waiting_ = true;
+            return kGoOn;
+        }
+        return npos;
+    }
+
+    std::optional<size_t> Redirection()
+    {
+        const size_t end = WordEnd();
+        if (end == npos)
+            return npos;
+        pos_ = end;
+        redirected_ = redirected_ || namePosition_;
+        GotCommand();
+        return kGoOn;
+    }
+
+    std::optional<size_t> CloseParenthesis()
+    {
+        if (waiting_)
+            return npos;
+        if (open_.empty())
+            return toParenthesis_ ? pos_ : npos;
+        if (open_.back().frame != Frame::Subshell || !open_.back().holdsCommand)
+            return npos;
+        CloseCompound();
+        return kGoOn;
+    }
+
+    std::optional<size_t> Word()
+    {
+        const size_t end = WordEnd();
+        if (end == npos || closed_)
+            return npos;
+        const std::string_view text = s_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (namePosition_ && IsReservedWord(text))
+            return ReservedWord(text);
+        namePosition_ = namePosition_ && IsAssignmentWord(text);
+        GotCommand();
+        return kGoOn;
+    }
+
+    std::optional<size_t> ReservedWord(std::string_view text)
+    {
+        if (redirected_)
+            return npos;
+        if (text == "!" && !waiting_) {
+            waiting_ = true;
+            return kGoOn;
+        }
+        if (text == "esac" && !waiting_ && !open_.empty() && open_.back().frame == Frame::CaseBody) {
+            CloseCompound();
+            return kGoOn;
+        }
+        if (text != "case")
+            return npos;
+        // case WORD in
+        const size_t subject = WordEnd();
+        if (subject == npos)
+            return npos;
+        pos_ = subject;
+        const size_t in = WordEnd();
+        if (in == npos || s_.substr(pos_, in - pos_) != "in")
+            return npos;
+        pos_ = in;
+        GotCommand();
+        open_.push_back(Open{Frame::CasePatterns});
+        return kGoOn;
+    }
+
+    std::string_view s_;
+    size_t pos_;
+    const bool toParenthesis_;
+    std::vector<Open> open_;
     // The command being read: its name is still to come, it has something, it is a subshell or
     // case just closed (only operators and redirections follow), a redirection came first; an
     // operator or "!" waits for a command.
-    bool namePosition = true, hasCommand = false, closed = false, redirected = false, waiting = false;
-    auto nextCommand = [&] {
-        namePosition = true;
-        hasCommand = closed = redirected = false;
-    };
-    auto gotCommand = [&] {
-        hasCommand = true;
-        waiting = false;
-        if (!open.empty())
-            open.back().holdsCommand = true;
-    };
-    auto skipBlanks = [&] {
-        while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
-            ++pos;
-    };
-    // The word at pos, or npos where none begins or it is not shown whole.
-    auto word = [&]() -> size_t {
-        skipBlanks();
-        if (pos >= n || IsShellOperatorChar(s[pos]) || s[pos] == '#')
-            return npos;
-        return ReadWord(s, pos, WordIn::Command);
-    };
-    for (;;) {
-        skipBlanks();
-        if (pos >= n)
-            return !toParenthesis && open.empty() && !waiting ? n : npos;
-        const char c = s[pos];
-        if (c == '#' || c == '\n' || c == '\r') // a comment would run on past the text
-            return npos;
-        if (!open.empty() && open.back().frame == Frame::CasePatterns) {
-            // "esac", or [(] pattern [| pattern]... ")"
-            const bool parenthesis = c == '(';
-            if (parenthesis)
-                ++pos;
-            size_t end = word();
-            if (end == npos)
-                return npos;
-            if (!parenthesis && s.substr(pos, end - pos) == "esac") {
-                open.pop_back();
-                pos = end;
-                gotCommand();
-                closed = true;
-                continue;
-            }
-            pos = end;
-            skipBlanks();
-            while (pos + 1 < n && s[pos] == '|' && s[pos + 1] != '|') {
-                ++pos;
-                if ((end = word()) == npos)
-                    return npos;
-                pos = end;
-                skipBlanks();
-            }
-            if (pos >= n || s[pos] != ')')
-                return npos;
-            ++pos;
-            open.back().frame = Frame::CaseBody;
-            nextCommand();
-            continue;
-        }
-        if (IsShellOperatorChar(c)) {
-            const size_t length = OperatorLength(s, pos);
-            const std::string_view op = s.substr(pos, length);
-            pos += length;
-            if (op == "<<" || op == "<<-") { // a here-document's text would come on the lines after
-                return npos;
-            } else if (c == '<' || c == '>') {
-                const size_t end = word();
-                if (end == npos)
-                    return npos;
-                pos = end;
-                redirected = redirected || namePosition;
-                gotCommand();
-            } else if (op == "(") {
-                if (hasCommand || closed)
-                    return npos;
-                open.push_back(Open{Frame::Subshell});
-                nextCommand();
-            } else if (op == ")") {
-                if (waiting)
-                    return npos;
-                if (open.empty())
-                    return toParenthesis ? pos : npos;
-                if (open.back().frame != Frame::Subshell || !open.back().holdsCommand)
-                    return npos;
-                open.pop_back();
-                gotCommand();
-                closed = true;
-            } else if (op == ";" || op == "&") {
-                if (!hasCommand)
-                    return npos;
-                nextCommand();
-            } else if (op == ";;") {
-                if (waiting || open.empty() || open.back().frame != Frame::CaseBody)
-                    return npos;
-                open.back().frame = Frame::CasePatterns;
-                nextCommand();
-            } else if (op == "|" || op == "&&" || op == "||") {
-                if (!hasCommand)
-                    return npos;
-                nextCommand();
-                waiting = true;
-            } else {
-                return npos;
-            }
-            continue;
-        }
-        const size_t end = word();
-        if (end == npos || closed)
-            return npos;
-        const std::string_view text = s.substr(pos, end - pos);
-        pos = end;
-        if (namePosition && IsReservedWord(text)) {
-            if (redirected)
-                return npos;
-            if (text == "!" && !waiting) {
-                waiting = true;
-                continue;
-            }
-            if (text == "esac" && !waiting && !open.empty() && open.back().frame == Frame::CaseBody) {
-                open.pop_back();
-                gotCommand();
-                closed = true;
-                continue;
-            }
-            if (text != "case")
-                return npos;
-            // case WORD in
-            size_t subject = word();
-            if (subject == npos)
-                return npos;
-            pos = subject;
-            const size_t in = word();
-            if (in == npos || s.substr(pos, in - pos) != "in")
-                return npos;
-            pos = in;
-            gotCommand();
-            open.push_back(Open{Frame::CasePatterns});
-            continue;
-        }
-        namePosition = namePosition && IsAssignmentWord(text);
-        gotCommand();
-    }
+    bool namePosition_ = true;
+    bool hasCommand_ = false;
+    bool closed_ = false;
+    bool redirected_ = false;
+    bool waiting_ = false;
+};
+
+size_t ReadCommands(std::string_view s, size_t pos, bool toParenthesis)
+{
+    return CommandListReader(s, pos, toParenthesis).Read();
 }
 
 } // namespace

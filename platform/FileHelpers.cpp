@@ -68,6 +68,14 @@ std::optional<std::string> symbolicLinkTarget(const std::string& path)
     return fullPath(target.string(), fullPath(fs::path(path).parent_path().string()));
 }
 
+std::optional<struct stat> fileWithOtherNames(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return std::nullopt;
+    return st;
+}
+
 std::optional<FileInfo> fileInfo(const std::string& path)
 {
     struct stat st {};
@@ -245,6 +253,23 @@ int openFileForReading(const std::string& path, const char** refusedKind)
     return openRegularFile(path, O_RDONLY, refusedKind);
 }
 
+std::optional<std::string> readOpenFile(int fd)
+{
+    std::string bytes;
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
 std::optional<std::string> readRegularFile(const std::string& path, const char** refusedKind, std::size_t limit)
 {
     const int fd = openFileForReading(path, refusedKind);
@@ -285,7 +310,7 @@ int copyFile(const std::string& from, const std::string& to, bool overwrite)
         ::close(in);
         return EEXIST;
     }
-    AtomicFile out(to);
+    AtomicFile out(to, AtomicFile::Keep::NewFile);
     bool ok = out.open();
     char buf[65536];
     int readError = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -39,6 +40,11 @@ std::string cannotWriteFileText(const std::string& path, const std::string& caus
 // folded on the text (fullPath). nullopt when no link stands at the name (a link among the
 // folders before it does not count).
 std::optional<std::string> symbolicLinkTarget(const std::string& path);
+// The status (as lstat gives it) of the regular file that stands at the name itself, a link
+// at it not followed, when that file has other names too (a hard link), for a message that
+// refuses to write into it: what a program writes through the name, every other name shows.
+// nullopt for a file of one name, anything else, or nothing.
+std::optional<struct stat> fileWithOtherNames(const std::string& path);
 // Opens a regular file (flags as for open, without O_CREAT), and nothing else: a FIFO, a
 // device or a socket is refused (EINVAL), as is a folder (EISDIR), without waiting on it or
 // opening it when it stands there already, and after the open when it took the file's place
@@ -52,6 +58,9 @@ int openFileForReading(const std::string& path, const char** refusedKind = nullp
 // start; nullopt with errno set (and *refusedKind as there) when it cannot be opened or read.
 std::optional<std::string> readRegularFile(const std::string& path, const char** refusedKind = nullptr,
                                            std::size_t limit = SIZE_MAX);
+// The whole bytes of an open regular file, read from its start without moving its offset;
+// nullopt with errno set when it cannot be read.
+std::optional<std::string> readOpenFile(int fd);
 bool isFolder(const std::string& path);
 bool isFile(const std::string& path); // a regular file
 // Clears the read-only state (gives the owner write permission) or sets it (takes every

@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 // An exclusive flock on a lock file beside the hive, held for the life of the object.
-// The hive file itself cannot carry the lock: it is replaced by a rename on every save.
+// The hive file itself cannot carry the lock: a save mostly replaces it by a rename.
 class HiveLock {
 public:
     explicit HiveLock(const std::string& path)
@@ -148,18 +148,15 @@ int HiveFile::change(const RegChange& change)
     return kRegOk;
 }
 
-bool HiveFile::keepAside()
+bool HiveFile::keepAside(const std::string& text)
 {
     const std::string base = path_ + ".broken-" + timeSuffix();
     std::string aside = base;
     for (int n = 2; std::filesystem::exists(aside); ++n)
         aside = base + "-" + std::to_string(n);
-    // A second name for the same file: the hive keeps its name until the new one replaces it.
-    bool kept = ::link(path_.c_str(), aside.c_str()) == 0;
-    if (!kept) {
-        std::error_code ec;
-        kept = std::filesystem::copy_file(path_, aside, ec);
-    }
+    // A file of its own, not a second name of the hive: a save that writes the hive in place
+    // would write the new text into it too.
+    const bool kept = writeFileAtomically(aside, text, AtomicFile::Keep::NewFile);
     if (kept)
         std::fprintf(stderr, "%s: could not be read whole; it is kept as %s and written anew with what could be read\n",
                      path_.c_str(), aside.c_str());
@@ -191,13 +188,13 @@ int HiveFile::save()
             RegFileDocument disk(*text, root_);
             if (!disk.problems().empty()) {
                 report(disk.problems(), *text);
-                if (!keepAside())
+                if (!keepAside(*text))
                     result = kRegWriteFault;
             }
             if (result == kRegOk) {
                 for (const RegChange& c : changes)
                     disk.apply(c);
-                if (writeFileAtomically(path_, disk.text())) {
+                if (writeFileAtomically(path_, disk.text(), AtomicFile::Keep::SameFile)) {
                     tree_ = disk.takeTree();
                     return kRegOk;
                 }

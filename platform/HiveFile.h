@@ -38,7 +38,8 @@ private:
     RegistryTree parse(const std::string& text);
     // Reports the bad lines of a text on standard error, once for the same text.
     void report(const std::vector<RegFileProblem>& problems, const std::string& text);
-    bool keepAside();
+    // Keeps the text of a hive that could not be read whole as a file of its own beside it.
+    bool keepAside(const std::string& text);
 
     std::string path_;
     std::string root_;

@@ -8,6 +8,7 @@ namespace platform {
 namespace {
 std::mutex presenterMutex;
 MessagePresenter currentPresenter;
+std::string defaultCaption;
 } // namespace
 
 int unattendedAnswer(unsigned style)
@@ -30,6 +31,12 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter)
     return presenter;
 }
 
+void setDefaultCaption(std::string caption)
+{
+    std::lock_guard lock(presenterMutex);
+    defaultCaption = std::move(caption);
+}
+
 int messageBox(std::string_view text, std::string_view caption, unsigned style)
 {
     MessageBoxRequest request{std::string(text), std::string(caption), style};
@@ -38,6 +45,8 @@ int messageBox(std::string_view text, std::string_view caption, unsigned style)
         // Called outside the lock: a presenter may show a box of its own.
         std::lock_guard lock(presenterMutex);
         presenter = currentPresenter;
+        if (request.caption.empty())
+            request.caption = defaultCaption;
     }
     if (presenter)
         return presenter(request);

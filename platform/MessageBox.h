@@ -42,8 +42,9 @@ struct MessageBoxRequest {
     unsigned style = MB_OK;
 };
 
-// Shows the box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO). Any thread may
-// call it; a presenter that needs a particular thread takes care of that itself.
+// Shows the box and returns the answer (IDOK, IDCANCEL, IDYES or IDNO); an empty caption is
+// the default caption. Any thread may call it; a presenter that needs a particular thread
+// takes care of that itself.
 int messageBox(std::string_view text, std::string_view caption, unsigned style = MB_OK);
 
 using MessagePresenter = std::function<int(const MessageBoxRequest&)>;
@@ -53,5 +54,9 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
 // The answer of a box nobody attends: Cancel where there is one, else No, else OK.
 int unattendedAnswer(unsigned style);
+
+// The caption of every box that names none, on the screen and on standard error alike: the
+// program's name, which the program sets at its start.
+void setDefaultCaption(std::string caption);
 
 } // namespace platform

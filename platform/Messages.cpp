@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -323,17 +324,33 @@ void MessageQueue::setWakeCallback(std::function<void()> wake)
         notifyArrival(lock);
 }
 
+bool MessageQueue::takeDispatchable(Message& out)
+{
+    std::unique_lock lock(waker_.mutex);
+    handleSentMessages(lock);
+    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+        if (isHeld(*it))
+            continue;
+        out = std::move(*it);
+        posted_.erase(it);
+        return true;
+    }
+    return false;
+}
+
 std::size_t MessageQueue::processPending()
 {
     std::size_t budget;
     {
         std::lock_guard lock(waker_.mutex);
         wakeOutstanding_ = false;
-        budget = posted_.size();
+        budget = !held_ ? posted_.size()
+                        : static_cast<std::size_t>(std::count_if(posted_.begin(), posted_.end(),
+                                                                 [this](const Message& m) { return !isHeld(m); }));
     }
     std::size_t dispatched = 0;
     Message message;
-    while (dispatched < budget && peek(message)) {
+    while (dispatched < budget && takeDispatchable(message)) {
         deliver(message);
         ++dispatched;
     }
@@ -341,6 +358,30 @@ std::size_t MessageQueue::processPending()
     std::unique_lock lock(waker_.mutex);
     handleSentMessages(lock);
     return dispatched;
+}
+
+// --- HeldMessages -------------------------------------------------------------------------
+
+HeldMessages::HeldMessages(MessageFilter held) : queue_(MessageQueue::current())
+{
+    std::lock_guard lock(queue_.waker_.mutex);
+    previous_ = queue_.held_;
+    // An empty filter holds no more than the holds around it.
+    if (!held)
+        return;
+    if (previous_)
+        queue_.held_ = [outer = previous_, inner = std::move(held)](const Message& m) { return inner(m) || outer(m); };
+    else
+        queue_.held_ = std::move(held);
+}
+
+HeldMessages::~HeldMessages()
+{
+    std::unique_lock lock(queue_.waker_.mutex);
+    queue_.held_ = std::move(previous_);
+    // What waited here must not wait for the next message to arrive.
+    if (!queue_.posted_.empty())
+        queue_.notifyArrival(lock);
 }
 
 // --- free functions -----------------------------------------------------------------------

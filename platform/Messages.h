@@ -62,6 +62,8 @@ struct Message {
 };
 
 using MessageHandler = std::function<intptr_t(const Message&)>;
+// Picks messages by what they are; asked under the queue's lock, so it only looks.
+using MessageFilter = std::function<bool(const Message&)>;
 
 // Receives window messages on the thread that made it. Destroy it on that thread; messages
 // still queued for it are then dropped, and sends to it answer 0.
@@ -118,12 +120,13 @@ public:
     // next processPending() clears the outstanding wake. Pass an empty function to unhook.
     void setWakeCallback(std::function<void()> wake);
     // Handles the sent messages, then dispatches the posted messages that were queued when
-    // it began (so a busy poster cannot keep it from returning). Returns how many it
-    // dispatched.
+    // it began (so a busy poster cannot keep it from returning), but for those a
+    // HeldMessages of this thread holds. Returns how many it dispatched.
     std::size_t processPending();
 
 private:
     friend class MessageTarget;
+    friend class HeldMessages;
     friend struct QueueHolder;
     friend bool postThreadMessage(ThreadId, unsigned, intptr_t, intptr_t);
     friend bool postMessage(const WindowHandle&, unsigned, intptr_t, intptr_t);
@@ -141,6 +144,9 @@ private:
     void handleSent(const std::shared_ptr<detail::SentMessage>& sent);
     // Handles every waiting sent message; the lock is let go around each handler.
     void handleSentMessages(std::unique_lock<std::mutex>& lock);
+    bool isHeld(const Message& message) const { return held_ && held_(message); }
+    // Handles the sent messages, then takes the first posted message not held.
+    bool takeDispatchable(Message& out);
     // The handler's result; nullopt when no handler ran (target gone, no thread handler).
     std::optional<intptr_t> deliver(const Message& message);
     // The one wait of a thread on its own queue: handles sent messages until `done` holds,
@@ -156,6 +162,24 @@ private:
     bool wakeOutstanding_ = false;
     std::shared_ptr<const std::function<void()>> wake_;
     MessageHandler threadHandler_;
+    MessageFilter held_;
+};
+
+// While it lives, processPending() on the thread that made it leaves the posted messages that
+// `held` picks in the queue, in their order, and dispatches the others past them. As it ends,
+// the queue is woken when messages wait, so the loop that drives it dispatches them next.
+// For a long wait on the user-interface thread that lets messages through but must not let
+// some of them start what they would (a question to the user) inside it.
+class HeldMessages {
+public:
+    explicit HeldMessages(MessageFilter held);
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+private:
+    MessageQueue& queue_;
+    MessageFilter previous_;
 };
 
 // Queues a thread message; false when the thread has no queue (or has ended) or its queue

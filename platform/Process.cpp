@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/StringHelpers.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <chrono>
@@ -103,45 +104,88 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
     return {};
 }
 
-// Spawn file actions released on every way out.
-class FileActions {
+// What starting a child takes, prepared the same way for a child whose output we read and
+// for one left to run on its own: the split line, the program found on the block's PATH,
+// the environment block, and the spawn file actions (standard input from /dev/null first).
+class ChildLaunch {
 public:
-    FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~FileActions()
+    ChildLaunch() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+    ~ChildLaunch()
     {
         if (ok_)
             posix_spawn_file_actions_destroy(&actions_);
     }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    bool ok() const { return ok_; }
-    posix_spawn_file_actions_t* get() { return &actions_; }
+    ChildLaunch(const ChildLaunch&) = delete;
+    ChildLaunch& operator=(const ChildLaunch&) = delete;
+
+    // False with error set when the line is empty, the program cannot be found or the file
+    // actions cannot be made.
+    bool prepare(const std::string& commandLine, std::vector<std::string> environment, std::string& error)
+    {
+        args_ = splitCommandLine(commandLine);
+        if (args_.empty()) {
+            error = "The command line is empty.";
+            return false;
+        }
+        environment_ = std::move(environment);
+        program_ = findProgram(args_[0], environment_);
+        if (program_.empty()) {
+            error = "The system cannot find the program '" + args_[0] + "'.";
+            return false;
+        }
+        if (!ok_) {
+            error = "Cannot prepare the child process.";
+            return false;
+        }
+        return check(posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0), error);
+    }
+
+    // Standard output and error of the child go into fd.
+    bool sendOutputTo(int fd, std::string& error)
+    {
+        return check(posix_spawn_file_actions_adddup2(&actions_, fd, 1), error) &&
+               check(posix_spawn_file_actions_adddup2(&actions_, fd, 2), error);
+    }
+
+    // Spawns the child in folder (the current one when empty) with no descriptor of ours
+    // beyond the three standard ones: one opened elsewhere without close-on-exec (a pipe,
+    // a serial port, a lock) would otherwise outlive our own use of it.
+    bool spawn(const std::string& folder, pid_t& pid, std::string& error)
+    {
+        if (!folder.empty() && !check(posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()), error))
+            return false;
+        if (!check(posix_spawn_file_actions_addclosefrom_np(&actions_, 3), error))
+            return false;
+        std::vector<char*> argv;
+        for (std::string& a : args_)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : environment_)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (int rc = posix_spawn(&pid, program_.c_str(), &actions_, nullptr, argv.data(), envp.data()); rc != 0) {
+            error = std::strerror(rc);
+            return false;
+        }
+        return true;
+    }
 
 private:
+    // A file action that could not be added (no memory, a bad descriptor) fails the start.
+    static bool check(int rc, std::string& error)
+    {
+        if (rc == 0)
+            return true;
+        error = std::string("Cannot prepare the child process: ") + std::strerror(rc);
+        return false;
+    }
+
     posix_spawn_file_actions_t actions_;
     bool ok_ = false;
-};
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
+    std::vector<std::string> args_;
+    std::vector<std::string> environment_;
+    std::string program_;
 };
 
 // Waits for the child in the background whenever it ends, so it never stays a zombie.
@@ -152,21 +196,6 @@ void reapWhenDone(pid_t pid)
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
-}
-
-// Spawns the program with the arguments and the environment block: 0 or an errno value.
-int spawnChild(const std::string& program, std::vector<std::string> args, std::vector<std::string> environment,
-               FileActions& actions, pid_t& pid)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    return posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), envp.data());
 }
 
 int decodeStatus(int status)
@@ -276,12 +305,11 @@ Process& Process::operator=(Process&& other) noexcept
     if (this != &other) {
         release();
         pid_ = other.pid_;
-        outputFd_ = other.outputFd_;
+        output_ = std::move(other.output_);
         exited_ = other.exited_;
         exitCode_ = other.exitCode_;
         error_ = std::move(other.error_);
         other.pid_ = -1;
-        other.outputFd_ = -1;
         other.exited_ = false;
     }
     return *this;
@@ -301,70 +329,43 @@ bool Process::start(const std::string& commandLine, const std::string& folder,
 {
     release();
     error_.clear();
-    std::vector<std::string> args = splitCommandLine(commandLine);
-    if (args.empty()) {
-        error_ = "The command line is empty.";
+    ChildLaunch launch;
+    if (!launch.prepare(commandLine, environment ? *environment : currentEnvironment(), error_))
         return false;
-    }
-    std::vector<std::string> ownEnv;
-    if (!environment) {
-        ownEnv = currentEnvironment();
-        environment = &ownEnv;
-    }
-    std::string program = findProgram(args[0], *environment);
-    if (program.empty()) {
-        error_ = "The system cannot find the program '" + args[0] + "'.";
-        return false;
-    }
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error_ = std::string("Cannot create a pipe: ") + std::strerror(errno);
         return false;
     }
-    Fd readEnd(fds[0]), writeEnd(fds[1]);
-
-    FileActions actions;
-    if (!actions.ok()) {
-        error_ = "Cannot prepare the child process.";
-        return false;
-    }
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 1);
-    posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), 2);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
-    // Descriptors opened elsewhere without close-on-exec would otherwise keep our pipes open.
-    posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
+    UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
 
     pid_t pid = -1;
-    if (int rc = spawnChild(program, std::move(args), *environment, actions, pid); rc != 0) {
-        error_ = std::strerror(rc);
+    if (!launch.sendOutputTo(writeEnd.get(), error_) || !launch.spawn(folder, pid, error_))
         return false;
-    }
     pid_ = pid;
     exited_ = false;
-    outputFd_ = readEnd.release();
+    output_ = std::move(readEnd);
     // A larger pipe means fewer wake-ups for a tool that writes a lot; the default stays
     // when the system refuses.
-    fcntl(outputFd_, F_SETPIPE_SZ, 1 << 20);
+    fcntl(output_.get(), F_SETPIPE_SZ, 1 << 20);
     return true;
 }
 
 long Process::readOutput(char* buffer, size_t size, int timeoutMs)
 {
-    if (outputFd_ < 0) {
+    if (!output_) {
         errno = EBADF;
         return -1;
     }
-    pollfd pfd{outputFd_, POLLIN, 0};
+    pollfd pfd{output_.get(), POLLIN, 0};
     int ready = poll(&pfd, 1, timeoutMs);
     if (ready < 0)
         return errno == EINTR ? -2 : -1;
     if (ready == 0)
         return -2;
     while (true) {
-        ssize_t got = ::read(outputFd_, buffer, size);
+        ssize_t got = ::read(output_.get(), buffer, size);
         if (got >= 0)
             return static_cast<long>(got);
         if (errno != EINTR)
@@ -372,13 +373,7 @@ long Process::readOutput(char* buffer, size_t size, int timeoutMs)
     }
 }
 
-void Process::closeOutput()
-{
-    if (outputFd_ >= 0) {
-        ::close(outputFd_);
-        outputFd_ = -1;
-    }
-}
+void Process::closeOutput() { output_.reset(); }
 
 std::optional<int> Process::exitCode()
 {
@@ -434,29 +429,14 @@ void Process::kill()
 
 bool startDetached(const std::string& commandLine, const std::string& folder, std::string* error)
 {
-    auto fail = [error](std::string why) {
+    std::string why;
+    ChildLaunch launch;
+    pid_t pid = -1;
+    if (!launch.prepare(commandLine, currentEnvironment(), why) || !launch.spawn(folder, pid, why)) {
         if (error)
             *error = std::move(why);
         return false;
-    };
-    std::vector<std::string> args = splitCommandLine(commandLine);
-    if (args.empty())
-        return fail("The command line is empty.");
-    std::vector<std::string> environment = currentEnvironment();
-    const std::string program = findProgram(args[0], environment);
-    if (program.empty())
-        return fail("The system cannot find the program '" + args[0] + "'.");
-    FileActions actions;
-    if (!actions.ok())
-        return fail("Cannot prepare the child process.");
-    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
-    // A serial port or a lock of ours held by the child would outlive our own use of it.
-    posix_spawn_file_actions_addclosefrom_np(actions.get(), 3);
-    pid_t pid = -1;
-    if (int rc = spawnChild(program, std::move(args), std::move(environment), actions, pid); rc != 0)
-        return fail(std::strerror(rc));
+    }
     reapWhenDone(pid);
     return true;
 }

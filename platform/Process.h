@@ -4,6 +4,8 @@
 // standard output and error into one pipe that the caller reads.
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -75,7 +77,7 @@ private:
     void release();
 
     pid_t pid_ = -1;
-    int outputFd_ = -1;
+    UniqueFd output_;
     bool exited_ = false;
     int exitCode_ = 0;
     std::string error_;

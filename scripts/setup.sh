@@ -14,7 +14,7 @@ packages=(
   breeze-icon-theme
   qt6-svg-dev
   qt6-webengine-dev libqt6webenginecore6-bin
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils
   poppler-utils
 )
 

@@ -2,24 +2,18 @@
 
 #include "platform/FileHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ide {
 
 std::string ReportRule() { return std::string(55, '='); }
-
-std::string FormatBuildReport(const std::string& projectPath, int buildResult, const std::string& buildLog)
-{
-    std::string report = "Project path: " + projectPath + "\n";
-    report += buildResult != 0 ? ">>>    Error building project.\n" : "Building All: OK\n";
-    report += std::string(21, '=') + "  Build Tab  " + std::string(21, '=') + "\n";
-    report += buildLog;
-    report += ReportRule() + "\n\n\n";
-    return report;
-}
 
 std::string FormatErrorBlock(const std::string& errorText)
 {
@@ -127,11 +121,16 @@ void CReportFile::UseStandardOutput()
     fd_ = STDOUT_FILENO;
 }
 
-bool CReportFile::Append(const std::string& text)
+bool CReportFile::Append(const std::vector<std::string_view>& pieces)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    std::vector<iovec> left;
+    for (std::string_view piece : pieces)
+        if (!piece.empty())
+            left.push_back({const_cast<char*>(piece.data()), piece.size()});
+    size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+        ssize_t n = ::writev(fd_, left.data() + first, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -139,7 +138,16 @@ bool CReportFile::Append(const std::string& text)
             writeError_ = FileExceptionCauseFromErrno(n < 0 ? errno : ENOSPC);
             return false;
         }
-        done += static_cast<size_t>(n);
+        // What was written comes off the front; a piece written in part goes on from there.
+        for (size_t done = static_cast<size_t>(n); done > 0;) {
+            iovec& piece = left[first];
+            const size_t step = std::min(done, piece.iov_len);
+            piece.iov_base = static_cast<char*>(piece.iov_base) + step;
+            piece.iov_len -= step;
+            done -= step;
+            if (piece.iov_len == 0)
+                ++first;
+        }
     }
     return true;
 }
@@ -152,13 +160,25 @@ void CReportFile::Close()
     owned_ = false;
 }
 
+bool AppendBuildReport(CReportFile& report, const std::string& projectPath, int buildResult, const BuildLog& buildLog)
+{
+    std::string head = "Project path: " + projectPath + "\n";
+    head += buildResult != 0 ? ">>>    Error building project.\n" : "Building All: OK\n";
+    head += std::string(21, '=') + "  Build Tab  " + std::string(21, '=') + "\n";
+    const std::string end = ReportRule() + "\n\n\n";
+    std::vector<std::string_view> pieces{head};
+    pieces.insert(pieces.end(), buildLog.Pieces().begin(), buildLog.Pieces().end());
+    pieces.push_back(end);
+    return report.Append(pieces);
+}
+
 void CBuildPaneLog::AddText(const std::string& text, bool)
 {
     if (text.empty())
         return;
-    text_ += text;
-    if (text_.back() != '\n')
-        text_ += '\n';
+    log_.Append(text);
+    if (text.back() != '\n')
+        log_.Append("\n");
 }
 
 } // namespace ide

@@ -3,16 +3,17 @@
 // when it cannot be opened or written.
 #pragma once
 
+#include "ide/build/BuildLog.h"
 #include "ide/build/IBuildOutputSink.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ide {
 
 // "=" repeated 55 times: the rule that closes a block of the report.
 std::string ReportRule();
-// The header and Build tab of one build, then the closing rule and two blank lines.
-std::string FormatBuildReport(const std::string& projectPath, int buildResult, const std::string& buildLog);
 // An error block: the error text between two rules.
 std::string FormatErrorBlock(const std::string& errorText);
 
@@ -47,7 +48,11 @@ public:
     void UseStandardOutput();
     bool IsOpen() const { return fd_ >= 0; }
     // Appends the whole text; false when a write failed, with the cause in WriteError.
-    bool Append(const std::string& text);
+    bool Append(std::string_view text) { return Append(std::vector<std::string_view>{text}); }
+    // Appends the pieces one after the other in one write where the system takes it whole,
+    // so that reports several builds append to one file at once do not mix, and a long
+    // piece is never copied to join the others.
+    bool Append(const std::vector<std::string_view>& pieces);
     // The file error's cause of the last failed Append; 0 when every write succeeded.
     int WriteError() const { return writeError_; }
     void Close();
@@ -59,16 +64,21 @@ private:
     std::string refusedKind_;
 };
 
+// Appends the report of one build: the header and Build tab, the build log, then the closing
+// rule and two blank lines. The log is written as it stands, never copied, however long the
+// tools' output made it. False when a write failed (the report's WriteError says why).
+bool AppendBuildReport(CReportFile& report, const std::string& projectPath, int buildResult, const BuildLog& buildLog);
+
 // The Build pane of a batch build that has no report file: its lines kept for the report
 // that goes to standard output.
 class CBuildPaneLog : public IBuildOutputSink {
 public:
     // Each text as lines: one that does not end its last line gets a line end.
     void AddText(const std::string& text, bool parse) override;
-    const std::string& Text() const { return text_; }
+    const BuildLog& Log() const { return log_; }
 
 private:
-    std::string text_;
+    BuildLog log_;
 };
 
 } // namespace ide

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -24,9 +25,17 @@ std::string inQuotes(const std::string& path)
     return "'" + path + "'";
 }
 
+// The step that writes the product, as the Build pane names it.
 std::string producer(const BuildProduct& product)
 {
+    if (product.byOutputStep)
+        return "Generating the output file";
     return product.madeFrom.empty() ? std::string("Linking the project") : "Building " + inQuotes(product.madeFrom);
+}
+
+bool sameStep(const BuildProduct& a, const BuildProduct& b)
+{
+    return a.madeFrom == b.madeFrom && a.byOutputStep == b.byOutputStep;
 }
 
 // The kinds of output file the build can tell by their first bytes.
@@ -171,6 +180,68 @@ std::string FindProductWrittenThroughLink(const std::vector<BuildProduct>& produ
     return {};
 }
 
+namespace {
+
+// A file as the system knows it, whatever its names.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// Another name of the file in the folder of the place, none of the products': the first in
+// order, so the message is the same each time; "" when none stands there.
+std::string otherNameInFolder(const std::string& place, const FileIdentity& file, const std::set<std::string>& own)
+{
+    std::string found;
+    std::error_code ec;
+    for (fs::directory_iterator entry(fs::path(place).parent_path(), ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().string();
+        struct stat st {};
+        if (own.count(name) == 0 && ::lstat(name.c_str(), &st) == 0 && FileIdentity{st.st_dev, st.st_ino} == file &&
+            (found.empty() || name < found))
+            found = name;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string FindProductWithAnotherName(const std::vector<BuildProduct>& products)
+{
+    // Each product's file looked at once: the products' own names of every file that has
+    // more than one.
+    std::vector<std::optional<struct stat>> files;
+    files.reserve(products.size());
+    std::map<FileIdentity, std::set<std::string>> productNames;
+    for (const BuildProduct& product : products) {
+        files.push_back(platform::fileWithOtherNames(product.path));
+        if (const auto& st = files.back())
+            productNames[{st->st_dev, st->st_ino}].insert(placeOf(product.path));
+    }
+    for (size_t i = 0; i < products.size(); ++i) {
+        const BuildProduct& product = products[i];
+        const auto& st = files[i];
+        if (!st)
+            continue;
+        const FileIdentity file{st->st_dev, st->st_ino};
+        const std::set<std::string>& own = productNames[file];
+        if (st->st_nlink <= own.size())
+            continue;
+        const auto others = static_cast<unsigned long>(st->st_nlink - own.size());
+        const std::string other = otherNameInFolder(placeOf(product.path), file, own);
+        std::string names = others == 1 ? std::string("another name") : std::to_string(others) + " other names";
+        if (other.empty())
+            names += " outside its folder";
+        else
+            names += (others == 1 ? ", " : ", among them ") + inQuotes(other);
+        return producer(product) + " would write " + inQuotes(product.path) + ", whose file has " + names +
+               "; a tool would write into that file, and the build does not write into a file that has other names. "
+               "Nothing was built.";
+    }
+    return {};
+}
+
 std::string FindProductThatIsNoFile(const std::vector<BuildProduct>& products)
 {
     for (const BuildProduct& product : products) {
@@ -236,14 +307,20 @@ std::string FindProductClash(const std::vector<BuildProduct>& products, const st
             return producer(product) + " would overwrite the source " + inQuotes(source->second) +
                    ". Nothing was built.";
         auto [earlier, fresh] = productByKey.emplace(key, &product);
-        if (fresh || earlier->second->madeFrom == product.madeFrom)
+        if (fresh || sameStep(*earlier->second, product))
             continue;
-        const BuildProduct& first = *earlier->second;
-        if (first.madeFrom.empty() || product.madeFrom.empty())
-            return "Building " + inQuotes(first.madeFrom.empty() ? product.madeFrom : first.madeFrom) +
-                   " and linking the project would both write " + inQuotes(product.path) + ". Nothing was built.";
-        return "The sources " + inQuotes(first.madeFrom) + " and " + inQuotes(product.madeFrom) +
-               " would both be built into " + inQuotes(product.path) + ". Nothing was built.";
+        const BuildProduct* first = earlier->second;
+        const BuildProduct* second = &product;
+        if (!first->madeFrom.empty() && !second->madeFrom.empty())
+            return "The sources " + inQuotes(first->madeFrom) + " and " + inQuotes(second->madeFrom) +
+                   " would both be built into " + inQuotes(product.path) + ". Nothing was built.";
+        // A compile, when one of the two is, is named first.
+        if (first->madeFrom.empty())
+            std::swap(first, second);
+        std::string other = producer(*second);
+        other[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(other[0])));
+        return producer(*first) + " and " + other + " would both write " + inQuotes(product.path) +
+               ". Nothing was built.";
     }
     return {};
 }

@@ -1,10 +1,10 @@
 // Where a build puts its files and what it checks about them before it runs anything, so
 // that no user's file is lost: every source it builds must be a regular file (a FIFO would
 // block the compiler for ever, a device feed it garbage), no file a step writes may be a
-// source or a file another step writes, nor a link to a file the build does not make, an
-// existing output file must be of the kind the build writes, and nothing is written beside
-// a source or a program outside the project, "outside" judged on the real path, links
-// followed.
+// source or a file another step writes, nor a link to a file the build does not make, nor a
+// file that has other names, an existing output file must be of the kind the build writes,
+// and nothing is written beside a source or a program outside the project, "outside" judged
+// on the real path, links followed.
 #pragma once
 
 #include <string>
@@ -12,10 +12,12 @@
 
 namespace ide {
 
-// A file a build step writes, and the source (or "" for the link) it is made from.
+// A file a build step writes, and the source (or "" for the link and the output step) it is
+// made from. The output step writes the program file when the project has an output command.
 struct BuildProduct {
     std::string path;
     std::string madeFrom;
+    bool byOutputStep = false;
 };
 
 // The message naming the first source that is there but no regular file; "" when every
@@ -65,6 +67,15 @@ std::string FindProductOutsideProject(const std::vector<BuildProduct>& products,
 // another product's place is no loss, as that file is the build's. The message names the
 // link and where it leads; "" when no product is written through such a link.
 std::string FindProductWrittenThroughLink(const std::vector<BuildProduct>& products);
+
+// The message naming the first of the products whose name is a regular file that has other
+// names too (a hard link), not all of them products: a source, a header, the project file, a
+// file of the user's anywhere on the disk. A tool opens the name and writes into that file,
+// which every other name then shows. A file the build made has one name; one whose names
+// are all products' is the build's own. A name that is a symbolic link is judged where it
+// leads (FindProductWrittenThroughLink). The message names the product and, when one stands
+// in its folder, another name of its file; "" when no product's file has another name.
+std::string FindProductWithAnotherName(const std::vector<BuildProduct>& products);
 
 // The message naming the first of the products that stands there as something no tool can
 // write as a file, and what it is: a FIFO (the tool would wait for a reader for ever), a

@@ -87,17 +87,23 @@ bool CBuildEngine::IsToolRunning() const { return runner_.IsRunning(); }
 
 void CBuildEngine::ReportFailure(const std::string& text)
 {
-    if (batch_)
-        buildLog_ += text + "\n";
+    if (batch_) {
+        buildLog_.Append(text);
+        buildLog_.Append("\n");
+    }
     host_.ShowMessage(text, BuildBox::Ok, BuildIcon::Error);
 }
 
-void CBuildEngine::Report(const std::string& text, bool parse, bool lineEndInLog)
+void CBuildEngine::Report(std::string text, bool parse, bool lineEndInLog)
 {
-    if (batch_)
-        buildLog_ += lineEndInLog ? text + "\n" : text;
-    else
+    if (!batch_) {
         host_.GetBuildPane().AddText(text, parse);
+        return;
+    }
+    // Taken over, not copied: a tool's output may be hundreds of megabytes.
+    buildLog_.Take(std::move(text));
+    if (lineEndInLog)
+        buildLog_.Append("\n");
 }
 
 void CBuildEngine::Announce(const std::string& text)
@@ -178,7 +184,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
     Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
     ToolResult run = RunTool(command, folder);
     result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : kBuildCompilerError;
-    Report(run.output, true, false);
+    Report(std::move(run.output), true, false);
     ReportSpawnFailure(run, command);
     return result;
 }
@@ -230,27 +236,32 @@ int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild,
     inProject.insert(inProject.begin(), products.begin(), products.end());
     if (project.IsNamed())
         if (std::string message = FindProductOutsideProject(inProject, folder); !message.empty())
-            return refuse(message, kBuildPathFailure);
+            return refuse(message, kBuildNameNotItsOwn);
     // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
     if (std::string message = FindProductThatIsNoFile(inProject); !message.empty())
-        return refuse(message, kBuildPathFailure);
+        return refuse(message, kBuildNameNotItsOwn);
     const bool writesProgram =
         link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
         !project.GetOutputFilePath().empty();
     const std::string program = writesProgram ? PathFromFolder(folder, project.GetOutputFilePath()) : std::string();
+    // With an output command the output step writes the program, else the link does.
+    const bool byOutputStep = !TrimRight(project.GetOutputCommand()).empty();
     // A tool writes through a link at any of its names, the program's too, onto whatever it
-    // leads to: a source, the project file, a file of the user's.
+    // leads to: a source, the project file, a file of the user's; and into a file with other
+    // names, which all show what it wrote.
     std::vector<BuildProduct> written = inProject;
     if (writesProgram)
-        written.push_back({program, ""});
+        written.push_back({program, "", byOutputStep});
     if (std::string message = FindProductWrittenThroughLink(written); !message.empty())
-        return refuse(message, kBuildPathFailure);
+        return refuse(message, kBuildNameNotItsOwn);
+    if (std::string message = FindProductWithAnotherName(written); !message.empty())
+        return refuse(message, kBuildNameNotItsOwn);
     if (writesProgram) {
         // Where the tool will write, named as such: a ".." after a link is where it leads.
         const std::string output = RealPath(program);
         if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
             return refuse(message, kBuildOutputError);
-        products.push_back({output, ""});
+        products.push_back({output, "", byOutputStep});
     }
     std::vector<std::string> sources;
     project.GetSourceList(sources, false);
@@ -346,12 +357,12 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     for (const std::string& file : files)
         list += file + " ";
     if (batch_)
-        buildLog_ += list + "\n";
+        buildLog_.Append(list + "\n");
     else
         Announce(withArgument(kTextLinking, list));
 
     ToolResult run = RunTool(command, folder);
-    Report(run.output, false, true);
+    Report(std::move(run.output), false, true);
     ReportSpawnFailure(run, command);
     if (!run.succeeded)
         return kBuildLinkerError;
@@ -359,7 +370,7 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
         return 0;
     const std::string announcement = withArgument(kTextCopyingProgram, copyTo);
     if (batch_)
-        buildLog_ += announcement;
+        buildLog_.Append(announcement);
     else
         Announce(announcement);
     if (const int error = platform::copyFile(CombinePath(folder, linkOutput), PathFromFolder(folder, copyTo), true);
@@ -384,12 +395,12 @@ int CBuildEngine::GenerateOutput(const std::string& input, const std::string& ou
         return result;
     std::string announcement = outputFile.empty() ? kTextGeneratingOutput : withArgument(kTextGenerating, outputFile);
     if (batch_)
-        buildLog_ += announcement + "\n";
+        buildLog_.Append(announcement + "\n");
     else
         Announce(announcement);
 
     ToolResult run = RunTool(command, folder);
-    Report(run.output, false, true);
+    Report(std::move(run.output), false, true);
     ReportSpawnFailure(run, command);
     return run.succeeded ? 0 : kBuildOutputError;
 }
@@ -426,7 +437,7 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
     result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), pre ? 0 : 2) : kBuildCustomStepError;
     if (result != 0)
         result = kBuildCustomStepError;
-    Report(run.output, true, true);
+    Report(std::move(run.output), true, true);
     ReportSpawnFailure(run, command);
     return result;
 }
@@ -440,7 +451,7 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
     downloadFile = project.GetOutputFilePath();
     if (sources.empty()) {
         if (batch_)
-            buildLog_ += std::string(kTextNoSourceFilesSelected) + "\n";
+            buildLog_.Append(std::string(kTextNoSourceFilesSelected) + "\n");
         else
             host_.ShowMessage(kTextNoSourceSelected, BuildBox::Ok, BuildIcon::Error);
         return kBuildNoFiles;
@@ -454,6 +465,11 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
         return kBuildPreBuildError;
     if (result != 0)
         return result;
+    // The pre-build command may have made any of those names a link, or a source a FIFO: the
+    // names are judged again, as they stand when the first compile opens them.
+    if (!platform::trimmed(project.GetPreBuildCommand()).empty())
+        if (int refused = CheckFilesBeforeBuild(sources, true))
+            return refused;
 
     std::vector<std::string> objects;
     result = CompileAll(sources, objects);

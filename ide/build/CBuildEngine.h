@@ -6,6 +6,7 @@
 // checks and the names of the files a build makes.
 #pragma once
 
+#include "ide/build/BuildLog.h"
 #include "ide/build/CFolderStack.h"
 #include "ide/build/IBuildHost.h"
 
@@ -50,9 +51,9 @@ public:
     // Batch mode: every text goes to the build log instead of the Build pane.
     void SetBatchMode(bool batch) { batch_ = batch; }
     bool IsBatchMode() const { return batch_; }
-    const std::string& GetBuildLog() const { return buildLog_; }
-    void ClearBuildLog() { buildLog_.clear(); }
-    void AppendToBuildLog(const std::string& text) { buildLog_ += text; }
+    const BuildLog& GetBuildLog() const { return buildLog_; }
+    void ClearBuildLog() { buildLog_.Clear(); }
+    void AppendToBuildLog(const std::string& text) { buildLog_.Append(text); }
 
     // A tool is running: Build, Compile and Download wait for it.
     bool IsToolRunning() const;
@@ -107,8 +108,8 @@ private:
 
     ToolResult RunTool(const std::string& command, const std::string& folder);
     // Tool output and step texts: the Build pane, or the build log (with a line end added
-    // when lineEndInLog).
-    void Report(const std::string& text, bool parse, bool lineEndInLog);
+    // when lineEndInLog), which takes the text over.
+    void Report(std::string text, bool parse, bool lineEndInLog);
     // An announcement that only the Build pane shows.
     void Announce(const std::string& text);
     void ReportSpawnFailure(const ToolResult& run, const std::string& command);
@@ -123,11 +124,12 @@ private:
     // The source has a name with an extension that the project has a command for.
     bool IsBuilt(const std::string& source);
     // Refuses, with a message naming the files, sources that are no regular files (1110),
-    // steps that would write out of the project, into a FIFO, socket or device, or through a
-    // link onto a file the build does not make (1109), an output file that is not of the
-    // kind the build writes (1105) and steps that would write a source or a file another
-    // step writes (1113); 0 when the build may run. With link, the project's output file
-    // counts among the products.
+    // steps that would write out of the project, into a FIFO, socket or device, through a
+    // link onto a file the build does not make, or into a file that has other names (1408),
+    // an output file that is not of the kind the build writes (1105) and steps that would
+    // write a source or a file another step writes (1113); 0 when the build may run. With
+    // link, the project's output file counts among the products. A build runs it before the
+    // pre-build command and again after it.
     int CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link);
     bool SwitchEnabled(const std::string& projectValue, int storeValue);
 
@@ -135,7 +137,7 @@ private:
     ProcessRunner& runner_;
     CFolderStack& folders_;
     bool batch_ = false;
-    std::string buildLog_;
+    BuildLog buildLog_;
 };
 
 } // namespace ide

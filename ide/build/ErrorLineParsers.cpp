@@ -171,23 +171,43 @@ bool ParseGenericLine(const std::string& line, std::string& file, int& lineNo)
 
 bool ParseErrorLocation(const std::string& toolkitName, const std::string& line, std::string& file, int& lineNo)
 {
-    lineNo = -1;
-    file.clear();
+    return ErrorLineParser(toolkitName).Parse(line, file, lineNo);
+}
+
+ErrorLineParser::ErrorLineParser(const std::string& toolkitName)
+{
     std::string name = toolkitName;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     auto has = [&](const char* family) { return name.find(family) != std::string::npos; };
+    gnuArm_ = has("GNUARM");
+    msp430_ = has("MSP");
+    asxxxx_ = has("ASM");
+    sdcc_ = has("SDCC");
+    bascom_ = has("BASCOM");
+}
 
-    if (has("GNUARM") && ParseGnuArmLine(line, file, lineNo))
+bool ErrorLineParser::MayLocate(std::string_view line) const
+{
+    return asxxxx_ || line.find(':') != std::string_view::npos;
+}
+
+bool ErrorLineParser::Parse(const std::string& line, std::string& file, int& lineNo) const
+{
+    lineNo = -1;
+    file.clear();
+    if (!MayLocate(line))
+        return false;
+    if (gnuArm_ && ParseGnuArmLine(line, file, lineNo))
         return true;
-    if (has("MSP") && ParseMsp430Line(line, file, lineNo))
+    if (msp430_ && ParseMsp430Line(line, file, lineNo))
         return true;
-    if (has("ASM") && ParseAsxxxxLine(line, file, lineNo))
+    if (asxxxx_ && ParseAsxxxxLine(line, file, lineNo))
         return true;
-    if (has("SDCC") && (ParseSdccParenLine(line, file, lineNo) || ParseSdccColonLine(line, file, lineNo)))
+    if (sdcc_ && (ParseSdccParenLine(line, file, lineNo) || ParseSdccColonLine(line, file, lineNo)))
         return true;
     if (ParseErrorWarningLine(line, file, lineNo))
         return true;
-    if (has("BASCOM") && ParseBascomLine(line, file, lineNo))
+    if (bascom_ && ParseBascomLine(line, file, lineNo))
         return true;
     return ParseGenericLine(line, file, lineNo);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ide {
 
@@ -28,5 +29,25 @@ bool ParseGenericLine(const std::string& line, std::string& file, int& lineNo);
 // "ASM", "SDCC", "BASCOM"; the ERROR/WARNING and generic rules always), in a fixed order; the
 // first match wins. Starts with lineNo -1 and an empty file; on false they mean nothing.
 bool ParseErrorLocation(const std::string& toolkitName, const std::string& line, std::string& file, int& lineNo);
+
+// The rules of ParseErrorLocation that a toolkit name enables, chosen once for all the lines
+// of a tool's output, which may be millions.
+class ErrorLineParser {
+public:
+    explicit ErrorLineParser(const std::string& toolkitName);
+    // ParseErrorLocation with this parser's toolkit name.
+    bool Parse(const std::string& line, std::string& file, int& lineNo) const;
+    // False only for a line that no rule enabled here can locate: every rule but the ASxxxx
+    // one needs a colon in the line. A line with carriage returns or tabs is judged the same
+    // before and after they are cleaned away.
+    bool MayLocate(std::string_view line) const;
+
+private:
+    bool gnuArm_ = false;
+    bool msp430_ = false;
+    bool asxxxx_ = false;
+    bool sdcc_ = false;
+    bool bascom_ = false;
+};
 
 } // namespace ide

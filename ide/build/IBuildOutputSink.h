@@ -11,7 +11,8 @@ class IBuildOutputSink {
 public:
     virtual ~IBuildOutputSink() = default;
     // Adds the text split into lines (see SplitOutputText); with parse, each line is offered
-    // to the error-line parsers and a line that names a file and line number is located.
+    // to the error-line parsers and a line that names a file and line number is located. A
+    // pane on the screen keeps of a long text what MakeBuildOutputLines keeps.
     virtual void AddText(const std::string& text, bool parse) = 0;
 };
 

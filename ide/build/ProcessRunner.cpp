@@ -4,6 +4,7 @@
 #include "ide/build/IBuildOutputSink.h"
 #include "platform/GrowingBuffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -57,6 +58,7 @@ bool ProcessRunner::StartRedirectedProcess(const std::string& commandLine, const
 bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& output, int& exitCode, int /*timeLimit*/)
 {
     RunningGuard guard(running_);
+    platform::HeldMessages hold(held_);
     // The output collects apart from the caller's text, in memory that grows without copies,
     // and joins it once at the end: a tool writing 100 MB then costs little more than a pipe.
     platform::GrowingBuffer captured;
@@ -97,7 +99,7 @@ bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& o
     if (!readError) {
         // Each wait ends as soon as the program does.
         for (auto delay : schedule_) {
-            if (auto code = process.waitForExit(static_cast<int>(delay.count()))) {
+            if (auto code = WaitForExit(process, delay)) {
                 exitCode = *code;
                 return true;
             }
@@ -109,6 +111,23 @@ bool ProcessRunner::ReadProcessOutput(platform::Process& process, std::string& o
     process.kill();
     exitCode = kExitTerminated;
     return false;
+}
+
+std::optional<int> ProcessRunner::WaitForExit(platform::Process& process, std::chrono::milliseconds limit)
+{
+    // The windows keep painting however long the program takes: the wait goes in pieces no
+    // longer than those of the reads, and pending messages go through between them.
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + limit;
+    while (true) {
+        if (pump_)
+            pump_();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0)
+            return process.exitCode();
+        if (auto code = process.waitForExit(static_cast<int>(std::min<long long>(left.count(), kPumpIntervalMs))))
+            return code;
+    }
 }
 
 bool ProcessRunner::Run(const std::string& commandLine, const std::string& folder,

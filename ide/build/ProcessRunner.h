@@ -1,12 +1,15 @@
 // Runs one outside program (a toolkit command, a loader program, the disassembler) to its
 // end and collects everything it writes to standard output and error into one text, letting
-// pending messages through between reads so the windows keep painting while it runs.
+// pending messages through between reads and while it waits for the exit, so the windows
+// keep painting while it runs.
 #pragma once
 
+#include "platform/Messages.h"
 #include "platform/Process.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,13 @@ public:
 
     ProcessRunner();
 
-    // Handles the messages already pending; called between reads.
+    // Handles the messages already pending; called between reads and during the waits for
+    // the exit.
     void SetMessagePump(MessagePump pump) { pump_ = std::move(pump); }
+    // Picks the posted messages that stay queued while a program runs (they are handled once
+    // the run is over), so that what they would ask the user neither comes up inside the run
+    // nor keeps it waiting.
+    void SetHeldMessages(platform::MessageFilter held) { held_ = std::move(held); }
     // Shows a failure to the user.
     void SetMessageBox(MessageBox box) { messageBox_ = std::move(box); }
     void SetWaitSchedule(Schedule schedule) { schedule_ = std::move(schedule); }
@@ -66,8 +74,11 @@ private:
     bool Run(const std::string& commandLine, const std::string& folder, const std::vector<std::string>* environment,
              std::string& output, int& exitCode, int timeLimit);
     void Show(const std::string& text) const;
+    // Waits up to `limit` for the program's end, letting pending messages through meanwhile.
+    std::optional<int> WaitForExit(platform::Process& process, std::chrono::milliseconds limit);
 
     MessagePump pump_;
+    platform::MessageFilter held_;
     MessageBox messageBox_;
     Schedule schedule_;
     int running_ = 0;

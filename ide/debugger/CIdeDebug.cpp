@@ -258,19 +258,12 @@ bool CIdeDebug::RunSliced(int32_t limit)
         if (remaining >= 0)
             remaining -= slice;
         // A slice that ended on a breakpoint stopped there, whichever came first: the next
-        // slice would run on from it. A simulator that tells where its run ended knows that
-        // a CPU waiting (idle) at a breakpoint's address has not come to it yet; of another,
-        // the program counter is all there is to go by.
-        if (tellsRunEnds) {
-            if (simulator->EndedAtBreakpoint() != 0)
-                return true;
-        } else {
-            uint32_t pc = kNoAddress;
-            if (simulator->GetPC(&pc) != 0)
-                return false;
-            if (AtBreakpoint(pc))
-                return true;
-        }
+        // slice would run on from it.
+        uint32_t pc = kNoAddress;
+        if (simulator->GetPC(&pc) != 0)
+            return false;
+        if (EndedAtBreakpoint(pc))
+            return true;
     }
 }
 
@@ -301,7 +294,9 @@ bool CIdeDebug::StepLines(const DebugCommandBlock& command)
         int file = 0, line = 0;
         if (map->FindSourceLocation(pc, file, line) && (file != startFile || line != startLine))
             return true;
-        if (AtBreakpoint(pc))
+        // A breakpoint the step met on the way (in a call it ran through as well), or one
+        // the line comes round to.
+        if (EndedAtBreakpoint(pc))
             return true;
     }
 }
@@ -357,6 +352,14 @@ void CIdeDebug::ServePending()
     std::lock_guard lock(section);
     pendingBreakpoints = std::move(breakpoints);
     appliedBreakpoints = true;
+}
+
+bool CIdeDebug::EndedAtBreakpoint(uint32_t pc) const
+{
+    // A simulator that tells where its run ended knows that a CPU waiting (idle) at a
+    // breakpoint's address has not come to it yet; of another, the program counter is all
+    // there is to go by.
+    return tellsRunEnds ? simulator->EndedAtBreakpoint() != 0 : AtBreakpoint(pc);
 }
 
 bool CIdeDebug::AtBreakpoint(uint32_t pc) const
@@ -435,8 +438,9 @@ int CIdeDebug::StepInto()
     return 0;
 }
 
-// Step Over and Step Out run with the user's breakpoints only: with a breakpoint on every
-// line start, the simulator would stop at the first line of the function stepped over.
+// Step Over and Step Out run with the user's breakpoints only: the simulator stops a step at
+// every breakpoint it meets, and with one on every line start it would stop at the first
+// line of the function stepped over.
 int CIdeDebug::StepOver()
 {
     if (!simulator)

@@ -153,6 +153,9 @@ private:
     bool StepInstructions();
     // Between runs on the worker: typed bytes and breakpoints toggled while running.
     void ServePending();
+    // Whether the simulator's last run or step ended with the program come to a breakpoint;
+    // pc is where it stands.
+    bool EndedAtBreakpoint(uint32_t pc) const;
     bool AtBreakpoint(uint32_t pc) const;
 
     // Simulator breakpoints, kept with their addresses (the user-interface thread while the

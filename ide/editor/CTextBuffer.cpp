@@ -301,7 +301,7 @@ bool CTextBuffer::SaveToFile(const std::string& path, int style, bool clearModif
     if (!IsLineEndStyle(style))
         return false;
     std::string_view lineEnd = LineEndText(style);
-    platform::AtomicFile file(path);
+    platform::AtomicFile file(path, platform::AtomicFile::Keep::SameFile);
     auto failed = [&] {
         if (cause)
             *cause = file.cause();

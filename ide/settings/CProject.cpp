@@ -163,9 +163,9 @@ int CProject::Save()
     content.sources.reserve(items.size());
     for (const CProjectItem& item : items)
         content.sources.push_back({item.GetRelativePath(), item.enabled});
-    // Written beside the old file and renamed over it, so a failed write or a crash leaves
-    // the old file whole.
-    if (!platform::writeFileAtomically(projectFilePath, FormatProjectFile(content))) {
+    // Replaced whole (or written in place after a whole copy, where a rename would change its
+    // owner or its folder takes no new file), so a failed write or a crash loses neither text.
+    if (!platform::writeFileAtomically(projectFilePath, FormatProjectFile(content), platform::AtomicFile::Keep::SameFile)) {
         platform::messageBox("Cannot open project file for writing", {}, platform::MB_OK);
         return kProjectOpenFailed;
     }

@@ -22,6 +22,8 @@ const platform::StringEntry kStrings[] = {
     {40113, "ERROR: Input and output files are the same."},
     {40114, "The Toolkit Directory  is not valid."},
     {40115, "Custom build step error."},
+    // The build's check of the names it writes (result code 1408).
+    {40408, "A name the build would write is not a file of its own: nothing was built."},
     // Project file and default project (result codes 1205-1211).
     {40205, "Error opening file."},
     {40207, "Invalid file name"},

@@ -23,6 +23,10 @@ inline constexpr int kBuildBadToolkitFolder = 1114;
 inline constexpr int kBuildCustomStepError = 1115;
 // The BASCOM 8051 post-build step found "Error" in its output.
 inline constexpr int kBuildBascomFailed = 1212;
+// The Build command's checks (1400-1407 in CBuildEngine.h) and the one of them with a text:
+// a name the build would write is not a file of its own (a link out of the project or onto
+// another file, a FIFO, socket or device, a file with other names).
+inline constexpr int kBuildNameNotItsOwn = 1408;
 
 // Folders and records.
 inline constexpr int kPathEmpty = 1141;

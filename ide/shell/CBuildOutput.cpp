@@ -1,7 +1,6 @@
 #include "ide/shell/CBuildOutput.h"
 
 #include "ide/build/BuildOutputText.h"
-#include "ide/build/ErrorLineParsers.h"
 #include "ide/shell/IOutputHost.h"
 #include "ide/shell/IdeMessages.h"
 
@@ -19,18 +18,13 @@ CBuildOutput::CBuildOutput(QWidget* parent)
 
 void CBuildOutput::AddText(const std::string& text, bool parse)
 {
-    for (const std::string& line : SplitOutputText(text))
-        AddOutputLine(line, parse);
-}
-
-void CBuildOutput::AddOutputLine(const std::string& line, bool parse)
-{
-    std::unique_ptr<OutputLocation> record;
-    std::string file;
-    int lineNo = -1;
-    if (parse && ParseErrorLocation(Host() ? Host()->ToolkitName() : std::string(), line, file, lineNo))
-        record = std::make_unique<OutputLocation>(OutputLocation{lineNo, 0, file});
-    AddLine(line, std::move(record));
+    const std::string toolkit = Host() ? Host()->ToolkitName() : std::string();
+    for (BuildOutputLine& row : MakeBuildOutputLines(text, parse, toolkit)) {
+        std::unique_ptr<OutputLocation> record;
+        if (row.location)
+            record = std::make_unique<OutputLocation>(std::move(*row.location));
+        AddLine(row.text, std::move(record));
+    }
 }
 
 void CBuildOutput::GotoFirstError()

@@ -14,8 +14,9 @@ class CBuildOutput : public COutputListView, public IBuildOutputSink {
 public:
     explicit CBuildOutput(QWidget* parent = nullptr);
 
+    // The rows of MakeBuildOutputLines: a flood of output keeps its start, its end and
+    // every located row.
     void AddText(const std::string& text, bool parse) override;
-    void AddOutputLine(const std::string& line, bool parse);
 
     // Where WM_IDE_GOTO_FIRST_ERROR is posted.
     platform::WindowHandle Handle() const { return target_.handle(); }

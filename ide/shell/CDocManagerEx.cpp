@@ -75,8 +75,10 @@ std::string CleanPath(std::string path)
 CDocManagerEx::CDocManagerEx() : uiThread_(platform::currentThreadId())
 {
     const platform::ThreadId ui = uiThread_;
-    watcher_ = std::make_unique<platform::FolderWatcher>(
-        [ui] { platform::postThreadMessage(ui, WM_IDE_DOCS_CHANGED, 0, 0); });
+    watcher_ = std::make_unique<platform::FolderWatcher>([this, ui] {
+        if (!changeQueued_.exchange(true) && !platform::postThreadMessage(ui, WM_IDE_DOCS_CHANGED, 0, 0))
+            changeQueued_ = false;
+    });
 }
 
 CDocManagerEx::~CDocManagerEx()
@@ -268,6 +270,8 @@ void CDocManagerEx::OfferReload(CSourceDoc& doc)
 
 void CDocManagerEx::CheckModifiedDocuments()
 {
+    // From here on a change is looked at by a check to come.
+    changeQueued_ = false;
     // A change that arrives while a question is on screen is looked at after it.
     if (checking_) {
         checkAgain_ = true;

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,9 @@ private:
 
     std::vector<std::string> folders_;
     platform::ThreadId uiThread_;
+    // The watcher's message waits on the queue: a later change needs no second one (while a
+    // tool runs the message is held, and a build's every write would add one).
+    std::atomic<bool> changeQueued_{false};
     std::unique_ptr<platform::FolderWatcher> watcher_;
     bool checking_ = false;
     bool checkAgain_ = false;

@@ -48,6 +48,9 @@ CIdeApp::CIdeApp(std::string programFolder) : programFolder_(std::move(programFo
     // A tool's output is read on this thread; between reads the windows paint, follow resizes
     // and answer the desktop, while what the user types or clicks waits for the tool's end.
     runner_.SetMessagePump([] { platform::UiMessagePump::processPendingExceptInput(); });
+    // A question that a message would bring up meanwhile comes once the tool run is over
+    // (and, held again by the next run, after the whole build).
+    runner_.SetHeldMessages(MayAskTheUser);
     g_current = this;
 }
 
@@ -75,6 +78,8 @@ bool CIdeApp::InitInstance(const std::vector<std::string>& arguments)
     const bool batch = HasCommandLineOption(arguments, "/cmd");
     if (!batch)
         LoadBrandingLibrary();
+    // A box that names no caption, on the screen or on standard error, is the program's.
+    platform::setDefaultCaption(applicationName);
 
     profile_ = std::make_unique<platform::Profile>(ChooseProfileKey(machineRegistryKey), applicationName);
 
@@ -239,8 +244,8 @@ int CIdeApp::RunBatchCommand()
     }
     // A report that opened but takes no text (a full disk) is said so, never ignored.
     bool reportWritten = true;
-    auto append = [&](CReportFile& to, const std::string& where, const std::string& text) {
-        if (to.Append(text) || !reportWritten)
+    auto written = [&](CReportFile& to, const std::string& where, bool appended) {
+        if (appended || !reportWritten)
             return;
         reportWritten = false;
         platform::messageBox(FormatReportWriteError(where, to.WriteError()), applicationName,
@@ -277,7 +282,8 @@ int CIdeApp::RunBatchCommand()
                 const int result = BatchBuild();
                 buildEngine_->SetBatchMode(false);
                 status = result == 0 ? 0 : 1;
-                append(report, reportPath, FormatBuildReport(projectPath, result, buildEngine_->GetBuildLog()));
+                written(report, reportPath,
+                        AppendBuildReport(report, projectPath, result, buildEngine_->GetBuildLog()));
             } else {
                 // The interactive Build command, its message boxes unattended; what its Build
                 // pane got is the report, on standard output.
@@ -288,14 +294,14 @@ int CIdeApp::RunBatchCommand()
                 status = result == 0 ? 0 : 1;
                 CReportFile out;
                 out.UseStandardOutput();
-                append(out, "standard output", FormatBuildReport(projectPath, result, pane.Text()));
+                written(out, "standard output", AppendBuildReport(out, projectPath, result, pane.Log()));
             }
         }
     }
 
     if (!errorText.empty()) {
         if (report.IsOpen())
-            append(report, reportPath, FormatErrorBlock(errorText));
+            written(report, reportPath, report.Append(FormatErrorBlock(errorText)));
         else
             platform::messageBox(errorText, applicationName, platform::MB_OK | platform::MB_ICONERROR);
     }

@@ -66,6 +66,10 @@ void CIdeApp::OpenHexAsDisassembly(const std::string& hexPath)
     if (const std::optional<std::string> leadsTo = ownCopy ? platform::symbolicLinkTarget(copy.string()) : std::nullopt)
         return fail("Cannot copy file\n" + copy.string() + " is a link to " + *leadsTo +
                     "; the copy of the HEX file is not written through it.");
+    // Copied into a file with other names, it would take the place of what those names show.
+    if (ownCopy && platform::fileWithOtherNames(copy.string()))
+        return fail("Cannot copy file\n" + copy.string() +
+                    " is a file that has other names too; the copy of the HEX file is not written into it.");
     if (ownCopy && !fs::copy_file(hexPath, copy, fs::copy_options::overwrite_existing, ec))
         return fail("Cannot copy file");
     auto removeCopy = [&] {

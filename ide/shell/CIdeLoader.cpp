@@ -1,5 +1,6 @@
 #include "ide/shell/CIdeLoader.h"
 
+#include "ide/build/BuildOutputText.h"
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
@@ -171,8 +172,9 @@ int CIdeLoader::RunExternal(DownloadProgressCallbackFn callback)
     std::string output;
     int exitCode = 0;
     const bool ran = runner.RunProcess(command, {}, output, exitCode, kExternalLoaderTimeLimitMs);
+    // A program that floods its output leaves the pane its start and its end.
     if (!output.empty())
-        tell(callback, output);
+        tell(callback, KeptOutputText(output));
     if (!ran || exitCode != 0)
         tell(callback, "Error in external loader execution: exit code=" + std::to_string(exitCode));
     return ran ? 0 : 2112;

@@ -11,7 +11,6 @@
 namespace ide {
 
 namespace {
-constexpr int kMaxDrawnChars = 259;
 constexpr int kTextIndent = 2;     // from the row's left edge
 constexpr int kFitMargin = 4;      // kept free in the first column
 constexpr int kColumnWidth = 1600; // the one column's width

@@ -17,7 +17,12 @@ class CListViewEx : public QAbstractScrollArea {
 public:
     explicit CListViewEx(QWidget* parent = nullptr);
 
+    // Rows are drawn with at most this many characters.
+    static constexpr int kMaxDrawnChars = 259;
+
     virtual int ItemCount() const = 0;
+    // The row's text as it is drawn: all of it, or at least its first kMaxDrawnChars
+    // characters.
     virtual QString ItemText(int row) const = 0;
     // Whether a row is painted highlighted; the base: selected and the selection shown.
     virtual bool IsRowHighlighted(int row, bool selected) const;
@@ -26,7 +31,7 @@ public:
     virtual void RowDoubleClicked(int) {}
 
     // Characters come off the end until the rest plus "..." fits `width`; texts longer
-    // than 259 characters are cut to 259 first.
+    // than kMaxDrawnChars characters are cut to that many first.
     static QString FitTextWithEllipsis(const QString& text, int width, const QFontMetrics& metrics);
 
     // Row geometry in viewport coordinates; -1 where there is no row.

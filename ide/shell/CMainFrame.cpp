@@ -19,6 +19,7 @@
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/DockLayout.h"
 #include "platform/ui/ToolWindows.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
@@ -338,11 +339,13 @@ void CMainFrame::readPlacement()
         showCmd = 1;
     const QRect normal(QPoint(p.getInt(kSettings, "wp.left", 0), p.getInt(kSettings, "wp.top", 0)),
                        QPoint(p.getInt(kSettings, "wp.right", 0) - 1, p.getInt(kSettings, "wp.bottom", 0) - 1));
-    if (normal.width() > 50 && normal.height() > 50)
-        setGeometry(normal);
-    else
-        resize(1024, 720);
-    setWindowState(showCmd == 3 ? Qt::WindowMaximized : Qt::WindowNoState);
+    // A placement kept from a larger screen (or another one) is fitted into this one's.
+    if (normal.width() > 50 && normal.height() > 50) {
+        platform::restoreWindowPlacement(*this, normal, showCmd == 3);
+    } else {
+        platform::fitWindowSize(*this, QSize(1024, 720));
+        setWindowState(showCmd == 3 ? Qt::WindowMaximized : Qt::WindowNoState);
+    }
 }
 
 void CMainFrame::savePlacement() const

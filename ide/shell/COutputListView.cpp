@@ -2,6 +2,8 @@
 
 #include "ide/shell/IOutputHost.h"
 
+#include <algorithm>
+
 namespace ide {
 
 namespace {
@@ -29,6 +31,16 @@ std::string cleanLine(const std::string& text)
 } // namespace
 
 COutputListView::COutputListView(QWidget* parent) : CListViewEx(parent) {}
+
+QString COutputListView::ItemText(int row) const
+{
+    // A row is drawn with at most kMaxDrawnChars characters, and none of them takes more
+    // than 4 bytes: a tool's one line of hundreds of megabytes is not converted whole at
+    // every paint.
+    const std::string& text = model_.text(row);
+    const size_t bytes = std::min(text.size(), static_cast<size_t>(kMaxDrawnChars) * 4);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+}
 
 void COutputListView::RowDoubleClicked(int row)
 {

@@ -45,7 +45,7 @@ public:
     int CurrentIndex() const { return current_; }
 
     int ItemCount() const override { return model_.rowCount(); }
-    QString ItemText(int row) const override { return QString::fromStdString(model_.text(row)); }
+    QString ItemText(int row) const override;
     bool IsRowHighlighted(int row, bool selected) const override;
     bool ShowFocusRect() const override { return false; }
     // Opens the row when it is located; elsewhere it does nothing.

@@ -5,7 +5,7 @@
 
 #include "ide/settings/LOGFONT.h"
 #include "ide/shell/TerminalText.h"
-#include "platform/comms/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,9 @@
 #include "ide/shell/CommandLineOptions.h"
 
+#include "ide/settings/IdeStrings.h"
+#include "ide/shell/CAboutDlg.h"
 #include "platform/StringHelpers.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
 
@@ -48,6 +51,33 @@ std::string GetCommandLineFile(const std::vector<std::string>& arguments)
         file += a;
     }
     return file;
+}
+
+std::string CommandLineUsage()
+{
+    return "Usage: ide [FILE]\n"
+           "       ide PROJECT.prj\n"
+           "       ide PROJECT.prj /cmd=BUILD [/out=REPORT]\n"
+           "       ide --help | --version\n"
+           "\n"
+           "Edits, builds, downloads and debugs the projects of the Tessaly kit.\n"
+           "\n"
+           "  FILE          opens the file in its window, with a default project\n"
+           "  PROJECT.prj   opens the project\n"
+           "  /cmd=BUILD    builds the project without a window, then ends: exit status 0\n"
+           "                when the build succeeded, 1 otherwise\n"
+           "  /out=REPORT   appends the build's report to the file REPORT; without it the\n"
+           "                report goes to standard output\n"
+           "  --help        shows this text\n"
+           "  --version     shows the version\n"
+           "\n"
+           "A file named --help or --version is opened as ./--help or ./--version.\n";
+}
+
+std::string CommandLineVersion()
+{
+    RegisterIdeStrings();
+    return AboutVersionText(platform::loadString(IDS_APPLICATION_NAME)) + "\n";
 }
 
 } // namespace ide

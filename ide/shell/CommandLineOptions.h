@@ -16,4 +16,9 @@ bool HasCommandLineOption(const std::vector<std::string>& arguments, const std::
 // The arguments that are no option, joined with one blank each.
 std::string GetCommandLineFile(const std::vector<std::string>& arguments);
 
+// What "ide --help" prints: the forms of the command line.
+std::string CommandLineUsage();
+// What "ide --version" prints: the version line of the About box.
+std::string CommandLineVersion();
+
 } // namespace ide

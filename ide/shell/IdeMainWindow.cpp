@@ -77,6 +77,9 @@ bool IdeMainWindow::Create()
     // The kit's icon for every window of the program (a document window's, at the left of the
     // menu bar while it is maximised, too); a branding library's stands over the main window's.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessaly/tessaly.svg")));
+    // The desktop entry the desktop finds the program's launcher and icon by (on Wayland the
+    // only way the window gets its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessaly-ide"));
     frame_ = std::make_unique<CMainFrame>(host_);
     if (frame_->OnCreate() != 0)
         return false;

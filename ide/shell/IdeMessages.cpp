@@ -45,4 +45,11 @@ void DeliverQueuedOutput()
         platform::dispatchMessage(message);
 }
 
+bool MayAskTheUser(const platform::Message& message)
+{
+    if (message.target.isNull())
+        return message.id == WM_IDE_DOCS_CHANGED || message.id == WM_IDE_DEBUG_DONE;
+    return message.id == WM_IDE_GOTO_FIRST_ERROR;
+}
+
 } // namespace ide

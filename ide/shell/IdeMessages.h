@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+struct Message;
+}
+
 namespace ide {
 
 // Thread messages of the user-interface thread (the application's message map) and the
@@ -67,5 +71,11 @@ void FreeOutputPayload(intptr_t wParam, intptr_t lParam);
 // Handles, in their order, the WM_IDE_OUTPUT messages queued on the calling thread: what
 // follows then comes after them in the output window.
 void DeliverQueuedOutput();
+
+// The messages whose handling may ask the user something or open a document (the reload
+// question of changed files, going to the first error, showing where the debugger stopped):
+// they wait while a tool runs, so that no question comes up inside the run and none holds
+// it up; output text and received bytes go through.
+bool MayAskTheUser(const platform::Message& message);
 
 } // namespace ide

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     // Through a link the source would take the place of whatever the link leads to.
     if (const std::optional<std::string> leadsTo = platform::symbolicLinkTarget(output))
         return Fail("cannot write " + output + ": it is a link to " + *leadsTo + ", and d52 does not write through it");
-    if (!platform::writeFileAtomically(output, source, &error))
+    if (!platform::writeFileAtomically(output, source, platform::AtomicFile::Keep::NewFile, &error))
         return Fail("cannot write " + output + ": " + error);
     return 0;
 }

@@ -358,7 +358,7 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
                 + ". Their code has no listing lines, and an assembler module among them no source lines.\n");
     }
     std::string listingFile = ListingFileFor(programFile);
-    if (std::string error; !platform::writeFileAtomically(listingFile, listing, &error)) {
+    if (std::string error; !platform::writeFileAtomically(listingFile, listing, platform::AtomicFile::Keep::NewFile, &error)) {
         report_("Cannot write the listing file " + listingFile + ": " + error + ".\n");
         return 1;
     }
@@ -545,7 +545,7 @@ int SdccMapWriter::Generate(const std::string& programFile, const std::string& m
         map << buffer;
     }
 
-    if (std::string error; !platform::writeFileAtomically(mapFile, map.str(), &error)) {
+    if (std::string error; !platform::writeFileAtomically(mapFile, map.str(), platform::AtomicFile::Keep::NewFile, &error)) {
         report_("Cannot write the map file " + mapFile + ": " + error + ".\n");
         return 1;
     }

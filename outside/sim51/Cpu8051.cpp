@@ -39,6 +39,7 @@ void Cpu8051::Reset()
     pc = 0;
     transmitted = false;
     holdInterrupts = false;
+    sfrWrite = {};
 }
 
 uint8_t Cpu8051::ReadSfr(uint8_t address) const
@@ -67,6 +68,7 @@ void Cpu8051::WriteDirect(uint8_t address, uint8_t value)
     case sfr::IP: holdInterrupts = true; break;
     default: break;
     }
+    sfrWrite = {address, 0xFF, Sfr(address)};
     SetSfr(address, value);
 }
 
@@ -99,6 +101,8 @@ void Cpu8051::WriteBit(uint8_t bit, bool on)
     const uint8_t at = BitByte(bit);
     uint8_t& byte = at < 0x80 ? iram[at] : sfrs[at - 0x80];
     const uint8_t mask = static_cast<uint8_t>(1u << (bit & 7));
+    if (at >= 0x80)
+        sfrWrite = {at, mask, byte};
     byte = on ? (byte | mask) : (byte & ~mask);
     if (bit >= 0xA8 && bit < 0xC0 && (bit < 0xB0 || bit >= 0xB8))
         holdInterrupts = true; // a bit of IE or IP
@@ -193,6 +197,7 @@ Executed Cpu8051::Step(bool runUndefined)
     const uint8_t opcode = code[pc];
     transmitted = false;
     holdInterrupts = false;
+    sfrWrite = {};
     if (opcode == 0xA5) {
         if (!runUndefined)
             return {start, opcode, false, 0};

@@ -56,6 +56,14 @@ public:
     bool transmitted = false;
     uint8_t transmitByte = 0;
     bool holdInterrupts = false;
+    // The SFR byte the last instruction wrote through its operands (an instruction writes
+    // at most one that way): its address (0 for none), the bits written, the byte before.
+    struct SfrWrite {
+        uint8_t address = 0;
+        uint8_t bits = 0;
+        uint8_t before = 0;
+    };
+    SfrWrite sfrWrite;
 
     // The direct address of the byte that holds a bit: 0x00-0x7F are the bits of internal RAM
     // 0x20-0x2F, 0x80-0xFF those of the SFRs whose address is a multiple of 8.

@@ -26,6 +26,27 @@ void Device8051::Pass(unsigned n)
         serial.Tick(cpu, n, overflows, HasTimer2(), input, transmit);
 }
 
+// On the device an instruction's write lands at its end, after the timers counted its
+// cycles: the cycle in which TRx is set does not count and the one in which it is cleared
+// does, a count or reload value written replaces what was counted meanwhile and an overflow
+// meanwhile reloads from the old one, and a pin it drives opens or closes a gate, or makes
+// an edge they count or capture on, from the next cycle on. Of TCON and T2CON only the bits
+// the instruction changed land, so a flag the timers raise meanwhile stays raised.
+void Device8051::PassInstruction(unsigned n)
+{
+    const Cpu8051::SfrWrite write = cpu.sfrWrite;
+    if (!Timers8051::Reads(write.address)) {
+        Pass(n);
+        return;
+    }
+    const uint8_t written = cpu.Sfr(write.address);
+    cpu.SetSfr(write.address, write.before);
+    Pass(n);
+    const auto lands =
+        static_cast<uint8_t>(write.bits & (Timers8051::RaisesFlagsIn(write.address) ? written ^ write.before : 0xFF));
+    cpu.SetSfr(write.address, static_cast<uint8_t>((cpu.Sfr(write.address) & ~lands) | (written & lands)));
+}
+
 Device8051::Stepped Device8051::Step()
 {
     Stepped stepped;
@@ -43,7 +64,7 @@ Device8051::Stepped Device8051::Step()
             return stepped;
         if (stepped.executed.opcode == 0x32)
             interrupts.Return();
-        Pass(stepped.executed.cycles);
+        PassInstruction(stepped.executed.cycles);
     }
     if (!interruptsOn)
         return stepped;

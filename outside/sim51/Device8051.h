@@ -55,6 +55,9 @@ private:
     static constexpr uint8_t kIdle = 0x01, kPowerDown = 0x02; // PCON's IDL and PD
 
     void Pass(unsigned cycles);
+    // The cycles of the instruction that just ran, with what it wrote into a register of
+    // the timers taking effect at its end.
+    void PassInstruction(unsigned cycles);
 
     Variant variant = Variant::k8051;
     Timers8051 timers;

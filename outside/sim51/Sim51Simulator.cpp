@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace sim51 {
 
@@ -389,33 +390,25 @@ int Sim51Simulator::Execute(int32_t limit)
     return Run(limit, true, [](const Device8051::Stepped&) { return false; });
 }
 
-int Sim51Simulator::RunUntilBack(uint16_t address, uint8_t sp)
-{
-    return Run(-1, false, [&](const Device8051::Stepped&) {
-        return device.cpu.pc == address && device.cpu.Sfr(sfr::SP) == sp;
-    });
-}
-
 int Sim51Simulator::StepOver(int)
 {
     if (RefusedPoweredDown())
         return 1;
     const Cpu8051& cpu = device.cpu;
+    // One instruction (in idle, the wait for the interrupt that ends it); a call it makes,
+    // or an interrupt it lets in, runs until it is back where it went from.
+    std::optional<Frame> back;
     int length = 0;
     if (!device.Idle() && isCall(cpu.code[cpu.pc], length))
-        return RunUntilBack(static_cast<uint16_t>(cpu.pc + length), cpu.Sfr(sfr::SP));
-    // One instruction (in idle, the wait for the interrupt that ends it); an interrupt it
-    // let in runs to its end.
-    uint8_t sp = 0;
-    uint16_t back = 0;
-    bool interrupted = false;
-    const int result = Run(-1, false, [&](const Device8051::Stepped& stepped) {
-        interrupted = stepped.interrupted;
-        back = stepped.interruptedAt;
-        sp = static_cast<uint8_t>(cpu.Sfr(sfr::SP) - 2);
-        return ranOrWoke(stepped);
+        back = Frame{static_cast<uint16_t>(cpu.pc + length), cpu.Sfr(sfr::SP)};
+    return Run(-1, true, [&](const Device8051::Stepped& stepped) {
+        if (!back) {
+            if (!stepped.interrupted)
+                return ranOrWoke(stepped);
+            back = Frame{stepped.interruptedAt, static_cast<uint8_t>(cpu.Sfr(sfr::SP) - 2)};
+        }
+        return cpu.pc == back->returnAddress && cpu.Sfr(sfr::SP) == back->sp;
     });
-    return result != 0 || !interrupted ? result : RunUntilBack(back, sp);
 }
 
 int Sim51Simulator::StepOut(int)
@@ -423,7 +416,7 @@ int Sim51Simulator::StepOut(int)
     if (RefusedPoweredDown())
         return 1;
     const uint8_t sp = device.cpu.Sfr(sfr::SP);
-    return Run(-1, false, [&](const Device8051::Stepped& stepped) {
+    return Run(-1, true, [&](const Device8051::Stepped& stepped) {
         return stepped.ran && isReturn(stepped.executed.opcode) && device.cpu.Sfr(sfr::SP) < sp;
     });
 }

@@ -67,8 +67,10 @@ public:
     int ExecuteToPC(uint32_t target, int32_t limit, uint8_t, uint8_t, uint8_t) override;
     int Execute(int32_t limit) override;
     // Both work at instruction level whatever the flag: the caller repeats them for a line.
-    // In idle a step waits for the interrupt that ends it (or a halt); in power-down the
-    // steps are refused.
+    // Like a run they stop at a breakpoint the program comes to after their first
+    // instruction, in the call or interrupt handler they run through as anywhere else. In
+    // idle a step waits for the interrupt that ends it (or a halt); in power-down the steps
+    // are refused.
     int StepOver(int instructionLevel) override;
     int StepOut(int instructionLevel) override;
 
@@ -90,8 +92,6 @@ private:
     bool ComeToBreakpoint(int64_t steps) const;
     // True, with a message, when the device is powered down: no step can run then.
     bool RefusedPoweredDown();
-    // Runs until the stack pointer is back at sp with the program counter at address.
-    int RunUntilBack(uint16_t address, uint8_t sp);
     // Halt reaches only what runs between these two.
     void BeginRun();
     void EndRun();

@@ -87,6 +87,31 @@ void raise(Cpu8051& cpu, uint8_t address, uint8_t flag)
 
 } // namespace
 
+bool Timers8051::Reads(uint8_t address)
+{
+    switch (address) {
+    case sfr::TCON:
+    case sfr::TMOD:
+    case sfr::TL0:
+    case sfr::TH0:
+    case sfr::TL1:
+    case sfr::TH1:
+    case sfr::T2CON:
+    case sfr::RCAP2L:
+    case sfr::RCAP2H:
+    case sfr::TL2:
+    case sfr::TH2:
+    case sfr::P1:
+    case sfr::P3: return true;
+    default: return false;
+    }
+}
+
+bool Timers8051::RaisesFlagsIn(uint8_t address)
+{
+    return address == sfr::TCON || address == sfr::T2CON;
+}
+
 void Timers8051::Reset()
 {
     lastP1 = lastP3 = 0xFF;

@@ -16,8 +16,14 @@ public:
     };
 
     void Reset();
-    // Counts the machine cycles of one instruction and the pin edges it made.
+    // Counts the machine cycles of one instruction (or of idle, or of an interrupt's call)
+    // and the pin edges that came since the last tick.
     Overflows Tick(Cpu8051& cpu, unsigned cycles, bool hasTimer2);
+    // Whether the timers read a register: the ones they count in, reload from and are steered
+    // by, and the ports whose pins they count or are gated by (P1, P3).
+    static bool Reads(uint8_t address);
+    // Whether they raise flags in it (TCON, T2CON).
+    static bool RaisesFlagsIn(uint8_t address);
 
 private:
     void TickTimer2(Cpu8051& cpu, unsigned cycles, bool pinEdge, bool exEdge, Overflows& overflows);

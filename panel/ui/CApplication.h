@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace brevik {
 
@@ -25,6 +26,10 @@ public:
     bool InitInstance(const QStringList& arguments);
 
     CMainFrame* mainFrame() const { return frame_.get(); }
+
+    // What "Brevik --help" and "Brevik --version" print.
+    static std::string UsageText();
+    static std::string VersionText();
 
 private:
     platform::UiMessagePump pump_;

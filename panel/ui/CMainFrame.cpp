@@ -3,17 +3,20 @@
 #include "panel/ui/ApplicationLook.h"
 #include "panel/ui/CAboutDlg.h"
 #include "panel/ui/CToolsView.h"
+#include "panel/ui/PanelPictures.h"
 #include "panel/ui/ProgramInfo.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/DialogOwner.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,11 +39,13 @@ CMainFrame::CMainFrame(platform::Profile profile, std::string mapPath, QWidget* 
     recent_.Read();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromLatin1(ProgramName));
+    // Brevik's own icon, on its dialogs and questions too (they take their owner's).
+    setWindowIcon(QIcon(QStringLiteral(":/brevik/tessaly-brevik.svg")));
     setCentralWidget(view_);
     // Its dialogs and questions stay drawn over it, wherever they were asked from.
     platform::keepDialogsOverWindow(*this);
     view_->setFocus();
-    resize(640, 480);
+    platform::fitWindowSize(*this, QSize(640, 480));
     connect(view_, &CToolsView::titleChanged, this, &CMainFrame::SetTitle);
     connect(view_, &CToolsView::scriptOpened, this, [this](const QString& path) {
         recent_.Add(path.toStdString());
@@ -69,14 +74,14 @@ void CMainFrame::CreateToolBar()
 {
     using platform::CommandInfo;
     router_->add(CommandInfo{cmd::FILE_OPEN, tr("&Open...\tCtrl+O"), tr("Open an environment script"),
-                             {QKeySequence(Qt::CTRL | Qt::Key_O)}, style()->standardIcon(QStyle::SP_DialogOpenButton), {}});
+                             {QKeySequence(Qt::CTRL | Qt::Key_O)}, PanelPicture(*this, "document-open", QStyle::SP_DialogOpenButton), {}});
     router_->add(CommandInfo{cmd::FILE_SAVE, tr("&Save\tCtrl+S"), tr("Save the changes to the script"),
-                             {QKeySequence(Qt::CTRL | Qt::Key_S)}, style()->standardIcon(QStyle::SP_DialogSaveButton), {}});
+                             {QKeySequence(Qt::CTRL | Qt::Key_S)}, PanelPicture(*this, "document-save", QStyle::SP_DialogSaveButton), {}});
     router_->add(CommandInfo{cmd::FILE_SAVE_AS, tr("Save &As..."), tr("Save the script under a new name"), {}, {}, {}});
     router_->add(CommandInfo{cmd::APP_EXIT, tr("E&xit\tCtrl+Q"), tr("Quit the application; asks to save the changes"),
                              {QKeySequence(Qt::CTRL | Qt::Key_Q)}, {}, {}});
     router_->add(CommandInfo{cmd::ABOUT, tr("&About Brevik..."), tr("Program information and version"), {},
-                             style()->standardIcon(QStyle::SP_MessageBoxQuestion), {}});
+                             PanelPicture(*this, "help-about", QStyle::SP_MessageBoxQuestion), {}});
     router_->add(CommandInfo{cmd::VIEW_STATUS_BAR, tr("&Status Bar"), tr("Show or hide the status bar"), {}, {}, {}});
 
     toolBar_ = addToolBar(tr("Standard"));

@@ -3,6 +3,7 @@
 #include "panel/PanelHelpers.h"
 #include "panel/ReplaceFile.h"
 #include "panel/ui/CDlgProperties.h"
+#include "panel/ui/PanelPictures.h"
 #include "panel/ui/ProgramInfo.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/AcceptedFile.h"
@@ -33,14 +34,35 @@ std::string FolderBeside(const std::string& script, const std::string& otherwise
     return script.empty() ? otherwise : std::filesystem::path(script).parent_path().string();
 }
 
-// The picture of each section icon id.
-constexpr QStyle::StandardPixmap kSectionPixmaps[] = {
-    QStyle::SP_DriveNetIcon,   // 0
-    QStyle::SP_ComputerIcon,   // 1
-    QStyle::SP_DriveHDIcon,    // 2
-    QStyle::SP_DesktopIcon,    // 3
-    QStyle::SP_FileDialogDetailedView, // 4
+// The picture of each section icon id: the theme's, or else the style's.
+struct SectionPicture {
+    const char* name;
+    QStyle::StandardPixmap fallback;
 };
+constexpr SectionPicture kSectionPictures[] = {
+    {"network-workgroup", QStyle::SP_DriveNetIcon},          // 0
+    {"computer", QStyle::SP_ComputerIcon},                   // 1
+    {"drive-harddisk", QStyle::SP_DriveHDIcon},              // 2
+    {"user-desktop", QStyle::SP_DesktopIcon},                // 3
+    {"preferences-system", QStyle::SP_FileDialogDetailedView}, // 4
+};
+
+// Where the theme has no drawing: the style's picture drawn for the view's icon size on
+// screens of scale 1 and 2, each from the style's own picture of that many pixels or more
+// where it has one. The style may have only small pictures: the largest is then scaled up, so
+// that the icons are large still.
+QIcon LargeIcon(const QIcon& picture, const QSize& size)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        const QSize pixels = size * scale;
+        QPixmap drawn = picture.pixmap(pixels, 1.0);
+        if (drawn.size() != pixels)
+            drawn = drawn.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.addPixmap(drawn);
+    }
+    return icon;
+}
 
 std::string FullPath(const std::string& path)
 {
@@ -77,13 +99,10 @@ void CToolsView::OnInitialUpdate()
     UpdateTitle();
     if (initialised_)
         return;
-    const QSize large(32, 32);
     for (size_t id = 0; id < iconHandle_.size(); ++id) {
-        // The style may have only small pictures; they are scaled up to large icons.
-        QPixmap picture = style()->standardIcon(kSectionPixmaps[id]).pixmap(large);
-        if (picture.size() != large)
-            picture = picture.scaled(large, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        iconHandle_[id] = QIcon(picture);
+        iconHandle_[id] = PanelPicture(*this, kSectionPictures[id].name);
+        if (iconHandle_[id].isNull())
+            iconHandle_[id] = LargeIcon(style()->standardIcon(kSectionPictures[id].fallback), iconSize());
     }
     // Without a map the panel still opens scripts, but shows no sections: say why.
     if (map_.LoadMap(mapPath_) != MAP_DONE)
@@ -171,7 +190,7 @@ void CToolsView::OnFileOpen()
 bool CToolsView::OpenScript(const std::string& chosenPath)
 {
     const std::string full = FullPath(chosenPath);
-    OfferInterruptedSaveBackup(full);
+    OfferInterruptedSave(full);
     // A script that cannot be read changes nothing: the opened one, its changes and the
     // file they belong to stay as they were.
     std::vector<CVariable> read;
@@ -189,28 +208,29 @@ bool CToolsView::OpenScript(const std::string& chosenPath)
     return true;
 }
 
-void CToolsView::OfferInterruptedSaveBackup(const std::string& path)
+void CToolsView::OfferInterruptedSave(const std::string& path)
 {
     std::string notOurs;
-    const std::string backup = FindInterruptedSaveBackup(path, &notOurs);
+    const std::string copy = FindInterruptedSave(path, &notOurs);
     if (!notOurs.empty())
-        platform::messageBox(FillText("%s\n\nThe script opens as it is. Saving it in place (when it has a second "
-                                      "name) needs that name: move that away first.",
+        platform::messageBox(FillText("%s\n\nThe script opens as it is. Saving it in place (where a new copy could not "
+                                      "have its owner, group and names, or its folder takes no new file) needs that "
+                                      "name: move that away first.",
                                       {notOurs}),
                              ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
-    if (backup.empty())
+    if (copy.empty())
         return;
     const std::string question = FillText(
-        "The last save of\n%s\nwas cut off before it ended, so the script may be only partly written. A whole copy "
-        "of it from before that save is still there:\n%s\n\nDo you want to put that copy back?\n\n(No opens the "
-        "script as it is; the copy stays until the script is saved again.)",
-        {path, backup});
+        "The last save of\n%s\nwas cut off before it ended, so the script may be only partly written. The whole text "
+        "that save was writing is still in\n%s\n\nDo you want to finish that save with it?\n\n(No opens the script as "
+        "it is; the copy stays until the script is saved again.)",
+        {path, copy});
     if (platform::messageBox(question, ProgramName, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return;
     std::string why;
-    if (!RestoreInterruptedSaveBackup(path, &why))
-        platform::messageBox(FillText("Cannot put the copy back into\n%s\n\n%s\n\nThe script opens as it is; the "
-                                      "copy stays.",
+    if (!FinishInterruptedSave(path, &why))
+        platform::messageBox(FillText("Cannot finish the save of\n%s\n\n%s\n\nThe script opens as it is; the copy "
+                                      "stays.",
                                       {path, why}),
                              ProgramName, platform::MB_OK | platform::MB_ICONWARNING);
 }

@@ -68,9 +68,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Tells the user of the copy a save cut off in the middle left of the script, and puts
-    // it back when the user says so; names anything else found at that copy's name.
-    void OfferInterruptedSaveBackup(const std::string& path);
+    // Tells the user of the copy of the new text that a save cut off in the middle left, and
+    // finishes that save with it when the user says so; names anything else found at a
+    // copy's name.
+    void OfferInterruptedSave(const std::string& path);
     void FillList();
     void UpdateTitle();
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "platform/Messages.h"
-#include "platform/comms/UniqueFd.h"
+#include "platform/UniqueFd.h"
 #include "platform/comms/comm_settings.h"
 
 #include <condition_variable>

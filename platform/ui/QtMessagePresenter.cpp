@@ -103,8 +103,7 @@ int QtMessagePresenter::show(const MessageBoxRequest& request)
     default: break;
     }
 
-    const QString caption = request.caption.empty() ? QApplication::applicationName()
-                                                    : QString::fromStdString(request.caption);
+    const QString caption = QString::fromStdString(request.caption);
     // Over the window it belongs to, whatever has the focus: the question may come from a
     // folder watcher, a timer or a worker's message while another program is in front.
     QMessageBox box(icon, caption, QString::fromStdString(request.text), buttons, dialogOwner());

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +165,34 @@ int waitChild(pid_t pid)
     if (WIFSIGNALED(status))
         return -WTERMSIG(status);
     return WEXITSTATUS(status);
+}
+
+Gate::Gate(std::string path) : path_(std::move(path))
+{
+    if (mkfifo(path_.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed: " + path_);
+    fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0)
+        throw std::runtime_error("cannot open the FIFO " + path_);
+}
+
+Gate::~Gate()
+{
+    // Gone first, so a child that has not opened it yet finds no FIFO rather than one that
+    // blocks its open for ever; one that has reads the end once the test's side closes.
+    unlink(path_.c_str());
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+void Gate::release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    const char line[] = "go\n";
+    if (write(fd_, line, sizeof line - 1) != static_cast<ssize_t>(sizeof line - 1))
+        ADD_FAILURE() << "the gate " << path_ << " took no line";
 }
 
 } // namespace testsupport

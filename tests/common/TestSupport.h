@@ -1,6 +1,7 @@
 // Helpers shared by the test suites: a temporary folder that cleans up after itself,
 // environment overrides that are undone, registry hives pointed at a temporary folder,
-// and running a function in a child process that a test can kill.
+// running a function in a child process that a test can kill, and a gate that a child
+// program waits at until the test lets it through.
 #pragma once
 
 #include <filesystem>
@@ -110,5 +111,28 @@ struct CaseName {
 pid_t forkChild(const std::function<int()>& fn);
 // Waits for a child and returns its exit status, or -signal when a signal ended it.
 int waitChild(pid_t pid);
+
+// A FIFO that a child program waits at ("read line < gate") until the test lets it
+// through, so that the child's wait ends on the test's event, never after a time. The test
+// holds the FIFO open for reading and writing, so the child's open never blocks and the line
+// is not lost when it comes before the child reads; when the gate goes, a child still waiting
+// reads the end (or finds no FIFO) and goes on.
+class Gate {
+public:
+    explicit Gate(std::string path);
+    ~Gate();
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Lets the child through (the first call only).
+    void release();
+    bool released() const { return released_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool released_ = false;
+};
 
 } // namespace testsupport

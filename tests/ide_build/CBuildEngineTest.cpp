@@ -5,6 +5,7 @@
 #include "ide/build/BuildFileChecks.h"
 
 #include "ide/settings/COptions.h"
+#include "ide/settings/IdeStrings.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ResultCodes.h"
 #include "ide/build/IBuildDocuments.h"
@@ -194,9 +195,9 @@ TEST_F(BuildEngineTest, BatchModeWritesTheToolOutputToTheLog)
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1102);
     EXPECT_TRUE(host.pane.empty());
-    EXPECT_NE(engine.GetBuildLog().find("delay.c:4: syntax error: token -> '}' ; column 1\n"), std::string::npos)
-        << engine.GetBuildLog();
-    EXPECT_EQ(engine.GetBuildLog().find("Compiling"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("delay.c:4: syntax error: token -> '}' ; column 1\n"), std::string::npos)
+        << engine.GetBuildLog().Text();
+    EXPECT_EQ(engine.GetBuildLog().Text().find("Compiling"), std::string::npos);
     EXPECT_EQ(host.gotoFirstError, 0);
 }
 
@@ -220,15 +221,15 @@ TEST_F(BuildEngineTest, EmptyLinkOrOutputCommandChangesWhereTheLinkWrites)
     host.project->settings.outputCommand = "echo {TMPFILE} {OUTFILE}";
     std::string downloadFile;
     ASSERT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find("Generating 'tools.out'...\n\ntools.tmp tools.out\n"), std::string::npos)
-        << engine.GetBuildLog();
+    EXPECT_NE(engine.GetBuildLog().Text().find("Generating 'tools.out'...\n\ntools.tmp tools.out\n"), std::string::npos)
+        << engine.GetBuildLog().Text();
 
     host.project->settings.linkCommand = "echo linking to {TMPFILE}";
     host.project->settings.outputCommand = "";
     engine.ClearBuildLog();
     ASSERT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find("linking to tools.out\n"), std::string::npos) << engine.GetBuildLog();
-    EXPECT_EQ(engine.GetBuildLog().find("Generating"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("linking to tools.out\n"), std::string::npos) << engine.GetBuildLog().Text();
+    EXPECT_EQ(engine.GetBuildLog().Text().find("Generating"), std::string::npos);
 }
 
 TEST_F(BuildEngineTest, LinkOutputEqualToAnInputStopsBeforeAnythingRuns)
@@ -297,14 +298,14 @@ TEST_F(BuildEngineTest, SourceFilePlaceholderInACustomStepNeedsOneSource)
     host.project->settings.preBuildCommand = "touch {SOURCEFILE}.pre";
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 0);
-    EXPECT_NE(engine.GetBuildLog().find(
+    EXPECT_NE(engine.GetBuildLog().Text().find(
                   "WARNING: There are multiple source files in this project, skipping pre/post-build step...\n"),
               std::string::npos);
 
     host.project->settings.toolkitName = "Arduino";
     engine.ClearBuildLog();
     EXPECT_EQ(engine.BuildAll(downloadFile), 1103);
-    EXPECT_EQ(engine.GetBuildLog(), "Wiring Toolkits doesn't allow number of source files more then 1.\n");
+    EXPECT_EQ(engine.GetBuildLog().Text(), "Wiring Toolkits doesn't allow number of source files more then 1.\n");
 }
 
 TEST_F(BuildEngineTest, NoEnabledSourcesIsAnError)
@@ -316,7 +317,7 @@ TEST_F(BuildEngineTest, NoEnabledSourcesIsAnError)
     EXPECT_EQ(host.messages, std::vector<std::string>{"No source file has been selected"});
     engine.SetBatchMode(true);
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_EQ(engine.GetBuildLog(), "ERROR: No source files selected!\n");
+    EXPECT_EQ(engine.GetBuildLog().Text(), "ERROR: No source files selected!\n");
 }
 
 TEST_F(BuildEngineTest, ToolThatCannotStartIsReportedInTheLog)
@@ -326,9 +327,9 @@ TEST_F(BuildEngineTest, ToolThatCannotStartIsReportedInTheLog)
     host.project->settings.compileCommand = "tessaly-no-such-compiler {SOURCEFILE}";
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1102);
-    EXPECT_NE(engine.GetBuildLog().find("Error executing command : tessaly-no-such-compiler \"main.c\"\n"),
+    EXPECT_NE(engine.GetBuildLog().Text().find("Error executing command : tessaly-no-such-compiler \"main.c\"\n"),
               std::string::npos)
-        << engine.GetBuildLog();
+        << engine.GetBuildLog().Text();
 }
 
 TEST_F(BuildEngineTest, SpawnFailureCodeAddsTheCommandLine)
@@ -512,22 +513,90 @@ TEST_F(BuildEngineTest, SourcesThatWouldBeOneFileAreRefusedBeforeAnythingRuns)
     EXPECT_FALSE(fs::exists(dir.path() / "x.rel"));
 }
 
-// Ctrl+F7 on a source whose listing's name is a link to another source: refused before the
-// compiler runs, naming both, and that source keeps its bytes.
+// Ctrl+F7 on a source whose listing's name is a link to another source, or another name of
+// its file (a hard link): refused before the compiler runs, naming both, and that source
+// keeps its bytes.
 TEST_F(BuildEngineTest, TheCompileCommandWritesNothingThroughALink)
 {
     openExample();
-    fs::create_symlink("delay.c", dir.path() / "blinky.lst");
     const std::string delay = testsupport::readFile(dir.file("delay.c"));
     host.activeDocument = dir.file("blinky.c");
-    engine.OnCompile();
-    ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
-    EXPECT_EQ(host.messages[0], "Building '" + dir.file("blinky.c") + "' would write '" + dir.file("blinky.lst") +
-                                    "', which is a link to '" + fs::canonical(dir.path() / "delay.c").string() +
-                                    "', a file this build does not make; the build does not write through it. "
-                                    "Nothing was built.");
-    EXPECT_EQ(testsupport::readFile(dir.file("delay.c")), delay);
-    EXPECT_FALSE(fs::exists(dir.path() / "blinky.rel"));
+    const std::string start = "Building '" + dir.file("blinky.c") + "' would write '" + dir.file("blinky.lst") + "', ";
+    const std::string delayPath = fs::canonical(dir.path() / "delay.c").string();
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        fs::remove(dir.path() / "blinky.lst");
+        if (hard)
+            fs::create_hard_link(dir.path() / "delay.c", dir.path() / "blinky.lst");
+        else
+            fs::create_symlink("delay.c", dir.path() / "blinky.lst");
+        host.messages.clear();
+        engine.OnCompile();
+        ASSERT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+        EXPECT_EQ(host.messages[0],
+                  start + (hard ? "whose file has another name, '" + delayPath +
+                                      "'; a tool would write into that file, and the build does not write into a "
+                                      "file that has other names. Nothing was built."
+                                : "which is a link to '" + delayPath +
+                                      "', a file this build does not make; the build does not write through it. "
+                                      "Nothing was built."));
+        EXPECT_EQ(testsupport::readFile(dir.file("delay.c")), delay);
+        EXPECT_FALSE(fs::exists(dir.path() / "blinky.rel"));
+    }
+}
+
+// F7 with a pre-build command that makes a name the build writes a link (symbolic or hard)
+// onto a file of the project's own: the names are judged again before the first compile,
+// so the build stops there with the step and the name in the Build pane and a result text
+// of its own, and every file of the project keeps its bytes.
+TEST_F(BuildEngineTest, ALinkThatThePreBuildCommandMakesIsRefusedBeforeTheFirstCompile)
+{
+    RegisterIdeStrings();
+    struct Case {
+        const char* name;
+        std::string preBuild;
+        std::string refusalStart; // after the project's folder
+    };
+    const std::string blinky = "Building '" + dir.file("blinky.c") + "' would write '" + dir.file("");
+    const Case cases[] = {
+        {"the listing made a link to a header", "ln -sf delay.h blinky.lst", blinky + "blinky.lst', which is a link to '"},
+        {"the listing made another name of a header", "ln -f delay.h blinky.lst",
+         blinky + "blinky.lst', whose file has another name, '"},
+        {"the object made another name of its source", "ln -f blinky.c blinky.rel",
+         blinky + "blinky.rel', whose file has another name, '"},
+        {"the link script made a link to the project file", "ln -sf blinky.prj blinky.lk",
+         "Linking the project would write '" + dir.file("blinky.lk") + "', which is a link to '"},
+        {"the program made another name of the assembler source", "ln -f led.asm blinky.hex",
+         "Generating the output file would write '" + dir.file("blinky.hex") + "', whose file has another name, '"},
+    };
+    openExample();
+    const std::vector<std::string> own = {"blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
+    std::map<std::string, std::string> before;
+    for (const std::string& file : own)
+        before[file] = testsupport::readFile(dir.file(file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+            if (std::find(own.begin(), own.end(), e.path().filename().string()) == own.end())
+                fs::remove_all(e.path());
+        host.project->settings.preBuildCommand = c.preBuild;
+        host.messages.clear();
+        host.pane.clear();
+        EXPECT_EQ(engine.OnBuild(), kBuildNameNotItsOwn);
+        EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
+        if (!host.messages.empty()) {
+            EXPECT_EQ(host.messages[0].rfind(c.refusalStart, 0), 0u) << host.messages[0];
+        }
+        const std::string pane = host.paneText();
+        EXPECT_NE(pane.find("Running pre-build command..."), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("Compiling"), std::string::npos) << pane;
+        ASSERT_FALSE(host.pane.empty());
+        EXPECT_EQ(host.pane.back().text, "A name the build would write is not a file of its own: nothing was built.");
+        for (const std::string& file : own)
+            EXPECT_EQ(testsupport::readFile(dir.file(file)), before[file]) << file;
+        for (const char* made : {"delay.rel", "led.rel"})
+            EXPECT_FALSE(fs::exists(dir.path() / made)) << made << " was built";
+    }
 }
 
 TEST(BuildFileChecksTest, ProductsMayNotBeSourcesOrEachOther)
@@ -556,6 +625,10 @@ TEST(BuildFileChecksTest, ProductsMayNotBeSourcesOrEachOther)
          "Linking the project would overwrite the source '" + p + "/main.c'. Nothing was built."},
         {"the output is an object", {{p + "/m.rel", p + "/m.c"}, {p + "/m.rel", ""}}, {p + "/m.c"},
          "Building '" + p + "/m.c' and linking the project would both write '" + p + "/m.rel'. Nothing was built."},
+        {"the output step's program is a source", {{p + "/main.c", "", true}}, {p + "/main.c"},
+         "Generating the output file would overwrite the source '" + p + "/main.c'. Nothing was built."},
+        {"the output step's program is an object", {{p + "/m.rel", "", true}, {p + "/m.rel", p + "/m.c"}}, {p + "/m.c"},
+         "Building '" + p + "/m.c' and generating the output file would both write '" + p + "/m.rel'. Nothing was built."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindProductClash(c.products, c.sources), c.message) << c.name;
@@ -589,14 +662,14 @@ TEST_F(BuildEngineTest, SourceThatIsNoRegularFileIsRefusedBeforeAnythingRuns)
     engine.SetBatchMode(true);
     std::string downloadFile;
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_NE(engine.GetBuildLog().find("The source '" + dir.file("pipe.c") + "' is not a regular file"),
+    EXPECT_NE(engine.GetBuildLog().Text().find("The source '" + dir.file("pipe.c") + "' is not a regular file"),
               std::string::npos)
-        << engine.GetBuildLog();
+        << engine.GetBuildLog().Text();
     EXPECT_FALSE(fs::exists(dir.path() / "main.o"));
     host.project->RemoveSource(1);
     engine.ClearBuildLog();
     EXPECT_EQ(engine.BuildAll(downloadFile), 1110);
-    EXPECT_NE(engine.GetBuildLog().find("The source '/dev/zero' is not a regular file"), std::string::npos);
+    EXPECT_NE(engine.GetBuildLog().Text().find("The source '/dev/zero' is not a regular file"), std::string::npos);
 }
 
 // Short-path mode with sources in a folder whose name has a blank: every file placeholder,
@@ -819,7 +892,7 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
              fs::create_directory_symlink(mine, proj / "outside-objects");
              ASSERT_EQ(project.AddSource(outsideSource.string(), true), 0);
          },
-         kBuildPathFailure,
+         kBuildNameNotItsOwn,
          [&](const fs::path& proj, const fs::path&) {
              return "Building '" + outsideSource.string() + "' would write '" +
                     (proj / "outside-objects/2up/lib/important.rel").string() + "', which a link leads out of the project";
@@ -889,7 +962,7 @@ TEST_F(BuildEngineTest, ABuildWritesNothingThroughALinkThatLeadsOutOfTheProject)
                      testsupport::writeFile((mine / target).string(), "my own " + target + "\n");
                  fs::create_symlink(mine / target, proj / side.name);
              },
-             kBuildPathFailure,
+             kBuildNameNotItsOwn,
              [=](const fs::path& proj, const fs::path& mine) {
                  const std::string maker = *side.madeBy ? "Building '" + (proj / side.madeBy).string() + "'"
                                                         : std::string("Linking the project");
@@ -977,6 +1050,54 @@ TEST(BuildFileChecksTest, NoNameIsWrittenThroughALinkOntoAFileTheBuildDoesNotMak
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindProductWrittenThroughLink(c.products), c.message) << c.name;
+}
+
+// A name a step writes whose file has other names (a hard link) is refused unless every one
+// of them is a name a step writes: the message names the step, the name and another name of
+// the file in its folder, or says how many it has elsewhere. A symbolic link at a name is
+// judged by where it leads, elsewhere.
+TEST(BuildFileChecksTest, NoNameIsWrittenWhoseFileHasANameTheBuildDoesNotWrite)
+{
+    testsupport::TempDir dir;
+    const std::string p = dir.str(), real = fs::canonical(dir.path()).string();
+    for (const char* own : {"blinky.c", "delay.h", "blinky.prj", "lib/victim.hex", "one.rel", "two.map"})
+        dir.write(own, std::string("own ") + own + "\n");
+    fs::create_hard_link(dir.path() / "blinky.c", dir.path() / "blinky.rel");
+    fs::create_hard_link(dir.path() / "delay.h", dir.path() / "blinky.lst");
+    fs::create_hard_link(dir.path() / "delay.h", dir.path() / "z-copy.h");
+    fs::create_hard_link(dir.path() / "lib/victim.hex", dir.path() / "blinky.hex");
+    fs::create_hard_link(dir.path() / "blinky.prj", dir.path() / "blinky.tmp");
+    fs::create_hard_link(dir.path() / "one.rel", dir.path() / "one.lst");
+    fs::create_hard_link(dir.path() / "two.map", dir.path() / "two.mem");
+    fs::create_symlink("blinky.rel", dir.path() / "to-object.sym");
+    auto refusal = [](const std::string& maker, const std::string& path, const std::string& names) {
+        return maker + " would write '" + path + "', whose file has " + names +
+               "; a tool would write into that file, and the build does not write into a file that has other names. "
+               "Nothing was built.";
+    };
+    const std::string compile = "Building '" + p + "/blinky.c'";
+    struct Case {
+        const char* name;
+        std::vector<BuildProduct> products;
+        std::string message;
+    } cases[] = {
+        {"one name each, or none yet", {{p + "/one.sym", p + "/one.c"}, {p + "/none.rel", p + "/none.c"}}, ""},
+        {"names that are all products", {{p + "/one.rel", p + "/one.c"}, {p + "/one.lst", p + "/one.c"},
+                                         {p + "/two.map", ""}, {p + "/two.mem", ""}}, ""},
+        {"a symbolic link at the name", {{p + "/to-object.sym", p + "/blinky.c"}}, ""},
+        {"an object that is another name of its source", {{p + "/blinky.rel", p + "/blinky.c"}},
+         refusal(compile, p + "/blinky.rel", "another name, '" + real + "/blinky.c'")},
+        {"a listing that has two other names", {{p + "/blinky.lst", p + "/blinky.c"}},
+         refusal(compile, p + "/blinky.lst", "2 other names, among them '" + real + "/delay.h'")},
+        {"the temporary file that is another name of the project file", {{p + "/blinky.tmp", ""}},
+         refusal("Linking the project", p + "/blinky.tmp", "another name, '" + real + "/blinky.prj'")},
+        {"the program that has another name in another folder", {{p + "/blinky.hex", "", true}},
+         refusal("Generating the output file", p + "/blinky.hex", "another name outside its folder")},
+        {"another name that no step writes", {{p + "/one.rel", p + "/one.c"}, {p + "/two.map", ""}},
+         refusal("Building '" + p + "/one.c'", p + "/one.rel", "another name, '" + real + "/one.lst'")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindProductWithAnotherName(c.products), c.message) << c.name;
 }
 
 TEST(BuildFileChecksTest, AToolWritesOnlyWhereARegularFileOrNothingStands)
@@ -1098,26 +1219,33 @@ TEST_F(KitTemplateBuildTest, EachTemplateBuildsAndLeavesTheNamesItsToolsWrite)
 
 // Every name a template's tools write or rename onto, the program's too, standing in the
 // project as a link to a file of the user's own outside it, as a link to one of the project's
-// own files (its source, its project file, a header beside them), or as a FIFO: the build
-// stops before any tool runs, names the file and where the link leads (or that it is a FIFO),
-// and every file keeps its bytes. A tool that opened the FIFO would wait for ever: the test
-// would then end by its time limit. An object that is a link out is no place for it: the
-// build puts it where the objects of outside sources go, and builds.
+// own files (its source, its project file, a header beside them), as another name of one of
+// those files (a hard link), or as a FIFO: the build stops before any tool runs, names the
+// step that writes the name, the name, and where the link leads or the file's other name (or
+// that it is a FIFO), and every file keeps its bytes. A tool that opened the FIFO would wait
+// for ever: the test would then end by its time limit. An object that is a link out is no
+// place for it: the build puts it where the objects of outside sources go, and builds.
 TEST_F(KitTemplateBuildTest, NoNameAToolWritesMayBeALinkOutALinkToTheProjectsOwnFilesOrAFifo)
 {
+    enum class Kind { Link, HardLink, Fifo };
     struct Stand {
         const char* what;
+        Kind kind;
         const char* linkTo; // "victim" for the user's file outside, else a file of the project; none for the FIFO
     };
     int n = 0;
     for (const KitTemplate& kit : kKitTemplates) {
         std::vector<std::string> names = kit.written;
         names.insert(names.end(), kit.renamed.begin(), kit.renamed.end());
-        const Stand stands[] = {{"a link out", "victim"},
-                                {"a FIFO", nullptr},
-                                {"a link to the source", kit.source},
-                                {"a link to the project file", "tpl.prj"},
-                                {"a link to a header", "board.h"}};
+        const Stand stands[] = {{"a link out", Kind::Link, "victim"},
+                                {"a FIFO", Kind::Fifo, nullptr},
+                                {"a link to the source", Kind::Link, kit.source},
+                                {"a link to the project file", Kind::Link, "tpl.prj"},
+                                {"a link to a header", Kind::Link, "board.h"},
+                                {"another name of a file of the user's outside", Kind::HardLink, "victim"},
+                                {"another name of the source", Kind::HardLink, kit.source},
+                                {"another name of the project file", Kind::HardLink, "tpl.prj"},
+                                {"another name of a header", Kind::HardLink, "board.h"}};
         for (const std::string& name : names) {
             for (const Stand& stand : stands) {
                 SCOPED_TRACE(std::string(kit.name) + ": " + name + " is " + stand.what);
@@ -1126,33 +1254,53 @@ TEST_F(KitTemplateBuildTest, NoNameAToolWritesMayBeALinkOutALinkToTheProjectsOwn
                 testsupport::writeFile((proj / "board.h").string(), "#define LED_PIN 0\n");
                 fs::create_directories(mine);
                 testsupport::writeFile((mine / "victim.hex").string(), "my own victim\n");
-                const bool fifo = stand.linkTo == nullptr, out = !fifo && std::string(stand.linkTo) == "victim";
+                const bool fifo = stand.kind == Kind::Fifo, out = !fifo && std::string(stand.linkTo) == "victim";
                 const fs::path target = fifo ? fs::path() : out ? mine / "victim.hex" : proj / stand.linkTo;
                 if (fifo)
                     ASSERT_EQ(::mkfifo((proj / name).c_str(), 0600), 0);
+                else if (stand.kind == Kind::HardLink)
+                    fs::create_hard_link(target, proj / name);
                 else
                     fs::create_symlink(target, proj / name);
                 const auto mineBefore = folderContents(mine), projectBefore = folderContents(proj);
 
                 std::string downloadFile;
-                if (out && name == kit.object) {
+                if (out && stand.kind == Kind::Link && name == kit.object) {
                     EXPECT_EQ(engine.BuildAll(downloadFile), 0) << host.paneText();
                     EXPECT_EQ(folderContents(mine), mineBefore);
                     EXPECT_TRUE(fs::is_regular_file(proj / kOutsideObjectsFolder / "0up" / name));
                     continue;
                 }
-                EXPECT_EQ(engine.BuildAll(downloadFile), fifo && name == "tpl.hex" ? kBuildOutputError : kBuildPathFailure);
+                const bool programFifo = fifo && name == "tpl.hex";
+                EXPECT_EQ(engine.BuildAll(downloadFile), programFifo ? kBuildOutputError : kBuildNameNotItsOwn);
                 // Every case runs, whatever the one before it did.
                 EXPECT_EQ(host.messages.size(), 1u) << ::testing::PrintToString(host.messages);
                 const std::string message = host.messages.empty() ? std::string() : host.messages[0];
+                // The step that writes the name: the compile its object and side files, the
+                // output step the program, the link the rest.
+                const std::string step = name == "tpl.hex"                ? std::string("Generating the output file")
+                                         : name.rfind("tpl.", 0) == 0 ? std::string("Linking the project")
+                                                                      : "Building '" + (proj / kit.source).string() + "'";
+                if (!programFifo) {
+                    EXPECT_EQ(message.rfind(step + " would write '" + (proj / name).string() + "'", 0), 0u) << message;
+                }
                 EXPECT_NE(message.find("'" + (proj / name).string() + "'"), std::string::npos) << message;
                 if (fifo)
                     EXPECT_NE(message.find("is a named pipe (FIFO)"), std::string::npos) << message;
+                else if (stand.kind == Kind::HardLink && out)
+                    EXPECT_NE(message.find("whose file has another name outside its folder;"), std::string::npos) << message;
+                else if (stand.kind == Kind::HardLink)
+                    EXPECT_NE(message.find("whose file has another name, '" + fs::canonical(target).string() + "';"),
+                              std::string::npos)
+                        << message;
                 else
                     EXPECT_NE(message.find("'" + fs::canonical(target).string() + "'"), std::string::npos) << message;
                 EXPECT_EQ(folderContents(mine), mineBefore);
                 EXPECT_EQ(folderContents(proj), projectBefore) << "refused before any tool ran";
-                EXPECT_TRUE(fifo ? fs::is_fifo(proj / name) : fs::is_symlink(proj / name));
+                if (stand.kind == Kind::HardLink)
+                    EXPECT_EQ(fs::hard_link_count(proj / name), 2u);
+                else
+                    EXPECT_TRUE(fifo ? fs::is_fifo(proj / name) : fs::is_symlink(proj / name));
             }
         }
     }

@@ -1,16 +1,20 @@
 // The process runner on real child programs: exit codes, output kept whole, a program that
 // reads its input, the toolkit environment reaching only the child, a program that closes its
-// output and keeps running, and the messages of a failed start.
+// output and keeps running (messages still go through while it waits for the exit), the
+// messages held back for the run's end, and the messages of a failed start.
 #include "ide/build/EnvironmentBlock.h"
 #include "ide/build/IBuildOutputSink.h"
 #include "ide/build/ProcessRunner.h"
 
+#include "platform/Messages.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 using namespace ide;
 
@@ -154,6 +158,61 @@ TEST_F(ProcessRunnerTest, ProgramEndingWithinTheWaitsGivesItsCode)
     int exitCode = -1;
     EXPECT_FALSE(runner.RunProcess("sh -c \"exec >/dev/null 2>&1; sleep 0.3; exit 5\"", "", output, exitCode, 0));
     EXPECT_EQ(exitCode, 5);
+}
+
+// The program closes its output, says so with a file, and ends only when a pump lets it
+// through its gate. The read after a pump that saw the file sees the output's end, so a pump
+// that sees it a second time runs during the waits for the exit.
+TEST_F(ProcessRunnerTest, MessagesGoThroughWhileItWaitsForTheExit)
+{
+    testsupport::Gate gate(dir.file("gate"));
+    const std::string closed = dir.file("closed");
+    int sightings = 0;
+    runner.SetMessagePump([&] {
+        if (std::filesystem::exists(closed) && ++sightings == 2)
+            gate.release();
+    });
+    // One long wait: the program's own end, not the schedule, ends the run.
+    runner.SetWaitSchedule({std::chrono::minutes(1)});
+    std::string output;
+    int exitCode = -1;
+    EXPECT_FALSE(runner.RunProcess("sh -c \"echo bye; exec >&- 2>&-; : > closed; read line < gate; exit 4\"",
+                                   dir.str(), output, exitCode, 0));
+    EXPECT_TRUE(gate.released());
+    EXPECT_EQ(exitCode, 4);
+    EXPECT_EQ(output, "bye\n");
+}
+
+// Messages the runner is told to hold stay queued, in their order, for as long as the run
+// lasts, while the others go through; once it is over the loop is woken for them.
+TEST_F(ProcessRunnerTest, HeldMessagesWaitForTheRunsEnd)
+{
+    platform::MessageQueue& queue = platform::MessageQueue::current();
+    std::vector<std::pair<intptr_t, bool>> handled; // which message, and whether a tool ran
+    queue.setThreadMessageHandler([&](const platform::Message& m) {
+        handled.push_back({m.wParam, runner.IsRunning()});
+        return 0;
+    });
+    bool woken = false;
+    queue.setWakeCallback([&] { woken = true; });
+    runner.SetHeldMessages([](const platform::Message& m) { return m.id == 0x40B; });
+    runner.SetMessagePump([&] {
+        woken = false;
+        queue.processPending();
+    });
+    const platform::ThreadId self = platform::currentThreadId();
+    const std::pair<unsigned, intptr_t> posts[] = {{0x40B, 1}, {0x8001, 2}, {0x40B, 3}};
+    for (auto [id, n] : posts)
+        ASSERT_TRUE(platform::postThreadMessage(self, id, n, 0));
+    std::string output;
+    int exitCode = -1;
+    EXPECT_TRUE(runner.RunProcess("sh -c \"exec >&- 2>&-; sleep 0.1\"", "", output, exitCode, 0));
+    EXPECT_EQ(handled, (std::vector<std::pair<intptr_t, bool>>{{2, true}}));
+    EXPECT_TRUE(woken);
+    queue.processPending();
+    EXPECT_EQ(handled, (std::vector<std::pair<intptr_t, bool>>{{2, true}, {1, false}, {3, false}}));
+    queue.setWakeCallback({});
+    queue.setThreadMessageHandler({});
 }
 
 TEST_F(ProcessRunnerTest, StartFailureIsShownWithTheCommand)

@@ -668,4 +668,223 @@ TEST(SlicedGoOnAFakeSimulator, TheSimulatorsWordOrElseTheAddressDecidesASlicesSt
     }
 }
 
+// A two-file program whose main calls a loop of the other file twice, the second time with
+// timer 0's interrupt, whose handler is in that file too, about due.
+constexpr const char* kCallsSource = R"(/* Calls the loop of count.c twice, the second time with timer 0 running. */
+#include <8051.h>
+
+unsigned char count_up(unsigned char n);
+void tick(void) __interrupt(1);
+
+__data __at(0x32) unsigned char total;
+
+void main(void)
+{
+    total = count_up(4);
+    total += 1;
+    TMOD = 0x02; /* mode 2: TL0 overflows a few cycles after TR0 is set, then every 256 */
+    TL0 = 0xF8;
+    ET0 = 1;
+    EA = 1;
+    TR0 = 1;
+    total += count_up(4);
+    total += 2;
+    for (;;)
+        ;
+}
+)";
+constexpr const char* kCountSource = R"(/* A loop to stop in, and timer 0's handler. */
+#include <8051.h>
+
+__data __at(0x30) unsigned char passes; /* of the loop */
+__data __at(0x31) unsigned char ticks;  /* timer 0's interrupts */
+
+unsigned char count_up(unsigned char n)
+{
+    unsigned char i, sum = 0;
+    for (i = 0; i < n; i++) {
+        passes++;
+        sum += i;
+    }
+    return sum;
+}
+
+void tick(void) __interrupt(1)
+{
+    ticks++;
+}
+)";
+constexpr int kLoopLine = 11, kHandlerLine = 19; // of count.c
+constexpr uint32_t kPasses = 0x30, kHandlerTicks = 0x31;
+
+class StepThroughCallsTest : public SessionTest {
+protected:
+    StepThroughCallsTest() : SessionTest(calls, "calls.c")
+    {
+        calls.dir.write("calls.c", kCallsSource);
+        calls.dir.write("count.c", kCountSource);
+        calls.project.settings.simulateTimers = 1;
+        calls.project.settings.simulateInterrupts = 1;
+    }
+    uint8_t data(uint32_t address)
+    {
+        uint8_t byte = 0xFF;
+        uint32_t read = 0;
+        EXPECT_EQ(session->GetSimulator()->ReadMemory(address, &byte, 1, &read, simtest::kData), 0);
+        return byte;
+    }
+    uint32_t pc()
+    {
+        uint32_t value = CIdeDebugMap::kNoAddress;
+        EXPECT_EQ(session->GetSimulator()->GetPC(&value), 0);
+        return value;
+    }
+    // The session's command, and back idle.
+    void command(int (CIdeDebug::*run)(), const std::string& name)
+    {
+        ASSERT_EQ((session.get()->*run)(), 0) << name;
+        ASSERT_TRUE(settle(*session)) << name;
+    }
+    debugtest::SdccProject calls{"calls", {"calls.c", "count.c"}};
+};
+
+// Step Over and Step Out at source level from main's first line, one command after another:
+// a breakpoint the program meets on the way ends the step there, marked as after Go, on each
+// pass of the loop; without one they end where the call returns; the breakpoints that Step
+// Into sets on every line start never stop them inside the call, nor in the interrupt
+// handler that runs meanwhile.
+TEST_F(StepThroughCallsTest, StepOverAndStepOutStopAtTheBreakpointsTheyMeet)
+{
+    struct Step {
+        const char* key;
+        int (CIdeDebug::*command)();
+        const char* file;
+        int line;
+        int passes; // of the loop at the stop, -1 not looked at
+    };
+    constexpr auto F5 = &CIdeDebug::Go;
+    constexpr auto F10 = &CIdeDebug::StepOver;
+    constexpr auto F11 = &CIdeDebug::StepInto;
+    constexpr auto ShiftF11 = &CIdeDebug::StepOut;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> breakpoints; // file, line
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a breakpoint in the loop: F10 over the call, then Shift+F11 on each pass",
+         {{"count.c", kLoopLine}},
+         {{"F10", F10, "count.c", kLoopLine, 0},
+          {"Shift+F11", ShiftF11, "count.c", kLoopLine, 1},
+          {"Shift+F11", ShiftF11, "count.c", kLoopLine, 2},
+          {"Shift+F11", ShiftF11, "count.c", kLoopLine, 3},
+          {"Shift+F11 after the last pass", ShiftF11, "calls.c", 12, 4},
+          {"F10", F10, "calls.c", 13, 4}}},
+        {"a breakpoint in the loop: F10 in the loop comes round to it",
+         {{"count.c", kLoopLine}},
+         {{"F10", F10, "count.c", kLoopLine, 0},
+          {"F10", F10, "count.c", 12, 1},
+          {"F10", F10, "count.c", 10, 1},
+          {"F10", F10, "count.c", kLoopLine, 1}}},
+        {"no breakpoint: F10 over the call", {}, {{"F10", F10, "calls.c", 12, 4}, {"F10", F10, "calls.c", 13, 4}}},
+        {"no breakpoint: F11 into the call, F10 in it, Shift+F11 out",
+         {},
+         {{"F11", F11, "count.c", 7, 0},
+          {"F10", F10, "count.c", 9, 0},
+          {"F10", F10, "count.c", 10, 0},
+          {"F10", F10, "count.c", kLoopLine, 0},
+          {"Shift+F11", ShiftF11, "calls.c", 12, 4}}},
+        {"F11's breakpoints on every line: then Shift+F11, and F10 over the call with the handler",
+         {{"calls.c", 17}},
+         {{"F11", F11, "count.c", 7, 0},
+          {"Shift+F11", ShiftF11, "calls.c", 12, 4},
+          {"F5", F5, "calls.c", 17, 4},
+          {"F11", F11, "calls.c", 18, 4},
+          {"F10 over the call, the handler running meanwhile", F10, "calls.c", 19, 8}}},
+        {"a breakpoint in the interrupt handler: F10 over the call during which it is taken",
+         {{"calls.c", 18}, {"count.c", kHandlerLine}},
+         {{"F5", F5, "calls.c", 18, 4}, {"F10 over the call", F10, "count.c", kHandlerLine, -1}}},
+    };
+    // The steps of a case, up to the first that ends elsewhere: the next would start from a
+    // place the case does not know.
+    auto walk = [&](const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            const auto before = execution();
+            command(step.command, step.key);
+            ASSERT_EQ(execution(), std::make_pair(std::string(step.file), step.line))
+                << step.key << " from " << before.first << ":" << before.second;
+            EXPECT_EQ(host.documents.MarkedDocuments(), 1) << step.key;
+            if (step.passes >= 0)
+                EXPECT_EQ(data(kPasses), step.passes) << step.key << " to " << step.file << ":" << step.line;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [file, line] : c.breakpoints)
+            ASSERT_EQ(f9(file, line), 0);
+        host.documents.OpenDocument(calls.file("calls.c"), false);
+        start(false);
+        ASSERT_EQ(execution(), std::make_pair(std::string("calls.c"), 11));
+        walk(c.steps);
+        if (std::string(c.steps.back().file) == "count.c" && c.steps.back().line == kHandlerLine)
+            EXPECT_EQ(data(kHandlerTicks), 0) << "the stop is before the handler's first count";
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+        for (const auto& [file, line] : c.breakpoints)
+            ASSERT_EQ(f9(file, line), 0);
+        ASSERT_EQ(calls.project.breakpoints.GetCount(), 0);
+    }
+}
+
+// In the listing (instruction level) Step Over of the call and Step Out of the function stop
+// at the breakpoint in the loop on each pass too; without it Step Over of the call ends at
+// its return address.
+TEST_F(StepThroughCallsTest, InTheListingStepOverAndStepOutStopAtTheBreakpointsTheyMeet)
+{
+    for (const bool breakpoint : {true, false}) {
+        SCOPED_TRACE(breakpoint ? "a breakpoint in the loop" : "no breakpoint");
+        if (breakpoint)
+            ASSERT_EQ(f9("count.c", kLoopLine), 0);
+        host.documents.OpenDocument(calls.file("calls.c"), false);
+        start(false);
+        int line = kLoopLine;
+        uint32_t loop = CIdeDebugMap::kNoAddress;
+        ASSERT_TRUE(session->GetMap().FindCodeLine(calls.file("count.c"), line, loop));
+        const uint32_t countUp = session->GetMap().FindFunction("count_up");
+        ASSERT_NE(countUp, CIdeDebugMap::kNoAddress);
+        host.documents.OpenDocument(session->GetMap().GetFile(0), true);
+        ASSERT_TRUE(session->IsInstructionLevel());
+        // One instruction at a time to the first call of count_up.
+        auto atCall = [&] {
+            uint8_t code[3] = {};
+            uint32_t read = 0;
+            session->GetSimulator()->ReadMemory(pc(), code, 3, &read, simtest::kCode);
+            return code[0] == 0x12 && (uint32_t(code[1]) << 8 | code[2]) == countUp;
+        };
+        for (int i = 0; i < 10 && !atCall(); ++i)
+            command(&CIdeDebug::StepOver, "F10 to the call");
+        ASSERT_TRUE(atCall());
+        const uint32_t back = pc() + 3;
+        command(&CIdeDebug::StepOver, "F10 over the call");
+        if (!breakpoint) {
+            EXPECT_EQ(pc(), back);
+            EXPECT_EQ(data(kPasses), 4);
+        } else {
+            ASSERT_EQ(pc(), loop);
+            EXPECT_EQ(data(kPasses), 0);
+            EXPECT_NE(host.documents.docs[session->GetMap().GetFile(0)].execution, 0) << "the listing's line is marked";
+            for (int pass = 1; pass < 4; ++pass) {
+                command(&CIdeDebug::StepOut, "Shift+F11");
+                ASSERT_EQ(pc(), loop) << pass;
+                EXPECT_EQ(data(kPasses), pass);
+            }
+            command(&CIdeDebug::StepOut, "Shift+F11 after the last pass");
+            EXPECT_EQ(pc(), back);
+            EXPECT_EQ(data(kPasses), 4);
+            ASSERT_EQ(f9("count.c", kLoopLine), 0);
+        }
+        EXPECT_EQ(session->Stop(), 0);
+        session.reset();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ide/editor/CTextBuffer.h"
 
 #include "EditorTestSupport.h"
+#include "tests/common/SharedGroup.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,59 @@ TEST(CTextBufferFileTest, ASaveByRootLeavesTheFileItsOwnersAndGroups)
     EXPECT_EQ(readFile(path), "//\nint old;\n");
     EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"notes.c"});
 }
+
+struct MemberSaveCase {
+    const char* name;
+    bool closedFolder; // the group's folder takes no new files from the saver
+    bool secondName;   // the file has another name beside it
+};
+
+class CTextBufferMemberSave : public ::testing::TestWithParam<MemberSaveCase> {};
+
+// A member of the file's group saves another member's source: it stays the owner's file of
+// the group with its permissions (the same file: its other names see the new text), also
+// where the group's folder takes no new files from the saver; nothing is left beside it.
+TEST_P(CTextBufferMemberSave, LeavesTheFileTheOwnersWithItsGroupAndMode)
+{
+    if (!testsupport::SharedGroup::available())
+        GTEST_SKIP() << "needs root to make files of other users and run a save as one of them";
+    const MemberSaveCase& c = GetParam();
+    testsupport::SharedGroup group;
+    const std::string path = group.file("delay.c", "int old;\n", c.closedFolder);
+    const std::string other = group.folder(c.closedFolder) + "/delay-link.c";
+    if (c.secondName) {
+        ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const int status = group.runAsSaver([&] {
+        CTextBuffer buffer;
+        int y, x;
+        if (!buffer.LoadFromFile(path) || buffer.IsReadOnly() || !buffer.InsertText(nullptr, 0, 0, "//\n", y, x))
+            return 1;
+        return buffer.SaveToFile(path, -1, true) && !buffer.IsModified() ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(path), "//\nint old;\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, testsupport::SharedGroup::kOwner);
+    EXPECT_EQ(after.st_gid, testsupport::SharedGroup::kGroup);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (c.secondName) {
+        EXPECT_EQ(readFile(other), readFile(path));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(group.folder(c.closedFolder)), {}),
+              c.secondName ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CTextBufferMemberSave,
+                         ::testing::Values(MemberSaveCase{"in the group's folder", false, false},
+                                           MemberSaveCase{"in a folder closed to the saver", true, false},
+                                           MemberSaveCase{"with a second name", false, true}),
+                         testsupport::CaseName{});
 
 // A write that fails half-way (the file size limit stops it) leaves the old file and no
 // temporary file; the buffer stays modified.

@@ -1,10 +1,13 @@
 // The source document on real files: the line ends a save writes, the "*" of the title, the
 // marks and their clamping, Toggle Breakpoint following the breakpoint list, reloads that keep
-// the document when the file cannot be read, and a failed save that leaves the target alone.
+// the document when the file cannot be read, a failed save that leaves the target alone, and
+// the copy a cut-off save left, offered when the file opens.
 #include "ide/editor/ISourceBreakpoints.h"
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
+#include "platform/MessageBoxAnswerer.h"
+#include "platform/SaveCopy.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform_ui/QtTestApp.h"
 
@@ -65,6 +68,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, SourceDocSave, ::testing::Values(
     SaveCase{"shell script gets LF", "run.sh", "a\r\n", "xa\n"},
     SaveCase{"bytes that are no UTF-8 stay", "latin.c", "/* caf\xE9 */\r\n", "x/* caf\xE9 */\r\n"}),
     testsupport::CaseName());
+
+// A save written in place (the file's owner or its folder left no other way) was cut off in
+// the middle: the file is partly written, the whole copy of the new text stands beside it or
+// in the user's cache. Opening the file offers to finish that save; Yes does, No opens the
+// file as it is and keeps the copy for the next open, until a save writes the file whole.
+struct LeftCopyCase {
+    const char* name;
+    bool inCache;
+    int answer;
+    bool finished;
+};
+
+class SourceDocLeftCopy : public ::testing::TestWithParam<LeftCopyCase> {};
+
+TEST_P(SourceDocLeftCopy, IsOfferedWhenTheFileOpens)
+{
+    const LeftCopyCase& c = GetParam();
+    QApplication& qt = testsupport::qtApp();
+    (void)qt;
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv cache("XDG_CACHE_HOME", dir.file("cache"));
+    const std::string saved = "int a;\nint b;\nint c;\n";
+    const std::string path = dir.write("src/delay.c", "int a;\nint b;\nin");
+    const std::string copy = c.inCache ? platform::saveCopyInCache(path) : platform::saveCopyBeside(path);
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
+    testsupport::writeFile(copy, platform::saveCopyBytes(saved, path));
+
+    platform::MessageBoxAnswerer boxes({c.answer});
+    CSourceDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(boxes.texts().size(), 1u) << ::testing::PrintToString(boxes.texts());
+    const std::string text = boxes.texts()[0];
+    EXPECT_EQ(text.rfind("The last save of\n" + path + "\nwas cut off before it ended", 0), 0u) << text;
+    EXPECT_NE(text.find(copy), std::string::npos) << text;
+    EXPECT_EQ(boxes.shown()[0].style, platform::MB_YESNO | platform::MB_ICONWARNING);
+    EXPECT_EQ(testsupport::readFile(path), c.finished ? saved : "int a;\nint b;\nin");
+    EXPECT_EQ(Text(doc.GetTextBuffer()), c.finished ? "int a;\r\nint b;\r\nint c;\r\n" : "int a;\r\nint b;\r\nin");
+    EXPECT_EQ(std::filesystem::exists(copy), !c.finished);
+    EXPECT_FALSE(doc.IsModified());
+
+    // Opened again: offered again while the copy is there; a save takes it away.
+    platform::MessageBoxAnswerer again({platform::IDNO});
+    CSourceDoc second;
+    ASSERT_TRUE(second.OnOpenDocument(path));
+    EXPECT_EQ(again.texts().size(), c.finished ? 0u : 1u);
+    second.SetPathName(path);
+    Insert(second, 0, 0, "//");
+    ASSERT_TRUE(second.DoFileSave());
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SourceDocLeftCopy,
+                         ::testing::Values(LeftCopyCase{"Yes finishes the save", false, platform::IDYES, true},
+                                           LeftCopyCase{"No opens the file as it is", false, platform::IDNO, false},
+                                           LeftCopyCase{"a copy in the cache, Yes", true, platform::IDYES, true}),
+                         testsupport::CaseName());
 
 TEST(SourceDoc, ErrorLineIsClampedAndThereIsOnlyOne)
 {

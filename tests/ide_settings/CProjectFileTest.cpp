@@ -1,6 +1,7 @@
 #include "ide/settings/COptions.h"
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectFile.h"
+#include "tests/common/SharedGroup.h"
 #include "tests/common/TestSupport.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "tests/ide_settings/ProjectTestSupport.h"
@@ -166,6 +167,37 @@ TEST(ProjectSave, KeepsThePermissionsOfTheFile)
     ASSERT_EQ(project.Save(), 0);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read);
     EXPECT_TRUE(readFile(path).starts_with(ProjectFileHeader));
+}
+
+// A member of the project's group saves another member's project file, in the group's
+// folder and in one closed to the saver: it stays the owner's file of the group, with its
+// permissions, and nothing is left beside it.
+TEST(ProjectSave, AMembersSaveKeepsTheProjectFileTheOwners)
+{
+    if (!testsupport::SharedGroup::available())
+        GTEST_SKIP() << "needs root to make files of other users and run a save as one of them";
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "in a folder closed to the saver" : "in the group's folder");
+        testsupport::SharedGroup group;
+        const std::string path = group.file("blink.prj", "old", closed);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const int status = group.runAsSaver([&] {
+            FakeProjectHost host;
+            platform::MessageBoxAnswerer messages;
+            CProject project;
+            project.projectFilePath = path;
+            return project.Save();
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(readFile(path).starts_with(ProjectFileHeader));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(listing(group.folder(closed)), std::vector<std::string>{path});
+    }
 }
 
 TEST(ProjectSave, FailuresAreReportedAndLeaveTheOldFile)

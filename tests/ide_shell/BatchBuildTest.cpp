@@ -318,7 +318,7 @@ TEST(BatchReportTest, BuildPaneLinesBecomeTheReportsBuildTab)
     pane.AddText("x.c:3: error 1: bad\nx.c:4: error 2: worse", true);
     pane.AddText("", false);
     pane.AddText("Compiler/Assembler error.", false);
-    EXPECT_EQ(pane.Text(), "Compiling x.c...\nx.c:3: error 1: bad\nx.c:4: error 2: worse\nCompiler/Assembler error.\n");
+    EXPECT_EQ(pane.Log().Text(), "Compiling x.c...\nx.c:3: error 1: bad\nx.c:4: error 2: worse\nCompiler/Assembler error.\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The batch build as a script runs it: the real `ide` program started with "/cmd=BUILD" in an
 // environment that asks for the X display (QT_QPA_PLATFORM=xcb) but has none and no
-// XDG_RUNTIME_DIR. Whatever happens, the program prints its texts and ends with its own
+// XDG_RUNTIME_DIR (and, where a case says so, with SIGCHLD ignored by its starter). Whatever happens, the program prints its texts and ends with its own
 // status, never with a signal, and a clean run says nothing but the report's words.
 #include "tests/common/TestSupport.h"
 
@@ -41,6 +41,8 @@ struct ProgramCase {
     bool outToPipe = false;
     // What must hold of the files afterwards, if anything.
     std::function<void(const testsupport::TempDir&)> check;
+    // The program is started with SIGCHLD ignored, as a starter can leave it.
+    bool childExitsIgnored = false;
 };
 
 class BatchProgramTest : public ::testing::TestWithParam<ProgramCase> {
@@ -53,7 +55,8 @@ protected:
     }
 
     // Runs build/bin/ide with the arguments; a hang ends by the alarm (as a signal).
-    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool outToPipe) const
+    Outcome run(const std::vector<std::string>& arguments, rlim_t fileSizeLimit, bool outToPipe,
+                bool childExitsIgnored) const
     {
         const std::string program = (testsupport::binaryDir() / "bin/ide").string();
         auto dropped = [](const std::string& entry) {
@@ -87,6 +90,8 @@ protected:
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
+            if (childExitsIgnored)
+                ::signal(SIGCHLD, SIG_IGN); // lasts across exec
             std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -153,21 +158,52 @@ ProgramCase fifoWhereAToolWrites(const char* caseName, const char* name)
                 EXPECT_FALSE(fs::exists(d.path() / "blinky/blinky.rel")) << "refused before any tool ran";
             }};
 }
-// A link in the project onto one of its own files, at a name a tool of the example's build
-// writes: the build ends before any tool runs, names the link and that file, and the project
-// holds its own files with their bytes, and the link, and nothing else.
-ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile)
+
+// How a name comes to stand for one of the project's own files: a symbolic link or another
+// name of the file (a hard link), made before the build or by its pre-build command.
+enum class LinkKind { Symbolic, Hard };
+enum class LinkMadeBy { Test, PreBuild };
+
+// The example's project file, with its pre-build command the one given.
+std::string exampleProjectWithPreBuild(const std::string& command)
 {
+    std::string text = testsupport::readFile((testsupport::sourceDir() / "kit/examples/blinky/blinky.prj").string());
+    const std::string line = "PREBUILD COMMAND=";
+    text.insert(text.find(line) + line.size(), command);
+    return text;
+}
+
+std::string lnCommand(LinkKind kind, const std::string& ownFile, const std::string& name)
+{
+    return std::string(kind == LinkKind::Symbolic ? "ln -s " : "ln ") + ownFile + " " + name;
+}
+
+// A link in the project onto one of its own files, at a name a tool of the example's build
+// writes: the build ends before the first compile, names the link and that file, and the
+// project holds its own files with their bytes, and the link, and nothing else; the report
+// ends with the refusal's own text.
+ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char* ownFile,
+                              LinkKind kind = LinkKind::Symbolic, LinkMadeBy madeBy = LinkMadeBy::Test)
+{
+    const std::string command = lnCommand(kind, ownFile, name);
     return {caseName,
-            [name, ownFile](const testsupport::TempDir& d, const std::string& p) {
-                fs::create_symlink(ownFile, d.path() / "blinky" / name);
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d, const std::string& p) {
+                if (madeBy == LinkMadeBy::PreBuild)
+                    testsupport::writeFile(p, exampleProjectWithPreBuild(command));
+                else if (kind == LinkKind::Symbolic)
+                    fs::create_symlink(ownFile, d.path() / "blinky" / name);
+                else
+                    fs::create_hard_link(d.path() / "blinky" / ownFile, d.path() / "blinky" / name);
                 return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
             },
             1, {},
-            {std::string("/blinky/") + name + "', which is a link to '", std::string("/blinky/") + ownFile + "'",
-             "the build does not write through it. Nothing was built."},
+            {"Tessaly: ", std::string("/blinky/") + name +
+                              (kind == LinkKind::Symbolic ? "', which is a link to '" : "', whose file has another name, '"),
+             std::string("/blinky/") + ownFile + "'",
+             kind == LinkKind::Symbolic ? "the build does not write through it. Nothing was built."
+                                        : "the build does not write into a file that has other names. Nothing was built."},
             false, 0, false,
-            [name, ownFile](const testsupport::TempDir& d) {
+            [name, ownFile, kind, madeBy, command](const testsupport::TempDir& d) {
                 const fs::path example = testsupport::sourceDir() / "kit/examples/blinky", copy = d.path() / "blinky";
                 std::set<std::string> entries;
                 for (const fs::directory_entry& e : fs::directory_iterator(copy))
@@ -175,11 +211,22 @@ ProgramCase linkOntoAnOwnFile(const char* caseName, const char* name, const char
                 const std::set<std::string> own = {".gitignore", "blinky.c", "delay.c", "delay.h", "led.asm", "blinky.prj"};
                 std::set<std::string> expected = own;
                 expected.insert(name);
-                EXPECT_EQ(entries, expected) << "refused before any tool ran";
-                for (const std::string& file : own)
-                    EXPECT_EQ(testsupport::readFile((copy / file).string()), testsupport::readFile((example / file).string()))
-                        << file;
-                EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
+                EXPECT_EQ(entries, expected) << "refused before the first compile";
+                for (const std::string& file : own) {
+                    const std::string bytes = madeBy == LinkMadeBy::PreBuild && file == "blinky.prj"
+                                                  ? exampleProjectWithPreBuild(command)
+                                                  : testsupport::readFile((example / file).string());
+                    EXPECT_EQ(testsupport::readFile((copy / file).string()), bytes) << file;
+                }
+                if (kind == LinkKind::Symbolic)
+                    EXPECT_EQ(fs::read_symlink(copy / name), ownFile);
+                else
+                    EXPECT_EQ(fs::hard_link_count(copy / name), 2u);
+                const std::string report = testsupport::readFile(d.file("r.txt"));
+                EXPECT_NE(report.find(">>>    Error building project.\n"), std::string::npos) << report;
+                EXPECT_NE(report.find("A name the build would write is not a file of its own: nothing was built.\n" + kRule),
+                          std::string::npos)
+                    << report;
             }};
 }
 
@@ -204,6 +251,16 @@ const ProgramCase kCases[] = {
      1, {">>>    Error building project.\n", "delay.c:4: syntax error: token -> '}' ; column 1\n",
          "Compiler/Assembler error.\n" + kRule + "\n\n\n"},
      {}},
+    {"clean build started with child exits ignored sees its tools' codes",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("report.txt")};
+     },
+     0, {}, {}, true, 0, false,
+     [](const testsupport::TempDir& d) {
+         EXPECT_NE(testsupport::readFile(d.file("report.txt")).find("Building All: OK\n"), std::string::npos);
+         EXPECT_TRUE(fs::exists(d.path() / "blinky/blinky.hex"));
+     },
+     true},
     {"report on /dev/null is thrown away",
      [](const testsupport::TempDir&, const std::string& p) {
          return std::vector<std::string>{p, "/cmd=BUILD", "/out=/dev/null"};
@@ -240,6 +297,14 @@ const ProgramCase kCases[] = {
      },
      1, {}, {"Can't write to file for output: ", "report.txt\nError Description: An unspecified error occurred.\n"},
      false, kReportLimit},
+    {"project file with a bad header line is said on stderr with the program's caption",
+     [](const testsupport::TempDir& d, const std::string& p) {
+         std::string text = testsupport::readFile(p);
+         text.replace(0, text.find('\n'), "# Not a project file");
+         testsupport::writeFile(p, text);
+         return std::vector<std::string>{p, "/cmd=BUILD", "/out=" + d.file("r.txt")};
+     },
+     1, {}, {"Tessaly: This is not a valid project file\n"}},
     {"FIFO source is refused by name",
      [](const testsupport::TempDir& d, const std::string& p) {
          ::mkfifo(d.file("blinky/pipe.c").c_str(), 0600);
@@ -260,6 +325,18 @@ const ProgramCase kCases[] = {
     linkOntoAnOwnFile("relocated listing that is a link to another source is refused", "led.rst", "delay.c"),
     linkOntoAnOwnFile("debug records that are a link to a header are refused", "blinky.cdb", "delay.h"),
     linkOntoAnOwnFile("memory summary that is a link to the assembler source is refused", "blinky.mem", "led.asm"),
+    linkOntoAnOwnFile("object that is another name of its source is refused", "blinky.rel", "blinky.c", LinkKind::Hard),
+    linkOntoAnOwnFile("object of a second source that is another name of it is refused", "delay.rel", "delay.c",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("object of the assembler source that is another name of it is refused", "led.rel", "led.asm",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("listing that is another name of a header is refused", "blinky.lst", "delay.h", LinkKind::Hard),
+    linkOntoAnOwnFile("program that is another name of the project file is refused", "blinky.hex", "blinky.prj",
+                      LinkKind::Hard),
+    linkOntoAnOwnFile("listing that the pre-build command makes a link to a header is refused", "blinky.lst", "delay.h",
+                      LinkKind::Symbolic, LinkMadeBy::PreBuild),
+    linkOntoAnOwnFile("listing that the pre-build command makes another name of a header is refused", "blinky.lst",
+                      "delay.h", LinkKind::Hard, LinkMadeBy::PreBuild),
     {"linker image that is a link out of the project is refused, the outside file kept",
      [](const testsupport::TempDir& d, const std::string& p) {
          d.write("out/victim.hex", kVictim);
@@ -278,7 +355,7 @@ TEST_P(BatchProgramTest, PrintsItsTextsAndNeverAborts)
 {
     const ProgramCase& c = GetParam();
     ASSERT_TRUE(testsupport::builtInBin({"ide"}));
-    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit, c.outToPipe);
+    const Outcome outcome = run(c.arguments(dir, project), c.fileSizeLimit, c.outToPipe, c.childExitsIgnored);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     for (const std::string& text : c.inOut)
         EXPECT_NE(outcome.out.find(text), std::string::npos) << text << "\n--- stdout:\n" << outcome.out;

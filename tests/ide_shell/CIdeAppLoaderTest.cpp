@@ -1,6 +1,7 @@
 // The application's download and mode switch end to end: the project's loader record, the
 // loader library or program, the board emulator behind a pseudo-terminal mapped as COM5, and
 // the texts that reach the Loader pane through the output entry.
+#include "ide/build/BuildOutputText.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/DownloadProgress.h"
 #include "ide/shell/IdeMessages.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <pty.h>
 #include <unistd.h>
@@ -153,6 +155,22 @@ TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)
     ASSERT_GE(loaderPane_.size(), 3u);
     EXPECT_EQ(loaderPane_[loaderPane_.size() - 2], "Error in external loader execution: exit code=1");
     EXPECT_EQ(loaderPane_.back(), "Error executing 'HEX Loader' loader or external loader returned error.");
+}
+
+TEST_F(CIdeAppLoaderTest, ALoaderProgramThatFloodsItsOutputLeavesThePaneItsStartAndItsEnd)
+{
+    platform::MessageBoxAnswerer boxes;
+    useLoader("external", "seq 0 29999");
+    app_->DownloadFile(hex_);
+    ASSERT_GE(loaderPane_.size(), 2u);
+    const std::string& output = loaderPane_[1];
+    const std::string leftOut = LeftOutRowsText(30000 - kKeptFirstRows - kKeptLastRows);
+    EXPECT_EQ(output.rfind("0\n1\n", 0), 0u) << output.substr(0, 100);
+    EXPECT_TRUE(output.ends_with("\n29999\n")) << output.substr(output.size() - std::min<size_t>(output.size(), 100));
+    EXPECT_NE(output.find("\n" + std::to_string(kKeptFirstRows - 1) + "\n" + leftOut + "\n" +
+                          std::to_string(30000 - kKeptLastRows) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(size_t(std::count(output.begin(), output.end(), '\n')), kKeptFirstRows + kKeptLastRows + 1);
 }
 
 // A port as the hive can hold it reaches the loader program's command line as its COM number

@@ -203,6 +203,29 @@ TEST_F(OutputPaneTest, TheScrollBarComesWithTheRowsThatDoNotFitFollowsTheLastAnd
     EXPECT_EQ(bar->maximum(), 0);
 }
 
+TEST_F(OutputPaneTest, AHugeRowIsDrawnFromItsStartAndNeverConvertedWhole)
+{
+    // One line of 20 MB, as a tool that never ends a line writes it; a row of wide
+    // characters (3 bytes each) beside it.
+    std::string huge(20 << 20, 'x');
+    huge.replace(0, 5, "start");
+    view.AddText(huge, true);
+    std::string wide;
+    for (int i = 0; i < 1000; ++i)
+        wide += "\xe2\x82\xac"; // the euro sign
+    view.AddText(wide, false);
+    ASSERT_EQ(view.RowCount(), 2);
+    EXPECT_EQ(view.RowText(0).size(), huge.size()) << "the row keeps the line whole";
+    for (int row = 0; row < 2; ++row) {
+        const QString drawn = view.ItemText(row);
+        EXPECT_LE(drawn.size(), 4 * CListViewEx::kMaxDrawnChars) << row;
+        EXPECT_EQ(drawn.left(CListViewEx::kMaxDrawnChars),
+                  QString::fromStdString(view.RowText(row)).left(CListViewEx::kMaxDrawnChars))
+            << row;
+    }
+    view.viewport()->repaint();
+}
+
 TEST(CListViewExTest, TextsThatDoNotFitEndInDotsAndOverlongOnesAreCut)
 {
     testsupport::qtApp();

@@ -13,12 +13,14 @@
 #include "ide/shell/CDebugTabListView.h"
 #include "ide/shell/CIdeApp.h"
 #include "ide/shell/CIdeDebugHost.h"
+#include "ide/shell/IdeMessages.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/DebugSessionFakes.h"
 #include "tests/ide_shell/FrameDebugFixture.h"
+#include "tests/ide_shell/WhileToolRuns.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -110,14 +112,19 @@ TEST_F(DebugCommandsTest, F5StopsAtABreakpointOfTheSecondFileAndTheStepsAndBreak
     press(frame, Qt::Key_F10);
     ASSERT_TRUE(settle(app));
     EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
+    // Shift+F11 stops at the breakpoint the loop comes round to.
     press(frame, Qt::Key_F11, Qt::ShiftModifier);
     ASSERT_TRUE(settle(app));
-    EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
 
-    // F9 in delay.c again clears it; the loop runs on until Break.
+    // F9 in delay.c again clears it: Shift+F11 goes back to the caller, and the loop runs on
+    // until Break.
     delayDoc = OpenSource(app, delay);
     ToggleBreakpointAt(frame, *delayDoc, 8);
     EXPECT_FALSE(delayDoc->GetTextBuffer().GetLineFlags(7) & LINEFLAG_BREAKPOINT);
+    press(frame, Qt::Key_F11, Qt::ShiftModifier);
+    ASSERT_TRUE(settle(app));
+    EXPECT_EQ(execution(app), std::make_pair(std::string("blinky.c"), 9));
     press(frame, Qt::Key_F5);
     EXPECT_TRUE(app.GetDebugSession()->IsBusy());
     EXPECT_TRUE(enabled(frame, cmd::BREAK));
@@ -276,6 +283,48 @@ TEST_F(DebugCommandsTest, AStepInTheListingLeavesTheSourceMarkedWhereTheProgramS
     press(frame, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(markedLine(delayDoc), 0);
     EXPECT_EQ(markedLine(listing), 0);
+}
+
+// F10, then F7 before the step's end is shown: the build's pre-build step waits at a gate
+// until the worker's done message has come and stayed queued past a round of messages, or
+// until the mark moved. The mark moves once the build is over, never while its tool runs.
+TEST_F(DebugCommandsTest, AStepThatEndsWhileABuildsToolRunsIsShownAfterTheBuild)
+{
+    RunningIde ide(project);
+    ASSERT_TRUE(ide.started);
+    CIdeApp& app = ide.app;
+    CMainFrame& frame = ide.Frame();
+    ASSERT_NE(OpenAndBuild(ide, "blinky/delay.c", "blinky/blinky.hex"), nullptr);
+    CSourceDoc* delayDoc = OpenSource(app, dir.file("blinky/delay.c"));
+    ASSERT_NE(delayDoc, nullptr);
+    ToggleBreakpointAt(frame, *delayDoc, 8);
+    press(frame, Qt::Key_F5);
+    ASSERT_TRUE(settle(app));
+    ASSERT_EQ(execution(app), std::make_pair(std::string("delay.c"), 8));
+
+    testsupport::Gate gate(dir.file("gate"));
+    app.GetCurrentProject()->settings.preBuildCommand = "sh -c \"read line < " + gate.path() + "\"";
+    bool movedWhileToolRan = false;
+    int queuedSightings = 0;
+    WhileToolRuns watch(app, [&] {
+        platform::Message m;
+        const bool queued = platform::MessageQueue::current().peek(m, WM_IDE_DEBUG_DONE, WM_IDE_DEBUG_DONE,
+                                                                   platform::PeekMode::Keep);
+        queuedSightings = queued ? queuedSightings + 1 : 0;
+        if (execution(app).second != 8)
+            movedWhileToolRan = true;
+        if (movedWhileToolRan || queuedSightings >= 2)
+            gate.release();
+        return false; // on to the end of the build's runs
+    });
+    press(frame, Qt::Key_F10);
+    press(frame, Qt::Key_F7);
+    ASSERT_TRUE(settle(app));
+
+    EXPECT_TRUE(gate.released());
+    EXPECT_FALSE(movedWhileToolRan);
+    EXPECT_EQ(execution(app), std::make_pair(std::string("delay.c"), 7));
+    press(frame, Qt::Key_F5, Qt::ShiftModifier);
 }
 
 TEST_F(DebugCommandsTest, TheDebugPaneSplitsTextsIntoLines)

@@ -242,11 +242,18 @@ TEST_F(EditorInFrame, AFailedSaveSaysWhyAndKeepsTheDocumentModified)
          },
          "File too large"},
     };
-    // The superuser writes into any folder.
+    // The superuser writes into any folder. A file the user may write is saved in place where
+    // its folder takes no new files, so neither may be written here.
     if (::geteuid() != 0)
-        causes.push_back({"a folder without write permission",
-                          [&] { fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::remove); },
-                          [&] { fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::add); },
+        causes.push_back({"a file and a folder without write permission",
+                          [&] {
+                              fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+                              fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::remove);
+                          },
+                          [&] {
+                              fs::permissions(dir.file("blinky"), fs::perms::owner_write, fs::perm_options::add);
+                              fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+                          },
                           "Permission denied"});
 
     struct Command {

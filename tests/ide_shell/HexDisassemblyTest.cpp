@@ -197,29 +197,47 @@ TEST_F(HexDisassemblyTest, ASourceOfTheProjectsNameIsReplacedOnlyOnYes)
     EXPECT_TRUE(fs::exists(hex)) << "the user's HEX file stays";
 }
 
-// The name of the HEX file's copy is a link to a file of the user's, or to no file yet: the
-// copy is not written through it; the message names the link and where it leads, and that
-// file, the link and the user's HEX file stay as they were.
+// The name of the HEX file's copy is a link to a file of the user's, or to no file yet, or
+// another name of the user's file (a hard link): the copy is not written through it; the
+// message names the link and where it leads, or that its file has other names, and that file,
+// the link and the user's HEX file stay as they were.
 TEST_F(HexDisassemblyTest, TheCopyOfTheHexFileIsNotWrittenThroughALink)
 {
     const std::string mine = "int notes;\n";
     testsupport::writeFile((folder / "notes.c").string(), mine);
     const std::string hexBytes = testsupport::readFile(hex.string());
-    for (const char* target : {"notes.c", "not-yet.c"}) {
-        SCOPED_TRACE(target);
+    const std::string copy = (folder / "_temp.hex").string();
+    struct Case {
+        const char* target;
+        bool hard;
+        std::string refusal;
+    } cases[] = {
+        {"notes.c", false,
+         copy + " is a link to " + (folder / "notes.c").string() + "; the copy of the HEX file is not written through it."},
+        {"not-yet.c", false,
+         copy + " is a link to " + (folder / "not-yet.c").string() + "; the copy of the HEX file is not written through it."},
+        {"notes.c", true, copy + " is a file that has other names too; the copy of the HEX file is not written into it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.hard ? " (hard link)" : ""));
         fs::remove(folder / "_temp.hex");
-        fs::create_symlink(target, folder / "_temp.hex");
+        if (c.hard)
+            fs::create_hard_link(folder / c.target, folder / "_temp.hex");
+        else
+            fs::create_symlink(c.target, folder / "_temp.hex");
         {
             platform::MessageBoxAnswerer answers({platform::IDYES, platform::IDOK});
             openHex(Answer::Disassembly);
-            const std::string refusal = "Cannot copy file\n" + (folder / "_temp.hex").string() + " is a link to " +
-                                        (folder / target).string() + "; the copy of the HEX file is not written through it.";
             const std::vector<std::string> texts = answers.texts();
-            EXPECT_NE(std::find(texts.begin(), texts.end(), refusal), texts.end()) << ::testing::PrintToString(texts);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot copy file\n" + c.refusal), texts.end())
+                << ::testing::PrintToString(texts);
         }
         EXPECT_EQ(testsupport::readFile((folder / "notes.c").string()), mine);
         EXPECT_FALSE(fs::exists(folder / "not-yet.c"));
-        EXPECT_EQ(fs::read_symlink(folder / "_temp.hex"), target);
+        if (c.hard)
+            EXPECT_EQ(fs::hard_link_count(folder / "_temp.hex"), 2u);
+        else
+            EXPECT_EQ(fs::read_symlink(folder / "_temp.hex"), c.target);
         EXPECT_EQ(testsupport::readFile(hex.string()), hexBytes);
         EXPECT_FALSE(fs::exists(folder / "blinky.asm"));
     }

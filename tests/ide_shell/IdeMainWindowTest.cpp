@@ -140,7 +140,7 @@ TEST_F(IdeMainWindowTest, ASyntaxErrorIsLocatedAndMarkedByF4AndTheWindowIsPhotog
 }
 
 // The kit's own icon, not Qt's, stands on the program's windows, a maximised document
-// window's at the left of the menu bar too.
+// window's at the left of the menu bar too; the desktop knows the window as its entry's.
 TEST_F(IdeMainWindowTest, TheKitsIconIsTheWindowsIcon)
 {
     CIdeApp app((testsupport::binaryDir() / "bin").string());
@@ -152,6 +152,9 @@ TEST_F(IdeMainWindowTest, TheKitsIconIsTheWindowsIcon)
         ASSERT_FALSE(own.isNull()) << "the kit's icon is in the program";
         EXPECT_EQ(window.Frame().windowIcon().pixmap(32, 32).toImage(), own);
         EXPECT_EQ(QApplication::windowIcon().pixmap(32, 32).toImage(), own);
+        // The desktop finds the program's entry (and on Wayland the window's icon) by this name.
+        const std::string entry = QGuiApplication::desktopFileName().toStdString() + ".desktop.in";
+        EXPECT_TRUE(fs::exists(testsupport::sourceDir() / "ide/desktop" / entry)) << entry;
         window.Frame().close();
     }
     app.ExitInstance();

@@ -43,12 +43,19 @@ done
 for f in "${named[@]}" bin/ide bin/Brevik bin/Plinto bin/tamsel bin/d52 bin/varsmap.xml "bin/templates/SDCC 8051" \
   "tables/SDCC 8051.tbl" help/help.htm examples/blinky/blinky.prj registry/machine.reg registry/classes.reg \
   share/applications/tessaly-ide.desktop share/mime/packages/tessaly-project.xml \
-  share/icons/hicolor/scalable/apps/tessaly.svg panel/board-env.sh; do
+  share/icons/hicolor/scalable/apps/tessaly.svg share/applications/tessaly-brevik.desktop \
+  share/icons/hicolor/scalable/apps/tessaly-brevik.svg panel/board-env.sh; do
   [ -e "$kit/$f" ] || fail "$f is not installed"
 done
 ! find "$kit" -name '.git*' | grep . || fail "the repository's own files are installed"
 grep -qx "Exec=$prefix/bin/ide %f" "$kit/share/applications/tessaly-ide.desktop" || fail "the desktop entry does not start $prefix/bin/ide"
 grep -qx "Icon=tessaly" "$kit/share/applications/tessaly-ide.desktop" || fail "the desktop entry names no icon of the kit's"
+grep -qx "Exec=$prefix/bin/Brevik %f" "$kit/share/applications/tessaly-brevik.desktop" || fail "Brevik's desktop entry does not start $prefix/bin/Brevik"
+grep -qx "Icon=tessaly-brevik" "$kit/share/applications/tessaly-brevik.desktop" || fail "Brevik's desktop entry does not name its icon"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$kit/share/applications/tessaly-ide.desktop" "$kit/share/applications/tessaly-brevik.desktop" ||
+    fail "a desktop entry is not valid"
+fi
 echo "installed: ${named[*]} and the kit's programs and data"
 
 # The installed programs and libraries find their libraries without the build tree.

@@ -6,6 +6,7 @@
 #include "platform/FileSizeLimit.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/common/TracedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <random>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,16 +107,16 @@ namespace {
 
 // What a killed in-place save (the script has a second name, which a rename would cut off)
 // may leave: the script as one of the versions, or, while it is partly written, a whole copy
-// of one of them beside it, which opening the script offers. Nothing else: the partial
+// of the version being written beside it, which opening the script offers. Nothing else: the partial
 // copies of killed saves go when the script is looked at. "" when so, else what is wrong.
 std::string JudgeKilledInPlaceSave(const std::string& path, const std::vector<std::string>& versions)
 {
     auto isVersion = [&](const std::string& bytes) {
         return std::find(versions.begin(), versions.end(), bytes) != versions.end();
     };
-    const std::string offered = FindInterruptedSaveBackup(path);
+    const std::string offered = FindInterruptedSave(path);
     const std::string now = readFile(path);
-    if (!offered.empty() && !isVersion(OldBytesOfSaveBackup(readFile(offered)).value_or("")))
+    if (!offered.empty() && !isVersion(platform::textOfSaveCopy(readFile(offered), path).value_or("")))
         return "the copy offered is not a whole version of the script";
     if (!isVersion(now) && offered.empty())
         return "the script is mixed (" + std::to_string(now.size()) + " bytes) and no copy is offered";
@@ -133,14 +133,13 @@ std::string JudgeKilledInPlaceSave(const std::string& path, const std::vector<st
 void ResetInPlace(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    std::filesystem::remove(InterruptedSaveBackupPath(path));
+    std::filesystem::remove(platform::saveCopyBeside(path));
 }
 
-enum class TracedRun { Finished, Killed, NoTracing };
+using testsupport::TracedRun;
 
-// Runs one save of TARGET=value in a child that stops before every system call it makes and
-// after it, and kills it at the stop numbered killAt (never, when larger than the save's
-// stops). *stops gets the number of stops the child made.
+// Runs one save of TARGET=value in a child killed at the stop numbered killAt of those it
+// makes before and after each of its system calls (testsupport::runKilledAtStop).
 TracedRun SaveKilledAtStop(const std::string& path, const std::string& value, int killAt, int* stops)
 {
     CVarsMap map;
@@ -148,35 +147,8 @@ TracedRun SaveKilledAtStop(const std::string& path, const std::string& value, in
     if (map.ReadScript(path, variables) != MAP_DONE || variables.empty())
         return TracedRun::NoTracing;
     variables[0].SetValueFromVariant(value);
-    pid_t child = testsupport::forkChild([&] {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            return kSkip;
-        ::raise(SIGSTOP);
-        return map.WriteScript(path, variables) == MAP_DONE ? 0 : 1;
-    });
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFSTOPPED(status))
-        return TracedRun::NoTracing;
-    auto killed = [&](TracedRun run) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return run;
-    };
-    if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
-        return killed(TracedRun::NoTracing);
-    *stops = 0;
-    for (;;) {
-        if (*stops == killAt)
-            return killed(TracedRun::Killed);
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0)
-            return killed(TracedRun::NoTracing);
-        ::waitpid(child, &status, 0);
-        if (WIFEXITED(status) || WIFSIGNALED(status))
-            return TracedRun::Finished;
-        if (WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80))
-            ++*stops;
-    }
+    return testsupport::runKilledAtStop([&] { return map.WriteScript(path, variables) == MAP_DONE ? 0 : 1; }, killAt,
+                                        stops);
 }
 
 } // namespace
@@ -235,12 +207,12 @@ TEST(ScriptDurability, AnInPlaceSaveKilledAtRandomMomentsLeavesAVersionOrOffersO
         ::kill(child, SIGKILL);
         ASSERT_EQ(testsupport::waitChild(child), -SIGKILL) << "the writer stopped by itself";
         EXPECT_EQ(JudgeKilledInPlaceSave(path, versions), "") << "killed after " << delay << " us";
-        // What the user does when offered the copy: puts it back.
-        if (!FindInterruptedSaveBackup(path).empty()) {
+        // What the user does when offered the copy: finishes the save with it.
+        if (!FindInterruptedSave(path).empty()) {
             std::string error;
-            ASSERT_TRUE(RestoreInterruptedSaveBackup(path, &error)) << error;
+            ASSERT_TRUE(FinishInterruptedSave(path, &error)) << error;
         }
-        EXPECT_TRUE(FindInterruptedSaveBackup(path).empty());
+        EXPECT_TRUE(FindInterruptedSave(path).empty());
     }
 }
 
@@ -358,7 +330,7 @@ const std::string kSmallScript = "#!/bin/sh\nexport TARGET=old\nexport OTHER=\"k
 const FileSizeLimitCase kFileSizeLimitCases[] = {
     {"replaced by a new copy that grows past the limit", kSmallScript, false, std::string(2 * kFileSizeLimit, 'v')},
     {"written in place past the limit", kSmallScript, true, std::string(2 * kFileSizeLimit, 'v')},
-    {"in place where the copy of the old bytes is past the limit",
+    {"in place where the copy of the new text is past the limit",
      kSmallScript + "# " + std::string(kFileSizeLimit - kSmallScript.size() - 3, 'c') + "\n", true, "new"},
 };
 

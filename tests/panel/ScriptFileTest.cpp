@@ -5,6 +5,7 @@
 #include "panel/PanelHelpers.h"
 #include "panel/ReplaceFile.h"
 
+#include "tests/common/SharedGroup.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,49 @@ TEST_F(ScriptFileTest, AScriptOfAnotherOwnerThatWeMayWriteKeepsItsOwner)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no copy left";
 }
 
+// A member of the script's group saves it where the group's folder takes no new files from
+// them, opened as it is or through a link in a folder of their own: the script is written in
+// place (a whole copy of the new text in the saver's cache first), stays the owner's file,
+// and neither the folder nor the cache keeps anything.
+TEST_F(ScriptFileTest, AScriptInAFolderClosedToTheSaverIsSavedInPlace)
+{
+    if (!testsupport::SharedGroup::available())
+        GTEST_SKIP() << "needs root to make files of other users and run a save as one of them";
+    testsupport::SharedGroup group;
+    const std::string path = group.file("board-env.sh", kScript, true);
+    const std::string link = group.saverHome() + "/board-env.sh";
+    std::filesystem::create_symlink(path, link);
+    for (const std::string& opened : {path, link}) {
+        SCOPED_TRACE(opened);
+        testsupport::writeFile(path, kScript);
+        const struct stat before = StatOf(path);
+        const int status = group.runAsSaver([&] {
+            CVarsMap m;
+            std::vector<CVariable> variables;
+            if (m.ReadScript(opened, variables) != MAP_DONE)
+                return 11;
+            for (CVariable& v : variables)
+                if (v.name == "TZ")
+                    v.SetValueFromVariant(std::string("CET"));
+            if (m.WriteScript(opened, variables) != MAP_DONE) {
+                testsupport::writeFile(group.saverHome() + "/said.txt", m.errorText);
+                return 12;
+            }
+            return 0;
+        });
+        ASSERT_EQ(status, 0) << readFile(group.saverHome() + "/said.txt");
+        EXPECT_EQ(readFile(path), kEdited);
+        const struct stat after = StatOf(path);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(group.folder(true)), {}), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(group.saverCache() + "/tessaly"));
+    }
+}
+
 TEST_F(ScriptFileTest, AScriptWithSeveralNamesIsWrittenInPlace)
 {
     const std::string path = dir.write("board-env.sh", kScript);
@@ -144,28 +188,6 @@ TEST_F(ScriptFileTest, AScriptReachedThroughALinkIsWrittenWhereTheLinkPoints)
     EXPECT_EQ(readFile(real), kEdited);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("project")), {}), 1);
-}
-
-// What a save keeps of the script's old bytes reads back as exactly them; nothing else reads
-// as such a copy: not the old bytes alone, not a copy cut short or with another count.
-TEST(SaveBackupBytes, KeepTheOldBytesAndTellACopyFromAnythingElse)
-{
-    const std::string copyOfY = SaveBackupBytes("y\n");
-    for (const std::string& old : {std::string(), std::string("x"), kScript, std::string("no line end"),
-                                   "x\n" + copyOfY}) {
-        SCOPED_TRACE(old);
-        EXPECT_EQ(OldBytesOfSaveBackup(SaveBackupBytes(old)), old);
-    }
-    const std::string copy = SaveBackupBytes(kScript);
-    std::string otherCount = copy;
-    otherCount.replace(otherCount.rfind(std::to_string(kScript.size())), std::to_string(kScript.size()).size(),
-                       std::to_string(kScript.size() + 1));
-    for (const std::string& bytes : {std::string(), kScript, copy.substr(0, copy.size() - 1),
-                                     copy.substr(0, copy.size() - 3) + "\n", otherCount, copy + "export A=2\n",
-                                     copy.substr(kScript.size() + 1)}) {
-        SCOPED_TRACE(bytes);
-        EXPECT_EQ(OldBytesOfSaveBackup(bytes), std::nullopt);
-    }
 }
 
 namespace {
@@ -217,7 +239,7 @@ TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
         {"a file without the mark", [](const std::string& name, const std::string&) { testsupport::writeFile(name, kEdited); }},
         {"a marked copy with a second name",
          [](const std::string& name, const std::string& folder) {
-             testsupport::writeFile(folder + "/kept", SaveBackupBytes(kEdited));
+             testsupport::writeFile(folder + "/kept", platform::saveCopyBytes(kEdited, folder + "/board-env.sh"));
              std::filesystem::create_hard_link(folder + "/kept", name);
          }},
     };
@@ -229,7 +251,7 @@ TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
         testsupport::writeFile(path, kScript);
         const std::string link = folder + "/rcS.env";
         ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
-        const std::string name = InterruptedSaveBackupPath(path);
+        const std::string name = platform::saveCopyBeside(path);
         c.make(name, folder);
         const int writer = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         const bool holdsPipe = writer >= 0 && S_ISFIFO(StatOf(name).st_mode);
@@ -247,9 +269,9 @@ TEST_F(ScriptFileTest, WhatNoSaveMadeAtTheCopysNameIsLeftAlone)
         EXPECT_EQ(readFile(link), kScript);
 
         std::string notOurs, error;
-        EXPECT_EQ(FindInterruptedSaveBackup(path, &notOurs), "");
+        EXPECT_EQ(FindInterruptedSave(path, &notOurs), "");
         EXPECT_EQ(notOurs.rfind(name + " is not a copy Brevik made of the script", 0), 0u) << notOurs;
-        EXPECT_FALSE(RestoreInterruptedSaveBackup(path, &error));
+        EXPECT_FALSE(FinishInterruptedSave(path, &error));
         EXPECT_EQ(error, notOurs);
         EXPECT_EQ(readFile(path), kScript);
 

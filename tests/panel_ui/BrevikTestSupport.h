@@ -3,6 +3,8 @@
 // driving the property grid's editors and modal dialogs with real keys and clicks.
 #pragma once
 
+#include "panel/ui/CMainFrame.h"
+#include "panel/ui/CToolsView.h"
 #include "panel/ui/PropertyGrid.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +86,22 @@ inline void showActive(QWidget* window)
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Brevik's profile, where its frame keeps the look and the recent files.
+inline const platform::Profile& brevikProfile()
+{
+    static const platform::Profile profile("Local AppWizard-Generated Applications", "Brevik");
+    return profile;
+}
+
+// Brevik's main window with the kit's map, shown and active, its view set up as at start.
+inline std::unique_ptr<CMainFrame> makeShownFrame()
+{
+    auto frame = std::make_unique<CMainFrame>(brevikProfile(), kitMap());
+    showActive(frame.get());
+    frame->view()->OnInitialUpdate();
+    return frame;
 }
 
 // The editor the grid opened for a property (the one still shown in its view).

@@ -35,17 +35,11 @@ using testsupport::readFile;
 
 namespace {
 
-const platform::Profile kProfile("Local AppWizard-Generated Applications", "Brevik");
+const platform::Profile& kProfile = brevikProfile();
 
 class CMainFrameTest : public BrevikTest {
 protected:
-    std::unique_ptr<CMainFrame> makeFrame()
-    {
-        auto frame = std::make_unique<CMainFrame>(kProfile, kitMap());
-        showActive(frame.get());
-        frame->view()->OnInitialUpdate();
-        return frame;
-    }
+    static std::unique_ptr<CMainFrame> makeFrame() { return makeShownFrame(); }
 
     static QListWidgetItem* itemNamed(CToolsView* view, const QString& name)
     {

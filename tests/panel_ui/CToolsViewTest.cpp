@@ -164,11 +164,11 @@ TEST_F(CToolsViewTest, AFailedOpenKeepsTheOpenedScriptAndItsChanges)
 }
 
 // A save in place (the script has a second name) was killed in the middle: the script is
-// partly written, the whole copy from before the save is still beside it.
+// partly written, the whole copy of the text it was writing is still beside it.
 struct LeftBackupCase {
     const char* name;
     int answer;
-    bool restored; // the script is the copy again, and the copy is gone
+    bool restored; // the script holds the copy's text, and the copy is gone
     friend void PrintTo(const LeftBackupCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -179,8 +179,8 @@ TEST_P(CToolsViewLeftBackup, IsOfferedWhenTheScriptOpens)
     const LeftBackupCase& c = GetParam();
     const std::string link = dir.file("board-env.link");
     std::filesystem::create_hard_link(script, link);
-    const std::string backup = InterruptedSaveBackupPath(script);
-    testsupport::writeFile(backup, SaveBackupBytes(original));
+    const std::string backup = platform::saveCopyBeside(script);
+    testsupport::writeFile(backup, platform::saveCopyBytes(original, script));
     const std::string partly = "export HOSTNAME=\"new-name\"\n" + original.substr(original.size() / 2);
     testsupport::writeFile(script, partly); // in place: the link sees it too
     // What a save killed while it made the copy leaves: a partial copy of no use.
@@ -215,8 +215,8 @@ TEST_P(CToolsViewLeftBackup, IsOfferedWhenTheScriptOpens)
 TEST_F(CToolsViewTest, ACopyLeftThatHoldsWhatTheScriptHoldsGoesWithoutAWord)
 {
     // A save cut off before it touched the script, or after it had written it whole.
-    const std::string backup = InterruptedSaveBackupPath(script);
-    testsupport::writeFile(backup, SaveBackupBytes(original));
+    const std::string backup = platform::saveCopyBeside(script);
+    testsupport::writeFile(backup, platform::saveCopyBytes(original, script));
     platform::MessageBoxAnswerer boxes;
     auto view = makeView();
     ASSERT_TRUE(view->OpenScript(script));
@@ -231,7 +231,7 @@ TEST_F(CToolsViewTest, AFileNoSaveMadeAtTheCopysNameIsNamedAndLeftAlone)
 {
     std::filesystem::create_hard_link(script, dir.file("board-env.link"));
     const std::string unrelated = dir.write("notes.txt", "33 bytes of something unrelated\n");
-    const std::string backup = InterruptedSaveBackupPath(script);
+    const std::string backup = platform::saveCopyBeside(script);
     std::filesystem::create_hard_link(unrelated, backup);
 
     platform::MessageBoxAnswerer boxes({platform::IDYES, platform::IDYES});
@@ -246,7 +246,7 @@ TEST_F(CToolsViewTest, AFileNoSaveMadeAtTheCopysNameIsNamedAndLeftAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CToolsViewLeftBackup,
-                         ::testing::Values(LeftBackupCase{"Yes puts the copy back", platform::IDYES, true},
+                         ::testing::Values(LeftBackupCase{"Yes finishes the save with the copy", platform::IDYES, true},
                                            LeftBackupCase{"No opens the script as it is", platform::IDNO, false}),
                          testsupport::CaseName{});
 

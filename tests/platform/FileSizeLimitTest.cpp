@@ -60,7 +60,7 @@ struct LimitCase {
 const LimitCase kLimitCases[] = {
     {"small writes that reach the disk at commit",
      [](const std::string& target) {
-         platform::AtomicFile file(target);
+         platform::AtomicFile file(target, platform::AtomicFile::Keep::SameFile);
          if (!file.open())
              return "open: " + file.error();
          for (int i = 0; i < 2000; ++i)
@@ -69,7 +69,7 @@ const LimitCase kLimitCases[] = {
      }},
     {"one write larger than the buffer",
      [](const std::string& target) {
-         platform::AtomicFile file(target);
+         platform::AtomicFile file(target, platform::AtomicFile::Keep::SameFile);
          if (!file.open())
              return "open: " + file.error();
          if (file.write(std::string(1 << 20, 'n')) && file.commit())
@@ -79,7 +79,10 @@ const LimitCase kLimitCases[] = {
     {"the whole-file writer",
      [](const std::string& target) {
          std::string error;
-         return platform::writeFileAtomically(target, std::string(kLimit + 1, 'n'), &error) ? std::string() : error;
+         return platform::writeFileAtomically(target, std::string(kLimit + 1, 'n'), platform::AtomicFile::Keep::SameFile,
+                                              &error)
+                    ? std::string()
+                    : error;
      }},
 };
 

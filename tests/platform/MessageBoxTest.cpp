@@ -31,6 +31,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unattended,
                                          UnattendedCase{MB_YESNO | MB_DEFBUTTON1, IDNO},
                                          UnattendedCase{MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL}));
 
+// A box that names no caption has the program's, on standard error as on the screen (the
+// presenter gets it); one that names its own keeps it.
+TEST(DefaultCaption, IsThatOfEveryBoxThatNamesNone)
+{
+    setDefaultCaption("Tessaly");
+    testing::internal::CaptureStderr();
+    messageBox("This is not a valid project file", {}, MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tessaly: This is not a valid project file\n");
+    {
+        MessageBoxAnswerer answerer;
+        messageBox("no caption", "", MB_OK);
+        messageBox("its own", "New File", MB_OK);
+        const auto shown = answerer.shown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].caption, "Tessaly");
+        EXPECT_EQ(shown[1].caption, "New File");
+    }
+    setDefaultCaption("");
+}
+
 TEST(MessageBoxAnswerer, RecordsEveryBoxAnswersInOrderAndPutsThePreviousPresenterBack)
 {
     {

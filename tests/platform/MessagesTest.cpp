@@ -1,5 +1,6 @@
 // Thread and window messages: order, filters, the queue's bound, sends across threads that
-// wait for each other, and the hook through which another event loop drives a queue.
+// wait for each other, the hook through which another event loop drives a queue, and the
+// messages a long wait holds back.
 #include "platform/Messages.h"
 #include "platform/Thread.h"
 
@@ -281,6 +282,56 @@ TEST_F(MessagesTest, HookingAQueueThatAlreadyHoldsMessagesWakesAtOnce)
     int wakes = 0;
     queue().setWakeCallback([&] { ++wakes; });
     EXPECT_EQ(wakes, 1);
+}
+
+// A long wait holds back what its filter picks: the rest goes past in order, the held keep
+// theirs, a hold inside a hold holds both kinds, and as the last hold ends the loop is
+// woken for what waits, with nothing new posted.
+TEST_F(MessagesTest, HeldMessagesWaitInOrderUntilTheHoldEnds)
+{
+    int wakes = 0;
+    queue().setWakeCallback([&] { ++wakes; });
+    std::vector<intptr_t> seen;
+    queue().setThreadMessageHandler([&](const Message& m) {
+        seen.push_back(m.wParam);
+        return 0;
+    });
+    MessageTarget pane([&](const Message& m) {
+        seen.push_back(100 + m.wParam);
+        return 0;
+    });
+    const ThreadId self = currentThreadId();
+    auto post = [&](unsigned id, intptr_t n) { ASSERT_TRUE(postThreadMessage(self, id, n, 0)); };
+    {
+        HeldMessages outer([](const Message& m) { return m.target.isNull() && m.id == 0x40B; });
+        post(0x40B, 1);
+        post(0x8001, 2);
+        ASSERT_TRUE(postMessage(pane.handle(), 0x40B, 3, 0));
+        post(0x40B, 4);
+        EXPECT_EQ(queue().processPending(), 2u);
+        EXPECT_EQ(seen, (std::vector<intptr_t>{2, 103}));
+        {
+            HeldMessages inner([](const Message& m) { return m.id == 0x8002; });
+            post(0x8002, 5);
+            post(0x8001, 6);
+            EXPECT_EQ(queue().processPending(), 1u);
+            EXPECT_EQ(seen.back(), 6);
+        }
+        // The inner hold's end lets its own kind go, not the outer's.
+        EXPECT_EQ(queue().processPending(), 1u);
+        EXPECT_EQ(seen.back(), 5);
+        EXPECT_EQ(queue().processPending(), 0u);
+        wakes = 0;
+    }
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(queue().processPending(), 2u);
+    EXPECT_EQ(seen, (std::vector<intptr_t>{2, 103, 6, 5, 1, 4}));
+    // With nothing held back, the end of a hold wakes nobody.
+    {
+        HeldMessages idle([](const Message&) { return true; });
+        wakes = 0;
+    }
+    EXPECT_EQ(wakes, 0);
 }
 
 } // namespace

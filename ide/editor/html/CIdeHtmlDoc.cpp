@@ -54,7 +54,7 @@ bool CIdeHtmlDoc::OnSaveDocument(const std::string& path)
         ShowError("Cannot open the file '" + strPath_ + "'.");
         return false;
     }
-    platform::AtomicFile file(path);
+    platform::AtomicFile file(path, platform::AtomicFile::Keep::SameFile);
     if (!file.open() || !file.write(*bytes) || !file.commit()) {
         ShowError(platform::cannotWriteFileText(path, file.cause()));
         return false;

@@ -6,6 +6,7 @@
 #include "ide/settings/PathHelpers.h"
 #include "platform/FileHelpers.h"
 #include "platform/MessageBox.h"
+#include "platform/SaveCopy.h"
 #include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocTemplate.h"
@@ -16,6 +17,40 @@
 #include <fstream>
 
 namespace ide {
+
+namespace {
+
+// A save of the file that was cut off (a kill, a crash) while it wrote the file in place
+// left a whole copy of the text it was writing: the user may finish that save with it
+// before the file opens. Something else at a copy's name is named and never used.
+void OfferInterruptedSave(const std::string& path)
+{
+    const std::string caption = QApplication::applicationName().toStdString();
+    const platform::InterruptedSave found = platform::findInterruptedSave(path);
+    if (found.foreign)
+        platform::messageBox(found.foreign->name + " is not a copy Tessaly made of the file (" + found.foreign->what +
+                                 "); it is left alone.\n\nThe file opens as it is. Saving it in place (where a new "
+                                 "copy could not have its owner, group and names, or its folder takes no new file) "
+                                 "needs that name: move that away first.",
+                             caption, platform::MB_OK | platform::MB_ICONWARNING);
+    if (found.copy.empty())
+        return;
+    const std::string question = "The last save of\n" + path +
+                                 "\nwas cut off before it ended, so the file may be only partly written. The whole "
+                                 "text that save was writing is still in\n" +
+                                 found.copy +
+                                 "\n\nDo you want to finish that save with it?\n\n(No opens the file as it is; the "
+                                 "copy stays until the file is saved again.)";
+    if (platform::messageBox(question, caption, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+        return;
+    std::string cause;
+    if (!platform::finishInterruptedSave(path, &cause))
+        platform::messageBox("Cannot finish the save of\n" + path + "\n\n" + cause +
+                                 "\n\nThe file opens as it is; the copy stays.",
+                             caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+} // namespace
 
 void CSourceDoc::CIdeTextBuffer::SetModified(bool modified)
 {
@@ -74,6 +109,7 @@ bool CSourceDoc::OnOpenDocument(const std::string& path)
 {
     if (!platform::Document::OnOpenDocument(path))
         return false;
+    OfferInterruptedSave(path);
     if (!xTextBuffer_.LoadFromFile(path, -1))
         return false;
     if (!GetFileModifiedTime(path, fileTime_))

@@ -181,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"idle", "8052", "C52", true, {{0x8A, 1, 1, 256}, {0x8B, 1, 1, 8}}},
         DeviceCase{"powerdown", "8051", "80C51", false, {{0x31, 1, 1, 64}, {0x8A, 1, 1, 64}}, true},
         // A byte at T2CON's address of the 8052 steers nothing on the 8051.
-        DeviceCase{"no_timer2", "8051", "8051", true, {}}),
+        DeviceCase{"no_timer2", "8051", "8051", true, {}},
+        // Timers started and stopped by SETB and CLR: the timer registers at the stop.
+        DeviceCase{"timer0_starts", "8051", "8051", false, {}},
+        DeviceCase{"timer1_start_in_call", "8051", "8051", false, {}}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) {
         return std::string(info.param.program) + "_" + info.param.device;
     });
@@ -291,6 +294,76 @@ TEST_F(Sim51Timing, IdleStopsTheCpuUntilAnEnabledInterrupt)
     sim->Reset();
     EXPECT_EQ(pcon(), 0x00);
     EXPECT_EQ(pc(), 0u);
+}
+
+// Writes that start, stop or reload a timer land at the end of their instruction, after the
+// timers counted its cycles, as on the device: the cycles of an instruction that sets TRx or
+// TR2 do not count, those of one that clears it do; a count or reload value written replaces
+// what was counted meanwhile, and an overflow meanwhile reloads from the old one; a flag
+// raised meanwhile stays raised; a pin the instruction drives opens or closes a gate, or
+// makes an edge the timers capture on, from the next cycle on. s51 agrees for SETB and CLR
+// of TRx and for a captured edge; of a two-cycle write it counts one cycle under the old
+// value and one under the new, and it reloads from a value written in the cycle of the
+// overflow. Where the two part, the datasheet decides.
+TEST_F(Sim51Timing, TimerWritesLandAtTheEndOfTheirInstruction)
+{
+    using Sfrs = std::vector<std::pair<uint8_t, uint8_t>>; // SFR address, value
+    struct Case {
+        const char* name;
+        Sfrs before;                // set before the program runs
+        std::vector<uint8_t> code;  // at 0x100
+        int instructions;
+        Sfrs after;
+    } cases[] = {
+        {"SETB TR0, three NOPs", {{0x89, 0x01}}, {0xD2, 0x8C, 0x00, 0x00, 0x00}, 4, {{0x8A, 3}, {0x88, 0x10}}},
+        {"MOV TCON,#10h, three NOPs", {{0x89, 0x01}}, {0x75, 0x88, 0x10, 0x00, 0x00, 0x00}, 4, {{0x8A, 3}}},
+        {"ORL TCON,#10h, three NOPs", {{0x89, 0x01}}, {0x43, 0x88, 0x10, 0x00, 0x00, 0x00}, 4, {{0x8A, 3}}},
+        {"three NOPs, CLR TR0", {{0x89, 0x01}, {0x88, 0x10}}, {0x00, 0x00, 0x00, 0xC2, 0x8C}, 4,
+         {{0x8A, 4}, {0x88, 0x00}}},
+        {"three NOPs, ANL TCON,#0EFh", {{0x89, 0x01}, {0x88, 0x10}}, {0x00, 0x00, 0x00, 0x53, 0x88, 0xEF}, 4,
+         {{0x8A, 5}, {0x88, 0x00}}},
+        {"three NOPs, MOV TCON,#0", {{0x89, 0x01}, {0x88, 0x10}}, {0x00, 0x00, 0x00, 0x75, 0x88, 0x00}, 4,
+         {{0x8A, 5}}},
+        {"SETB TR1 in timer 1's mode 2, two NOPs", {{0x89, 0x20}, {0x8B, 0xFE}, {0x8D, 0x80}},
+         {0xD2, 0x8E, 0x00, 0x00}, 3, {{0x8B, 0x80}, {0x88, 0xC0}}},
+        {"MOV TL0,#5 while it runs, a NOP", {{0x89, 0x01}, {0x88, 0x10}}, {0x00, 0x75, 0x8A, 0x05, 0x00}, 3,
+         {{0x8A, 6}}},
+        {"mode 2: TH0 written as TL0 overflows reloads the old TH0", {{0x89, 0x02}, {0x8A, 0xFE}, {0x8C, 0x80}, {0x88, 0x10}},
+         {0x75, 0x8C, 0x40}, 1, {{0x8A, 0x80}, {0x8C, 0x40}, {0x88, 0x30}}},
+        {"TF0 raised while ANL TCON,#0EFh stops timer 0 stays raised",
+         {{0x89, 0x01}, {0x8A, 0xFF}, {0x8C, 0xFF}, {0x88, 0x10}}, {0x53, 0x88, 0xEF}, 1,
+         {{0x8A, 0x01}, {0x8C, 0x00}, {0x88, 0x20}}},
+        {"SETB P3.2 opens timer 0's gate from the next cycle", {{0x89, 0x09}, {0xB0, 0xFB}, {0x88, 0x10}},
+         {0xD2, 0xB2, 0x00, 0x00}, 3, {{0x8A, 2}}},
+        {"CLR P3.2 closes it after its own cycle", {{0x89, 0x09}, {0x88, 0x10}}, {0x00, 0x00, 0xC2, 0xB2, 0x00}, 4,
+         {{0x8A, 3}}},
+        {"SETB TR2, three NOPs", {}, {0xD2, 0xCA, 0x00, 0x00, 0x00}, 4, {{0xCC, 3}, {0xC8, 0x04}}},
+        {"MOV T2CON,#4, three NOPs", {}, {0x75, 0xC8, 0x04, 0x00, 0x00, 0x00}, 4, {{0xCC, 3}}},
+        {"three NOPs, CLR TR2", {{0xC8, 0x04}}, {0x00, 0x00, 0x00, 0xC2, 0xCA}, 4, {{0xCC, 4}, {0xC8, 0x00}}},
+        {"MOV TL2,#5 while it runs, a NOP", {{0xC8, 0x04}}, {0x00, 0x75, 0xCC, 0x05, 0x00}, 3, {{0xCC, 6}}},
+        {"CLR P1.1 makes a T2EX edge that captures the count after its cycle", {{0xC8, 0x0D}},
+         {0x00, 0x00, 0xC2, 0x91, 0x00}, 4, {{0xCA, 3}, {0xCC, 4}, {0xC8, 0x4D}}},
+        {"RCAP2L written as timer 2 overflows: it reloads the old value",
+         {{0xCA, 0x34}, {0xCB, 0x12}, {0xCC, 0xFE}, {0xCD, 0xFF}, {0xC8, 0x04}}, {0x75, 0xCA, 0x55}, 1,
+         {{0xCC, 0x34}, {0xCD, 0x12}, {0xCA, 0x55}, {0xC8, 0x84}}},
+    };
+    spec_feature device{};
+    ASSERT_EQ(sim->GetSpecialFeature(1, &device), 0);
+    device.value = 1; // the 8052, for timer 2
+    ASSERT_EQ(sim->SetSpecialFeature(1, &device), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->Reset();
+        for (const auto& [address, value] : c.before)
+            poke(kSfr, address, {value});
+        std::vector<uint8_t> code = c.code;
+        code.insert(code.end(), {0x80, 0xFE}); // SJMP $
+        poke(kCode, 0x100, code);
+        sim->SetRegister("PC", 0x100);
+        ASSERT_EQ(sim->Execute(c.instructions), 0);
+        for (const auto& [address, value] : c.after)
+            EXPECT_EQ(peek(kSfr, address), value) << "SFR 0x" << std::hex << int(address);
+    }
 }
 
 // Power-down: nothing runs, no cycle passes, a step is refused with a message until a reset.

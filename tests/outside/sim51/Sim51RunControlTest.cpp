@@ -1,5 +1,5 @@
 // How the stand-in simulator's runs stop: a Halt reaches only a run in progress, step over
-// and step out pass the breakpoints a source-level stepper sets on every line, breakpoints
+// and step out stop at the breakpoints they meet on the way, breakpoints
 // may be toggled from another thread while a run goes on, the serial port takes input and
 // the special features and device sizes act as the device does.
 #include "tests/ide_debugger/SimTestSupport.h"
@@ -29,13 +29,6 @@ protected:
         poke(kCode, 0, kCallProgram);
         poke(kCode, 0x10, kCalled);
     }
-    // A breakpoint on every instruction start, as a line-stepping session sets them.
-    void breakEverywhere()
-    {
-        int id = 0;
-        for (uint32_t a : {0x00u, 0x03u, 0x10u, 0x12u, 0x14u, 0x15u})
-            ASSERT_EQ(sim->SetBreakpoint(a, &id), 0);
-    }
 };
 
 TEST_F(Sim51RunControl, AHaltWithNothingRunningIsNotKeptForTheNextRun)
@@ -46,42 +39,109 @@ TEST_F(Sim51RunControl, AHaltWithNothingRunningIsNotKeptForTheNextRun)
     EXPECT_EQ(sim->GetRegister("R7"), 1u);
 }
 
-TEST_F(Sim51RunControl, StepOverAndStepOutPassLineBreakpoints)
+// Step over and step out stop where the program comes to a breakpoint after their first
+// instruction, in the call they run through as anywhere, once on every pass of a loop;
+// without one on the way they end where the call returns. A run stops at each breakpoint
+// too.
+TEST_F(Sim51RunControl, StepOverAndStepOutStopAtBreakpointsOnTheWay)
 {
-    breakEverywhere();
-    // Over the call: back at its return address with the called function done.
-    ASSERT_EQ(sim->StepOver(0), 0);
-    EXPECT_EQ(pc(), 0x03u);
-    EXPECT_EQ(sim->GetRegister("A"), 1u);
-    EXPECT_EQ(sim->GetRegister("SP"), 7u);
-
-    sim->Reset();
-    ASSERT_EQ(sim->StepInstruction(), 0); // into the call
-    ASSERT_EQ(pc(), 0x10u);
-    ASSERT_EQ(sim->StepOut(0), 0);
-    EXPECT_EQ(pc(), 0x03u);
-    EXPECT_EQ(sim->GetRegister("A"), 1u);
+    struct Stop {
+        uint32_t pc;
+        uint32_t r7, a, sp;
+        int ended; // EndedAtBreakpoint
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> breakpoints;
+        bool out;                // step out of the call from its first instruction, else over it
+        std::vector<Stop> stops; // one step after another
+    } cases[] = {
+        {"over the call, no breakpoint", {}, false, {{0x03, 0, 1, 7, 0}}},
+        {"out of the call, no breakpoint", {}, true, {{0x03, 0, 1, 7, 0}}},
+        {"over the call, one in its loop", {0x12}, false, {{0x12, 3, 0, 9, 1}}},
+        {"out of the call, one in its loop: every pass",
+         {0x12},
+         true,
+         {{0x12, 3, 0, 9, 1}, {0x12, 2, 0, 9, 1}, {0x12, 1, 0, 9, 1}, {0x03, 0, 1, 7, 0}}},
+        {"over the call, one at its first instruction", {0x10}, false, {{0x10, 0, 0, 9, 1}}},
+        {"out of the call, one at its RET", {0x15}, true, {{0x15, 0, 1, 9, 1}, {0x03, 0, 1, 7, 0}}},
+        {"over the call, one where the step starts", {0x00}, false, {{0x03, 0, 1, 7, 0}}},
+        {"over the call, one at its return address", {0x03}, false, {{0x03, 0, 1, 7, 1}}},
+    };
+    // The steps of a case, up to the first that ends elsewhere: stepping out of main's
+    // endless loop would not end.
+    auto walk = [&](const Case& c) {
+        for (std::size_t i = 0; i < c.stops.size(); ++i) {
+            const Stop& want = c.stops[i];
+            ASSERT_EQ(c.out ? sim->StepOut(0) : sim->StepOver(0), 0) << "step " << i;
+            ASSERT_EQ(pc(), want.pc) << "step " << i;
+            EXPECT_EQ(sim->GetRegister("R7"), want.r7) << "step " << i;
+            EXPECT_EQ(sim->GetRegister("A"), want.a) << "step " << i;
+            EXPECT_EQ(sim->GetRegister("SP"), want.sp) << "step " << i;
+            EXPECT_EQ(sim->EndedAtBreakpoint(), want.ended) << "step " << i;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->Reset();
+        sim->SetRegister("R7", 0);
+        sim->SetRegister("A", 0);
+        sim->ClearAllBreakpoints();
+        if (c.out) {
+            ASSERT_EQ(sim->StepInstruction(), 0); // into the call
+            ASSERT_EQ(pc(), 0x10u);
+        }
+        int id = 0;
+        for (uint32_t address : c.breakpoints)
+            ASSERT_EQ(sim->SetBreakpoint(address, &id), 0);
+        walk(c);
+    }
 
     // A run stops at them, each one after the first instruction.
     sim->Reset();
+    int id = 0;
+    for (uint32_t a : {0x00u, 0x03u, 0x10u, 0x12u, 0x14u, 0x15u})
+        ASSERT_EQ(sim->SetBreakpoint(a, &id), 0);
     ASSERT_EQ(sim->Execute(-1), 0);
     EXPECT_EQ(pc(), 0x10u);
     ASSERT_EQ(sim->Execute(-1), 0);
     EXPECT_EQ(pc(), 0x12u);
 }
 
+// Step over runs an interrupt taken after its instruction to the handler's RETI, and stops
+// at a breakpoint in the handler on the way, at its vector as further in.
 TEST_F(Sim51RunControl, StepOverRunsAnInterruptTakenAfterTheInstruction)
 {
+    struct Case {
+        const char* name;
+        int breakpoint; // -1 none
+        uint32_t pc, b, sp;
+    } cases[] = {
+        {"no breakpoint: the handler runs to its RETI", -1, 0x21, 1, 7},
+        {"one at the vector", 0x0B, 0x0B, 0, 9},
+        {"one at the handler's RETI", 0x0D, 0x0D, 1, 9},
+        {"one after the step's instruction", 0x21, 0x21, 1, 7},
+    };
     // Timer 0's handler at 0x000B: INC B; RETI. The flag is raised before the step.
     poke(kCode, 0x0B, {0x05, 0xF0, 0x32});
     poke(kCode, 0x20, {0x00, 0x00}); // NOP; NOP
-    sim->SetRegister("PC", 0x20);
-    poke(kSfr, 0xA8, {0x82}); // EA, ET0
-    poke(kSfr, 0x88, {0x20}); // TF0
-    ASSERT_EQ(sim->StepOver(1), 0);
-    EXPECT_EQ(pc(), 0x21u);
-    EXPECT_EQ(sim->GetRegister("B"), 1u);
-    EXPECT_EQ(peek(kSfr, 0x88), 0x00); // taking it cleared TF0
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->Reset();
+        sim->ClearAllBreakpoints();
+        sim->SetRegister("B", 0);
+        sim->SetRegister("PC", 0x20);
+        poke(kSfr, 0xA8, {0x82}); // EA, ET0
+        poke(kSfr, 0x88, {0x20}); // TF0
+        int id = 0;
+        if (c.breakpoint >= 0)
+            ASSERT_EQ(sim->SetBreakpoint(static_cast<uint32_t>(c.breakpoint), &id), 0);
+        ASSERT_EQ(sim->StepOver(1), 0);
+        EXPECT_EQ(pc(), c.pc);
+        EXPECT_EQ(sim->GetRegister("B"), c.b);
+        EXPECT_EQ(sim->GetRegister("SP"), c.sp);
+        EXPECT_EQ(peek(kSfr, 0x88), 0x00); // taking it cleared TF0
+    }
 }
 
 // Whether a run ended with the program come to a breakpoint, for a caller who runs in slices:
