@@ -1,17 +1,16 @@
 #include "tests/common/OwnXServer.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <iterator>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,47 +37,29 @@ std::string onPath(const std::string& program)
     return {};
 }
 
-// Starts the program with the arguments and the environment (NAME=VALUE entries), standard
-// input from /dev/null, standard output and error into `out` (or /dev/null when -1), and
-// the descriptor `keep` left open in it; -1 when it could not be started.
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int out, int keep)
+// Starts the X server with the arguments, in this program's environment, standard input from
+// /dev/null, its output thrown away and the descriptor `keep` left open in it; -1 when it
+// could not be started.
+pid_t spawnServer(const std::vector<std::string>& arguments, int keep)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (out >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, out, 1);
-        posix_spawn_file_actions_adddup2(&actions, out, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    if (keep >= 0)
-        ::fcntl(keep, F_SETFD, 0); // inherited across the exec
-    std::vector<char*> argv, envp;
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ::fcntl(keep, F_SETFD, 0); // inherited across the exec
+    std::vector<char*> argv;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (const std::string& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (keep >= 0)
-        ::fcntl(keep, F_SETFD, FD_CLOEXEC);
+    ::fcntl(keep, F_SETFD, FD_CLOEXEC);
     return failed ? -1 : pid;
 }
 
 // Everything until the other end closes.
-std::vector<std::string> currentEnvironment()
-{
-    std::vector<std::string> entries;
-    for (char** e = environ; *e; ++e)
-        entries.emplace_back(*e);
-    return entries;
-}
-
 std::string readAll(int fd)
 {
     std::string text;
@@ -93,15 +74,6 @@ std::string readAll(int fd)
     }
 }
 
-int exitCodeOf(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1000;
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 // The X server of one run: started with a display number of its own choosing, which it
 // writes when it is ready for clients; ended with the object.
 class XServer {
@@ -111,8 +83,8 @@ public:
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
             return;
-        pid_ = spawn({program, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                     currentEnvironment(), -1, ready[1]);
+        pid_ = spawnServer({program, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                           ready[1]);
         ::close(ready[1]);
         if (pid_ > 0) {
             const std::string number = readAll(ready[0]);
@@ -126,7 +98,7 @@ public:
         if (pid_ <= 0)
             return;
         ::kill(pid_, SIGTERM);
-        exitCodeOf(pid_);
+        waitChild(pid_);
     }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -164,34 +136,11 @@ OwnXServerRun runCurrentTestOnOwnXServer()
         return run;
     }
     run.available = true;
-    std::vector<std::string> environment;
-    const std::string replaced[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", std::string(kChildMark) + "="};
-    for (const std::string& entry : currentEnvironment())
-        if (std::none_of(std::begin(replaced), std::end(replaced), [&entry](const std::string& name) { return entry.rfind(name, 0) == 0; }))
-            environment.push_back(entry);
-    environment.push_back("DISPLAY=" + server.display());
-    environment.push_back("QT_QPA_PLATFORM=xcb");
-    environment.push_back(std::string(kChildMark) + "=1");
-
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    int output[2];
-    if (::pipe2(output, O_CLOEXEC) != 0) {
-        run.whyNot = std::string("no pipe for the child: ") + std::strerror(errno);
-        return run;
-    }
-    const pid_t child = spawn({self, filter}, environment, output[1], -1);
-    ::close(output[1]);
-    if (child <= 0) {
-        ::close(output[0]);
-        run.whyNot = "the test program could not be started again";
-        return run;
-    }
-    run.output = readAll(output[0]);
-    ::close(output[0]);
-    run.exitCode = exitCodeOf(child);
-    run.ran = true;
+    run.child = runProgramAt(std::filesystem::read_symlink("/proc/self/exe"),
+                             {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
+                             {"WAYLAND_DISPLAY"},
+                             {"DISPLAY=" + server.display(), "QT_QPA_PLATFORM=xcb", std::string(kChildMark) + "=1"});
     return run;
 }
 

@@ -3,16 +3,16 @@
 // X server of its own (Xvfb, started for it and ended after it) under Qt's X11 platform.
 #pragma once
 
+#include "tests/common/ProgramRun.h"
+
 #include <string>
 
 namespace testsupport {
 
 struct OwnXServerRun {
     bool available = false; // false: the machine has no X server to start (whyNot says so)
-    bool ran = false;       // false: the child could not be started (whyNot says why)
     std::string whyNot;
-    int exitCode = -1;  // the child's, when it ran (0: the test passed there)
-    std::string output; // what the child wrote
+    ProgramRun child; // the child's end and what it wrote (status 0: the test passed there)
 };
 
 // Whether this program is such a child.

@@ -26,8 +26,7 @@ inline bool primarySelectionHere()
         [&run] { GTEST_SKIP() << run.whyNot; }();
         return false;
     }
-    EXPECT_TRUE(run.ran) << run.whyNot;
-    EXPECT_EQ(run.exitCode, 0) << "on its own X server the test says:\n" << run.output;
+    EXPECT_EQ(run.child.status, 0) << "on its own X server the test says:\n" << run.child.out << run.child.err;
     return false;
 }
 
