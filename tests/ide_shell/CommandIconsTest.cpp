@@ -5,7 +5,6 @@
 // differently.
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CommandIcons.h"
-#include "platform/ColourContrast.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
@@ -115,30 +114,10 @@ TEST_F(CommandIconsTest, EveryButtonStandsOutFromTheToolbarOnALightAndADarkPalet
     for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
         SCOPED_TRACE(desktop.name);
         testsupport::ScopedAppPalette palette(desktop.make());
-        // Each button as it is drawn enabled, then disabled, whatever the commands' state now.
-        for (bool enabled : {true, false}) {
-            SCOPED_TRACE(enabled ? "enabled" : "disabled");
-            int buttons = 0;
-            for (int bar : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL}) {
-                QToolBar* toolBar = frame->ToolBar(bar);
-                for (QAction* action : toolBar->actions())
-                    action->setEnabled(enabled);
-                const QImage shot = toolBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                for (QAction* action : toolBar->actions()) {
-                    QWidget* button = toolBar->widgetForAction(action);
-                    if (action->isSeparator() || !button || !button->isVisible())
-                        continue;
-                    ++buttons;
-                    const testsupport::PaintedInk painted = testsupport::paintedInk(shot, button->geometry());
-                    const std::string what = action->text().toStdString() + ": " + painted.named;
-                    if (enabled)
-                        EXPECT_GE(painted.contrast, platform::kPictureContrast) << what;
-                    else
-                        EXPECT_LT(painted.contrast, 2.0) << what;
-                }
-            }
-            EXPECT_GT(buttons, 0);
-        }
+        int buttons = 0;
+        for (int bar : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL})
+            buttons += testsupport::expectPicturesStandOutAndFade(*frame->ToolBar(bar));
+        EXPECT_GT(buttons, 0);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "panel/ui/CMainFrame.h"
 
 #include "panel/ui/CToolsView.h"
-#include "platform/ColourContrast.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
 #include "tests/platform_ui/PaintedContrast.h"
 
@@ -82,25 +81,8 @@ TEST_F(BrevikOnScreenTest, ToolbarPicturesStandOutFromItsOwnLookOnALightAndADark
         SCOPED_TRACE(desktop.name);
         testsupport::ScopedAppPalette palette(desktop.make());
         auto frame = makeShownFrame();
-        for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
-            for (bool enabled : {true, false}) {
-                SCOPED_TRACE(enabled ? "enabled" : "disabled");
-                for (QAction* action : bar->actions())
-                    action->setEnabled(enabled);
-                const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                for (QAction* action : bar->actions()) {
-                    QWidget* button = bar->widgetForAction(action);
-                    if (action->isSeparator() || !button || !button->isVisible())
-                        continue;
-                    const testsupport::PaintedInk painted = testsupport::paintedInk(shot, button->geometry());
-                    const std::string what = action->text().toStdString() + ": " + painted.named;
-                    if (enabled)
-                        EXPECT_GE(painted.contrast, platform::kPictureContrast) << what;
-                    else
-                        EXPECT_LT(painted.contrast, 2.0) << what;
-                }
-            }
-        }
+        for (QToolBar* bar : frame->findChildren<QToolBar*>())
+            EXPECT_GT(testsupport::expectPicturesStandOutAndFade(*bar), 0);
     }
 }
 

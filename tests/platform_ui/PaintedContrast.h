@@ -1,17 +1,21 @@
 // How readable what a widget paints is: the desktop palettes the views are tried under (a
 // light one and the dark one users reported, whose text background is #3D3D3D), set for the
-// whole application as the desktop sets them, and the contrast of the ink in a painted
-// rectangle against its background, measured on the pixels.
+// whole application as the desktop sets them, the contrast of the ink in a painted rectangle
+// against its background, measured on the pixels, and a toolbar's pictures measured so.
 #pragma once
 
 #include "platform/ColourContrast.h"
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QStyle>
+#include <QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -147,6 +151,33 @@ inline PaintedInk paintedInk(const QImage& image, const QRect& rect)
 inline bool isRed(const QColor& c)
 {
     return c.red() > std::max(c.green(), c.blue()) + 60;
+}
+
+// Each shown button of the toolbar as it is painted with all its actions enabled, then all
+// disabled, whatever their state was: enabled, its picture stands out from the toolbar (3:1);
+// disabled, it fades (below 2:1). Gives how many buttons it measured.
+inline int expectPicturesStandOutAndFade(QToolBar& bar)
+{
+    int buttons = 0;
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        for (QAction* action : bar.actions())
+            action->setEnabled(enabled);
+        const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QAction* action : bar.actions()) {
+            QWidget* button = bar.widgetForAction(action);
+            if (action->isSeparator() || !button || !button->isVisible())
+                continue;
+            buttons += enabled;
+            const PaintedInk painted = paintedInk(shot, button->geometry());
+            const std::string what = action->text().toStdString() + ": " + painted.named;
+            if (enabled)
+                EXPECT_GE(painted.contrast, platform::kPictureContrast) << what;
+            else
+                EXPECT_LT(painted.contrast, 2.0) << what;
+        }
+    }
+    return buttons;
 }
 
 } // namespace testsupport
