@@ -7,6 +7,14 @@
 
 #include <cstdint>
 
+// What IdeSimInterface::IsSupported is asked about.
+enum SimFeature : int32_t {
+    kSimFeatureStepOut = 1,
+    kSimFeatureOptions = 3,        // SetOptionFlag and SetOptionString
+    kSimFeatureVisualPlugins = 4,
+    kSimFeatureTellsRunEnds = 5,   // EndedAtBreakpoint
+};
+
 // Handed to IdeSimInterface::Configure: the loader's serial settings and how the program
 // got to the simulator.
 struct SimulatorRunSettings {
@@ -117,8 +125,7 @@ public:
     virtual int GetSpecialFeatureCount() = 0;
     virtual int GetSpecialFeature(int index, spec_feature* feature) = 0;
     virtual int SetSpecialFeature(int index, const spec_feature* feature) = 0;
-    // 1 step out, 3 option flag and text, 4 visual plug-ins, 5 EndedAtBreakpoint: non-zero
-    // when supported.
+    // Non-zero when the feature (a SimFeature) is supported.
     virtual int IsSupported(int feature) = 0;
     virtual void Configure(const SimulatorRunSettings* settings) = 0;
     virtual void Reserved20() {}
@@ -148,7 +155,7 @@ public:
     virtual int GetCallStack(char* buffer, int capacity) = 0;
     virtual void Reserved41() {}
     virtual void Reserved42() {}
-    // Asked only when IsSupported(5): 1 when the last Execute, ExecuteToPC, StepOver or
+    // Asked only when IsSupported(kSimFeatureTellsRunEnds): 1 when the last Execute, ExecuteToPC, StepOver or
     // StepOut ended with the program come to one of the breakpoints, whether it stopped there,
     // its limit ran out or its step ended just as it got there; else 0, also while the CPU
     // waits (idle) at a breakpoint's address for an interrupt: it has not come to that

@@ -19,6 +19,11 @@ bool equalsNoCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
+bool equalsNoCaseOneOf(std::string_view text, std::initializer_list<std::string_view> candidates)
+{
+    return std::any_of(candidates.begin(), candidates.end(), [&](std::string_view c) { return equalsNoCase(text, c); });
+}
+
 std::string lowerCase(std::string_view text)
 {
     std::string lowered(text);
@@ -70,17 +75,65 @@ void appendUtf8(char32_t c, std::string& out)
     }
 }
 
-std::string recentListMenuText(std::size_t index, std::string_view name)
+std::string literalLabel(std::string_view text)
 {
-    const std::size_t number = index + 1;
-    std::string text = number < 10 ? "&" + std::to_string(number) : number == 10 ? "1&0" : std::to_string(number);
-    text += ' ';
-    for (char c : name) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
         if (c == '&')
-            text += '&';
-        text += c;
+            shown += '&';
+        shown += c;
     }
-    return text;
+    return shown;
+}
+
+char labelLetter(std::string_view label)
+{
+    for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&')
+            continue;
+        if (label[i + 1] != '&') {
+            const char c = label[i + 1];
+            return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        ++i; // "&&" is a character
+    }
+    return 0;
+}
+
+std::string labelWithFreeLetter(std::string_view text, std::string& taken)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    const auto isFree = [&](std::size_t i) { return isLetter(text[i]) && taken.find(upper(text[i])) == std::string::npos; };
+    std::size_t at = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size() && at == std::string_view::npos; ++i)
+        if (isFree(i) && (i == 0 || !isLetter(text[i - 1])))
+            at = i;
+    for (std::size_t i = 0; i < text.size() && at == std::string_view::npos; ++i)
+        if (isFree(i))
+            at = i;
+    if (at == std::string_view::npos)
+        return literalLabel(text);
+    taken += upper(text[at]);
+    return literalLabel(text.substr(0, at)) + '&' + literalLabel(text.substr(at));
+}
+
+std::vector<std::string> numberedMenuTexts(const std::vector<std::string>& names)
+{
+    std::vector<std::string> texts;
+    // The digits are the first ten entries' letters.
+    std::string taken = "0123456789";
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::size_t number = index + 1;
+        if (number < 10)
+            texts.push_back("&" + std::to_string(number) + ' ' + literalLabel(names[index]));
+        else if (number == 10)
+            texts.push_back("1&0 " + literalLabel(names[index]));
+        else
+            texts.push_back(std::to_string(number) + ' ' + labelWithFreeLetter(names[index], taken));
+    }
+    return texts;
 }
 
 } // namespace platform

@@ -295,14 +295,29 @@ std::string FindSourceThatIsNoFile(const std::vector<std::string>& sources)
     return {};
 }
 
+namespace {
+
+// What two names of one file have in common.
+std::string sameFileKey(const std::string& path)
+{
+    return RealPath(path);
+}
+
+} // namespace
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    return sameFileKey(a) == sameFileKey(b);
+}
+
 std::string FindProductClash(const std::vector<BuildProduct>& products, const std::vector<std::string>& sources)
 {
     std::map<std::string, std::string> sourceByKey;
     for (const std::string& source : sources)
-        sourceByKey.emplace(RealPath(source), source);
+        sourceByKey.emplace(sameFileKey(source), source);
     std::map<std::string, const BuildProduct*> productByKey;
     for (const BuildProduct& product : products) {
-        const std::string key = RealPath(product.path);
+        const std::string key = sameFileKey(product.path);
         if (auto source = sourceByKey.find(key); source != sourceByKey.end())
             return producer(product) + " would overwrite the source " + inQuotes(source->second) +
                    ". Nothing was built.";

@@ -20,6 +20,29 @@ struct BuildProduct {
     bool byOutputStep = false;
 };
 
+// The names of a build, collected once for the checks before it runs.
+struct BuildNames {
+    // The files the steps make (objects, assembler texts, the program): none may be a source
+    // or another step's file.
+    std::vector<BuildProduct> products;
+    // The products and every file a tool writes beside them or renames onto them: each must
+    // stay in the project and be a file a tool can write.
+    std::vector<BuildProduct> inProject;
+    // All those and the program, which may lie anywhere: none may lead elsewhere through a
+    // link, or be a file with other names.
+    std::vector<BuildProduct> written;
+    // The program as the tool will write it (a ".." after a link is where it leads), or ""
+    // when the build writes none.
+    std::string program;
+    // The project's sources, enabled or not: what no product may be.
+    std::vector<std::string> sources;
+};
+
+// Two names are one file when they resolve to one path, links and "." or ".." steps
+// followed, whether the file is there yet or not. Every "same file" question of a build is
+// answered so.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The message naming the first source that is there but no regular file; "" when every
 // source is a regular file or absent (an absent one fails its compile as it always did).
 std::string FindSourceThatIsNoFile(const std::vector<std::string>& sources);

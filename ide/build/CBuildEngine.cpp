@@ -11,12 +11,14 @@
 #include "ide/build/IBuildDocuments.h"
 #include "ide/build/IBuildOutputSink.h"
 #include "ide/build/ProcessRunner.h"
+#include "ide/build/SourceKinds.h"
 #include "platform/FileHelpers.h"
 #include "platform/StringHelpers.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace ide {
@@ -39,11 +41,6 @@ bool nameHasDot(const std::string& path)
     return GetFileNameWithExt(path).find('.') != std::string::npos;
 }
 
-bool isOneOf(const std::string& value, std::initializer_list<const char*> candidates)
-{
-    return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return platform::equalsNoCase(value, c); });
-}
-
 } // namespace
 
 bool IsDirectoryPath(const std::string& path)
@@ -52,22 +49,39 @@ bool IsDirectoryPath(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// What keeps a build from its toolkit: nothing, no toolkit chosen, or a toolkit folder that
+// is not there.
+enum class ToolkitFault { None, NoToolkit, NoFolder };
+
+ToolkitFault toolkitFault(const std::string& toolkitName, const CProject& project)
+{
+    if (toolkitName.empty() && !project.IsNamed())
+        return ToolkitFault::NoToolkit;
+    return IsDirectoryPath(project.GetToolkitDir()) ? ToolkitFault::None : ToolkitFault::NoFolder;
+}
+
+} // namespace
+
 bool CheckToolkitDirForBatch(const std::string& toolkitName, const CProject& project, std::string& message)
 {
-    if (toolkitName.empty() && !project.IsNamed()) {
+    switch (toolkitFault(toolkitName, project)) {
+    case ToolkitFault::None:
+        return true;
+    case ToolkitFault::NoToolkit:
         message = std::string("ERROR: ") + kTextNoToolkit;
         return false;
+    case ToolkitFault::NoFolder:
+        break;
     }
-    std::string folder = project.GetToolkitDir();
-    if (IsDirectoryPath(folder))
-        return true;
-    message = withArgument(kTextToolkitDirInvalid, folder);
+    message = withArgument(kTextToolkitDirInvalid, project.GetToolkitDir());
     return false;
 }
 
 int CheckBascomResult(std::string& output, const std::string& toolkitName, int step)
 {
-    if (toolkitName != "BASCOM 8051" || step != 2)
+    if (ToolkitKindOf(toolkitName) != ToolkitKind::Bascom8051 || step != 2)
         return 0;
     if (output.find("Error") != std::string::npos) {
         output += "\nBuild Failed.";
@@ -181,7 +195,7 @@ int CBuildEngine::CompileFile(const std::string& source, const std::string& obje
     }
     ReplaceFilePlaceholder(command, "{SRCBASE}", TextBeforeLastDot(objectFile));
 
-    Announce(withArgument(isOneOf(extension, {"c", "bas", "pde"}) ? kTextCompiling : kTextAssembling, source));
+    Announce(withArgument(IsCompiledExtension(extension) ? kTextCompiling : kTextAssembling, source));
     ToolResult run = RunTool(command, folder);
     result = run.succeeded ? CheckBascomResult(run.output, project.GetToolkitName(), 1) : kBuildCompilerError;
     Report(std::move(run.output), true, false);
@@ -195,78 +209,80 @@ bool CBuildEngine::IsBuilt(const std::string& source)
     return nameHasDot(source) && host_.GetProject().GetCommandForExtension(GetFileExtension(source), command);
 }
 
-int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link)
+BuildNames CBuildEngine::CollectBuildNames(const std::vector<std::string>& toBuild, bool link)
 {
-    // The refusal stays in the Build pane (or the log) beside the code's text, not only in
-    // a box that goes away.
-    auto refuse = [this](const std::string& message, int code) {
-        if (!batch_)
-            host_.GetBuildPane().AddText(message, false);
-        ReportFailure(message);
-        return code;
-    };
     CProject& project = host_.GetProject();
-    if (std::string message = FindSourceThatIsNoFile(toBuild); !message.empty())
-        return refuse(message, kBuildNoFiles);
     const std::string folder = project.GetProjectDir();
-    std::vector<BuildProduct> products;
-    // Besides the products, every file a tool writes beside them or renames onto them: each
-    // must stay in the project, and any of those names may already stand there as a link
-    // leading out or as a FIFO.
-    std::vector<BuildProduct> inProject;
+    BuildNames names;
+    // Besides the products, every file a tool writes beside them or renames onto them: any of
+    // those names may already stand there as a link leading out or as a FIFO.
+    std::vector<BuildProduct> beside;
     const std::string asmExtension = project.GetAsmExtension();
     for (const std::string& source : toBuild) {
         if (!IsBuilt(source))
             continue;
         const std::string object = ObjectFileFor(source);
-        products.push_back({object, source});
+        names.products.push_back({object, source});
         // A C compiler of the kit (sdcc) writes its assembler text beside the object.
         if (!asmExtension.empty() && !platform::equalsNoCase(GetFileExtension(source), asmExtension))
-            products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
-        for (const std::string& beside : FilesBesideObject(object, source))
-            inProject.push_back({beside, source});
+            names.products.push_back({TextBeforeLastDot(object) + "." + asmExtension, source});
+        for (const std::string& name : FilesBesideObject(object, source))
+            beside.push_back({name, source});
     }
-    if (link && !TrimRight(project.GetLinkCommand()).empty()) {
-        const std::string linked = PathFromFolder(
-            folder, LinkWritesTheProgram(folder) ? project.GetOutputFilePath() : project.GetTempFileNameOnly());
-        inProject.push_back({linked, ""});
-        for (const std::string& beside : FilesBesideLinkOutput(linked))
-            inProject.push_back({beside, ""});
+    const LinkPlan plan = PlanLink(folder);
+    if (link && plan.links) {
+        const std::string linked = PathFromFolder(folder, plan.linkOutput);
+        beside.push_back({linked, ""});
+        for (const std::string& name : FilesBesideLinkOutput(linked))
+            beside.push_back({name, ""});
     }
-    inProject.insert(inProject.begin(), products.begin(), products.end());
-    if (project.IsNamed())
-        if (std::string message = FindProductOutsideProject(inProject, folder); !message.empty())
-            return refuse(message, kBuildNameNotItsOwn);
-    // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
-    if (std::string message = FindProductThatIsNoFile(inProject); !message.empty())
-        return refuse(message, kBuildNameNotItsOwn);
-    const bool writesProgram =
-        link && !(TrimRight(project.GetLinkCommand()).empty() && TrimRight(project.GetOutputCommand()).empty()) &&
-        !project.GetOutputFilePath().empty();
-    const std::string program = writesProgram ? PathFromFolder(folder, project.GetOutputFilePath()) : std::string();
-    // With an output command the output step writes the program, else the link does.
-    const bool byOutputStep = !TrimRight(project.GetOutputCommand()).empty();
+    names.inProject = names.products;
+    names.inProject.insert(names.inProject.end(), beside.begin(), beside.end());
+    names.written = names.inProject;
     // A tool writes through a link at any of its names, the program's too, onto whatever it
     // leads to: a source, the project file, a file of the user's; and into a file with other
     // names, which all show what it wrote.
-    std::vector<BuildProduct> written = inProject;
-    if (writesProgram)
-        written.push_back({program, "", byOutputStep});
-    if (std::string message = FindProductWrittenThroughLink(written); !message.empty())
-        return refuse(message, kBuildNameNotItsOwn);
-    if (std::string message = FindProductWithAnotherName(written); !message.empty())
-        return refuse(message, kBuildNameNotItsOwn);
-    if (writesProgram) {
-        // Where the tool will write, named as such: a ".." after a link is where it leads.
-        const std::string output = RealPath(program);
-        if (std::string message = FindOutputOfAnotherKind(output, project.GetOutputExtension()); !message.empty())
-            return refuse(message, kBuildOutputError);
-        products.push_back({output, "", byOutputStep});
+    if (link && !plan.program.empty()) {
+        const std::string program = PathFromFolder(folder, plan.program);
+        names.written.push_back({program, "", plan.byOutputStep});
+        names.program = RealPath(program);
+        names.products.push_back({names.program, "", plan.byOutputStep});
     }
-    std::vector<std::string> sources;
-    project.GetSourceList(sources, false);
-    if (std::string message = FindProductClash(products, sources); !message.empty())
-        return refuse(message, kBuildSameInputAndOutput);
+    project.GetSourceList(names.sources, false);
+    return names;
+}
+
+int CBuildEngine::CheckFilesBeforeBuild(const std::vector<std::string>& toBuild, bool link)
+{
+    CProject& project = host_.GetProject();
+    const BuildNames names = CollectBuildNames(toBuild, link);
+    const std::string folder = project.GetProjectDir();
+    const std::string none;
+    // In this order: the first that finds a fault refuses the build.
+    const std::pair<std::function<std::string()>, int> checks[] = {
+        {[&] { return FindSourceThatIsNoFile(toBuild); }, kBuildNoFiles},
+        {[&] { return project.IsNamed() ? FindProductOutsideProject(names.inProject, folder) : none; },
+         kBuildNameNotItsOwn},
+        // A tool that opens a FIFO for writing waits for a reader for ever, and the build with it.
+        {[&] { return FindProductThatIsNoFile(names.inProject); }, kBuildNameNotItsOwn},
+        {[&] { return FindProductWrittenThroughLink(names.written); }, kBuildNameNotItsOwn},
+        {[&] { return FindProductWithAnotherName(names.written); }, kBuildNameNotItsOwn},
+        {[&] {
+             return names.program.empty() ? none : FindOutputOfAnotherKind(names.program, project.GetOutputExtension());
+         },
+         kBuildOutputError},
+        {[&] { return FindProductClash(names.products, names.sources); }, kBuildSameInputAndOutput},
+    };
+    for (const auto& [find, code] : checks) {
+        const std::string message = find();
+        if (message.empty())
+            continue;
+        // The refusal stays in the Build pane (or the log) beside the code's text, not only in
+        // a box that goes away.
+        Announce(message);
+        ReportFailure(message);
+        return code;
+    }
     return 0;
 }
 
@@ -312,37 +328,45 @@ int CBuildEngine::LinkProject(const std::vector<std::string>& objects, const std
     return LinkFiles(inputs, folder, linkOutput);
 }
 
-bool CBuildEngine::LinkWritesTheProgram(const std::string& folder)
+CBuildEngine::LinkPlan CBuildEngine::PlanLink(const std::string& folder)
 {
     CProject& project = host_.GetProject();
-    return TrimRight(project.GetOutputCommand()).empty() &&
-           (!project.IsNamed() ||
-            LiesInFolder(PathFromFolder(folder, project.GetOutputFilePath()), project.GetProjectDir()));
+    LinkPlan plan;
+    plan.links = !TrimRight(project.GetLinkCommand()).empty();
+    plan.byOutputStep = !TrimRight(project.GetOutputCommand()).empty();
+    const std::string program = project.GetOutputFilePath();
+    if ((plan.links || plan.byOutputStep) && !program.empty())
+        plan.program = program;
+    // Named only: the file a short name needs is made when a command is expanded.
+    plan.linkOutput = project.GetTempFileNameOnly();
+    // With no output command the link writes the program itself, and a toolkit puts its side
+    // files beside it (SDCC: .map, .lk, .mem, .cdb, .omf). Outside the project they could
+    // replace files there the build did not make, so the link writes into the project and
+    // the program alone is copied out.
+    if (!plan.byOutputStep) {
+        if (!project.IsNamed() || LiesInFolder(PathFromFolder(folder, program), project.GetProjectDir()))
+            plan.linkOutput = program;
+        else
+            plan.copyTo = program;
+    }
+    return plan;
 }
 
 int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::string& folder, std::string& linkOutput)
 {
     CProject& project = host_.GetProject();
     std::string command = TrimRight(project.GetLinkCommand());
-    std::string outputCommand = TrimRight(project.GetOutputCommand());
-    linkOutput = project.GetTempFileName();
-    if (command.empty())
+    const LinkPlan plan = PlanLink(folder);
+    if (!plan.links) {
+        // The output step then works on the temporary file, as the project names it.
+        linkOutput = project.GetTempFileName();
         return 0;
-    // With no output command the link writes the program itself, and a toolkit puts its side
-    // files beside it (SDCC: .map, .lk, .mem, .cdb, .omf). Outside the project they could
-    // replace files there the build did not make, so the link writes into the project and
-    // the program alone is copied out.
-    std::string copyTo;
-    if (outputCommand.empty()) {
-        if (LinkWritesTheProgram(folder))
-            linkOutput = project.GetOutputFilePath();
-        else
-            copyTo = project.GetOutputFilePath();
     }
-    // Compared as full paths: a bare output name and a full input path can be one file.
-    std::string fullOutput = CombinePath(folder, linkOutput);
+    linkOutput = plan.linkOutput;
+    // A bare output name and a full input path can be one file.
+    const std::string fullOutput = PathFromFolder(folder, linkOutput);
     for (const std::string& file : files) {
-        if (CombinePath(folder, file) == fullOutput)
+        if (IsSameFile(PathFromFolder(folder, file), fullOutput))
             return kBuildSameInputAndOutput;
     }
 
@@ -356,29 +380,24 @@ int CBuildEngine::LinkFiles(const std::vector<std::string>& files, const std::st
     std::string list;
     for (const std::string& file : files)
         list += file + " ";
-    if (batch_)
-        buildLog_.Append(list + "\n");
-    else
-        Announce(withArgument(kTextLinking, list));
+    // The log lists the files alone.
+    Report(batch_ ? list : withArgument(kTextLinking, list), false, true);
 
     ToolResult run = RunTool(command, folder);
     Report(std::move(run.output), false, true);
     ReportSpawnFailure(run, command);
     if (!run.succeeded)
         return kBuildLinkerError;
-    if (copyTo.empty())
+    if (plan.copyTo.empty())
         return 0;
-    const std::string announcement = withArgument(kTextCopyingProgram, copyTo);
-    if (batch_)
-        buildLog_.Append(announcement);
-    else
-        Announce(announcement);
-    if (const int error = platform::copyFile(CombinePath(folder, linkOutput), PathFromFolder(folder, copyTo), true);
+    Report(withArgument(kTextCopyingProgram, plan.copyTo), false, false);
+    if (const int error =
+            platform::copyFile(CombinePath(folder, linkOutput), PathFromFolder(folder, plan.copyTo), true);
         error != 0) {
-        ReportFailure("Cannot copy the linked program to " + copyTo + ": " + std::strerror(error));
+        ReportFailure("Cannot copy the linked program to " + plan.copyTo + ": " + std::strerror(error));
         return kBuildOutputError;
     }
-    linkOutput = copyTo;
+    linkOutput = plan.copyTo;
     return 0;
 }
 
@@ -393,11 +412,7 @@ int CBuildEngine::GenerateOutput(const std::string& input, const std::string& ou
     int result = ExpandCommandTemplate("{TMPFILE}", "{OUTFILE}", {input}, output, command, folder);
     if (result != 0)
         return result;
-    std::string announcement = outputFile.empty() ? kTextGeneratingOutput : withArgument(kTextGenerating, outputFile);
-    if (batch_)
-        buildLog_.Append(announcement + "\n");
-    else
-        Announce(announcement);
+    Report(outputFile.empty() ? kTextGeneratingOutput : withArgument(kTextGenerating, outputFile), false, true);
 
     ToolResult run = RunTool(command, folder);
     Report(std::move(run.output), false, true);
@@ -421,7 +436,7 @@ int CBuildEngine::RunCustomBuildStep(const std::string& commandTemplate, bool pr
             if (IsBuilt(source))
                 candidates.push_back(source);
         if (candidates.size() > 1) {
-            bool wiring = platform::equalsNoCase(project.GetToolkitName(), "arduino");
+            bool wiring = project.GetToolkitKind() == ToolkitKind::Arduino;
             Report(wiring ? kTextWiringOneSource : kTextMultipleSources, false, true);
             return wiring ? kBuildCustomStepError : 0;
         }
@@ -481,7 +496,7 @@ int CBuildEngine::BuildAll(std::string& downloadFile)
     }
 
     std::string condition = GetPostBuildCondition();
-    bool runPostBuild = result == 0 ? isOneOf(condition, {"on success", "yes"}) : isOneOf(condition, {"on error", "yes"});
+    bool runPostBuild = result == 0 ? platform::equalsNoCaseOneOf(condition, {"on success", "yes"}) : platform::equalsNoCaseOneOf(condition, {"on error", "yes"});
     if (runPostBuild && RunCustomBuildStep(project.GetPostBuildCommand(), false) != 0)
         return kBuildPostBuildError;
     return result;
@@ -510,6 +525,20 @@ int CBuildEngine::CheckActiveSource(std::string& path)
     return 0;
 }
 
+int CBuildEngine::OfferDefaultProject()
+{
+    if (host_.ShowMessage(kTextWantDefaultProject, BuildBox::YesNo, BuildIcon::Question) != BuildAnswer::Yes)
+        return kBuildDeclinedDefaultProject;
+    const int wrapped = host_.WrapFileInDefaultProject();
+    if (wrapped == 2)
+        return kBuildWrapCancelled;
+    if (wrapped != 0) {
+        host_.ShowMessage(GetErrorText(wrapped), BuildBox::Ok, BuildIcon::Error);
+        return kBuildWrapFailed;
+    }
+    return 0;
+}
+
 int CBuildEngine::OnBuild()
 {
     // The runner lets messages through while a tool runs; a second build must not start
@@ -518,28 +547,17 @@ int CBuildEngine::OnBuild()
         return 0;
     if (!AskToolkitNotInstalled())
         return kBuildDeclinedToolkit;
-    CProject* project = &host_.GetProject();
-    if (!project->IsNamed()) {
+    if (!host_.GetProject().IsNamed()) {
         std::string path;
         if (int check = CheckActiveSource(path))
             return check;
-        if (host_.ShowMessage(kTextWantDefaultProject, BuildBox::YesNo, BuildIcon::Question) != BuildAnswer::Yes)
-            return kBuildDeclinedDefaultProject;
-        int wrapped = host_.WrapFileInDefaultProject();
-        if (wrapped == 2)
-            return kBuildWrapCancelled;
-        if (wrapped != 0) {
-            host_.ShowMessage(GetErrorText(wrapped), BuildBox::Ok, BuildIcon::Error);
-            return kBuildWrapFailed;
-        }
-        project = &host_.GetProject();
+        if (int offered = OfferDefaultProject())
+            return offered;
     }
     host_.ClearAndShowBuildPane();
-    CBuildToolkitOptions toolkit;
-    host_.GetOptions().GetCurrentToolkit(toolkit);
-    if (!CheckToolkitDir(toolkit.name, *project))
+    if (!CheckCurrentToolkit())
         return kBuildToolkitCheckFailed;
-    if (!SaveModifiedDocuments(!project->IsNamed()))
+    if (!SaveModifiedDocuments(!host_.GetProject().IsNamed()))
         return kBuildSaveCancelled;
 
     std::string downloadFile;
@@ -562,22 +580,11 @@ void CBuildEngine::OnCompile()
     std::string source;
     if (CheckActiveSource(source) != 0)
         return;
-    if (!host_.GetProject().IsNamed()) {
-        if (host_.ShowMessage(kTextWantDefaultProject, BuildBox::YesNo, BuildIcon::Question) != BuildAnswer::Yes)
-            return;
-        int wrapped = host_.WrapFileInDefaultProject();
-        if (wrapped == 2)
-            return;
-        if (wrapped != 0) {
-            host_.ShowMessage(GetErrorText(wrapped), BuildBox::Ok, BuildIcon::Error);
-            return;
-        }
-    }
+    if (!host_.GetProject().IsNamed() && OfferDefaultProject() != 0)
+        return;
     CProject& project = host_.GetProject();
     host_.ClearAndShowBuildPane();
-    CBuildToolkitOptions toolkit;
-    host_.GetOptions().GetCurrentToolkit(toolkit);
-    if (!CheckToolkitDir(toolkit.name, project))
+    if (!CheckCurrentToolkit())
         return;
     std::string extension = GetFileExtension(source);
     std::string command;
@@ -592,15 +599,16 @@ void CBuildEngine::OnCompile()
 
 CommandUpdate CBuildEngine::OnUpdateBuild()
 {
+    // Menu texts: the letter is the item's own, a file's name is shown as it stands.
     if (IsToolRunning())
-        return {"Build...", false};
+        return {"&Build...", false};
     std::string target = GetTargetFileName();
     if (!target.empty())
-        return {"Build " + target, true};
+        return {"&Build " + platform::literalLabel(target), true};
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
-    if (host_.GetProject().IsNamed() || (active && isOneOf(GetFileExtension(*active), {"c", "asm", "bas"})))
-        return {"Build", true};
-    return {"Build...", false};
+    if (host_.GetProject().IsNamed() || (active && IsBuiltAloneExtension(GetFileExtension(*active))))
+        return {"&Build", true};
+    return {"&Build...", false};
 }
 
 CommandUpdate CBuildEngine::OnUpdateCompile()
@@ -609,10 +617,10 @@ CommandUpdate CBuildEngine::OnUpdateCompile()
     std::string command;
     if (IsToolRunning() || !active || !nameHasDot(*active) ||
         !host_.GetProject().GetCommandForExtension(GetFileExtension(*active), command))
-        return {"Compile...", false};
+        return {"&Compile...", false};
     std::string extension = GetFileExtension(*active);
     std::string name = GetFileBaseName(*active) + "." + extension;
-    return {(isOneOf(extension, {"c", "bas"}) ? "Compile " : "Assemble ") + name, true};
+    return {(IsCompiledExtension(extension) ? "&Compile " : "&Assemble ") + platform::literalLabel(name), true};
 }
 
 bool CBuildEngine::SaveModifiedDocuments(bool activeOnly)
@@ -650,13 +658,20 @@ bool CBuildEngine::IsToolkitInstalled()
 
 bool CBuildEngine::CheckToolkitDir(const std::string& toolkitName, const CProject& project)
 {
-    std::string message;
-    if (CheckToolkitDirForBatch(toolkitName, project, message))
+    const ToolkitFault fault = toolkitFault(toolkitName, project);
+    if (fault == ToolkitFault::None)
         return true;
-    if (message.rfind("ERROR: ", 0) == 0)
-        message = kTextNoToolkit;
-    host_.ShowMessage(message, BuildBox::Ok, BuildIcon::Error);
+    host_.ShowMessage(fault == ToolkitFault::NoToolkit ? std::string(kTextNoToolkit)
+                                                       : withArgument(kTextToolkitDirInvalid, project.GetToolkitDir()),
+                      BuildBox::Ok, BuildIcon::Error);
     return false;
+}
+
+bool CBuildEngine::CheckCurrentToolkit()
+{
+    CBuildToolkitOptions toolkit;
+    host_.GetOptions().GetCurrentToolkit(toolkit);
+    return CheckToolkitDir(toolkit.name, host_.GetProject());
 }
 
 bool CBuildEngine::SwitchEnabled(const std::string& projectValue, int storeValue)
@@ -695,7 +710,7 @@ std::string CBuildEngine::GetTargetFilePath()
         return path;
     }
     auto active = host_.GetDocuments().GetActiveSourceDocumentPath();
-    if (active && isOneOf(GetFileExtension(*active), {"c", "asm"}))
+    if (active && NamesItsProgramExtension(GetFileExtension(*active)))
         return GetFileBaseName(*active) + "." + host_.GetOptions().GetDefaultOutputExtension();
     return {};
 }

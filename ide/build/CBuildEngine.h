@@ -6,6 +6,7 @@
 // checks and the names of the files a build makes.
 #pragma once
 
+#include "ide/build/BuildFileChecks.h"
 #include "ide/build/BuildLog.h"
 #include "ide/build/CFolderStack.h"
 #include "ide/build/IBuildHost.h"
@@ -117,10 +118,31 @@ private:
     // The source of the active document, checked as Build and Compile need it: 0, 1401 or 1402.
     int CheckActiveSource(std::string& path);
     std::string ObjectFileFor(const std::string& source);
-    // With no output command the link writes the program itself when it lies in the project
-    // (judged from the folder the link runs in); else the link writes the project's
-    // temporary file, and the program is copied out of it when no output command follows.
-    bool LinkWritesTheProgram(const std::string& folder);
+    // Where the link and the output step write: the checks before a build and the steps
+    // themselves follow this one plan.
+    struct LinkPlan {
+        // The link has a command to run.
+        bool links = false;
+        // What the link writes (and the output step reads), as the command names it: the
+        // program itself when there is no output command and the program lies in the project
+        // (judged from the folder the link runs in), else the project's temporary file.
+        std::string linkOutput;
+        // Where the program is copied out of the link's output: with no output command and
+        // a program outside the project, whose side files would land beside it; else "".
+        std::string copyTo;
+        // The program file, as the project names it, when a step writes it; else "".
+        std::string program;
+        // The output step writes the program (else the link, or the copy after it).
+        bool byOutputStep = false;
+    };
+    LinkPlan PlanLink(const std::string& folder);
+    // The names the build of toBuild writes, and with link those of the link and the program.
+    BuildNames CollectBuildNames(const std::vector<std::string>& toBuild, bool link);
+    // Build and Compile of a document outside any project: the user is asked, and the document
+    // is wrapped in the default project. 0, or 1403, 1404 or 1405.
+    int OfferDefaultProject();
+    // The current toolkit's folder is there; else the user has been told what is wrong.
+    bool CheckCurrentToolkit();
     // The source has a name with an extension that the project has a command for.
     bool IsBuilt(const std::string& source);
     // Refuses, with a message naming the files, sources that are no regular files (1110),

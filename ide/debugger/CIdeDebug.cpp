@@ -22,8 +22,6 @@ namespace ide {
 namespace {
 
 constexpr uint32_t kNoAddress = CIdeDebugMap::kNoAddress;
-// The simulator's feature: it answers EndedAtBreakpoint.
-constexpr int kTellsRunEnds = 5;
 constexpr const char* kExecuteFailed = "CIdeDebug::StepOver: Cannot do ExecuteToPC()";
 // How long a wait for the worker lasts before the simulator is asked to halt again.
 constexpr std::chrono::milliseconds kHaltRepeat{100};
@@ -65,7 +63,7 @@ CIdeDebug::CIdeDebug(IDebugSessionHost& host, CProject& project, std::unique_ptr
       map(std::move(map)),
       library(std::move(library)),
       simulator(simulator),
-      tellsRunEnds(simulator && simulator->IsSupported(kTellsRunEnds) != 0),
+      tellsRunEnds(simulator && simulator->IsSupported(kSimFeatureTellsRunEnds) != 0),
       uiThread(platform::currentThreadId()),
       sessionSerial(g_nextSessionSerial++)
 {
@@ -381,7 +379,7 @@ int CIdeDebug::Start(bool run)
     simulator->SimulateTimers(settings.simulateTimers);
     simulator->SimulateInterrupts(settings.simulateInterrupts);
     simulator->SimulateSerialPort(settings.simulateComports);
-    if (simulator->IsSupported(3)) {
+    if (simulator->IsSupported(kSimFeatureOptions)) {
         simulator->SetOptionFlag(settings.simulatePortsHw);
         simulator->SetOptionString(project.GetLoaderName().c_str());
     }
@@ -399,7 +397,7 @@ int CIdeDebug::Start(bool run)
     if (run && !invalid)
         return Go();
 
-    const bool bascom = platform::equalsNoCase(project.GetToolkitName(), "BASCOM 8051");
+    const bool bascom = project.GetToolkitKind() == ToolkitKind::Bascom8051;
     if (settings.openListing && !bascom && !map->GetFile(0).empty())
         host.GetDocuments().OpenDocument(map->GetFile(0), true);
     const uint32_t main = map->FindFunction("main");
@@ -560,7 +558,7 @@ void CIdeDebug::ShowCurrentLine(uint32_t address)
     std::string sourcePath, listingPath;
     if (map->FindSourceLineAt(address, fileIndex, sourceLine))
         sourcePath = map->GetFile(static_cast<std::size_t>(fileIndex));
-    if (!platform::equalsNoCase(project.GetToolkitName(), "BASCOM 8051") && map->FindListingLine(address, fileIndex, listingLine))
+    if (project.GetToolkitKind() != ToolkitKind::Bascom8051 && map->FindListingLine(address, fileIndex, listingLine))
         listingPath = map->GetFile(0);
     const bool listing = IsInstructionLevel() || sourcePath.empty();
     const std::string& path = listing ? listingPath : sourcePath;

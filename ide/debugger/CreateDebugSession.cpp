@@ -152,7 +152,7 @@ int CreateDebugSession(IDebugSessionHost& host, CProject& project, std::unique_p
 
     session = std::make_unique<CIdeDebug>(host, project, std::move(map), std::move(library), simulator);
     dataPort->SetSession(session.get());
-    if (simulator->IsSupported(4) == 0 && !settings.visualPlugins.empty())
+    if (simulator->IsSupported(kSimFeatureVisualPlugins) == 0 && !settings.visualPlugins.empty())
         platform::messageBox("You configured this project to use external plugins. However debugger you selected does "
                              "not support plugins.",
                              "", platform::MB_OK | platform::MB_ICONWARNING);

@@ -2,6 +2,7 @@
 #include "ide/editor/SourceFileKind.h"
 
 #include "ide/editor/SourceLineParsers.h"
+#include "ide/settings/ToolkitKind.h"
 #include "platform/StringHelpers.h"
 
 namespace ide {
@@ -27,11 +28,14 @@ CompletionDialect CompletionDialectOf(std::string_view projectName, std::string_
 {
     if (projectName.empty())
         return COMPLETION_NONE;
-    if (toolkitName == "BASCOM 8051")
+    switch (ToolkitKindOf(toolkitName)) {
+    case ToolkitKind::Bascom8051:
         return COMPLETION_BASIC;
-    if (toolkitName == "Dalvin C 8051-8052")
+    case ToolkitKind::DalvinC8051:
         return COMPLETION_C;
-    return COMPLETION_NONE;
+    default:
+        return COMPLETION_NONE;
+    }
 }
 
 uint32_t ParseSourceLine(SourceFileKind kind, uint32_t state, std::string_view line, std::vector<TEXTBLOCK>* blocks,

@@ -32,7 +32,7 @@ enum CompletionDialect : int {
 // assembler extension (empty when there is none).
 SourceFileKind SourceFileKindOf(std::string_view extension, std::string_view asmExtension);
 
-// An unnamed project has no hints; otherwise the toolkit's exact name decides.
+// An unnamed project has no hints; otherwise the toolkit decides.
 CompletionDialect CompletionDialectOf(std::string_view projectName, std::string_view toolkitName);
 
 // The parser of the kind; SOURCE_KIND_NONE gives no blocks and the state 0. The keyword

@@ -280,7 +280,7 @@ std::string CProject::GetOutputFilePath() const
     std::string extension = settings.outputExtension;
     extension.erase(0, extension.find_first_not_of('.'));
     std::string base = settings.projectName;
-    if (platform::equalsNoCase(settings.toolkitName, "BASCOM 8051")) {
+    if (ToolkitKindOf(settings.toolkitName) == ToolkitKind::Bascom8051) {
         std::string first = items.empty() ? std::string() : items.front().GetFileName();
         base = first.substr(0, first.find('.'));
     }

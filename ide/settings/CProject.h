@@ -7,6 +7,7 @@
 #include "ide/settings/CBreakPointList.h"
 #include "ide/settings/CProjectItem.h"
 #include "ide/settings/CProjectSettings.h"
+#include "ide/settings/ToolkitKind.h"
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,7 @@ public:
     std::string GetTreeRootText() const;
 
     std::string GetToolkitName() const { return settings.GetToolkitName(); }
+    ToolkitKind GetToolkitKind() const { return ToolkitKindOf(GetToolkitName()); }
     std::string GetLoaderName() const { return settings.GetLoaderName(); }
     std::string GetDebuggerName() const { return settings.GetDebuggerName(); }
     std::string GetChipId() const { return chipId; }

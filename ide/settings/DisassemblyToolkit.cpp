@@ -1,6 +1,7 @@
 #include "ide/settings/DisassemblyToolkit.h"
 
 #include "ide/settings/COptions.h"
+#include "ide/settings/ToolkitKind.h"
 #include "platform/StringHelpers.h"
 
 #include <vector>
@@ -9,7 +10,6 @@ namespace ide {
 
 namespace {
 
-constexpr const char* kAsm51Toolkit = "ASM51 Assembler for 8051-8052";
 constexpr const char* kAsmType8051 = "8051";
 
 } // namespace
@@ -20,7 +20,7 @@ std::string DisassemblyToolkitName(const COptions& options)
     std::string current;
     options.GetToolkits(toolkits, current);
     for (const CBuildToolkitOptions& t : toolkits)
-        if (platform::equalsNoCase(t.name, kAsm51Toolkit))
+        if (ToolkitKindOf(t.name) == ToolkitKind::Asm51)
             return t.name;
     for (const CBuildToolkitOptions& t : toolkits)
         if (platform::equalsNoCase(t.asmType, kAsmType8051))

@@ -8,7 +8,7 @@ namespace ide {
 
 class COptions;
 
-// "ASM51 Assembler for 8051-8052" when the settings store has it (compared without regard
+// The ASM51 toolkit (kAsm51ToolkitName) when the settings store has it (compared without regard
 // to case), else the first toolkit whose assembler is the 8051's (asmType "8051", as the
 // kit's SDCC 8051 with sdas8051); empty when there is none, and HEX files then open as text.
 std::string DisassemblyToolkitName(const COptions& options);

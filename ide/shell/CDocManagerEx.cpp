@@ -201,6 +201,8 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         dialog.setDirectory(QString::fromStdString(start.folder));
     if (!start.name.empty())
         dialog.ProposeName(QString::fromStdString(start.name));
+    if (!open)
+        dialog.setNameCheck([this, own = fileName](const QString& path) { return SaveAsRefusal(path.toStdString(), own); });
     const QString chosen = platform::execForAcceptedFile(dialog);
     if (chosen.isEmpty())
         return false;

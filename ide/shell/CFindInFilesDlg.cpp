@@ -84,9 +84,8 @@ CFindInFilesDlg::CFindInFilesDlg(CIdeApp& app, CFindInFiles& engine, QWidget* pa
     find_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
     browse->setObjectName(QStringLiteral("1069"));
-    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
 
     auto* grid = new QGridLayout;
     auto label = [this](const char* text, QWidget* buddy) {
@@ -96,10 +95,10 @@ CFindInFilesDlg::CFindInFilesDlg(CIdeApp& app, CFindInFiles& engine, QWidget* pa
     };
     grid->addWidget(label("Fi&nd what:", findWhat_), 0, 0);
     grid->addWidget(findWhat_, 0, 1, 1, 2);
-    grid->addWidget(label("Location:", location_), 1, 0);
+    grid->addWidget(label("&Location:", location_), 1, 0);
     grid->addWidget(location_, 1, 1);
     grid->addWidget(browse, 1, 2);
-    grid->addWidget(label("File Types:", fileTypes_), 2, 0);
+    grid->addWidget(label("File &Types:", fileTypes_), 2, 0);
     grid->addWidget(fileTypes_, 2, 1, 1, 2);
     auto* checks = new QGridLayout;
     checks->addWidget(wholeWord_, 0, 0);

@@ -3,6 +3,7 @@
 // offer when sources change during a run, and the worker's done message.
 #include "ide/shell/CIdeApp.h"
 
+#include "ide/build/SourceKinds.h"
 #include "ide/debugger/CIdeDebug.h"
 #include "ide/debugger/CreateDebugSession.h"
 #include "ide/settings/PathHelpers.h"
@@ -18,18 +19,6 @@
 namespace ide {
 
 static_assert(WM_IDE_DEBUG_DONE == kDebugDoneMessage, "the worker's done message is the application's");
-
-namespace {
-
-bool oneOf(const std::string& extension, std::initializer_list<const char*> extensions)
-{
-    for (const char* e : extensions)
-        if (platform::equalsNoCase(extension, e))
-            return true;
-    return false;
-}
-
-} // namespace
 
 CIdeDebugHost& CIdeApp::GetDebugHost()
 {
@@ -48,14 +37,14 @@ bool CIdeApp::HasTargetFile()
 {
     if (project_ && project_->IsNamed())
         return !project_->settings.outputFile.empty() || !project_->settings.outputExtension.empty();
-    return oneOf(ActiveDocumentExtension(), {"c", "asm"});
+    return NamesItsProgramExtension(ActiveDocumentExtension());
 }
 
 bool CIdeApp::CanDebug()
 {
     if (!project_ || project_->GetDebugMapSupport().empty())
         return false;
-    return HasTargetFile() || project_->IsNamed() || oneOf(ActiveDocumentExtension(), {"c", "asm", "bas"});
+    return HasTargetFile() || project_->IsNamed() || IsBuiltAloneExtension(ActiveDocumentExtension());
 }
 
 std::string CIdeApp::GetDebuggerName()
@@ -239,7 +228,7 @@ void CIdeApp::AddDebugCommands(platform::CommandMap& commands)
         commands.onUpdate(id, [this, idle](CommandUpdate& u) { u.enable(CanDebug() && idle()); });
     commands.on(cmd::STEP_OUT, [this] { OnStepOut(); });
     commands.onUpdate(cmd::STEP_OUT, [this, idle](CommandUpdate& u) {
-        u.enable(debug_ && CanDebug() && idle() && debug_->IsSupported(1));
+        u.enable(debug_ && CanDebug() && idle() && debug_->IsSupported(kSimFeatureStepOut));
     });
     commands.on(cmd::BREAK, [this] { OnBreak(); });
     commands.onUpdate(cmd::BREAK, [this](CommandUpdate& u) { u.enable(CanDebug() && debug_ && debug_->IsBusy()); });
@@ -254,7 +243,7 @@ void CIdeApp::AddDebugCommands(platform::CommandMap& commands)
     });
     commands.on(cmd::DISASSEMBLY, [this] { OnDisassembly(); });
     commands.onUpdate(cmd::DISASSEMBLY, [this](CommandUpdate& u) {
-        u.enable(debug_ && CanDebug() && !platform::equalsNoCase(project_->GetToolkitName(), "BASCOM 8051"));
+        u.enable(debug_ && CanDebug() && project_->GetToolkitKind() != ToolkitKind::Bascom8051);
     });
 }
 

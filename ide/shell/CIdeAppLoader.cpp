@@ -245,8 +245,8 @@ CommandUpdate CIdeApp::OnUpdateDownload()
     CBuildEngine& engine = GetBuildEngine();
     const std::string target = GetCurrentProject() ? engine.GetTargetFileName() : std::string();
     if (target.empty() || engine.IsToolRunning())
-        return {"Download...", false};
-    return {"Download " + target, true};
+        return {"Do&wnload...", false};
+    return {"Do&wnload " + platform::literalLabel(target), true};
 }
 
 bool CIdeApp::OnUpdateSetMode()

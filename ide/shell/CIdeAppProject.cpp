@@ -25,6 +25,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
+#include "platform/ui/FileDialog.h"
 
 #include <QFileDialog>
 #include <QMdiArea>
@@ -527,7 +528,9 @@ bool CIdeApp::ProjectContainsFile(const std::string& projectFile, const std::str
 
 void CIdeApp::OnAddFilesToProject()
 {
-    QFileDialog dialog(DialogParent(), QStringLiteral("Add Files to Project"));
+    // Qt's own dialog, whose name box tells every name typed (platform::FileDialog).
+    platform::FileDialog dialog(DialogParent(), QStringLiteral("Add Files to Project"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({QStringLiteral("C files (*.c)"), QStringLiteral("C header files (*.h)"),
                            QStringLiteral("BASIC files (*.bas)"), QStringLiteral("Assembler files (*.asm)"),
@@ -539,7 +542,7 @@ void CIdeApp::OnAddFilesToProject()
         dialog.setDirectory(QString::fromStdString(project_->projectFolder));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    for (const QString& file : dialog.selectedFiles())
+    for (const QString& file : dialog.chosenFiles())
         AddFileToProject(file.toStdString());
 }
 
@@ -558,7 +561,8 @@ void CIdeApp::AddFileToProject(const std::string& given)
             std::error_code ec;
             // Never over a file that is there; any other failure says what the system said.
             if (fs::exists(copy, ec)) {
-                platform::messageBox("Cannot copy. File already exists.", applicationName, platform::MB_OK | platform::MB_ICONERROR);
+                platform::messageBox(copy + "\nCannot copy. File already exists.", applicationName,
+                                     platform::MB_OK | platform::MB_ICONERROR);
                 return;
             }
             fs::copy_file(chosen, copy, fs::copy_options::none, ec);
@@ -574,7 +578,8 @@ void CIdeApp::AddFileToProject(const std::string& given)
     if (!folderOf(chosen).empty())
         project_->lastBrowseDirectory = folderOf(chosen);
     if (result != 0) {
-        platform::messageBox(GetErrorText(result), applicationName, platform::MB_OK | platform::MB_ICONERROR);
+        // Of several files added at once, the message says which one was refused.
+        platform::messageBox(file + "\n" + GetErrorText(result), applicationName, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     project_->Save();
@@ -667,11 +672,11 @@ void CIdeApp::AddProjectCommands(platform::CommandMap& commands)
     commands.onUpdate(cmd::ADD_FILES, named);
     commands.onRange(kRecentFirst, kRecentLast, [this](unsigned id) { OnRecentProject(id); });
     commands.onUpdateRange(kRecentFirst, kRecentLast, [this](CommandUpdate& u) {
-        UpdateRecentListMenu(recentProjects_.get(), kRecentFirst, "Recent Projects", u);
+        UpdateRecentListMenu(recentProjects_.get(), kRecentFirst, "&Recent Projects", u);
     });
     commands.onRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](unsigned id) { OnRecentFile(id); });
     commands.onUpdateRange(cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, [this](CommandUpdate& u) {
-        UpdateRecentListMenu(recentFiles_.get(), cmd::RECENT_FILE_FIRST, "Recent File", u);
+        UpdateRecentListMenu(recentFiles_.get(), cmd::RECENT_FILE_FIRST, "&Recent File", u);
     });
     commands.on(cmd::CLOSE_ALL, [this] { OnCloseAll(); });
     commands.onUpdate(cmd::CLOSE_ALL, documents);

@@ -10,6 +10,7 @@
 #include "ide/shell/UserTools.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandMap.h"
 
@@ -54,7 +55,7 @@ void CIdeApp::UpdateAboutMenuText()
     if (!frame_)
         return;
     if (QAction* about = frame_->Router().action(cmd::ABOUT))
-        about->setText(QStringLiteral("About %1").arg(QString::fromStdString(applicationName)));
+        about->setText(QStringLiteral("&About %1").arg(QString::fromStdString(platform::literalLabel(applicationName))));
 }
 
 bool CIdeApp::OnUserTool(unsigned id)

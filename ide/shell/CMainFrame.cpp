@@ -14,6 +14,7 @@
 #include "ide/shell/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DialogOwner.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"
+#include "platform/ui/MenuTexts.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/WindowListMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -427,11 +430,14 @@ void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)
     for (QAction* a : helpMenu_->actions())
         if (a != helpItemsEnd_ && a->data().isValid())
             helpMenu_->removeAction(a);
+    // A caption is shown as the installation wrote it, with a letter the menu's other items leave.
+    std::string letters = platform::menuLetters(*helpMenu_);
     for (size_t i = 0; i < captions.size() && cmd::HELP_ITEM_FIRST + i <= cmd::HELP_ITEM_LAST; ++i) {
         const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(i);
-        QAction* a = router_.add({id, toQ(captions[i]), QStringLiteral("Opens ") + toQ(captions[i]), {}, {}, {}});
+        const QString text = toQ(platform::labelWithFreeLetter(captions[i], letters));
+        QAction* a = router_.add({id, text, QStringLiteral("Opens ") + toQ(captions[i]), {}, {}, {}});
         SetCommandIcon(a, "help-contents", QStyle::SP_DialogHelpButton);
-        a->setText(toQ(captions[i]));
+        a->setText(text);
         a->setData(id);
         helpMenu_->insertAction(helpItemsEnd_, a);
     }
@@ -586,32 +592,32 @@ const std::vector<Item>& items()
     {cmd::STEP_INTO, "Step &Into", "Steps into the next call", QKeySequence(Qt::Key_F11), "debug-step-into", QStyle::SP_ArrowDown},
     {cmd::STEP_OVER, "Step &Over", "Steps over the next line", QKeySequence(Qt::Key_F10), "debug-step-over", QStyle::SP_ArrowRight},
     {cmd::STEP_OUT, "Step O&ut", "Runs to the end of the function", QKeySequence(Qt::SHIFT | Qt::Key_F11), "debug-step-out", QStyle::SP_ArrowUp},
-    {cmd::BREAK, "Break", "Breaks the running program", {}, "media-playback-pause", QStyle::SP_MediaPause},
+    {cmd::BREAK, "&Break", "Breaks the running program", {}, "media-playback-pause", QStyle::SP_MediaPause},
     {cmd::STOP_DEBUGGING, "Stop &Debugging", "Ends the debug session", QKeySequence(Qt::SHIFT | Qt::Key_F5), "media-playback-stop", QStyle::SP_MediaStop},
     {cmd::RESTART, "&Restart", "Restarts the debug session", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), "view-refresh", QStyle::SP_BrowserReload},
     {cmd::TOGGLE_BREAKPOINT, "&Toggle Breakpoint", "Sets or clears a breakpoint on the line", QKeySequence(Qt::Key_F9), "media-record", QStyle::SP_DialogNoButton},
-    {cmd::DISASSEMBLY, "Disassembly", "Shows the program's disassembly", {}, "text-x-script"},
+    {cmd::DISASSEMBLY, "D&isassembly", "Shows the program's disassembly", {}, "text-x-script"},
     {cmd::TERMINAL_CONNECT, "&Connect", "Connects the terminal to its port", {}, "network-connect", QStyle::SP_DialogYesButton},
     {cmd::TERMINAL_DISCONNECT, "&Disconnect", "Disconnects the terminal", {}, "network-disconnect", QStyle::SP_DialogNoButton},
     {cmd::TERMINAL_TOGGLE_CONNECT, "&Connect", "Connects or disconnects the terminal", {}, "network-wired"},
-    {cmd::TERMINAL_START_LOGGING, "Start logging", "Writes what the terminal receives to its log file", {}, "media-record", QStyle::SP_DialogSaveButton},
-    {cmd::TERMINAL_STOP_LOGGING, "Stop logging", "Stops writing the terminal's log file", {}, "media-playback-stop", QStyle::SP_DialogCloseButton},
-    {cmd::TERMINAL_CLEAR, "Clear Terminal Window", "Empties the terminal window", {}, "edit-clear", QStyle::SP_DialogResetButton},
+    {cmd::TERMINAL_START_LOGGING, "&Start logging", "Writes what the terminal receives to its log file", {}, "media-record", QStyle::SP_DialogSaveButton},
+    {cmd::TERMINAL_STOP_LOGGING, "St&op logging", "Stops writing the terminal's log file", {}, "media-playback-stop", QStyle::SP_DialogCloseButton},
+    {cmd::TERMINAL_CLEAR, "C&lear Terminal Window", "Empties the terminal window", {}, "edit-clear", QStyle::SP_DialogResetButton},
     {cmd::OPTIONS, "&Options...", "Edits the program's options", {}, "preferences-system"},
     {cmd::TERMINAL_PROPERTIES, "Terminal &Properties...", "Edits the terminal's settings", {}, "preferences-system"},
     {cmd::ASCII_CHART, "&ASCII Chart", "Shows the ASCII chart", {}, "accessories-character-map"},
     {cmd::CALCULATOR, "&Calculator", "Starts the calculator", {}, "accessories-calculator"},
-    {cmd::ADD_TOOL, "Add Tool...", "Adds a program to the Tools menu", {}, "list-add"},
+    {cmd::ADD_TOOL, "A&dd Tool...", "Adds a program to the Tools menu", {}, "list-add"},
     {cmd::PREV_WINDOW, "Pre&vious Window", "Activates the previous document window", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), "go-previous"},
     {cmd::NEXT_WINDOW, "Ne&xt Window", "Activates the next document window", QKeySequence(Qt::CTRL | Qt::Key_Tab), "go-next"},
-    {cmd::HELP_TOPICS, "&Help Topics", "Opens the help", QKeySequence::HelpContents, "help-contents", QStyle::SP_DialogHelpButton},
+    {cmd::HELP_TOPICS, "&Help Topics", "Opens the help", QKeySequence(Qt::Key_F1), "help-contents", QStyle::SP_DialogHelpButton},
     {cmd::ABOUT, "&About Tessaly...", "Shows the program's version and maker", {}, "help-about", QStyle::SP_MessageBoxInformation},
     {cmd::TOOLBAR_STANDARD, "&Standard", "Shows or hides the Standard toolbar", {}},
     {cmd::TOOLBAR_FIND, "&Find", "Shows or hides the Find toolbar", {}},
     {cmd::TOOLBAR_VIEWS, "&Views", "Shows or hides the Views toolbar", {}},
     {cmd::TOOLBAR_DEBUG, "&Debug", "Shows or hides the Debug toolbar", {}},
     {cmd::TOOLBAR_TERMINAL, "&Terminal", "Shows or hides the Terminal toolbar", {}},
-    {cmd::TOGGLE_INSERT, "Insert/Overwrite", "Switches between insert and overwrite", QKeySequence(Qt::Key_Insert)},
+    {cmd::TOGGLE_INSERT, "&Insert/Overwrite", "Switches between insert and overwrite", QKeySequence(Qt::Key_Insert)},
     };
     return list;
 }
@@ -634,8 +640,8 @@ void CMainFrame::buildCommands()
     }
     // The recent lists' items; their update handlers give them their texts.
     for (const auto& [first, last, placeholder, status] :
-         {std::tuple{cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, "Recent File", "Opens this document"},
-          std::tuple{cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST, "Recent Projects", "Opens this project"}}) {
+         {std::tuple{cmd::RECENT_FILE_FIRST, cmd::RECENT_FILE_LAST, "&Recent File", "Opens this document"},
+          std::tuple{cmd::RECENT_PROJECT_FIRST, cmd::RECENT_PROJECT_LAST, "&Recent Projects", "Opens this project"}}) {
         for (unsigned id = first; id <= last; ++id)
             router_.add({id, QString::fromLatin1(id == first ? placeholder : ""), QString::fromLatin1(status), {}, {}, {}});
     }
@@ -661,7 +667,9 @@ void CMainFrame::buildCommands()
     commands_.on(cmd::PREV_WINDOW, [this] { mdi_->activatePreviousSubWindow(); });
     commands_.on(cmd::NEXT_WINDOW, [this] { mdi_->activateNextSubWindow(); });
     commands_.on(cmd::TOGGLE_INSERT, [this] { insertFlag_ = !insertFlag_; });
-    commands_.onUpdate(cmd::INDICATOR_OVR, [this](CommandUpdate& u) { u.enable(!insertFlag_); });
+    // Without an editor that answers for it, OVR shows only once the Insert key has switched
+    // to overwriting: a program that has just started types nowhere, and overwrites nothing.
+    commands_.onUpdate(cmd::INDICATOR_OVR, [this](CommandUpdate& u) { u.enable(insertFlag_); });
     commands_.on(cmd::APP_EXIT, [this] { close(); });
 
     commands_.on(cmd::GOTO_NEXT_ERROR, [this] { if (auto* v = output_->ActiveView()) v->GotoNextError(); });
@@ -756,7 +764,8 @@ void CMainFrame::buildMenus()
     tools->insertMenu(router_.action(cmd::ASCII_CHART), terminal);
     terminal->addAction(router_.action(cmd::TERMINAL_TOGGLE_CONNECT));
     router_.watch(terminal);
-    menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
+    windowMenu_ = menu("&Window", {cmd::NEXT_WINDOW, cmd::PREV_WINDOW, cmd::CLOSE_ALL});
+    new platform::WindowListMenu(windowMenu_, mdi_);
     // The Help items stand between two separators (the menu shows one while there are none).
     helpMenu_ = menu("&Help", {cmd::HELP_TOPICS, 0, 0, cmd::ABOUT});
     helpItemsEnd_ = helpMenu_->actions().at(2); // the second separator: Help items go above it

@@ -85,6 +85,8 @@ public:
     QMenu* RecentProjectsMenu() const { return recentProjects_; }
     QMenu* RecentFilesMenu() const { return recentFiles_; }
     QMenu* ProjectMenu() const { return projectMenu_; }
+    // The Window menu, which lists the open document windows below its own items.
+    QMenu* WindowMenu() const { return windowMenu_; }
     CCallstackBar* CallStackBar() const { return callStack_; }
     CDebugVarsBar* VariablesBar() const { return variables_; }
     CSpecFeaturesBar* SpecFeaturesBar() const { return specFeatures_; }
@@ -144,6 +146,7 @@ private:
     QMenu* recentProjects_ = nullptr;
     QMenu* recentFiles_ = nullptr;
     QMenu* projectMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
     CMemoryBar* memory_ = nullptr;
     CRegisterBar* registers_ = nullptr;
     QMenu* helpMenu_ = nullptr;

@@ -10,8 +10,8 @@
 namespace ide {
 
 COpenHexAsDisassmDlg::COpenHexAsDisassmDlg(QWidget* parent)
-    : QDialog(parent), textButton_(new QPushButton(QStringLiteral("Open As Text"), this)),
-      disassemblyButton_(new QPushButton(QStringLiteral("Open As Disassembly"), this))
+    : QDialog(parent), textButton_(new QPushButton(QStringLiteral("Open As &Text"), this)),
+      disassemblyButton_(new QPushButton(QStringLiteral("Open As &Disassembly"), this))
 {
     setWindowTitle(QStringLiteral("Open As"));
     setWindowIcon(QApplication::windowIcon());

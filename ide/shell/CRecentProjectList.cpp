@@ -57,15 +57,22 @@ bool CRecentProjectList::Remove(const std::string& path)
 
 std::string CRecentProjectList::MenuText(std::size_t index, std::size_t displayLength) const
 {
-    std::string path = index < entries_.size() ? entries_[index] : std::string();
-    if (path.size() > displayLength) {
-        // Keep the file name whole and as much of the folder's start as fits.
-        const std::size_t slash = path.rfind('/');
-        const std::string name = slash == std::string::npos ? path : path.substr(slash);
-        const std::size_t head = displayLength > name.size() + 3 ? displayLength - name.size() - 3 : 0;
-        path = path.substr(0, head) + "..." + name;
+    if (index >= entries_.size())
+        return {};
+    // An entry's letter depends on those before it.
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i <= index; ++i) {
+        std::string path = entries_[i];
+        if (path.size() > displayLength) {
+            // Keep the file name whole and as much of the folder's start as fits.
+            const std::size_t slash = path.rfind('/');
+            const std::string name = slash == std::string::npos ? path : path.substr(slash);
+            const std::size_t head = displayLength > name.size() + 3 ? displayLength - name.size() - 3 : 0;
+            path = path.substr(0, head) + "..." + name;
+        }
+        shown.push_back(std::move(path));
     }
-    return platform::recentListMenuText(index, path);
+    return platform::numberedMenuTexts(shown).back();
 }
 
 } // namespace ide

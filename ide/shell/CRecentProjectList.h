@@ -25,8 +25,8 @@ public:
     bool Remove(const std::string& path);
     const std::vector<std::string>& Entries() const { return entries_; }
     int Capacity() const { return capacity_; }
-    // The menu text of entry index: its number with the number's letter and the path
-    // (platform::recentListMenuText), the path shortened in its middle to about
+    // The menu text of entry index: its number, its letter and the path
+    // (platform::numberedMenuTexts), the path shortened in its middle to about
     // displayLength characters.
     std::string MenuText(std::size_t index, std::size_t displayLength = 30) const;
 

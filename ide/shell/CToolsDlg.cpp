@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,9 +53,9 @@ CToolsDlg::CToolsDlg(const platform::Profile& profile, std::function<void()> reb
     QPushButton* add = button("&Add", "1136", &CToolsDlg::OnAdd);
     remove_ = button("&Remove", "1057", &CToolsDlg::OnRemove);
     QPushButton* create = button("&New", "1030", &CToolsDlg::OnNew);
-    up_ = button("Up", "1149", &CToolsDlg::OnUp);
-    down_ = button("Down", "1059", &CToolsDlg::OnDown);
-    QPushButton* browse = button("Browse", "1097", &CToolsDlg::OnBrowse);
+    up_ = button("&Up", "1149", &CToolsDlg::OnUp);
+    down_ = button("&Down", "1059", &CToolsDlg::OnDown);
+    QPushButton* browse = button("&Browse", "1097", &CToolsDlg::OnBrowse);
 
     // Ctrl+click and Ctrl+Space take the highlight off a row without moving the current row.
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -73,10 +74,12 @@ CToolsDlg::CToolsDlg(const platform::Profile& profile, std::function<void()> reb
     dirRow->addWidget(dir_, 1);
     dirRow->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Tool:"), name_);
-    form->addRow(QStringLiteral("Command:"), command_);
-    form->addRow(QStringLiteral("Arguments:"), arg_);
-    form->addRow(QStringLiteral("Working Directory:"), dirRow);
+    form->addRow(QStringLiteral("&Tool:"), name_);
+    form->addRow(QStringLiteral("&Command:"), command_);
+    form->addRow(QStringLiteral("Ar&guments:"), arg_);
+    auto* dirLabel = new QLabel(QStringLiteral("&Working Directory:"), this);
+    dirLabel->setBuddy(dir_);
+    form->addRow(dirLabel, dirRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolsDlg::accept);

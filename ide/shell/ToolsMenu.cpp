@@ -1,7 +1,9 @@
 #include "ide/shell/ToolsMenu.h"
 
+#include "platform/StringHelpers.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/MenuTexts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -45,10 +47,12 @@ void RebuildToolsMenu(QMenuBar& bar, platform::CommandRouter& router, const std:
         menu->insertAction(addTool, before);
     }
 
+    // A tool's name is shown as the user wrote it, with a letter the menu's other items leave.
+    std::string letters = platform::menuLetters(*menu);
     const size_t count = std::min<size_t>(tools.size(), cmd::USER_TOOL_LAST - cmd::USER_TOOL_FIRST + 1);
     for (size_t i = 0; i < count; ++i) {
         const unsigned id = cmd::USER_TOOL_FIRST + static_cast<unsigned>(i);
-        const QString name = QString::fromStdString(tools[i].name);
+        const QString name = QString::fromStdString(platform::labelWithFreeLetter(tools[i].name, letters));
         QAction* a = router.add({id, name, {}, {}, {}, {}});
         a->setText(name);
         a->setStatusTip(QString::fromStdString(UserToolCommandLine(tools[i])));

@@ -17,7 +17,9 @@ namespace ide {
 
 // Finds the "Tools" menu of the bar and puts the tools in it: the previous items, a
 // separator, the tools, a separator, "Add Tool". Without that menu or its "Add Tool" item
-// nothing changes. Each item's status text is the command line it runs.
+// nothing changes. Each item shows the tool's name as it stands, with a letter that no
+// other item of the menu has (none when its name leaves none), and its status text is the
+// command line it runs.
 void RebuildToolsMenu(QMenuBar& bar, platform::CommandRouter& router, const std::vector<UserTool>& tools);
 
 } // namespace ide

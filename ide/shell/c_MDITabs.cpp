@@ -1,5 +1,7 @@
 #include "ide/shell/c_MDITabs.h"
 
+#include "platform/StringHelpers.h"
+
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,8 +10,16 @@
 namespace ide {
 
 namespace {
+
 constexpr int kMaxTitle = 255;
+
+// A window's title as its tab shows it: the name as it stands, "&" and all.
+QString titleAsShown(const QMdiSubWindow* w)
+{
+    return QString::fromStdString(platform::literalLabel(w->windowTitle().left(kMaxTitle).toStdString()));
 }
+
+} // namespace
 
 c_MDITabs::c_MDITabs(QWidget* parent) : QTabBar(parent)
 {
@@ -17,7 +27,10 @@ c_MDITabs::c_MDITabs(QWidget* parent) : QTabBar(parent)
     setFocusPolicy(Qt::NoFocus);
     setDocumentMode(true);
     setExpanding(false);
-    setElideMode(Qt::ElideRight);
+    // Names stay whole, so that one among many can be found: the bar scrolls when they do not
+    // fit.
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
     setDrawBase(true);
     connect(this, &QTabBar::currentChanged, this, [this] {
         if (!updating_)
@@ -54,7 +67,7 @@ void c_MDITabs::Update()
             removeTab(i);
             continue;
         }
-        setTabText(i, w->windowTitle().left(kMaxTitle));
+        setTabText(i, titleAsShown(w));
         if (icons_)
             setTabIcon(i, w->windowIcon());
         if (w == active)
@@ -63,7 +76,7 @@ void c_MDITabs::Update()
     }
     // Windows without a tab yet, in stacking order.
     for (QMdiSubWindow* w : windows) {
-        const int i = addTab(w->windowTitle().left(kMaxTitle));
+        const int i = addTab(titleAsShown(w));
         setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(w)));
         if (icons_)
             setTabIcon(i, w->windowIcon());

@@ -97,7 +97,7 @@ int Sim51Simulator::SetRegister(const char* name, uint32_t value)
 
 int Sim51Simulator::IsSupported(int feature)
 {
-    return feature == 1 || feature == 4 || feature == 5 ? 1 : 0;
+    return feature == kSimFeatureStepOut || feature == kSimFeatureVisualPlugins || feature == kSimFeatureTellsRunEnds ? 1 : 0;
 }
 
 void Sim51Simulator::Report(const std::string& text)

@@ -10,9 +10,9 @@ namespace brevik {
 namespace {
 
 constexpr ApplicationLookInfo kLooks[] = {
-    {210, "Standard"},
-    {211, "XP Style"},
-    {212, "Vista Style"},
+    {210, "S&tandard"},
+    {211, "&XP Style"},
+    {212, "&Vista Style"},
     {213, "Office 200&3"},
     {214, "Visual Studio.NET 200&5"},
     {215, "&Blue Style"},

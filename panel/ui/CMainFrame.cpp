@@ -110,6 +110,7 @@ void CMainFrame::CreateMenus()
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     QMenu* bars = viewMenu->addMenu(tr("&Toolbars and Docking Windows"));
     bars->addAction(toolBar_->toggleViewAction());
+    toolBar_->toggleViewAction()->setText(tr("&Standard"));
     viewMenu->addAction(router_->action(cmd::VIEW_STATUS_BAR));
     QMenu* looks = viewMenu->addMenu(tr("&Application Look"));
     auto* radio = new QActionGroup(looks);
@@ -130,16 +131,19 @@ void CMainFrame::CreateMenus()
 void CMainFrame::UpdateRecentFileMenu()
 {
     const std::vector<std::string>& files = recent_.files();
+    std::vector<std::string> names;
+    for (const std::string& file : files)
+        names.push_back(QFileInfo(QString::fromStdString(file)).fileName().toStdString());
+    const std::vector<std::string> texts = platform::numberedMenuTexts(names);
     for (size_t i = 0; i < recentActions_.size(); ++i) {
         QAction* action = recentActions_[i];
         if (i < files.size()) {
             const QString path = QString::fromStdString(files[i]);
-            action->setText(QString::fromStdString(
-                platform::recentListMenuText(i, QFileInfo(path).fileName().toStdString())));
+            action->setText(QString::fromStdString(texts[i]));
             action->setStatusTip(path);
             action->setToolTip(path);
         } else {
-            action->setText(tr("Recent File"));
+            action->setText(tr("&Recent File"));
             action->setStatusTip({});
         }
         action->setVisible(i < files.size() || i == 0);

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QMdiArea>
 
+#include <filesystem>
+
 namespace platform {
 
 namespace {
@@ -96,6 +98,25 @@ std::vector<Document*> DocManager::GetDocuments() const
         for (const auto& d : t->GetDocuments())
             docs.push_back(d.get());
     return docs;
+}
+
+Document* DocManager::FindOpenDocument(const std::string& path) const
+{
+    for (Document* doc : GetDocuments()) {
+        std::error_code ec;
+        if (!doc->GetPathName().empty() && (doc->GetPathName() == path || std::filesystem::equivalent(doc->GetPathName(), path, ec)))
+            return doc;
+    }
+    return nullptr;
+}
+
+std::string DocManager::SaveAsRefusal(const std::string& path, const std::string& own) const
+{
+    const Document* open = FindOpenDocument(path);
+    if (!open || open->GetPathName() == own)
+        return {};
+    return path + "\nThis file is open in another window, " + open->GetTitle() +
+           ".\nClose that window first, or save under another name.";
 }
 
 bool DocManager::SaveAllModified()

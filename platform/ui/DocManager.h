@@ -36,6 +36,12 @@ public:
     virtual void OnFileOpen();
 
     std::vector<Document*> GetDocuments() const;
+    // The open document of the file the path names (by that path, or another name of the same
+    // file), or null.
+    Document* FindOpenDocument(const std::string& path) const;
+    // Why a document whose file is own may not be saved under the path: another window shows
+    // that file, and a file has one window; empty when it may.
+    std::string SaveAsRefusal(const std::string& path, const std::string& own) const;
     // Asks every modified document whether to save it; false when one was cancelled.
     bool SaveAllModified();
     // Closes every document (without asking).

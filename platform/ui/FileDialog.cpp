@@ -1,8 +1,11 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ui/FileDialogNames.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -19,6 +22,11 @@ std::string missingPathText(const QString& folder)
 
 void FileDialog::accept()
 {
+    chosen_.clear();
+    if (fileMode() == QFileDialog::ExistingFiles) {
+        acceptExistingFiles();
+        return;
+    }
     const QStringList files = selectedFiles();
     if (files.size() == 1) {
         // A folder typed as the name is opened by the dialog itself.
@@ -28,8 +36,51 @@ void FileDialog::accept()
             messageBox(missingPathText(folder), windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
             return;
         }
+        if (const std::string refusal = check_ && !chosen.isDir() ? check_(files.front()) : std::string(); !refusal.empty()) {
+            messageBox(refusal, windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+            return;
+        }
     }
     QFileDialog::accept();
+}
+
+void FileDialog::acceptExistingFiles()
+{
+    // The name box of Qt's own dialog holds the names typed, and those chosen in the list.
+    const auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QStringList typed = box ? typedFileNames(box->text()) : QStringList();
+    if (typed.isEmpty()) {
+        QFileDialog::accept();
+        return;
+    }
+    QStringList files, missing;
+    for (const QString& name : typed) {
+        QFileInfo file(QDir(directory()).absoluteFilePath(name));
+        // A name typed without an extension takes the dialog's own, as Qt's would give it.
+        if (!file.exists() && !defaultSuffix().isEmpty() && !file.fileName().contains(QLatin1Char('.')))
+            file.setFile(file.filePath() + QLatin1Char('.') + defaultSuffix());
+        if (typed.size() == 1 && file.isDir()) {
+            QFileDialog::accept(); // a folder typed alone: the dialog opens it
+            return;
+        }
+        if (file.isFile())
+            files << file.absoluteFilePath();
+        else
+            missing << name;
+    }
+    if (!missing.isEmpty()) {
+        messageBox(missing.join(QLatin1Char('\n')).toStdString() + "\nFile not found.\nPlease verify the correct file name was given.",
+                   windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    chosen_ = files;
+    emit filesSelected(files);
+    QDialog::accept();
+}
+
+QStringList FileDialog::chosenFiles() const
+{
+    return chosen_.isEmpty() ? selectedFiles() : chosen_;
 }
 
 } // namespace platform

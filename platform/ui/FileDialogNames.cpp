@@ -22,4 +22,20 @@ QString filterExtension(const QString& nameFilter)
     return extension;
 }
 
+QStringList typedFileNames(const QString& text)
+{
+    if (!text.contains(QLatin1Char('"'))) {
+        const QString name = text.trimmed();
+        return name.isEmpty() ? QStringList() : QStringList{name};
+    }
+    QStringList names;
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    for (auto it = quoted.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 } // namespace platform

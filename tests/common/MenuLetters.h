@@ -1,13 +1,18 @@
 // Finding the letters (mnemonics) that Alt and one key cannot tell apart: two items of one
 // menu, or two labelled controls a window shows at once, with the same letter. A menu then
 // only highlights the first on a press, and a dialog only moves the focus; a label whose
-// letter belongs to no control does nothing. Each finding names the texts, for the message
-// of a failing test.
+// letter belongs to no control does nothing. Finding too the items and labelled controls
+// that Alt cannot reach at all, having no letter. Each finding names the texts, for the
+// message of a failing test.
 #pragma once
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,9 +20,12 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +39,29 @@ inline int menuLetter(const QString& text)
 {
     const QKeySequence mnemonic = QKeySequence::mnemonic(text);
     return mnemonic.isEmpty() ? 0 : (mnemonic[0].toCombined() & ~Qt::KeyboardModifierMask);
+}
+
+// A text as a menu, a tab or a button draws it: "&&" as "&", the lone "&" that marks the
+// letter gone.
+inline QString shownText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            shown += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+            shown += text[++i];
+    }
+    return shown;
+}
+
+// The findings one to a line, for a test's message (however many there are).
+inline std::string findingLines(const std::vector<std::string>& findings)
+{
+    std::string lines;
+    for (const std::string& f : findings)
+        lines += f + '\n';
+    return lines;
 }
 
 // One text with a letter and the place it stands in (for the message).
@@ -56,9 +87,14 @@ inline void addLetterClashes(const QString& where, const std::vector<LetteredTex
     }
 }
 
+// What a walk of menus sees: where a menu stands ("File > Recent") and its items' texts as it
+// shows them.
+using MenuVisit = std::function<void(const QString& where, const std::vector<LetteredText>& texts)>;
+
 // The items of a menu as it shows them once it opens (its update handlers run on the opening),
-// and of every submenu, down the tree; seen: the menus walked already.
-inline void addMenuClashes(QMenu* menu, const QString& where, std::vector<std::string>& out, std::set<QMenu*>& seen)
+// and of every submenu, down the tree, each submenu before the menu that holds it; seen: the
+// menus walked already.
+inline void walkMenu(QMenu* menu, const QString& where, const MenuVisit& visit, std::set<QMenu*>& seen)
 {
     if (!seen.insert(menu).second)
         return;
@@ -69,17 +105,16 @@ inline void addMenuClashes(QMenu* menu, const QString& where, std::vector<std::s
             continue;
         texts.push_back({a->text(), {}});
         if (QMenu* sub = a->menu())
-            addMenuClashes(sub, where + " > " + QString(sub->title()).remove('&'), out, seen);
+            walkMenu(sub, where + " > " + QString(sub->title()).remove('&'), visit, seen);
     }
     emit menu->aboutToHide();
-    addLetterClashes(where, texts, out);
+    visit(where, texts);
 }
 
-// The menu bar's titles and every menu under it, then every other menu the window holds (the
-// context menus of its parts).
-inline std::vector<std::string> menuClashes(QWidget* window, QMenuBar* bar)
+// Every menu under the menu bar, then the bar's titles, then every other menu the window holds
+// (the context menus of its parts).
+inline void walkMenus(QWidget* window, QMenuBar* bar, const MenuVisit& visit)
 {
-    std::vector<std::string> out;
     std::set<QMenu*> seen;
     if (bar) {
         std::vector<LetteredText> titles;
@@ -88,12 +123,31 @@ inline std::vector<std::string> menuClashes(QWidget* window, QMenuBar* bar)
                 continue;
             titles.push_back({a->text(), {}});
             if (QMenu* menu = a->menu())
-                addMenuClashes(menu, QString(menu->title()).remove('&'), out, seen);
+                walkMenu(menu, QString(menu->title()).remove('&'), visit, seen);
         }
-        addLetterClashes(QStringLiteral("menu bar"), titles, out);
+        visit(QStringLiteral("menu bar"), titles);
     }
     for (QMenu* menu : window->findChildren<QMenu*>())
-        addMenuClashes(menu, QStringLiteral("context menu of ") + menu->parent()->metaObject()->className(), out, seen);
+        walkMenu(menu, QStringLiteral("context menu of ") + menu->parent()->metaObject()->className(), visit, seen);
+}
+
+// The letters that two items of one menu share.
+inline std::vector<std::string> menuClashes(QWidget* window, QMenuBar* bar)
+{
+    std::vector<std::string> out;
+    walkMenus(window, bar, [&](const QString& where, const std::vector<LetteredText>& texts) { addLetterClashes(where, texts, out); });
+    return out;
+}
+
+// The items that have no letter, as "File: "Break" has no letter".
+inline std::vector<std::string> menuItemsWithoutLetters(QWidget* window, QMenuBar* bar)
+{
+    std::vector<std::string> out;
+    walkMenus(window, bar, [&](const QString& where, const std::vector<LetteredText>& texts) {
+        for (const LetteredText& t : texts)
+            if (!menuLetter(t.text))
+                out.push_back(QStringLiteral("%1: \"%2\" has no letter").arg(where, t.text).toStdString());
+    });
     return out;
 }
 
@@ -189,6 +243,103 @@ inline std::vector<std::string> windowLetterClashes(QWidget* window, const std::
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     out.insert(out.end(), found.begin(), found.end());
+    return out;
+}
+
+namespace detail {
+
+// A control the Tab key reaches that shows no label of its own (an edit, a list, a spin box):
+// the label before it is its label.
+inline bool isUnlabelledInput(const QWidget* w)
+{
+    return w && !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLabel*>(w) &&
+           (w->focusPolicy() & Qt::TabFocus);
+}
+
+inline QWidget* firstWidget(QLayoutItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (QWidget* w = item->widget())
+        return w;
+    if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* w = firstWidget(layout->itemAt(i)))
+                return w;
+    return nullptr;
+}
+
+// The widget a label stands before in its layout: to its right in a grid or a form, next in
+// a row or a column.
+inline QWidget* widgetAfter(const QWidget* label, const QWidget* window)
+{
+    for (QLayout* layout : window->findChildren<QLayout*>()) {
+        const int index = layout->indexOf(label);
+        if (index < 0)
+            continue;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return firstWidget(grid->itemAtPosition(row, column + columns));
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            int row = 0;
+            QFormLayout::ItemRole role = QFormLayout::FieldRole;
+            form->getItemPosition(index, &row, &role);
+            return role == QFormLayout::LabelRole ? firstWidget(form->itemAt(row, QFormLayout::FieldRole)) : nullptr;
+        }
+        return firstWidget(layout->itemAt(index + 1));
+    }
+    return nullptr;
+}
+
+// OK, Cancel and Close (of a button box, or by those names): Return and Escape press them.
+inline bool pressedByReturnOrEscape(const QAbstractButton* button)
+{
+    const QString text = shownText(button->text());
+    if (text == QLatin1String("OK") || text == QLatin1String("Cancel") || text == QLatin1String("Close"))
+        return true;
+    const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+    if (!box)
+        return false;
+    const QDialogButtonBox::StandardButton standard = box->standardButton(const_cast<QAbstractButton*>(button));
+    return standard == QDialogButtonBox::Ok || standard == QDialogButtonBox::Cancel || standard == QDialogButtonBox::Close;
+}
+
+} // namespace detail
+
+// The labelled controls of a dialog that Alt cannot reach: a button or a check box whose text
+// has no letter (but OK, Cancel and Close, which Return and Escape press), and a label without
+// a letter that leads to a control (its buddy, or the edit or list it stands before). The
+// controls passed over are those skip is true of.
+inline std::vector<std::string> controlsWithoutLetters(QWidget* window,
+                                                       const std::function<bool(const QWidget*)>& skip = {})
+{
+    std::vector<std::string> out;
+    const QString name = window->windowTitle().isEmpty() ? detail::describe(window) : window->windowTitle();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        std::vector<const QWidget*> pages;
+        if (w->window() != window || !detail::pagesOf(w, window, pages) || (skip && skip(w)))
+            continue; // another window's, hidden for good, or passed over
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            auto* tool = qobject_cast<QToolButton*>(button);
+            if (button->text().isEmpty() || menuLetter(button->text()) || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly) ||
+                detail::pressedByReturnOrEscape(button))
+                continue;
+            out.push_back(QStringLiteral("%1: %2 \"%3\" has no letter").arg(name, detail::describe(button), button->text()).toStdString());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            if (rich || label->text().isEmpty() || menuLetter(label->text()))
+                continue;
+            const QWidget* control = label->buddy() ? label->buddy() : detail::widgetAfter(label, window);
+            if (detail::isUnlabelledInput(control))
+                out.push_back(QStringLiteral("%1: label \"%2\" of %3 has no letter")
+                                  .arg(name, label->text(), detail::describe(control))
+                                  .toStdString());
+        }
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

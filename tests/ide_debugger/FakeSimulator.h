@@ -75,7 +75,7 @@ public:
             features[index].value = feature->value;
         return 0;
     }
-    int IsSupported(int feature) override { return feature == 5 && tellsRunEnds ? 1 : 0; }
+    int IsSupported(int feature) override { return feature == kSimFeatureTellsRunEnds && tellsRunEnds ? 1 : 0; }
     void Configure(const SimulatorRunSettings*) override {}
     int LoadHexFile(const char*) override { return 0; }
     int SerialInput(int, const uint8_t*, int length) override { return length; }

@@ -149,7 +149,8 @@ TEST_F(CIdeHexEditTest, CopiesButNeitherCutsNorPastes)
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
             enabled << action->text();
-    EXPECT_EQ(enabled, (QStringList{QStringLiteral("&Copy"), QStringLiteral("Select &All")}));
+    // Copy shows the key the control takes for it.
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("Select &All")}));
 
     // No data: no menu at all.
     hex->SetData(nullptr, 0);

@@ -346,7 +346,8 @@ TEST(CompletionDialects, FollowTheToolkitOfANamedProject)
     EXPECT_EQ(CompletionDialectOf("", "BASCOM 8051"), COMPLETION_NONE);
     EXPECT_EQ(CompletionDialectOf("p", "BASCOM 8051"), COMPLETION_BASIC);
     EXPECT_EQ(CompletionDialectOf("p", "Dalvin C 8051-8052"), COMPLETION_C);
-    EXPECT_EQ(CompletionDialectOf("p", "bascom 8051"), COMPLETION_NONE);
+    EXPECT_EQ(CompletionDialectOf("p", "bascom 8051"), COMPLETION_BASIC);
+    EXPECT_EQ(CompletionDialectOf("p", "DALVIN C 8051-8052"), COMPLETION_C);
     EXPECT_EQ(CompletionDialectOf("p", "SDCC 8051"), COMPLETION_NONE);
 }
 

@@ -169,8 +169,9 @@ TEST_F(SourceViewTest, ContextMenuHasItsSevenEntriesAndRoutesThem)
     std::vector<std::string> texts;
     for (QAction* a : actions)
         texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Cut", "Copy", "Paste", "Select All", "-", "Toggle Breakpoint",
-                                               "Properties"}));
+    // Each with a letter of its own and the key that does the same in the view.
+    EXPECT_EQ(texts, (std::vector<std::string>{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "Select &All\tCtrl+A",
+                                               "-", "Toggle &Breakpoint\tF9", "P&roperties"}));
     actions[3]->trigger(); // Select All
     TextPoint start, end;
     view.GetSelection(start, end);

@@ -198,15 +198,30 @@ TEST_F(ProjectDialogsTest, CreateFileOptionsGivesTheFileByPositionAndNeedsAChoic
     CCreateFileOptionsDlg dialog;
     dialog.SetFileList({"main.asm", "main.c"});
     ASSERT_EQ(dialog.Choices().size(), 2u);
-    EXPECT_EQ(dialog.Choices()[0]->text(), QStringLiteral("main"));
-    EXPECT_EQ(dialog.Choices()[1]->text(), QStringLiteral("main"));
+    // The same name twice, as it stands, each with a letter of its own.
+    EXPECT_EQ(dialog.Choices()[0]->text(), QStringLiteral("&main"));
+    EXPECT_EQ(dialog.Choices()[1]->text(), QStringLiteral("m&ain"));
     dialog.show();
-    dialog.accept(); // nothing chosen: it stays
-    EXPECT_TRUE(dialog.isVisible());
     dialog.Choices()[1]->setChecked(true);
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.GetChosenFile(), "main.c");
+
+    // By keys alone: the first template stands chosen with the focus on it; Down picks the
+    // next, Return takes the one chosen.
+    for (const auto& [downs, file] : {std::pair{0, "main.asm"}, std::pair{1, "main.c"}}) {
+        CCreateFileOptionsDlg keys;
+        keys.SetFileList({"main.asm", "main.c"});
+        keys.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&keys));
+        ASSERT_EQ(QApplication::focusWidget(), keys.Choices()[0]);
+        EXPECT_TRUE(keys.Choices()[0]->isChecked());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(keys.isVisible());
+        EXPECT_EQ(keys.GetChosenFile(), file);
+    }
 
     CCreateFileOptionsDlg empty;
     empty.SetFileList({});
@@ -237,8 +252,12 @@ TEST_F(ProjectDialogsTest, ExistingProjectNeedsASelectionAndCreateNewEndsWith115
 TEST_F(ProjectDialogsTest, AddFileQuestionNamesTheFileAndItsFolder)
 {
     CAddFileQuestionDlg dialog("/d/lib/lcd.bas");
-    EXPECT_EQ(dialog.CopyButton()->text(), QStringLiteral("Copy original lcd.bas to the current project directory"));
-    EXPECT_EQ(dialog.UseOriginalButton()->text(), QStringLiteral("Use the original lcd.bas from /d/lib/"));
+    EXPECT_EQ(dialog.CopyButton()->text(), QStringLiteral("&Copy original lcd.bas to the current project directory"));
+    EXPECT_EQ(dialog.UseOriginalButton()->text(), QStringLiteral("&Use the original lcd.bas from /d/lib/"));
+    // A name's "&" is shown, not taken for a letter.
+    CAddFileQuestionDlg named("/d/R&D/a&b.c");
+    EXPECT_EQ(named.CopyButton()->text(), QStringLiteral("&Copy original a&&b.c to the current project directory"));
+    EXPECT_EQ(named.UseOriginalButton()->text(), QStringLiteral("&Use the original a&&b.c from /d/R&&D/"));
     EXPECT_TRUE(dialog.CopyButton()->isChecked());
     dialog.UseOriginalButton()->setChecked(true);
     dialog.accept();
@@ -398,6 +417,31 @@ const ExampleKeysCase kExampleKeysCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExampleKeys, ::testing::ValuesIn(kExampleKeysCases), testsupport::CaseName{});
+
+// The dialog opens on its choice, so the arrows move through it at once: in welcome mode the
+// three choices (the examples come and go with the third), in example mode the toolkits.
+TEST_F(StartupDialogTest, OpensWithTheFocusOnItsChoice)
+{
+    CStartupDialog welcome(*options, 0);
+    welcome.show();
+    welcome.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&welcome));
+    ASSERT_EQ(QApplication::focusWidget(), welcome.OpenExistingButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(welcome.OpenExampleButton()->isChecked());
+    EXPECT_TRUE(welcome.ToolkitList()->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(welcome.CreateNewButton()->isChecked());
+    EXPECT_FALSE(welcome.ToolkitList()->isEnabled());
+    welcome.reject();
+
+    CStartupDialog examples(*options, CStartupDialog::kExampleMode);
+    examples.show();
+    examples.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&examples));
+    EXPECT_EQ(QApplication::focusWidget(), examples.ToolkitList());
+}
 
 // In welcome mode an example without the highlight is no choice: OK asks for one.
 TEST_F(StartupDialogTest, WelcomeModeWithNoExampleHighlightedAsksForOne)

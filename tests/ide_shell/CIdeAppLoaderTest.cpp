@@ -279,7 +279,7 @@ TEST_F(CIdeAppLoaderTest, DownloadAndSetModeAreEnabledAsTheProjectAllows)
     useLoader("internal", (bin_ / "libhexloader.so").string());
     CProject& project = *app_->GetCurrentProject();
     const std::string target = std::filesystem::path(hex_).filename().string();
-    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Download " + target, true}));
+    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Do&wnload " + target, true}));
     EXPECT_TRUE(app_->OnUpdateSetMode());
 
     useLoader("external", "hexload");
@@ -294,7 +294,7 @@ TEST_F(CIdeAppLoaderTest, DownloadAndSetModeAreEnabledAsTheProjectAllows)
     project.settings.outputFile.clear();
     project.settings.outputExtension.clear();
     project.settings.projectName.clear(); // unnamed, no active document: no target
-    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Download...", false}));
+    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Do&wnload...", false}));
     EXPECT_FALSE(app_->OnUpdateSetMode());
 }
 

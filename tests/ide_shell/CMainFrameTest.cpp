@@ -85,6 +85,25 @@ TEST_F(CMainFrameTest, FirstRunShowsTheFrameMaximisedWithWorkspaceAndOutput)
     EXPECT_EQ(frame->Bar(cmd::BAR_SPECIAL_FEATURES)->windowTitle(), "Special Features");
 }
 
+// With no document open nothing is overwritten: OVR is drawn as inactive, and follows the
+// Insert key from there.
+TEST_F(CMainFrameTest, WithNoDocumentOpenOvrShowsOnlyAfterInsert)
+{
+    auto frame = start();
+    frame->activateWindow();
+    QLabel* ovr = frame->StatusPane(cmd::INDICATOR_OVR);
+    ASSERT_NE(ovr, nullptr);
+    const auto shown = [&] {
+        frame->Router().updateAll();
+        return ovr->isEnabled();
+    };
+    EXPECT_FALSE(shown());
+    QTest::keyClick(frame.get(), Qt::Key_Insert);
+    EXPECT_TRUE(shown());
+    QTest::keyClick(frame.get(), Qt::Key_Insert);
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(CMainFrameTest, TerminalAndMemoryShownWhileEditingComeBackAtTheNextStart)
 {
     {

@@ -186,8 +186,8 @@ TEST_F(DebugCommandsTest, StartDebugInTheBuildMenuAndDisassemblyInTheViewMenuRun
     EXPECT_EQ(items(debug), (QList<QAction*>{go, stepInto, command(cmd::STEP_OVER), command(cmd::STEP_OUT),
                                              command(cmd::BREAK), command(cmd::STOP_DEBUGGING), command(cmd::RESTART),
                                              nullptr, command(cmd::TOGGLE_BREAKPOINT)}));
-    EXPECT_EQ(command(cmd::BREAK)->text(), QStringLiteral("Break"));
-    EXPECT_EQ(disassembly->text(), QStringLiteral("Disassembly"));
+    EXPECT_EQ(command(cmd::BREAK)->text(), QStringLiteral("&Break"));
+    EXPECT_EQ(disassembly->text(), QStringLiteral("D&isassembly"));
     EXPECT_TRUE(view->actions().contains(disassembly));
     EXPECT_FALSE(debug->actions().contains(disassembly));
 

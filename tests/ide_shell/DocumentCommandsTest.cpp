@@ -569,6 +569,58 @@ TEST_F(DocumentCommandsTest, SaveAsOnAnHtmlPageWritesTheCopyAndSaveAllAndCloseAl
     EXPECT_EQ(files, (std::vector<std::string>{"main.c", "page.htm", "page2.htm"}));
 }
 
+// Save As onto a file that another window shows is refused in the dialog, before any replace
+// question, with a message naming that window's document: a file has one window. The dialog
+// stays open; nothing is written, and each file keeps its one window.
+TEST_F(DocumentCommandsTest, SaveAsOntoAFileOpenInAnotherWindowIsRefusedNamingIt)
+{
+    PrepareHtmlViewEnvironment();
+    struct Case {
+        const char* saved;  // the active document's file in src/
+        const char* target; // the file of the other window
+    } cases[] = {
+        {"page.htm", "other.htm"},
+        {"page.htm", "main.c"},
+        {"util.c", "main.c"},
+        {"util.c", "other.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.saved) + " onto " + c.target);
+        const std::string target = dir.write(std::string("src/") + c.target, "<html>target</html>\n");
+        const std::string saved = dir.write(std::string("src/") + c.saved, "<html>saved</html>\n");
+        platform::Document* other = app->GetDocManager()->OpenDocumentFile(target);
+        platform::Document* doc = app->GetDocManager()->OpenDocumentFile(saved);
+        settle();
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(doc, nullptr);
+        platform::MessageBoxAnswerer boxes;
+        bool stayedOpen = false, replaceAsked = false;
+        whenShown<CMultiExtFilterFileDialog>([&](CMultiExtFilterFileDialog& dialog) {
+            whenShown<QMessageBox>(
+                [&](QMessageBox& box) {
+                    replaceAsked = true;
+                    box.button(QMessageBox::No)->click();
+                },
+                &dialog);
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            retype(name, c.target);
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = dialog.isVisible();
+            dialog.reject();
+        });
+        Choose(cmd::FILE_SAVE_AS);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_FALSE(replaceAsked);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{target + "\nThis file is open in another window, " + c.target +
+                                                          ".\nClose that window first, or save under another name."});
+        EXPECT_EQ(doc->GetPathName(), saved);
+        EXPECT_EQ(testsupport::readFile(target), "<html>target</html>\n");
+        EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+        run(cmd::CLOSE_ALL);
+    }
+}
+
 TEST_F(DocumentCommandsTest, TheRecentFilesOfTheFileMenuOpenAgainAndAGoneOneLeavesTheList)
 {
     const std::string kept = dir.write("kept.c", "int kept;\n");

@@ -85,7 +85,7 @@ TEST_F(IdeMainWindowTest, F7BuildsTheExampleProjectIntoTheBuildPane)
         QAction* download = frame.Router().action(cmd::DOWNLOAD);
         ASSERT_NE(download, nullptr);
         EXPECT_TRUE(download->isEnabled());
-        EXPECT_EQ(download->text(), QStringLiteral("Download blinky.hex"));
+        EXPECT_EQ(download->text(), QStringLiteral("Do&wnload blinky.hex"));
         EXPECT_FALSE(frame.Router().action(cmd::SET_MODE)->isEnabled());
         frame.close();
     }

@@ -26,6 +26,7 @@
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentView.h"
+#include "tests/common/MenuLetters.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/DialogDriving.h"
 #include "tests/ide_shell/IdeFrameTest.h"
@@ -204,6 +205,54 @@ TEST_F(ProjectCommandsTest, OpenExampleProjectOpensTheExampleHighlightedWithTheK
     EXPECT_EQ(treeRows().front(), QStringLiteral("'ports' Project Files"));
 }
 
+// Add Files takes every name typed, also one the chosen filter hides; a name that names no file,
+// or a file the project has already, is refused with a message naming it.
+TEST_F(ProjectCommandsTest, AddFilesAddsEveryNameTypedOrRefusesItByName)
+{
+    start({});
+    ASSERT_EQ(app->OpenProject(dir.file("examples/blinky/blinky.prj")), 1);
+    settle();
+    const std::string c = dir.write("examples/blinky/y.c", "int y;\n");
+    dir.write("examples/blinky/x.asm", "; x\n");
+    dir.write("examples/blinky/w.c", "int w;\n");
+    // Each round: the names typed in turn (the dialog stays open after a refusal), and what
+    // the boxes said.
+    struct Round {
+        std::vector<const char*> typed;
+        std::vector<std::string> said;
+    } rounds[] = {
+        {{"\"y.c\" \"x.asm\""}, {}},
+        {{"\"w.c\" \"z.c\"", "w"}, {"z.c\nFile not found.\nPlease verify the correct file name was given."}},
+        {{"\"y.c\""}, {c + "\nDuplicate files are not allowed inside the same project."}},
+    };
+    for (const Round& round : rounds) {
+        platform::MessageBoxAnswerer answers;
+        bool stayedOpen = true;
+        whenShown<QFileDialog>([&](QFileDialog& d) {
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(d.selectedNameFilter(), QStringLiteral("C files (*.c)"));
+            for (const char* typed : round.typed) {
+                if (!d.isVisible())
+                    stayedOpen = false;
+                retype(box, typed);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (d.isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                d.reject();
+            }
+        });
+        run(cmd::ADD_FILES);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(answers.texts(), round.said);
+    }
+    EXPECT_EQ(treeRows().mid(treeRows().size() - 3), (QStringList{QStringLiteral("y.c"), QStringLiteral("x.asm"), QStringLiteral("w.c")}));
+    const std::string text = projectText(dir.file("examples/blinky/blinky.prj"));
+    for (const char* line : {"SOURCE=./y.c", "SOURCE=./x.asm", "SOURCE=./w.c"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << '\n' << text;
+}
+
 // Ctrl+click takes the highlight off the current entry of the tree: with no entry selected,
 // Delete removes nothing and the menu key shows no menu.
 TEST_F(ProjectCommandsTest, TheTreeWithNoEntryHighlightedRemovesNothingAndShowsNoMenu)
@@ -247,7 +296,7 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
     });
     whenShown<CCreateFileOptionsDlg>([](CCreateFileOptionsDlg& d) {
         for (QRadioButton* choice : d.Choices())
-            EXPECT_EQ(choice->text(), QStringLiteral("main"));
+            EXPECT_EQ(testsupport::shownText(choice->text()), QStringLiteral("main"));
         d.Choices().at(1)->setChecked(true); // main.asm, main.c
         d.accept();
     });
@@ -294,7 +343,7 @@ TEST_F(ProjectCommandsTest, ANewSdccProjectGetsItsChipItsSourceAndOutsideFilesTh
         if (a->data().toUInt() == CTreeViewFile::kEnable)
             enable = a;
     ASSERT_NE(enable, nullptr);
-    EXPECT_EQ(enable->text(), QStringLiteral("Disable Item"));
+    EXPECT_EQ(enable->text(), QStringLiteral("Dis&able Item"));
     tree().LastMenu()->close();
     enable->trigger();
     EXPECT_NE(projectText(prj).find("-SOURCE=./util.c"), std::string::npos) << projectText(prj);

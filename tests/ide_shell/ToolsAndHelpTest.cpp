@@ -125,7 +125,7 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
     const std::string record = dir.file("record.txt");
 
     start();
-    EXPECT_EQ(menuTexts("&Tools").mid(menuTexts("&Tools").size() - 2), QStringList({"-", "Add Tool..."}));
+    EXPECT_EQ(menuTexts("&Tools").mid(menuTexts("&Tools").size() - 2), QStringList({"-", "A&dd Tool..."}));
     whenShown<CToolsDlg>([&](CToolsDlg& d) {
         struct {
             const char* name;
@@ -151,7 +151,8 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
         QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     run(cmd::ADD_TOOL);
-    const QStringList expected = {"-", "Record", "alpha", "Zebra", "-", "Add Tool..."};
+    // Each tool with a letter the menu's own items leave.
+    const QStringList expected = {"-", "&Record", "a&lpha", "&Zebra", "-", "A&dd Tool..."};
     EXPECT_EQ(menuTexts("&Tools").mid(menuTexts("&Tools").size() - 6), expected);
 
     start(); // a new frame on the same hives
@@ -159,7 +160,7 @@ TEST_F(ToolsAndHelpTest, ToolsAddedAndReorderedComeBackAfterARestartAndRun)
     EXPECT_EQ(tools.mid(tools.size() - 6), expected);
     QAction* first = frame().Router().action(cmd::USER_TOOL_FIRST);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(), QStringLiteral("Record"));
+    EXPECT_EQ(first->text(), QStringLiteral("&Record"));
     // The menu shows what the tool runs: the path with its blank quoted.
     EXPECT_EQ(first->statusTip().toStdString(), "\"" + script + "\" \"" + record + "\" one \"two words\"");
     run(cmd::USER_TOOL_FIRST);
@@ -189,10 +190,11 @@ TEST_F(ToolsAndHelpTest, HelpItemsComeFromTheMachineHiveWithinTheirIds)
     EXPECT_EQ(app->helpMenuCommands[1], "{ROOTDIR}/help/item02.htm");
     const QStringList help = menuTexts("&Help");
     EXPECT_EQ(help.size(), 2 + static_cast<int>(room) + 2);
-    EXPECT_EQ(help.mid(0, 3), QStringList({"&Help Topics", "-", "Caption item00"}));
-    EXPECT_EQ(help.mid(static_cast<int>(room) + 1), QStringList({"Caption item51", "-", "About Tessaly"}));
+    // Each caption takes a letter while its words leave one.
+    EXPECT_EQ(help.mid(0, 4), QStringList({"&Help Topics", "-", "&Caption item00", "Caption &item02"}));
+    EXPECT_EQ(help.mid(static_cast<int>(room) + 1), QStringList({"Caption item51", "-", "&About Tessaly"}));
     EXPECT_EQ(frame().Router().action(cmd::HELP_ITEM_LAST)->text(), QStringLiteral("Caption item51"));
-    EXPECT_EQ(help.back(), QStringLiteral("About Tessaly"));
+    EXPECT_EQ(help.back(), QStringLiteral("&About Tessaly"));
 }
 
 TEST_F(ToolsAndHelpTest, TheKitsHelpItemsAndPagesExist)
@@ -221,6 +223,8 @@ TEST_F(ToolsAndHelpTest, TheKitsHelpItemsAndPagesExist)
 TEST_F(ToolsAndHelpTest, HelpTopicsOpensTheHelpPageInTheHtmlView)
 {
     start();
+    // The menu shows the item's key, F1 whatever keys the desktop's theme binds to help.
+    EXPECT_EQ(frame().Router().action(cmd::HELP_TOPICS)->shortcut(), QKeySequence(Qt::Key_F1));
     run(cmd::HELP_TOPICS);
     QMdiSubWindow* sub = frame().MdiArea()->activeSubWindow();
     ASSERT_NE(sub, nullptr);
@@ -229,7 +233,7 @@ TEST_F(ToolsAndHelpTest, HelpTopicsOpensTheHelpPageInTheHtmlView)
     platform::UiMessagePump::pumpUntil([&] { return view->title() == QStringLiteral("Tessaly Help"); });
     // With the document open, the About item still names the program.
     frame().Router().updateAll();
-    EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("About Tessaly"));
+    EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("&About Tessaly"));
 }
 
 // A desktop with no program for ".htm" pages (no handler named for their type): the kit's
@@ -305,7 +309,7 @@ TEST_F(ToolsAndHelpTest, ABrandedProgramShowsItsOwnNameTextsAndHelpItems)
     platform::reloadRegistry();
     start(std::string(TESSALY_BRANDING_DIR) + "/Full");
     EXPECT_EQ(app->helpMenuCaptions, std::vector<std::string>{"Widget Guide"});
-    EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("About Widget"));
+    EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("&About Widget"));
     QStringList about;
     whenShown<CAboutDlg>([&](CAboutDlg& d) {
         about << d.windowTitle() << control<QLabel>(d, "1000")->text() << control<QLabel>(d, "1164")->text()

@@ -1,6 +1,7 @@
 // The user tools' part of the Tools menu, rebuilt on a menu bar: the tools stand between two
 // separators above "Add Tool" whatever the menu held before, removing them leaves one
 // separator, and only the first sixteen get items (the ids after them belong to nothing).
+// Each shows its name as it stands, with a letter no other item of the menu has.
 #include "ide/shell/ToolsMenu.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
@@ -83,16 +84,20 @@ TEST_P(ToolsMenu, ToolsStandBetweenTwoSeparatorsAboveAddTool)
 
 const MenuCase kMenus[] = {
     {"frame_menu", {"Options", "Chart", "-", "+"},
-     {"Options", "Chart", "-", "tool0", "tool1", "tool2", "-", "+"},
-     {"Options", "Chart", "-", "tool0", "tool1", "tool2", "-", "+"}, {"Options", "Chart", "-", "+"}},
-    {"add_tool_first", {"+", "Options"}, {"tool0", "tool1", "tool2", "-", "+", "Options"},
-     {"-", "tool0", "tool1", "tool2", "-", "+", "Options"}, {"-", "+", "Options"}},
+     {"Options", "Chart", "-", "&tool0", "t&ool1", "too&l2", "-", "+"},
+     {"Options", "Chart", "-", "&tool0", "t&ool1", "too&l2", "-", "+"}, {"Options", "Chart", "-", "+"}},
+    {"add_tool_first", {"+", "Options"}, {"&tool0", "t&ool1", "too&l2", "-", "+", "Options"},
+     {"-", "&tool0", "t&ool1", "too&l2", "-", "+", "Options"}, {"-", "+", "Options"}},
     // Without a separator the tools follow the items at once; the next rebuild then finds
     // the one separator and puts a second above the tools.
-    {"no_separator", {"Options", "+"}, {"Options", "tool0", "tool1", "tool2", "-", "+"},
-     {"Options", "-", "tool0", "tool1", "tool2", "-", "+"}, {"Options", "-", "+"}},
-    {"two_separators", {"Options", "-", "-", "+"}, {"Options", "-", "tool0", "tool1", "tool2", "-", "+"},
-     {"Options", "-", "tool0", "tool1", "tool2", "-", "+"}, {"Options", "-", "+"}},
+    {"no_separator", {"Options", "+"}, {"Options", "&tool0", "t&ool1", "too&l2", "-", "+"},
+     {"Options", "-", "&tool0", "t&ool1", "too&l2", "-", "+"}, {"Options", "-", "+"}},
+    {"two_separators", {"Options", "-", "-", "+"}, {"Options", "-", "&tool0", "t&ool1", "too&l2", "-", "+"},
+     {"Options", "-", "&tool0", "t&ool1", "too&l2", "-", "+"}, {"Options", "-", "+"}},
+    // The letters of the menu's own items stay theirs; a name's "&" is shown.
+    {"lettered_menu", {"&Options", "&Terminal", "-", "+"},
+     {"&Options", "&Terminal", "-", "too&l0", "tool&1", "tool&2", "-", "+"},
+     {"&Options", "&Terminal", "-", "too&l0", "tool&1", "tool&2", "-", "+"}, {"&Options", "&Terminal", "-", "+"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ToolsMenu, ::testing::ValuesIn(kMenus), testsupport::CaseName{});
@@ -103,16 +108,26 @@ TEST_F(ToolsMenuTest, OnlyTheFirstSixteenToolsGetItemsWithTheirIdsAndCommandLine
     RebuildToolsMenu(bar, router, tools(20));
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 3 + 16 + 1);
+    // The names share their letters: the later ones take their digits while they last.
+    const char* texts[] = {"&tool0", "t&ool1", "too&l2", "tool&3", "tool&4", "tool&5", "tool&6", "tool&7",
+                           "tool&8", "tool&9", "tool&10", "tool11", "tool1&2", "tool13", "tool14", "tool15"};
     for (unsigned i = 0; i < 16; ++i) {
         QAction* a = items[2 + i];
         EXPECT_EQ(a, router.action(cmd::USER_TOOL_FIRST + i));
-        EXPECT_EQ(a->text().toStdString(), "tool" + std::to_string(i));
+        EXPECT_EQ(a->text().toStdString(), texts[i]);
         EXPECT_EQ(a->statusTip().toStdString(), "/bin/tool" + std::to_string(i) + " -x");
     }
     EXPECT_EQ(router.action(cmd::USER_TOOL_LAST + 1), nullptr);
     // A shorter list afterwards takes the items of the tools that are gone away.
     RebuildToolsMenu(bar, router, tools(2));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"Options", "-", "tool0", "tool1", "-", "+"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Options", "-", "&tool0", "t&ool1", "-", "+"}));
+}
+
+TEST_F(ToolsMenuTest, AToolsNameIsShownAsItStands)
+{
+    fill({"&Options", "-", "+"});
+    RebuildToolsMenu(bar, router, {{"Grep & Sed", "/bin/grep", "", ""}, {"&Make", "/bin/make", "", ""}});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"&Options", "-", "&Grep && Sed", "&&&Make", "-", "+"}));
 }
 
 TEST_F(ToolsMenuTest, WithoutTheToolsMenuOrAddToolNothingChanges)

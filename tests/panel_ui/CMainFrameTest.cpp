@@ -306,8 +306,9 @@ TEST_F(CMainFrameTest, CtrlNLeavesTheOpenScriptAsItIsAndCtrlQQuitsAfterTheQuesti
 }
 
 // Alt and a letter runs the one item of the open menu (or the one control of the dialog) that
-// carries it: no two share one, with every menu and list filled (a script open, the whole
-// recent-file list) and in every dialog the window opens.
+// carries it: every item and labelled control has one and no two share one, with every menu
+// and list filled (a script open, the whole recent-file list) and in every dialog the window
+// opens.
 TEST_F(CMainFrameTest, EveryMenuAndDialogGivesEachLetterToOneItem)
 {
     auto frame = makeFrame();
@@ -316,6 +317,8 @@ TEST_F(CMainFrameTest, EveryMenuAndDialogGivesEachLetterToOneItem)
     ASSERT_TRUE(frame->view()->OpenScript(script));
     frame->router()->updateAll();
     std::vector<std::string> clashes = testsupport::menuClashes(frame.get(), frame->menuBar());
+    for (const std::string& c : testsupport::menuItemsWithoutLetters(frame.get(), frame->menuBar()))
+        clashes.push_back(c);
     std::vector<testsupport::LetteredText> titles;
     for (QAction* a : frame->menuBar()->actions())
         titles.push_back({a->text(), QStringLiteral("menu bar")});
@@ -324,6 +327,8 @@ TEST_F(CMainFrameTest, EveryMenuAndDialogGivesEachLetterToOneItem)
 
     const auto check = [&](QDialog* dialog) {
         for (const std::string& c : testsupport::windowLetterClashes(dialog))
+            clashes.push_back(c);
+        for (const std::string& c : testsupport::controlsWithoutLetters(dialog))
             clashes.push_back(c);
         dialog->reject();
     };
@@ -336,7 +341,7 @@ TEST_F(CMainFrameTest, EveryMenuAndDialogGivesEachLetterToOneItem)
             QTest::keyClick(view, Qt::Key_Return);
         });
     withModal<CAboutDlg>(check, [&] { frame->router()->action(cmd::ABOUT)->trigger(); });
-    EXPECT_TRUE(clashes.empty()) << ::testing::PrintToString(clashes);
+    EXPECT_TRUE(clashes.empty()) << testsupport::findingLines(clashes);
 }
 
 TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)
@@ -349,7 +354,7 @@ TEST_F(CMainFrameTest, TheRecentFileListKeepsTheLastScriptsOpened)
         // Empty, the list is one greyed entry.
         EXPECT_TRUE(frame->recentFileActions()[0]->isVisible());
         EXPECT_FALSE(frame->recentFileActions()[0]->isEnabled());
-        EXPECT_EQ(frame->recentFileActions()[0]->text(), "Recent File");
+        EXPECT_EQ(frame->recentFileActions()[0]->text(), "&Recent File");
         EXPECT_FALSE(frame->recentFileActions()[1]->isVisible());
         for (const std::string& path : scripts)
             ASSERT_TRUE(frame->view()->OpenScript(path));

@@ -10,7 +10,10 @@
 
 using platform::equalsNoCase;
 using platform::lowerCase;
-using platform::recentListMenuText;
+using platform::labelLetter;
+using platform::labelWithFreeLetter;
+using platform::literalLabel;
+using platform::numberedMenuTexts;
 using platform::splitLines;
 using platform::trimmed;
 
@@ -83,10 +86,16 @@ TEST(StringHelpers, SplitLinesEndsLinesAtLfOrCrLf)
         EXPECT_EQ(splitLines(c.text), c.lines) << '"' << c.text << '"';
 }
 
-// Alt and the digit open one entry: ten entries have ten letters, the later ones none (an
-// "&11" would be the first entry's 1 again), and a name's own "&" is shown, not a letter.
-TEST(StringHelpers, RecentListMenuTextsGiveEachEntryItsOwnLetterOrNone)
+// Alt and the digit open one entry: ten entries have the ten digits, each later one a letter
+// of its name that no entry before it took, and a name's own "&" is shown, not a letter.
+TEST(StringHelpers, RecentListMenuTextsGiveEachEntryItsOwnLetter)
 {
+    const auto entries = [](std::size_t count) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < count; ++i)
+            names.push_back("n" + std::to_string(i) + ".c");
+        return names;
+    };
     struct {
         std::size_t index;
         const char* name;
@@ -95,13 +104,60 @@ TEST(StringHelpers, RecentListMenuTextsGiveEachEntryItsOwnLetterOrNone)
         {0, "/p/a.prj", "&1 /p/a.prj"},
         {8, "b.c", "&9 b.c"},
         {9, "c.c", "1&0 c.c"},
-        {10, "d.c", "11 d.c"},
-        {14, "e.c", "15 e.c"},
+        {10, "d.c", "11 &d.c"},
+        {14, "e.c", "15 &e.c"},
         {1, "/home/R&D/x.c", "&2 /home/R&&D/x.c"},
         {2, "&&", "&3 &&&&"},
+        {10, "R&D.c", "11 &R&&D.c"},
+        {10, "&12", "11 &&12"}, // nothing left to pick: the digits are the first ten's
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(recentListMenuText(c.index, c.name), c.text) << c.index << ' ' << c.name;
+    for (const auto& c : cases) {
+        std::vector<std::string> names = entries(c.index + 1);
+        names[c.index] = c.name;
+        EXPECT_EQ(numberedMenuTexts(names)[c.index], c.text) << c.index << ' ' << c.name;
+    }
+
+    // Entries past the tenth that share a name's start take the next free letters.
+    const std::vector<std::string> same = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "file.c", "file.c", "file.c"};
+    const std::vector<std::string> texts = numberedMenuTexts(same);
+    EXPECT_EQ((std::vector<std::string>(texts.begin() + 10, texts.end())),
+              (std::vector<std::string>{"11 &file.c", "12 file.&c", "13 f&ile.c"}));
+}
+
+// A name goes into a label as it stands, and takes a letter that no other label of its menu
+// or window has: a word's first letter where one is free, else any free one, else none; and
+// the letter a label holds is read back as Alt reads it.
+TEST(StringHelpers, LabelsShowNamesAsTheyAreWithAFreeLetter)
+{
+    struct {
+        const char* text;
+        const char* taken;
+        const char* label;
+        const char* takenAfter;
+    } cases[] = {
+        {"Board Programs: Plinto and tamsel", "HA", "&Board Programs: Plinto and tamsel", "HAB"},
+        {"Board Programs: Plinto and tamsel", "HAB", "Board &Programs: Plinto and tamsel", "HABP"},
+        {"Board Programs", "HABP", "B&oard Programs", "HABPO"},
+        {"a&b.c", "", "&a&&b.c", "A"},
+        {"a&b.c", "A", "a&&&b.c", "AB"},
+        {"main", "M", "m&ain", "MA"},
+        {"\xc3\xbc" "ber", "", "\xc3\xbc" "&ber", "B"}, // only ASCII letters and digits are letters
+        {"&&", "", "&&&&", ""},
+        {"ab", "AB", "ab", "AB"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string taken = c.taken;
+        EXPECT_EQ(labelWithFreeLetter(c.text, taken), c.label) << c.text << " with " << c.taken;
+        EXPECT_EQ(taken, c.takenAfter) << c.text << " with " << c.taken;
+        // The letter a label holds is the one it took.
+        const std::string added = taken.substr(std::string(c.taken).size());
+        EXPECT_EQ(labelLetter(c.label), added.empty() ? 0 : added[0]) << c.label;
+    }
+    EXPECT_EQ(literalLabel("a&b & &&c"), "a&&b && &&&&c");
+    EXPECT_EQ(labelLetter("Sav&e All"), 'E');
+    EXPECT_EQ(labelLetter("R&&D"), 0);
+    EXPECT_EQ(labelLetter("&"), 0);
 }
 
 } // namespace

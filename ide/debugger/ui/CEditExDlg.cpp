@@ -43,9 +43,13 @@ CEditExDlg::CEditExDlg(int byteCount, uint32_t value, const std::string& title, 
     connect(decimal_, &QLineEdit::textEdited, this, [this] { OnEntryEdited(decimal_, 10); });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("HEX:"), this));
+    auto* hexLabel = new QLabel(QStringLiteral("&HEX:"), this);
+    hexLabel->setBuddy(hex_);
+    top->addWidget(hexLabel);
     top->addWidget(hex_);
-    top->addWidget(new QLabel(QStringLiteral("DEC:"), this));
+    auto* decimalLabel = new QLabel(QStringLiteral("&DEC:"), this);
+    decimalLabel->setBuddy(decimal_);
+    top->addWidget(decimalLabel);
     top->addWidget(decimal_);
     top->addStretch(1);
     top->addWidget(cancel_);

@@ -1,5 +1,6 @@
 #include "ide/debugger/ui/CHexEditCtrl.h"
 
+#include "platform/ui/MenuTexts.h"
 #include "platform/ui/ReadableColours.h"
 
 #include <QAction>
@@ -423,15 +424,26 @@ QMenu* CHexEditCtrl::MakeContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selection = model_->IsSelected();
-    menu->addAction(QStringLiteral("&Undo"), this, &CHexEditCtrl::OnEditUndo)->setEnabled(false);
+    // The keys the control itself takes (keyPressEvent), shown beside their items.
+    const auto add = [&](MenuItem item, const char* label, const QKeySequence& key, void (CHexEditCtrl::*command)(), bool enabled) {
+        QAction* action = menu->addAction(platform::withKey(QString::fromLatin1(label), key), this, command);
+        action->setData(static_cast<int>(item));
+        action->setEnabled(enabled);
+    };
+    add(MenuItem::kUndo, "&Undo", Qt::CTRL | Qt::Key_Z, &CHexEditCtrl::OnEditUndo, false);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Cu&t"), this, &CHexEditCtrl::OnEditCut)->setEnabled(selection);
-    menu->addAction(QStringLiteral("&Copy"), this, &CHexEditCtrl::OnEditCopy)->setEnabled(selection);
-    menu->addAction(QStringLiteral("&Paste"), this, &CHexEditCtrl::OnEditPaste)->setEnabled(CanPaste());
-    menu->addAction(QStringLiteral("&Delete"), this, &CHexEditCtrl::OnEditDelete)->setEnabled(selection);
+    add(MenuItem::kCut, "Cu&t", Qt::CTRL | Qt::Key_X, &CHexEditCtrl::OnEditCut, selection);
+    add(MenuItem::kCopy, "&Copy", Qt::CTRL | Qt::Key_C, &CHexEditCtrl::OnEditCopy, selection);
+    add(MenuItem::kPaste, "&Paste", Qt::CTRL | Qt::Key_V, &CHexEditCtrl::OnEditPaste, CanPaste());
+    add(MenuItem::kDelete, "&Delete", Qt::Key_Delete, &CHexEditCtrl::OnEditDelete, selection);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Select &All"), this, &CHexEditCtrl::OnEditSelectAll);
+    add(MenuItem::kSelectAll, "Select &All", {}, &CHexEditCtrl::OnEditSelectAll, true);
     return menu;
+}
+
+CHexEditCtrl::MenuItem CHexEditCtrl::ItemOf(const QAction* action)
+{
+    return static_cast<MenuItem>(action->data().toInt());
 }
 
 void CHexEditCtrl::contextMenuEvent(QContextMenuEvent* e)

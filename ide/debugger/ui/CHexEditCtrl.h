@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace ide {
@@ -50,6 +51,10 @@ public:
 
     // The context menu as it would open now (the caller owns it).
     virtual QMenu* MakeContextMenu();
+    // The items of that menu, kept in each item's data: a derived control tells them apart
+    // by it, whatever their texts show.
+    enum class MenuItem { kUndo, kCut, kCopy, kPaste, kDelete, kSelectAll };
+    static MenuItem ItemOf(const QAction* action);
 
 protected:
     CHexEditCtrl(std::unique_ptr<HexEditModel> model, QWidget* parent);

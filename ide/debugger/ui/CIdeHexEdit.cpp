@@ -29,10 +29,12 @@ QMenu* CIdeHexEdit::MakeContextMenu()
     QMenu* menu = CHexEditCtrl::MakeContextMenu();
     // Only Copy (with a selection) and Select All do anything here.
     for (QAction* action : menu->actions()) {
-        const QString text = action->text();
-        if (text == QStringLiteral("&Copy"))
+        if (action->isSeparator())
+            continue;
+        const MenuItem item = ItemOf(action);
+        if (item == MenuItem::kCopy)
             action->setEnabled(IsSelected());
-        else if (text != QStringLiteral("Select &All"))
+        else if (item != MenuItem::kSelectAll)
             action->setEnabled(false);
     }
     return menu;

@@ -17,7 +17,7 @@ CGotoDlg::CGotoDlg(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)
     edit_->setObjectName(QStringLiteral("1015"));
     edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Line Number to go to:"), edit_);
+    form->addRow(QStringLiteral("&Line Number to go to:"), edit_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -13,6 +13,7 @@
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ui/CPropertiesDlg.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/MenuTexts.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,16 +29,19 @@ namespace {
 struct MenuEntry {
     unsigned id; // 0: a separator
     const char* text;
+    // The key shown beside the text: a standard one, or a plain key.
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+    int key = 0;
 };
 
 constexpr MenuEntry kContextMenu[] = {
-    {cmd::EDIT_CUT, "Cut"},
-    {cmd::EDIT_COPY, "Copy"},
-    {cmd::EDIT_PASTE, "Paste"},
-    {cmd::EDIT_SELECT_ALL, "Select All"},
+    {cmd::EDIT_CUT, "Cu&t", QKeySequence::Cut},
+    {cmd::EDIT_COPY, "&Copy", QKeySequence::Copy},
+    {cmd::EDIT_PASTE, "&Paste", QKeySequence::Paste},
+    {cmd::EDIT_SELECT_ALL, "Select &All", QKeySequence::SelectAll},
     {0, nullptr},
-    {cmd::TOGGLE_BREAKPOINT, "Toggle Breakpoint"},
-    {cmd::SOURCE_PROPERTIES, "Properties"},
+    {cmd::TOGGLE_BREAKPOINT, "Toggle &Breakpoint", QKeySequence::UnknownKey, Qt::Key_F9},
+    {cmd::SOURCE_PROPERTIES, "P&roperties"},
 };
 
 } // namespace
@@ -269,7 +273,8 @@ void CSourceView::BuildContextMenu()
             pContextMenu_->addSeparator();
             continue;
         }
-        QAction* action = pContextMenu_->addAction(QString::fromUtf8(entry.text));
+        const QKeySequence key = entry.key ? QKeySequence(entry.key) : QKeySequence(entry.standard);
+        QAction* action = pContextMenu_->addAction(platform::withKey(QString::fromUtf8(entry.text), key));
         action->setData(entry.id);
         const unsigned id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });

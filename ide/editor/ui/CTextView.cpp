@@ -1675,15 +1675,27 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     // which a printer's pixels would make many times smaller.
     const LOGFONT printerFont = ScaleFontToPrinter(lfBaseFont_, logicalDpiY(), printer.logicalDpiY());
     printFont_ = QFont(MakeFont(printerFont, false, false), &printer);
-    QFontMetrics fm(printFont_, &printer);
+    const QFontMetrics fm(printFont_, &printer);
     nPrintLineHeight_ = std::max(1, fm.height());
-    int dpi = printer.resolution();
+    SetPrintArea(printer, fm);
+    const PrintLines lines = PaginatePrintLines(selectionOnly, fm);
+    for (size_t page = 0; page < aPrintPages_.size(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        PrintPage(dc, page, lines);
+    }
+    dc.end();
+}
+
+void CTextView::SetPrintArea(const QPrinter& printer, const QFontMetrics& fm)
+{
+    const int dpi = printer.resolution();
     auto toPixels = [dpi](int hundredthsMm) { return hundredthsMm * dpi / 2540; };
-    PageSetupMargins margins = PageSetupMargins::Load(pProfile_);
-    QRect page = printer.pageLayout().fullRectPixels(dpi);
+    const PageSetupMargins margins = PageSetupMargins::Load(pProfile_);
+    const QRect page = printer.pageLayout().fullRectPixels(dpi);
     rcPrintArea_ = page.adjusted(toPixels(margins.left), toPixels(margins.top), -toPixels(margins.right),
                                   -toPixels(margins.bottom));
-    int band = nPrintLineHeight_ * 3 / 2;
+    const int band = nPrintLineHeight_ * 3 / 2;
     if (bPrintFooter_)
         rcPrintArea_.setBottom(rcPrintArea_.bottom() - band);
     if (bPrintHeader_)
@@ -1691,58 +1703,60 @@ void CTextView::PrintDocument(QPrinter& printer, bool selectionOnly)
     // Margins wider than the paper still leave one line a page to print into.
     rcPrintArea_.setWidth(std::max(rcPrintArea_.width(), fm.horizontalAdvance(QLatin1Char('X'))));
     rcPrintArea_.setHeight(std::max(rcPrintArea_.height(), nPrintLineHeight_));
+}
 
-    int first = 0, last = GetLineCount() - 1;
+CTextView::PrintLines CTextView::PaginatePrintLines(bool selectionOnly, const QFontMetrics& fm)
+{
+    PrintLines lines;
+    int last = GetLineCount() - 1;
     if (selectionOnly && HasSelection()) {
-        first = OrderedSelection().start.y;
+        lines.first = OrderedSelection().start.y;
         last = OrderedSelection().end.y;
     }
-    auto lineText = [this](int line) {
-        std::string_view chars = GetLineChars(line);
-        return QString::fromStdString(ExpandTabs(chars, 0, static_cast<int>(chars.size()), 0, nTabSize_));
-    };
-    auto lineHeight = [&](const QString& text) {
-        if (text.isEmpty())
-            return nPrintLineHeight_;
-        QRect bound(0, 0, rcPrintArea_.width(), std::numeric_limits<int>::max() / 2);
-        return std::max(nPrintLineHeight_, fm.boundingRect(bound, Qt::TextWordWrap, text).height());
-    };
-
-    // Pagination: a page ends before the line that does not fit; each page holds at least one.
-    std::vector<int> heights;
-    heights.reserve(static_cast<size_t>(last - first + 1));
+    const auto count = static_cast<size_t>(std::max(0, last - lines.first + 1));
+    lines.texts.reserve(count);
+    lines.heights.reserve(count);
+    // A page ends before the line that does not fit; each page holds at least one.
     int used = 0;
-    for (int line = first; line <= last; ++line) {
-        int h = lineHeight(lineText(line));
-        heights.push_back(h);
-        if (aPrintPages_.empty() || (used + h > rcPrintArea_.height() && used > 0)) {
+    for (int line = lines.first; line <= last; ++line) {
+        const std::string_view chars = GetLineChars(line);
+        QString text = QString::fromStdString(ExpandTabs(chars, 0, static_cast<int>(chars.size()), 0, nTabSize_));
+        int height = nPrintLineHeight_;
+        if (!text.isEmpty()) {
+            const QRect bound(0, 0, rcPrintArea_.width(), std::numeric_limits<int>::max() / 2);
+            height = std::max(nPrintLineHeight_, fm.boundingRect(bound, Qt::TextWordWrap, text).height());
+        }
+        lines.texts.push_back(std::move(text));
+        lines.heights.push_back(height);
+        if (aPrintPages_.empty() || (used + height > rcPrintArea_.height() && used > 0)) {
             aPrintPages_.push_back(line);
             used = 0;
         }
-        used += h;
+        used += height;
     }
+    return lines;
+}
 
-    for (size_t page = 0; page < aPrintPages_.size(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        dc.setPen(Qt::black);
-        dc.setFont(printFont_);
-        int end = page + 1 < aPrintPages_.size() ? aPrintPages_[page + 1] : last + 1;
-        int y = rcPrintArea_.top();
-        dc.save();
-        dc.setClipRect(rcPrintArea_);
-        for (int line = aPrintPages_[page]; line < end; ++line) {
-            int h = heights[static_cast<size_t>(line - first)];
-            dc.drawText(QRect(rcPrintArea_.left(), y, rcPrintArea_.width(), h), Qt::TextWordWrap, lineText(line));
-            y += h;
-        }
-        dc.restore();
-        if (bPrintHeader_)
-            PrintHeader(dc, static_cast<int>(page) + 1);
-        if (bPrintFooter_)
-            PrintFooter(dc, static_cast<int>(page) + 1);
+void CTextView::PrintPage(QPainter& dc, size_t page, const PrintLines& lines)
+{
+    dc.setPen(Qt::black);
+    dc.setFont(printFont_);
+    const int end = page + 1 < aPrintPages_.size() ? aPrintPages_[page + 1]
+                                                   : lines.first + static_cast<int>(lines.texts.size());
+    int y = rcPrintArea_.top();
+    dc.save();
+    dc.setClipRect(rcPrintArea_);
+    for (int line = aPrintPages_[page]; line < end; ++line) {
+        const auto at = static_cast<size_t>(line - lines.first);
+        dc.drawText(QRect(rcPrintArea_.left(), y, rcPrintArea_.width(), lines.heights[at]), Qt::TextWordWrap,
+                    lines.texts[at]);
+        y += lines.heights[at];
     }
-    dc.end();
+    dc.restore();
+    if (bPrintHeader_)
+        PrintHeader(dc, static_cast<int>(page) + 1);
+    if (bPrintFooter_)
+        PrintFooter(dc, static_cast<int>(page) + 1);
 }
 
 } // namespace ide

@@ -299,6 +299,18 @@ private:
     int nMaxLine_ = -1; // a line of the longest display length, while that is known
 
     // Printing.
+    // The lines a print run puts on paper, tabs expanded, and the height each takes there.
+    struct PrintLines {
+        int first = 0;
+        std::vector<QString> texts;
+        std::vector<int> heights;
+    };
+    // The part of the page the lines go into: the paper within the margins, less the bands
+    // of the header and the footer; never smaller than one line.
+    void SetPrintArea(const QPrinter& printer, const QFontMetrics& fm);
+    // The lines to print and the pages they fall on (aPrintPages_).
+    PrintLines PaginatePrintLines(bool selectionOnly, const QFontMetrics& fm);
+    void PrintPage(QPainter& dc, size_t page, const PrintLines& lines);
     std::vector<int> aPrintPages_; // first line of each page
     QFont printFont_;
     int nPrintLineHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "ide/settings/ui/CAddFileQuestionDlg.h"
 
 #include "ide/settings/PathHelpers.h"
+#include "platform/StringHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -20,8 +21,11 @@ CAddFileQuestionDlg::CAddFileQuestionDlg(const std::string& filePath, QWidget* p
     auto* text = new QLabel(
         QStringLiteral("You are trying to add %1 that is not in the current project directory.\nPlease select action:").arg(file),
         this);
-    copyButton_->setText(QStringLiteral("Copy original %1 to the current project directory").arg(file));
-    useButton_->setText(QStringLiteral("Use the original %1 from %2").arg(file, QString::fromStdString(folder_)));
+    // The names are shown as they are; the letters are the choices' own.
+    const QString shownFile = QString::fromStdString(platform::literalLabel(fileName_));
+    copyButton_->setText(QStringLiteral("&Copy original %1 to the current project directory").arg(shownFile));
+    useButton_->setText(QStringLiteral("&Use the original %1 from %2")
+                            .arg(shownFile, QString::fromStdString(platform::literalLabel(folder_))));
     copyButton_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -23,7 +23,9 @@ CAddVisualPluginDlg::CAddVisualPluginDlg(QWidget* parent) : QDialog(parent), lis
     connect(buttons, &QDialogButtonBox::rejected, this, &CAddVisualPluginDlg::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &CAddVisualPluginDlg::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Plugin Name:"), this));
+    auto* label = new QLabel(QStringLiteral("&Plugin Name:"), this);
+    label->setBuddy(list_);
+    layout->addWidget(label);
     layout->addWidget(list_);
     layout->addWidget(buttons);
     OnInitDialog();

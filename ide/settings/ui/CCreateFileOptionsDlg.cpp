@@ -1,5 +1,7 @@
 #include "ide/settings/ui/CCreateFileOptionsDlg.h"
 
+#include "platform/StringHelpers.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QDialogButtonBox>
@@ -37,11 +39,19 @@ void CCreateFileOptionsDlg::SetFileList(const std::vector<std::string>& files)
     for (QRadioButton* b : choices_)
         delete b;
     choices_.clear();
+    // Each template's name as it stands, with a letter of its own.
+    std::string letters;
     for (const std::string& file : files_) {
         const std::size_t dot = file.rfind('.');
-        auto* choice = new QRadioButton(QString::fromStdString(dot == std::string::npos ? file : file.substr(0, dot)), this);
+        const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
+        auto* choice = new QRadioButton(QString::fromStdString(platform::labelWithFreeLetter(name, letters)), this);
         list_->addWidget(choice);
         choices_.push_back(choice);
+    }
+    // The first template is chosen until the user picks another, so OK always makes a file.
+    if (!choices_.empty()) {
+        choices_.front()->setChecked(true);
+        choices_.front()->setFocus();
     }
 }
 

@@ -10,8 +10,8 @@ namespace ide {
 
 CExistingProjectDlg::CExistingProjectDlg(const std::vector<std::string>& projects, QWidget* parent)
     : QDialog(parent), projects_(projects), list_(new QListWidget(this)),
-      open_(new QRadioButton(QStringLiteral("Open existing project"), this)),
-      create_(new QRadioButton(QStringLiteral("Create new project"), this))
+      open_(new QRadioButton(QStringLiteral("&Open existing project"), this)),
+      create_(new QRadioButton(QStringLiteral("&Create new project"), this))
 {
     setWindowTitle(QStringLiteral("Project"));
     for (const std::string& p : projects_)
@@ -21,7 +21,9 @@ CExistingProjectDlg::CExistingProjectDlg(const std::vector<std::string>& project
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("The file you are trying to compile already belongs to the following projects :"), this));
+    auto* label = new QLabel(QStringLiteral("The file you are trying to compile already belongs to the following &projects :"), this);
+    label->setBuddy(list_);
+    layout->addWidget(label);
     layout->addWidget(list_);
     layout->addWidget(open_);
     layout->addWidget(create_);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,7 +52,7 @@ std::vector<std::size_t> CNewFileDialog::OfferedTypes(const std::vector<std::str
 CNewFileDialog::CNewFileDialog(const std::vector<platform::DocTemplate*>& templates, std::function<void()> projectChanged,
                                QWidget* parent)
     : QDialog(parent), projectChanged_(std::move(projectChanged)), types_(new QListWidget(this)),
-      add_(new QCheckBox(QStringLiteral("Add to project"), this)), nameEdit_(new QLineEdit(this)),
+      add_(new QCheckBox(QStringLiteral("&Add to project"), this)), nameEdit_(new QLineEdit(this)),
       locationEdit_(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("New File"));
@@ -76,13 +77,15 @@ CNewFileDialog::CNewFileDialog(const std::vector<platform::DocTemplate*>& templa
         types_->addItem(QString::fromStdString(names[i]));
     }
 
-    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+    auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
     auto* where = new QHBoxLayout;
     where->addWidget(locationEdit_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Filename"), nameEdit_);
-    form->addRow(QStringLiteral("Location"), where);
+    form->addRow(QStringLiteral("&Filename"), nameEdit_);
+    auto* location = new QLabel(QStringLiteral("&Location"), this);
+    location->setBuddy(locationEdit_);
+    form->addRow(location, where);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

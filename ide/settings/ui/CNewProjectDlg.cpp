@@ -66,18 +66,20 @@ CNewProjectDlg::CNewProjectDlg(COptions& options, const ISimDeviceCatalogue& sim
     nameEdit_->setObjectName(QStringLiteral("name"));
     locationEdit_->setObjectName(QStringLiteral("location"));
     platform::makeTypedTextCombo(toolkitList_);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+    auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
     connect(browse, &QPushButton::clicked, this, &CNewProjectDlg::OnBrowse);
     auto* where = new QHBoxLayout;
     where->addWidget(locationEdit_, 1);
     where->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Project name:"), nameEdit_);
-    form->addRow(QStringLiteral("Location:"), where);
-    form->addRow(QStringLiteral("Toolkit:"), toolkitList_);
-    form->addRow(QStringLiteral("Debugger:"), debuggerList_);
-    form->addRow(QStringLiteral("Manufacturer ID"), manufacturerList_);
-    form->addRow(QStringLiteral("Chip ID"), chipList_);
+    form->addRow(QStringLiteral("&Project name:"), nameEdit_);
+    auto* location = new QLabel(QStringLiteral("&Location:"), this);
+    location->setBuddy(locationEdit_);
+    form->addRow(location, where);
+    form->addRow(QStringLiteral("&Toolkit:"), toolkitList_);
+    form->addRow(QStringLiteral("&Debugger:"), debuggerList_);
+    form->addRow(QStringLiteral("&Manufacturer ID"), manufacturerList_);
+    form->addRow(QStringLiteral("&Chip ID"), chipList_);
     auto* note = new QLabel(
         QStringLiteral("It is recommended NOT to put spaces in project name as some toolkits may not support this."), this);
     note->setWordWrap(true);

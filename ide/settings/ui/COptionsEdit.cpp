@@ -37,15 +37,15 @@ QSpinBox* spin(const char* id, int low, int high, QWidget* parent)
 
 COptionsEdit::COptionsEdit(QWidget* parent)
     : COptionPropertyPage(parent), tabs_(spin("1015", 1, 15, this)), mru_(spin("1131", 0, 15, this)),
-      save_(checkBox("1126", "Auto save before running toolkit", this)), tooltips_(checkBox("1133", "Show Tooltips", this)),
-      startup_(checkBox("1137", "Show welcome dialog at startup", this)),
-      firstError_(checkBox("1138", "Automatically Position on First Error", this)),
-      replace_(checkBox("1143", "Replace tabs with spaces", this)), font_(this, "1117", "32779")
+      save_(checkBox("1126", "&Auto save before running toolkit", this)), tooltips_(checkBox("1133", "&Show Tooltips", this)),
+      startup_(checkBox("1137", "Show &welcome dialog at startup", this)),
+      firstError_(checkBox("1138", "Automatically &Position on First Error", this)),
+      replace_(checkBox("1143", "Replace ta&bs with spaces", this)), font_(this, "1117", "32779")
 {
     setObjectName(QStringLiteral("OptionsEdit"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Tab stops:"), tabs_);
-    form->addRow(QStringLiteral("Recent files/projects"), mru_);
+    form->addRow(QStringLiteral("&Tab stops:"), tabs_);
+    form->addRow(QStringLiteral("&Recent files/projects"), mru_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     for (QWidget* w : std::initializer_list<QWidget*>{save_, tooltips_, startup_, firstError_, replace_, font_.Sample(),

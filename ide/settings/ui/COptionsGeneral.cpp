@@ -8,7 +8,7 @@
 namespace ide {
 
 COptionsGeneral::COptionsGeneral(QWidget* parent)
-    : COptionPropertyPage(parent), showStartup_(new QCheckBox(QStringLiteral("Show Welcome Window on start "), this))
+    : COptionPropertyPage(parent), showStartup_(new QCheckBox(QStringLiteral("&Show Welcome Window on start "), this))
 {
     setObjectName(QStringLiteral("OptionsGeneral"));
     showStartup_->setObjectName(QStringLiteral("1126"));

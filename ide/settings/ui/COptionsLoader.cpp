@@ -16,18 +16,19 @@ namespace ide {
 
 COptionsLoader::COptionsLoader(PendingPortMap& portMap, QWidget* parent)
     : COptionPropertyPage(parent), serial_(new SerialGroup(portMap, this)),
-      delayLabel_(new QLabel(QStringLiteral("Inter-packet Delay (10-50 ms):"), this)), delay_edit_(new QLineEdit(this)),
+      delayLabel_(new QLabel(QStringLiteral("Inter-packet De&lay (10-50 ms):"), this)), delay_edit_(new QLineEdit(this)),
       runCommand_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("OptionsLoader"));
     delayLabel_->setObjectName(QStringLiteral("1172"));
+    delayLabel_->setBuddy(delay_edit_);
     delay_edit_->setObjectName(QStringLiteral("1015"));
     delay_edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), delay_edit_));
     runCommand_->setObjectName(QStringLiteral("1128"));
     platform::takeValuesOfAnyLength(runCommand_);
     auto* form = new QFormLayout;
     form->addRow(delayLabel_, delay_edit_);
-    form->addRow(QStringLiteral("Command String:"), runCommand_);
+    form->addRow(QStringLiteral("&Command String:"), runCommand_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(serial_);
     layout->addLayout(form);

@@ -23,7 +23,7 @@ namespace ide {
 
 COptionsTerminal::COptionsTerminal(PendingPortMap& portMap, QWidget* parent)
     : COptionPropertyPage(parent), serial_(new SerialGroup(portMap, this)),
-      log_(new QCheckBox(QStringLiteral("Log to file"), this)), path_(new QLineEdit(this)),
+      log_(new QCheckBox(QStringLiteral("&Log to file"), this)), path_(new QLineEdit(this)),
       browse_(new QPushButton(QStringLiteral("&Browse"), this)), encodingBox_(new QComboBox(this)),
       font_(this, "1119", "1118")
 {
@@ -40,7 +40,7 @@ COptionsTerminal::COptionsTerminal(PendingPortMap& portMap, QWidget* parent)
     logRow->addWidget(path_, 1);
     logRow->addWidget(browse_);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Characters above 127:"), encodingBox_);
+    form->addRow(QStringLiteral("&Characters above 127:"), encodingBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(serial_);
     layout->addLayout(logRow);

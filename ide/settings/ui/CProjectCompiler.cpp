@@ -11,18 +11,18 @@ CProjectCompiler::CProjectCompiler(QWidget* parent) : CProjectPropertyPage(paren
 {
     setObjectName(QStringLiteral("ProjectCompiler"));
     QFormLayout* form = AddForm();
-    compile_ = AddEdit(form, "1071", "Compiler:",
+    compile_ = AddEdit(form, "1071", "&Compiler:",
                        "The command that compiles one C source: {SOURCEFILE} and {OBJFILE} stand for the source and "
                        "its object file, {TOOLKITDIR} for the toolkit folder");
-    QLineEdit* source = AddEdit(form, "1015", "Source Extension:", "C sources always have the extension \"c\"");
+    QLineEdit* source = AddEdit(form, "1015", "&Source Extension:", "C sources always have the extension \"c\"");
     source->setEnabled(false);
     source->setText(QStringLiteral("c"));
-    asm_ = AddEdit(form, "1072", "Assembler:",
+    asm_ = AddEdit(form, "1072", "Assem&bler:",
                    "The command that assembles one assembler source: {SOURCEFILE} and {OBJFILE} stand for the source "
                    "and its object file");
-    asmExtension_ = AddEdit(form, "1073", "Asm Source Extension:",
+    asmExtension_ = AddEdit(form, "1073", "As&m Source Extension:",
                             "The extension (without dot) of the sources the assembler builds");
-    objExtension_ = AddEdit(form, "1016", "Object File Extension:",
+    objExtension_ = AddEdit(form, "1016", "&Object File Extension:",
                             "The extension (without dot) of the object files the compiler and the assembler write");
 }
 

@@ -9,12 +9,12 @@ namespace ide {
 
 CProjectDebugger::CProjectDebugger(QWidget* parent)
     : CProjectPropertyPage(parent),
-      interrupts_(MakeCheckBox("1126", "Simulate Interrupts",
+      interrupts_(MakeCheckBox("1126", "Simulate &Interrupts",
                                "The simulator raises the device's interrupts while the program runs")),
-      timers_(MakeCheckBox("1159", "Simulate Timers", "The simulator counts the device's timers while the program runs")),
-      comports_(MakeCheckBox("1160", "Simulate Serial Ports",
+      timers_(MakeCheckBox("1159", "Simulate &Timers", "The simulator counts the device's timers while the program runs")),
+      comports_(MakeCheckBox("1160", "Simulate &Serial Ports",
                              "The simulated serial port talks to the terminal window while the program runs")),
-      portsHw_(MakeCheckBox("1161", "Use Hardware Ports in Simulation",
+      portsHw_(MakeCheckBox("1161", "&Use Hardware Ports in Simulation",
                             "The simulated program's port accesses reach the hardware ports"))
 {
     setObjectName(QStringLiteral("ProjectDebugger"));

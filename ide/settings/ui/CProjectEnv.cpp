@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -16,7 +17,7 @@ namespace ide {
 
 CProjectEnv::CProjectEnv(QWidget* parent)
     : CProjectPropertyPage(parent), list_(new QComboBox(this)), listButton_(new QToolButton(this)),
-      properties_(new QAction(QStringLiteral("Properties"), this))
+      properties_(new QAction(QStringLiteral("&Properties"), this))
 {
     setObjectName(QStringLiteral("ProjectEnv"));
     auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
@@ -24,7 +25,7 @@ CProjectEnv::CProjectEnv(QWidget* parent)
     browse->setToolTip(QStringLiteral("Chooses the toolkit folder"));
     connect(browse, &QPushButton::clicked, this, &CProjectEnv::OnBrowse);
     QFormLayout* form = AddForm();
-    folder_ = AddEdit(form, "1015", "Toolkit Directory:",
+    folder_ = AddEdit(form, "1015", "Toolkit &Directory:",
                       "The folder of the toolkit's programs, {TOOLKITDIR} in the commands and the environment; "
                       "{ROOTDIR} stands for the kit's installation folder",
                       browse);
@@ -33,7 +34,7 @@ CProjectEnv::CProjectEnv(QWidget* parent)
     list_->setToolTip(QStringLiteral("The variables (NAME=value) the build sets for the toolkit's programs"));
     Watch(list_);
     listButton_->setObjectName(QStringLiteral("1110"));
-    listButton_->setText(QStringLiteral("..."));
+    listButton_->setText(QStringLiteral("&Properties..."));
     listButton_->setToolTip(QStringLiteral("Properties: edits the variables"));
     listButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(listButton_);
@@ -44,7 +45,9 @@ CProjectEnv::CProjectEnv(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(list_, 1);
     row->addWidget(listButton_);
-    form->addRow(QStringLiteral("Environment:"), row);
+    auto* label = new QLabel(QStringLiteral("E&nvironment:"), this);
+    label->setBuddy(list_);
+    form->addRow(label, row);
 }
 
 void CProjectEnv::SetSettings(CProjectSettings* settings)

@@ -56,14 +56,14 @@ CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, const ISi
                                  QWidget* parent)
     : CProjectPropertyPage(parent), options_(options), project_(project), simDevices_(simDevices),
       toolkits_(makeList(this, "1089", "The toolkit that builds the project; a project keeps its toolkit")),
-      build_(MakeCheckBox("1085", "Automate", "Build (F7) builds the project; off, it does nothing")),
+      build_(MakeCheckBox("1085", "A&utomate", "Build (F7) builds the project; off, it does nothing")),
       loaders_(makeList(this, "1090", "The loader that downloads the program to the board")),
-      download_(MakeCheckBox("1086", "Automate", "A successful build downloads the program with the loader")),
+      download_(MakeCheckBox("1086", "Au&tomate", "A successful build downloads the program with the loader")),
       debuggers_(makeList(this, "1059", "The simulator that debugs the project")),
       manufacturers_(makeList(this, "1145", "The device family the simulator simulates")),
       chips_(makeList(this, "1112", "The device of that family the simulator simulates")),
-      run_(MakeCheckBox("1088", "Run on target board", "After the download the board runs the program")),
-      openListing_(MakeCheckBox("1126", "Automatically start with assembly listing",
+      run_(MakeCheckBox("1088", "&Run on target board", "After the download the board runs the program")),
+      openListing_(MakeCheckBox("1126", "Automatically &start with assembly listing",
                                 "A debug session starts in the assembly listing rather than in the C source"))
 {
     setObjectName(QStringLiteral("ProjectGeneral"));
@@ -74,17 +74,19 @@ CProjectGeneral::CProjectGeneral(COptions& options, CProject& project, const ISi
     auto* grid = new QGridLayout;
     int row = 0;
     auto addRow = [&](const char* label, QWidget* field, QWidget* extra) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        auto* name = new QLabel(QString::fromUtf8(label), this);
+        name->setBuddy(field);
+        grid->addWidget(name, row, 0);
         grid->addWidget(field, row, 1);
         if (extra)
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    addRow("Build project with", toolkits_, build_);
-    addRow("Download with", loaders_, download_);
-    addRow("Debug with", debuggers_, nullptr);
-    addRow("Manufacturer ID", manufacturers_, nullptr);
-    addRow("Chip ID", chips_, nullptr);
+    addRow("&Build project with", toolkits_, build_);
+    addRow("&Download with", loaders_, download_);
+    addRow("D&ebug with", debuggers_, nullptr);
+    addRow("&Manufacturer ID", manufacturers_, nullptr);
+    addRow("&Chip ID", chips_, nullptr);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -12,10 +12,10 @@ CProjectLinker::CProjectLinker(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectLinker"));
     QFormLayout* form = AddForm();
-    link_ = AddEdit(form, "1077", "Linker:",
+    link_ = AddEdit(form, "1077", "&Linker:",
                     "The command that links the project: {OBJFILES} stands for the object files, {TMPFILE} for the "
                     "file it writes");
-    extensions_ = AddEdit(form, "1108", "Linker Extensions:",
+    extensions_ = AddEdit(form, "1108", "Linker &Extensions:",
                           "Extensions (without dot, separated by commas) of the project's files that are not compiled "
                           "but handed to the linker, such as libraries");
 }

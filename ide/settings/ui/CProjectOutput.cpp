@@ -24,19 +24,19 @@ QLabel* hint(QWidget* page, const char* text)
 CProjectOutput::CProjectOutput(QWidget* parent) : CProjectPropertyPage(parent)
 {
     setObjectName(QStringLiteral("ProjectOutput"));
-    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+    auto* browse = new QPushButton(QStringLiteral("&Browse"), this);
     browse->setObjectName(QStringLiteral("1084"));
     browse->setToolTip(QStringLiteral("Chooses the output file"));
     connect(browse, &QPushButton::clicked, this, &CProjectOutput::OnBrowse);
     QFormLayout* form = AddForm();
-    file_ = AddEdit(form, "1015", "Output file:",
+    file_ = AddEdit(form, "1015", "&Output file:",
                     "The program file the build makes and the download sends, relative to the project folder. "
                     "Empty: the project's name with the output extension",
                     browse);
-    extension_ = AddEdit(form, "1016", "Output extension:",
+    extension_ = AddEdit(form, "1016", "Output &extension:",
                          "The extension (without dot) of the program file when no output file is given");
     form->addRow(QString(), hint(this, "( Used if output file is not specified )"));
-    command_ = AddEdit(form, "1074", "Output Generator:",
+    command_ = AddEdit(form, "1074", "Output &Generator:",
                        "The command that turns the linker's file {TMPFILE} into the output file {OUTFILE}. Empty: "
                        "the linker's file is the output");
     form->addRow(QString(), hint(this, "(This is needed only if post link processing is required.)"));

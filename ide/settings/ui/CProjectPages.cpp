@@ -45,6 +45,7 @@ CProjectPages::CProjectPages(CProject& project, COptions& options, const ISimDev
     layout->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &CProjectPages::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &CProjectPages::reject);
+    ApplyButton()->setText(QStringLiteral("&Apply"));
     connect(ApplyButton(), &QPushButton::clicked, this, &CProjectPages::OnApplyNow);
     tabs_->setCurrentIndex(std::clamp(firstPage, 0, static_cast<int>(pages_.size()) - 1));
     UpdateApplyButton();

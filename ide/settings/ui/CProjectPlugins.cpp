@@ -26,8 +26,8 @@ void showMessage(const char* text) { platform::messageBox(text, "Visual Plugins"
 } // namespace
 
 CProjectPlugins::CProjectPlugins(QWidget* parent)
-    : CProjectPropertyPage(parent), list_(new QListWidget(this)), add_(new QPushButton(QStringLiteral("Add Plugin"), this)),
-      delete_(new QPushButton(QStringLiteral("Delete plugin"), this))
+    : CProjectPropertyPage(parent), list_(new QListWidget(this)), add_(new QPushButton(QStringLiteral("A&dd Plugin"), this)),
+      delete_(new QPushButton(QStringLiteral("De&lete plugin"), this))
 {
     setObjectName(QStringLiteral("ProjectPlugins"));
     list_->setObjectName(QStringLiteral("1167"));

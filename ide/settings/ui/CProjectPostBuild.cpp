@@ -12,7 +12,7 @@ CProjectPostBuild::CProjectPostBuild(QWidget* parent) : CProjectPropertyPage(par
 {
     setObjectName(QStringLiteral("ProjectPostBuild"));
     QFormLayout* form = AddForm();
-    command_ = AddEdit(form, "1076", "Post-Build:",
+    command_ = AddEdit(form, "1076", "&Post-Build:",
                        "A command the build runs in the project folder after it made the output file. Empty: none");
     condition_->setObjectName(QStringLiteral("1165"));
     condition_->setToolTip(QStringLiteral("When the post-build command runs: YES after every build, ON SUCCESS after a "
@@ -20,7 +20,7 @@ CProjectPostBuild::CProjectPostBuild(QWidget* parent) : CProjectPropertyPage(par
     QStringList items{QStringLiteral("YES"), QStringLiteral("ON SUCCESS"), QStringLiteral("ON ERROR"), QStringLiteral("NO")};
     items.sort();
     condition_->addItems(items);
-    form->addRow(QStringLiteral("Execute condition:"), condition_);
+    form->addRow(QStringLiteral("&Execute condition:"), condition_);
     Watch(condition_);
     connect(condition_, &QComboBox::activated, this, [this] { conditionText_ = condition_->currentText().toStdString(); });
 }

@@ -12,7 +12,7 @@ CProjectPreBuild::CProjectPreBuild(QWidget* parent) : CProjectPropertyPage(paren
 {
     setObjectName(QStringLiteral("ProjectPreBuild"));
     QFormLayout* form = AddForm();
-    command_ = AddEdit(form, "1075", "Pre-Build:",
+    command_ = AddEdit(form, "1075", "&Pre-Build:",
                        "A command the build runs in the project folder before it compiles; the build stops when it "
                        "fails. Empty: none");
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -57,7 +58,9 @@ QLineEdit* CProjectPropertyPage::AddEdit(QFormLayout* form, const char* id, cons
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(beside);
-        form->addRow(QString::fromUtf8(label), row);
+        auto* name = new QLabel(QString::fromUtf8(label), this);
+        name->setBuddy(edit);
+        form->addRow(name, row);
     } else {
         form->addRow(QString::fromUtf8(label), edit);
     }

@@ -16,8 +16,8 @@ CPropertiesDlg::CPropertiesDlg(QWidget* parent)
     relative_->setReadOnly(true);
     absolute_->setMinimumWidth(360);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Absolute Path:"), absolute_);
-    form->addRow(QStringLiteral("Relative Path:"), relative_);
+    form->addRow(QStringLiteral("&Absolute Path:"), absolute_);
+    form->addRow(QStringLiteral("&Relative Path:"), relative_);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole);
     close->setDefault(true);

@@ -23,10 +23,10 @@ namespace ide {
 CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
     : QDialog(parent), options_(options), mode_(mode),
       group_(new QGroupBox(QStringLiteral("What do you want to start with:"), this)),
-      create_(new QRadioButton(QStringLiteral("Create a new project"), group_)),
-      open_(new QRadioButton(QStringLiteral("Open an existing project"), group_)),
-      example_(new QRadioButton(QStringLiteral("Open an example project"), group_)),
-      show_(new QCheckBox(QStringLiteral("Show this dialog at startup."), this)), toolkits_(new QComboBox(group_)),
+      create_(new QRadioButton(QStringLiteral("&Create a new project"), group_)),
+      open_(new QRadioButton(QStringLiteral("&Open an existing project"), group_)),
+      example_(new QRadioButton(QStringLiteral("Open an e&xample project"), group_)),
+      show_(new QCheckBox(QStringLiteral("&Show this dialog at startup."), this)), toolkits_(new QComboBox(group_)),
       examples_(new QTreeWidget(group_))
 {
     setWindowTitle(QStringLiteral("Welcome to Tessaly program Development Environment"));
@@ -71,6 +71,9 @@ CStartupDialog::CStartupDialog(COptions& options, int mode, QWidget* parent)
         show_->hide();
         enableExampleChoice(true);
     }
+    // The dialog opens on its choice: Up and Down move between the three, or, with only the
+    // examples to choose from, through the toolkits.
+    (mode_ == kExampleMode ? static_cast<QWidget*>(toolkits_) : open_)->setFocus();
     connect(example_, &QRadioButton::toggled, this, [this](bool on) { enableExampleChoice(on); });
     connect(toolkits_, &QComboBox::currentIndexChanged, this, &CStartupDialog::OnSelchangeToolkit);
     // The highlighted row is the chosen example, however it came to be highlighted: a click,

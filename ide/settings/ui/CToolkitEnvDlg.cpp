@@ -48,8 +48,8 @@ CToolkitEnvDlg::CToolkitEnvDlg(const std::vector<std::string>& entries, QWidget*
     delete_->setObjectName(QStringLiteral("3"));
     delete_->setToolTip(QStringLiteral("Removes the variable chosen in the list"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Variable:"), variable_);
-    form->addRow(QStringLiteral("Value:"), value_);
+    form->addRow(QStringLiteral("&Variable:"), variable_);
+    form->addRow(QStringLiteral("V&alue:"), value_);
     auto* edits = new QHBoxLayout;
     edits->addLayout(form, 1);
     auto* editButtons = new QVBoxLayout;

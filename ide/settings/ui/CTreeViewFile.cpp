@@ -3,6 +3,7 @@
 #include "ide/settings/CProject.h"
 #include "ide/settings/ProjectHost.h"
 #include "ide/settings/ui/CPropertiesDlg.h"
+#include "platform/ui/MenuTexts.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -42,8 +43,11 @@ CTreeViewFile::CTreeViewFile(QWidget* parent) : QTreeWidget(parent), fileMenu_(n
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(false);
     fileMenu_->addAction(QStringLiteral("&Open"), this, &CTreeViewFile::OnOpen)->setData(kOpen);
-    fileMenu_->addAction(QStringLiteral("Delete From Project"), this, &CTreeViewFile::OnDelete)->setData(kDelete);
-    enableAction_ = fileMenu_->addAction(QStringLiteral("Enable Item"), this, &CTreeViewFile::OnEnable);
+    // Delete is the tree's own key (keyPressEvent).
+    fileMenu_->addAction(platform::withKey(QStringLiteral("&Delete From Project"), QKeySequence(Qt::Key_Delete)), this,
+                         &CTreeViewFile::OnDelete)
+        ->setData(kDelete);
+    enableAction_ = fileMenu_->addAction(QStringLiteral("En&able Item"), this, &CTreeViewFile::OnEnable);
     enableAction_->setData(kEnable);
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("&Properties"), this, &CTreeViewFile::OnProperties)->setData(kProperties);
@@ -148,7 +152,7 @@ void CTreeViewFile::ShowContextMenu(QPoint point)
     if (item->parent()) {
         const int index = selectedItem();
         const bool enabled = index >= 0 && GetCurrentProject()->IsItemEnabled(static_cast<std::size_t>(index));
-        enableAction_->setText(enabled ? QStringLiteral("Disable Item") : QStringLiteral("Enable Item"));
+        enableAction_->setText(enabled ? QStringLiteral("Dis&able Item") : QStringLiteral("En&able Item"));
         menu = fileMenu_;
     } else if (projectMenu) {
         menu = projectMenu();

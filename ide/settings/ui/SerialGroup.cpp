@@ -74,7 +74,9 @@ SerialGroup::SerialGroup(PendingPortMap& portMap, QWidget* parent)
     });
     auto* mapRow = new QHBoxLayout;
     mapRow->addWidget(devices_, 1);
-    mapRow->addWidget(new QLabel(QStringLiteral("as"), this));
+    auto* as = new QLabel(QStringLiteral("a&s"), this);
+    as->setBuddy(comNumber_);
+    mapRow->addWidget(as);
     mapRow->addWidget(comNumber_);
     mapRow->addWidget(map_);
 
@@ -87,14 +89,16 @@ SerialGroup::SerialGroup(PendingPortMap& portMap, QWidget* parent)
     };
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Baud Rate:"), baud_);
-    form->addRow(QStringLiteral("Port:"), ports_);
-    form->addRow(QStringLiteral("Device:"), mapRow);
-    form->addRow(row("Data Bits", {radio("1020", "7", data_, 0), radio("1021", "8", data_, 1)}));
-    form->addRow(row("Parity", {radio("1040", "None", parity_, 0), radio("1041", "Odd", parity_, 1),
-                                radio("1042", "Even", parity_, 2)}));
-    form->addRow(row("Stop Bits", {radio("1022", "1", stop_, 0), radio("1023", "2", stop_, 1)}));
-    form->addRow(row("Echo", {radio("1024", "Off", echo_, 0), radio("1025", "On", echo_, 1)}));
+    form->addRow(QStringLiteral("Baud &Rate:"), baud_);
+    form->addRow(QStringLiteral("&Port:"), ports_);
+    auto* device = new QLabel(QStringLiteral("Dev&ice:"), this);
+    device->setBuddy(devices_);
+    form->addRow(device, mapRow);
+    form->addRow(row("Data Bits", {radio("1020", "&7", data_, 0), radio("1021", "&8", data_, 1)}));
+    form->addRow(row("Parity", {radio("1040", "Non&e", parity_, 0), radio("1041", "O&dd", parity_, 1),
+                                radio("1042", "E&ven", parity_, 2)}));
+    form->addRow(row("Stop Bits", {radio("1022", "&1", stop_, 0), radio("1023", "&2", stop_, 1)}));
+    form->addRow(row("Echo", {radio("1024", "&Off", echo_, 0), radio("1025", "O&n", echo_, 1)}));
 }
 
 QRadioButton* SerialGroup::radio(const char* id, const char* text, QButtonGroup* group, int index)

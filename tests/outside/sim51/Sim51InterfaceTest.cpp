@@ -258,9 +258,9 @@ TEST_F(Sim51Interface, BreakpointIdsAndSupportedFeatures)
     EXPECT_EQ(sim->SetBreakpoint(0x0010, &second), 0);
     EXPECT_NE(first, second);
     EXPECT_NE(sim->SetBreakpoint(0x10000, &first), 0); // beyond the code memory
-    EXPECT_NE(sim->IsSupported(1), 0);
-    EXPECT_EQ(sim->IsSupported(3), 0);
-    EXPECT_NE(sim->IsSupported(4), 0);
+    EXPECT_NE(sim->IsSupported(kSimFeatureStepOut), 0);
+    EXPECT_EQ(sim->IsSupported(kSimFeatureOptions), 0);
+    EXPECT_NE(sim->IsSupported(kSimFeatureVisualPlugins), 0);
 }
 
 class RecordingPlugins : public IPluginsDelegate {

@@ -170,7 +170,7 @@ TEST_F(Sim51RunControl, EndedAtBreakpointTellsAStopFromALimitThatRanOut)
         EXPECT_EQ(pc(), c.pc) << c.name;
         EXPECT_EQ(sim->EndedAtBreakpoint(), c.ended) << c.name;
     }
-    EXPECT_NE(sim->IsSupported(5), 0);
+    EXPECT_NE(sim->IsSupported(kSimFeatureTellsRunEnds), 0);
 }
 
 // Idle at a breakpoint's address: the CPU has not come to that instruction until the
