@@ -385,6 +385,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        RecolourCommandIcons(router_.findChildren<QAction*>());
+    QMainWindow::changeEvent(event);
+}
+
 void CMainFrame::OnClose()
 {
     if (!created_)
@@ -413,7 +420,7 @@ void CMainFrame::OnUpdateFrameTitle()
 void CMainFrame::SetButtonImage(unsigned id, const char* iconName)
 {
     if (QAction* a = router_.action(id))
-        a->setIcon(CommandIcon(iconName));
+        SetCommandIcon(a, iconName);
 }
 
 // --- help items and the calculator --------------------------------------------------------
@@ -428,8 +435,8 @@ void CMainFrame::SetHelpItems(const std::vector<std::string>& captions)
     for (size_t i = 0; i < captions.size() && cmd::HELP_ITEM_FIRST + i <= cmd::HELP_ITEM_LAST; ++i) {
         const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(i);
         const QString text = toQ(platform::labelWithFreeLetter(captions[i], letters));
-        QAction* a = router_.add({id, text, QStringLiteral("Opens ") + toQ(captions[i]), {},
-                                  CommandIcon("help-contents", QStyle::SP_DialogHelpButton), {}});
+        QAction* a = router_.add({id, text, QStringLiteral("Opens ") + toQ(captions[i]), {}, {}, {}});
+        SetCommandIcon(a, "help-contents", QStyle::SP_DialogHelpButton);
         a->setText(text);
         a->setData(id);
         helpMenu_->insertAction(helpItemsEnd_, a);
@@ -620,15 +627,14 @@ const std::vector<Item>& items()
 void CMainFrame::buildCommands()
 {
     for (const Item& item : items()) {
-        QIcon icon;
-        if (item.icon)
-            icon = CommandIcon(item.icon, item.fallback);
         QList<QKeySequence> keys;
         if (!item.key.isEmpty())
             keys << item.key;
         if (item.id == cmd::PREV_WINDOW)
             keys << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6);
-        QAction* a = router_.add({item.id, QString::fromLatin1(item.text), QString::fromLatin1(item.status), keys, icon, {}});
+        QAction* a = router_.add({item.id, QString::fromLatin1(item.text), QString::fromLatin1(item.status), keys, {}, {}});
+        if (item.icon)
+            SetCommandIcon(a, item.icon, item.fallback);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a); // keys work wherever the focus is in the frame
     }

@@ -110,6 +110,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A new palette (the desktop's colour scheme changed): the command pictures follow it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void OnClose();

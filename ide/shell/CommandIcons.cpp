@@ -2,6 +2,7 @@
 
 #include "platform/ui/ThemeIcons.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <map>
@@ -49,15 +50,36 @@ QColor colourOf(const QString& name)
     return it == colours().end() ? QColor() : it->second;
 }
 
+// The properties of an action that keep what its picture is made from.
+constexpr const char* kIconName = "tessalyIconName";
+constexpr const char* kIconFallback = "tessalyIconFallback";
+
 } // namespace
 
 QIcon CommandIcon(const char* name, QStyle::StandardPixmap fallback)
 {
     const QString iconName = QString::fromLatin1(name);
-    const QIcon icon = platform::themeIcon(iconName, colourOf(iconName));
+    const QIcon icon = platform::themeIcon(iconName, QApplication::palette(), colourOf(iconName), platform::ThemeMarks::StandingOut);
     if (icon.isNull() && fallback != QStyle::SP_CustomBase)
         return QApplication::style()->standardIcon(fallback);
     return icon;
+}
+
+void SetCommandIcon(QAction* action, const char* name, QStyle::StandardPixmap fallback)
+{
+    action->setProperty(kIconName, QByteArray(name));
+    action->setProperty(kIconFallback, static_cast<int>(fallback));
+    action->setIcon(CommandIcon(name, fallback));
+}
+
+void RecolourCommandIcons(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        const QVariant name = action->property(kIconName);
+        if (name.isValid())
+            action->setIcon(CommandIcon(name.toByteArray().constData(),
+                                        static_cast<QStyle::StandardPixmap>(action->property(kIconFallback).toInt())));
+    }
 }
 
 } // namespace ide

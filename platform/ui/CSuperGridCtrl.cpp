@@ -1,5 +1,7 @@
 #include "platform/ui/CSuperGridCtrl.h"
 
+#include "platform/ui/ReadableItemDelegate.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -8,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 #include <vector>
 
@@ -192,16 +193,16 @@ private:
 
 // --- the delegate: drawing hooks and in-place editors -----------------------------------------
 
-class CSuperGridCtrl::Delegate : public QStyledItemDelegate {
+class CSuperGridCtrl::Delegate : public platform::ReadableItemDelegate {
 public:
-    explicit Delegate(CSuperGridCtrl& grid) : QStyledItemDelegate(&grid), grid(grid) {}
+    explicit Delegate(CSuperGridCtrl& grid) : platform::ReadableItemDelegate(&grid), grid(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         Item* item = grid.ItemOf(index);
         if (item && grid.DrawCell(painter, option, item, index.column()))
             return;
-        QStyledItemDelegate::paint(painter, option, index);
+        platform::ReadableItemDelegate::paint(painter, option, index);
         if (item)
             grid.drawControl(painter, option, item, index.column());
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/ThemeIcons.h"
 
+#include "platform/ui/ReadableColours.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -21,23 +23,39 @@ constexpr int kThemeSizes[] = {16, 22, 32, 48, 64};
 const char* const kContexts[] = {"actions", "apps", "places", "devices", "status"};
 // The theme draws its glyphs in its text colour.
 const char* const kThemeTextColour = "#232629";
+// The theme's marks of warning and of highlight, drawn in fixed colours.
+const char* const kThemeMarkColours[] = {"#da4453", "#3daee9", "#1d99f3"};
 
-// The theme's SVG drawing for the name, the one drawn for the size nearest to pixels.
-QString themeFile(const QString& name, int pixels)
+// How far a picture stands out from the toolbar and its buttons: 3:1 and some more, so that
+// a checked or pressed button, which the style draws a shade lighter or darker, keeps 3:1.
+constexpr double kToolbarContrast = 3.5;
+
+// The colour as near as it can be that stands out from the toolbar and its buttons.
+QColor standingOut(const QColor& colour, const QPalette& palette)
+{
+    return visiblePicture(visiblePicture(colour, palette.color(QPalette::Window), kToolbarContrast),
+                          palette.color(QPalette::Button), kToolbarContrast);
+}
+
+// The theme's SVG drawing for the name, the one drawn for the size nearest to pixels, and
+// the size it was drawn for.
+struct ThemeDrawing {
+    QString path;
+    int size = 0;
+};
+
+ThemeDrawing themeFile(const QString& name, int pixels)
 {
     static const QString folder =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/breeze"), QStandardPaths::LocateDirectory);
     if (folder.isEmpty())
         return {};
-    QString best;
-    int bestDistance = 0;
+    ThemeDrawing best;
     for (int size : kThemeSizes) {
         for (const char* context : kContexts) {
             const QString path = QStringLiteral("%1/%2/%3/%4.svg").arg(folder, QLatin1String(context)).arg(size).arg(name);
-            if (QFile::exists(path) && (best.isEmpty() || std::abs(size - pixels) < bestDistance)) {
-                best = path;
-                bestDistance = std::abs(size - pixels);
-            }
+            if (QFile::exists(path) && (best.path.isEmpty() || std::abs(size - pixels) < std::abs(best.size - pixels)))
+                best = {path, size};
         }
     }
     return best;
@@ -56,15 +74,39 @@ QImage render(const QByteArray& svg, int pixels)
     return image;
 }
 
-// The disabled picture: the same shape in a pale grey, half transparent, whatever its colours.
-QImage disabledOf(const QImage& coloured)
+// The drawing at pixels. A drawing made for a larger size whose lines all lie in its middle
+// pixels-square (the theme draws its 22 pictures as 16 ones with a margin) is taken as it is
+// drawn, so that its one-pixel lines stay whole; any other is scaled.
+QImage render(const QByteArray& svg, int designed, int pixels)
+{
+    if (designed > pixels) {
+        const QImage whole = render(svg, designed);
+        if (whole.isNull())
+            return whole;
+        const int margin = (designed - pixels) / 2;
+        const QRect middle(margin, margin, pixels, pixels);
+        bool inside = true;
+        for (int y = 0; y < whole.height() && inside; ++y)
+            for (int x = 0; x < whole.width() && inside; ++x)
+                inside = qAlpha(whole.pixel(x, y)) == 0 || middle.contains(x, y);
+        if (inside)
+            return whole.copy(middle);
+    }
+    return render(svg, pixels);
+}
+
+// The disabled picture: the same shape in a grey near the window's own colour, half
+// transparent, whatever its colours: pale on a light palette, and as faint (a dim grey, the
+// same picture mirrored) on a dark one.
+QImage disabledOf(const QImage& coloured, bool dark)
 {
     QImage image = coloured.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = line[x];
-            const int grey = 170 + qGray(p) * 50 / 255;
+            const int pale = 170 + (dark ? 255 - qGray(p) : qGray(p)) * 50 / 255;
+            const int grey = dark ? 255 - pale : pale;
             line[x] = qRgba(grey, grey, grey, qAlpha(p) * 9 / 20);
         }
     }
@@ -73,22 +115,32 @@ QImage disabledOf(const QImage& coloured)
 
 } // namespace
 
-QIcon themeIcon(const QString& name, const QColor& glyphs)
+QIcon themeIcon(const QString& name, const QPalette& palette, const QColor& glyphs, ThemeMarks marks)
 {
+    const QColor own(QString::fromLatin1(kThemeTextColour));
+    const QByteArray glyphColour = standingOut(glyphs.isValid() ? glyphs : own, palette).name().toLatin1();
+    const bool dark = isDarkPalette(palette);
     QIcon icon;
     for (int pixels : kSizes) {
-        QFile file(themeFile(name, pixels));
-        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        const ThemeDrawing drawing = themeFile(name, pixels);
+        QFile file(drawing.path);
+        if (drawing.path.isEmpty() || !file.open(QIODevice::ReadOnly))
             continue;
         QByteArray svg = file.readAll();
-        if (glyphs.isValid())
-            svg.replace(kThemeTextColour, glyphs.name().toLatin1());
-        const QImage image = render(svg, pixels);
+        svg.replace(kThemeTextColour, glyphColour);
+        if (marks == ThemeMarks::StandingOut) {
+            for (const char* mark : kThemeMarkColours) {
+                const QByteArray seen = standingOut(QColor(QString::fromLatin1(mark)), palette).name().toLatin1();
+                svg.replace(QByteArray(mark), seen);
+                svg.replace(QByteArray(mark).toUpper(), seen);
+            }
+        }
+        const QImage image = render(svg, drawing.size, pixels);
         if (image.isNull())
             continue;
         icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
         icon.addPixmap(QPixmap::fromImage(image), QIcon::Active);
-        icon.addPixmap(QPixmap::fromImage(disabledOf(image)), QIcon::Disabled);
+        icon.addPixmap(QPixmap::fromImage(disabledOf(image, dark)), QIcon::Disabled);
     }
     return icon;
 }

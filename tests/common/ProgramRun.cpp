@@ -25,7 +25,13 @@ bool named(const std::string& entry, const std::vector<std::string>& names)
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::vector<std::string>& unset, const std::vector<std::string>& set)
 {
-    const std::string path = (binaryDir() / "bin" / program).string();
+    return runProgramAt(binaryDir() / "bin" / program, arguments, unset, set);
+}
+
+ProgramRun runProgramAt(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& unset, const std::vector<std::string>& set)
+{
+    const std::string path = program.string();
     std::vector<std::string> names = unset;
     for (const std::string& entry : set)
         names.push_back(entry.substr(0, entry.find('=')));

@@ -3,6 +3,7 @@
 // what it wrote on standard output and standard error, and how it ended.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ProgramRun {
 // out of the environment; `set` holds "NAME=value" entries put in.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {});
+// The same for the program at a path (a test program itself, run again).
+ProgramRun runProgramAt(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& unset = {}, const std::vector<std::string>& set = {});
 
 // The variables through which a program finds a window system to open.
 const std::vector<std::string>& displayVariables();

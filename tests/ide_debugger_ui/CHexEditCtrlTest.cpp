@@ -1,14 +1,19 @@
 // The hex edit controls under the mouse and the keyboard: clicks past the data, selecting
 // and the clipboard in both directions, the keys the control keeps from the window around
-// it, and what the memory window's view refuses.
+// it, what the memory window's view refuses, and its changed bytes in a red that reads on a
+// light and a dark palette.
 #include "ide/debugger/ui/CHexEditCtrl.h"
 #include "ide/debugger/ui/CIdeHexEdit.h"
+#include "platform/ColourContrast.h"
+#include "tests/platform_ui/PaintedContrast.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QClipboard>
+#include <QFont>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -150,6 +155,43 @@ TEST_F(CIdeHexEditTest, CopiesButNeitherCutsNorPastes)
     // No data: no menu at all.
     hex->SetData(nullptr, 0);
     EXPECT_EQ(hex->MakeContextMenu(), nullptr);
+}
+
+TEST_F(CIdeHexEditTest, ChangedBytesStandOutInTheirRedOnALightAndADarkPalette)
+{
+    // Large enough that every digit has a stroke of whole pixels, whatever the font.
+    hex->setFont(QFont(QStringLiteral("Monospace"), 20));
+    hex->resize(hex->size() + QSize(1, 0));
+    hex->SetBytesPerRow(4); // a row that fits the window in that font
+    std::vector<uint8_t> bytes = model().GetData();
+    for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ScopedAppPalette palette(desktop.make());
+        hex->BeginStop();
+        bytes[2] = bytes[2] == 'Z' ? 'W' : 'Z';
+        hex->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        ASSERT_TRUE(model().IsChanged(2));
+        ASSERT_FALSE(model().IsChanged(3));
+        hex->clearFocus(); // no caret over the bytes
+        const QImage shot = hex->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int w = hex->CharWidth(), lh = hex->LineHeight();
+        const struct {
+            const char* name;
+            int column;
+            bool red;
+        } cells[] = {
+            {"changed byte's digits", model().HexColumn() + 3 * 2, true},
+            {"changed byte's character", model().CharColumn() + 2, true},
+            {"unchanged byte's digits", model().HexColumn() + 3 * 3, false},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.name);
+            const QRect rect(c.column * w, 0, (c.column >= model().CharColumn() ? 1 : 2) * w, lh);
+            const testsupport::PaintedInk painted = testsupport::paintedInk(shot, rect);
+            EXPECT_GE(painted.contrast, platform::kPictureContrast) << painted.named;
+            EXPECT_EQ(testsupport::isRed(painted.ink), c.red) << painted.named;
+        }
+    }
 }
 
 } // namespace

@@ -1,15 +1,21 @@
-// The registers list on the kit's simulator: a row per register with its bits, edits in
-// place and in the bit editor that write the one register edited, and no edit at all
-// without a session or while its program runs.
+// The registers list on the kit's simulator: a row per register with its bits, changed values
+// in a red that reads on a light and a dark palette, edits in place and in the bit editor that
+// write the one register edited, and no edit at all without a session or while its program
+// runs.
 #include "ide/debugger/ui/CEditExDlg.h"
 #include "ide/debugger/ui/CInplaceEdit.h"
 #include "ide/debugger/ui/CRegListCtrl.h"
+#include "platform/ColourContrast.h"
 #include "tests/ide_debugger_ui/StoppedSession.h"
+#include "tests/platform_ui/PaintedContrast.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -97,6 +103,34 @@ TEST_F(CRegListCtrlTest, ARowPerRegisterWithItsBitsInExtended)
     list->BeginStop();
     list->RefreshValues();
     EXPECT_FALSE(list->IsChanged(psw, CCell::kValueColumn));
+}
+
+TEST_F(CRegListCtrlTest, AChangedValueStandsOutInItsRedOnALightAndADarkPalette)
+{
+    const int dptr = rowOf("DPTR");
+    ASSERT_GE(dptr, 0);
+    // Large enough that every digit has a stroke of whole pixels, whatever the font.
+    const QFont large(QStringLiteral("Monospace"), 20);
+    list->setFont(large);
+    list->verticalHeader()->setDefaultSectionSize(QFontMetrics(large).height() + 6);
+    list->scrollToItem(list->item(dptr, CCell::kValueColumn));
+    for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ScopedAppPalette palette(desktop.make());
+        list->BeginStop();
+        stopped.Sim().SetRegister("DPTR", (reg("DPTR") + 0x1111) & 0xFFFF);
+        list->RefreshValues();
+        ASSERT_TRUE(list->IsChanged(dptr, CCell::kValueColumn));
+        ASSERT_FALSE(list->IsChanged(dptr, CCell::kNameColumn));
+        const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int column : {CCell::kValueColumn, CCell::kNameColumn}) {
+            SCOPED_TRACE(column);
+            const QRect cell = list->visualRect(list->model()->index(dptr, column)).adjusted(1, 1, -1, -1);
+            const testsupport::PaintedInk painted = testsupport::paintedInk(shot, cell);
+            EXPECT_GE(painted.contrast, platform::kPictureContrast) << painted.named;
+            EXPECT_EQ(testsupport::isRed(painted.ink), column == CCell::kValueColumn) << painted.named;
+        }
+    }
 }
 
 TEST_F(CRegListCtrlTest, AValueTypedInPlaceWritesThatRegisterOnly)

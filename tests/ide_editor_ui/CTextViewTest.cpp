@@ -63,10 +63,11 @@ TEST_F(TextViewPaint, WholeLineColoursAndMarginIcons)
     auto iconPixel = [&](int line, int x, int y) {
         return shot.pixelColor(2 + x, line * lh + (lh - 16) / 2 + y);
     };
-    QImage execution = MarginIcon(0).toImage(), error = MarginIcon(2).toImage();
+    const QColor margin = view.GetColor(CLR_SELECTION_MARGIN);
+    QImage execution = MarginIcon(0, margin).toImage(), error = MarginIcon(2, margin).toImage();
     EXPECT_EQ(iconPixel(1, 4, 8), execution.pixelColor(4, 8)); // the execution arrow, not the breakpoint
     EXPECT_EQ(iconPixel(3, 8, 8), error.pixelColor(8, 8));     // only the error icon on line 3
-    EXPECT_NE(MarginIcon(4).toImage().pixelColor(8, 8), error.pixelColor(8, 8));
+    EXPECT_NE(MarginIcon(4, margin).toImage().pixelColor(8, 8), error.pixelColor(8, 8));
     EXPECT_EQ(iconPixel(0, 8, 8), view.GetColor(CLR_SELECTION_MARGIN));
 
     // White text on the orange line. Whatever the font, and however its edges are smoothed,

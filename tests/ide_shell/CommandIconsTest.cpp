@@ -1,18 +1,22 @@
 // The pictures of the frame's toolbar buttons: drawn whatever icon theme the desktop picked,
-// a disabled button plainly paler than an enabled one, and the commands users mistook for
-// each other drawn differently.
+// a disabled button plainly paler than an enabled one, every button standing out from the
+// toolbar on a light and on a dark palette and fading when disabled (also when the desktop
+// switches while the program runs), and the commands users mistook for each other drawn
+// differently.
 #include "ide/shell/CMainFrame.h"
 #include "ide/shell/CommandIcons.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/FrameTestHost.h"
+#include "tests/platform_ui/PaintedContrast.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QImage>
+#include <QTest>
 #include <QToolBar>
 
 #include <cmath>
@@ -101,6 +105,20 @@ TEST_F(CommandIconsTest, EveryToolbarButtonHasAPictureThatIsPlainlyPalerWhenDisa
         }
     }
     EXPECT_GT(buttons, 0);
+}
+
+TEST_F(CommandIconsTest, EveryButtonStandsOutFromTheToolbarOnALightAndADarkPaletteAndFadesWhenDisabled)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ScopedAppPalette palette(desktop.make());
+        int buttons = 0;
+        for (int bar : {cmd::TOOLBAR_STANDARD, cmd::TOOLBAR_FIND, cmd::TOOLBAR_VIEWS, cmd::TOOLBAR_DEBUG, cmd::TOOLBAR_TERMINAL})
+            buttons += testsupport::expectPicturesStandOutAndFade(*frame->ToolBar(bar));
+        EXPECT_GT(buttons, 0);
+    }
 }
 
 TEST_F(CommandIconsTest, CommandsOfOneLookAreDrawnApart)

@@ -15,6 +15,7 @@
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/SerialPortMap.h"
+#include "tests/platform_ui/PrimarySelection.h"
 #include "tests/platform_ui/QtTestApp.h"
 #include "tests/ide_shell/TerminalTestSupport.h"
 
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTextCursor>
 
 #include <termios.h>
 #include <thread>
@@ -165,6 +167,34 @@ TEST_F(TerminalTest, APasteArrivesWhole)
     bar_->Edit()->paste();
     reader.join();
     EXPECT_EQ(received, text);
+}
+
+TEST_F(TerminalTest, SelectedTextIsThePrimarySelectionAndAMiddleClickSendsItAsTyped)
+{
+    if (!testsupport::primarySelectionHere())
+        return;
+    connect();
+    board_->Send("hello board\r\n");
+    waitUntilShown(QStringLiteral("hello board\n"));
+    CTermEdit* edit = bar_->Edit();
+    auto at = [edit](int position) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position);
+        return edit->cursorRect(cursor).center();
+    };
+    QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, at(6));
+    QTest::mouseMove(edit->viewport(), at(11));
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, at(11));
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("board"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
+
+    // Another program's selection as well: sent, not shown (no local echo).
+    QTest::mouseClick(edit->viewport(), Qt::MiddleButton, {}, at(2));
+    QApplication::clipboard()->setText(QStringLiteral("ls\r"), QClipboard::Selection);
+    QTest::mouseClick(edit->viewport(), Qt::MiddleButton, {}, at(2));
+    EXPECT_EQ(board_->Receive(8), "boardls\r");
+    EXPECT_EQ(shown(), QStringLiteral("hello board\n"));
 }
 
 TEST_F(TerminalTest, AMegabyteAtOnceArrivesWholeAndIsShownWithinTheCap)

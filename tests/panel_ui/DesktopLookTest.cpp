@@ -1,11 +1,12 @@
 // Brevik's main window as the desktop shows it: fitting into the screen with its title bar (CTest
 // runs this once more on a small screen at scale 2, tests/common/small-screen.json), its own
-// icon on it, and pictures on its toolbar and section icons drawn for a screen of scale 2,
-// not a scale-1 picture blown up.
+// icon on it, pictures on its toolbar and section icons drawn for a screen of scale 2, not a
+// scale-1 picture blown up, and standing out from its own look on a light and a dark desktop.
 #include "panel/ui/CMainFrame.h"
 
 #include "panel/ui/CToolsView.h"
 #include "tests/panel_ui/BrevikTestSupport.h"
+#include "tests/platform_ui/PaintedContrast.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -68,6 +69,20 @@ TEST_F(BrevikOnScreenTest, ToolbarAndSectionPicturesAreDrawnForScaleTwo)
         ASSERT_FALSE(icon.isNull()) << what;
         const QPixmap drawn = icon.pixmap(size, 2.0);
         EXPECT_EQ(drawn.size(), size * 2) << what << " is drawn from " << drawn.width() << "x" << drawn.height() << " pixels";
+    }
+}
+
+// Brevik draws in the colours of its own look, whatever the desktop's palette: its toolbar's
+// pictures are made for that look, not for the desktop's palette it replaced, so they stand out
+// from its toolbar, and fade when disabled, on a dark desktop as on a light one.
+TEST_F(BrevikOnScreenTest, ToolbarPicturesStandOutFromItsOwnLookOnALightAndADarkDesktop)
+{
+    for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ScopedAppPalette palette(desktop.make());
+        auto frame = makeShownFrame();
+        for (QToolBar* bar : frame->findChildren<QToolBar*>())
+            EXPECT_GT(testsupport::expectPicturesStandOutAndFade(*bar), 0);
     }
 }
 

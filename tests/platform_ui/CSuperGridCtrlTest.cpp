@@ -1,13 +1,16 @@
 // The tree-grid control as the debugger windows use it: items under items found by their
 // text, children removed in one pass with the rest keeping their places, tens of thousands
-// of children, and the in-place editors (line edit, drop-down list, check box) ending in
-// the end-of-edit hook.
+// of children, the in-place editors (line edit, drop-down list, check box) ending in the
+// end-of-edit hook, and a cell's own text colour readable on a light and a dark palette.
+#include "platform/ColourContrast.h"
 #include "platform/ui/CSuperGridCtrl.h"
+#include "tests/platform_ui/PaintedContrast.h"
 #include "tests/platform_ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -218,6 +221,34 @@ TEST_F(SuperGridTest, AClickOnACheckBoxCellTogglesItAndOtherCellsOnlyReportTheCl
     EXPECT_EQ(grid.edits[1].text, "0");
     ASSERT_EQ(grid.clicks.size(), 3u);
     EXPECT_EQ(grid.clicks[1].second, 2);
+}
+
+TEST_F(SuperGridTest, ACellsOwnColourStandsOutOnALightAndADarkPalette)
+{
+    RecordingGrid grid;
+    // Large enough that every digit has a stroke of whole pixels, whatever the font.
+    grid.setFont(QFont(QStringLiteral("Monospace"), 20));
+    grid.resize(500, 300);
+    grid.show();
+    CSuperGridCtrl::Item* root = grid.InsertRootItem({"Globals"});
+    CSuperGridCtrl::Item* changed = grid.InsertItem(root, {"count", "0x4711"});
+    CSuperGridCtrl::Item* alternate = grid.InsertItem(root, {"other", "0x4712"});
+    grid.expandAll();
+    // A changed value's dark red, as the Variables window marks it; on every other row too.
+    grid.setAlternatingRowColors(true);
+    for (CSuperGridCtrl::Item* item : {changed, alternate})
+        grid.SetItemColor(item, 1, QColor(0xC0, 0, 0));
+    for (const testsupport::DesktopPalette& desktop : testsupport::desktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ScopedAppPalette palette(desktop.make());
+        const QImage shot = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (CSuperGridCtrl::Item* item : {changed, alternate}) {
+            const testsupport::PaintedInk painted =
+                testsupport::paintedInk(shot, grid.visualRect(grid.IndexOf(item, 1)).adjusted(1, 1, -1, -1));
+            EXPECT_GE(painted.contrast, platform::kPictureContrast) << painted.named;
+            EXPECT_TRUE(testsupport::isRed(painted.ink)) << painted.named;
+        }
+    }
 }
 
 } // namespace

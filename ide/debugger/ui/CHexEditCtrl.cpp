@@ -1,6 +1,7 @@
 #include "ide/debugger/ui/CHexEditCtrl.h"
 
 #include "platform/ui/MenuTexts.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,11 +192,12 @@ void CHexEditCtrl::paintEvent(QPaintEvent*)
     const bool charSelection = selected && m.GetMode() == HexEditModel::kCharColumn;
     const int ascent = QFontMetrics(font()).ascent();
     // What changed since the data before is red.
+    const QColor changedColour = platform::readableText(Qt::red, colours.color(QPalette::Base));
     auto text = [&](int column, int row, const QString& s, bool highlight, bool changed = false) {
         const QRect cell((column - h) * w, row * lh, w * static_cast<int>(s.size()), lh);
         if (highlight)
             dc.fillRect(cell, colours.color(QPalette::Highlight));
-        dc.setPen(highlight ? colours.color(QPalette::HighlightedText) : changed ? QColor(Qt::red) : colours.color(QPalette::Text));
+        dc.setPen(highlight ? colours.color(QPalette::HighlightedText) : changed ? changedColour : colours.color(QPalette::Text));
         dc.drawText(cell.x(), cell.y() + ascent, s);
     };
     const uint32_t length = m.GetLength();

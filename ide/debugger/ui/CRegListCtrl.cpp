@@ -4,6 +4,7 @@
 #include "ide/debugger/ui/CEditExDlg.h"
 #include "ide/debugger/ui/CInplaceEdit.h"
 #include "ide/debugger/ui/DebugStatusText.h"
+#include "platform/ui/ReadableItemDelegate.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -30,6 +31,7 @@ CRegListCtrl::CRegListCtrl(QWidget* parent) : QTableWidget(parent), editor_(new 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);
+    setItemDelegate(new platform::ReadableItemDelegate(this));
     editor_->setFont(font());
     editor_->notify = [this](int code) { OnEditNotify(code); };
     editor_->doubleClicked = [this](const QPoint& globalPoint) { EditRegisterBits(globalPoint); };
@@ -128,8 +130,9 @@ void CRegListCtrl::SetCellText(int row, int column, const std::string& text)
         setItem(row, column, cell);
     }
     cell->setText(QString::fromStdString(text));
-    // What changed since the last stop is red.
-    cell->setForeground(IsChanged(row, column) ? QBrush(Qt::red) : palette().brush(QPalette::Text));
+    // What changed since the last stop is red; the rest takes the palette's text colour as it is
+    // when painted.
+    cell->setForeground(IsChanged(row, column) ? QBrush(Qt::red) : QBrush());
 }
 
 // --- editing in place ------------------------------------------------------------------------

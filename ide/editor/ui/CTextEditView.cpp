@@ -14,8 +14,10 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -267,7 +269,28 @@ void CTextEditView::mousePressEvent(QMouseEvent* e)
 void CTextEditView::mouseReleaseEvent(QMouseEvent* e)
 {
     heldButtons_ = e->buttons();
+    if (e->button() == Qt::MiddleButton) {
+        PastePrimarySelection(e->position().toPoint());
+        return;
+    }
     CTextView::mouseReleaseEvent(e);
+}
+
+void CTextEditView::PastePrimarySelection(QPoint point)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!CanEdit() || !clipboard->supportsSelection())
+        return;
+    // Taken before the caret moves: the primary selection may be this view's own.
+    const std::string text = clipboard->text(QClipboard::Selection).toStdString();
+    if (text.empty())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    SetCaretAfterEdit(PointFromMouse(point));
+    CTextBuffer* buffer = GetBuffer();
+    buffer->StartUndoGroup(false);
+    InsertAtCaret(InsertableText(text), ACTION_PASTE);
+    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::inputMethodEvent(QInputMethodEvent* e)
@@ -580,7 +603,8 @@ void CTextEditView::paintEvent(QPaintEvent* e)
     if (!bDropPosVisible_ || CalculateActualOffset(ptDropPos_.y, ptDropPos_.x) < GetOffsetChar())
         return;
     QPainter dc(viewport());
-    dc.fillRect(QRect(TextToClient(ptDropPos_), QSize(2, GetLineHeight())), Qt::gray);
+    dc.fillRect(QRect(TextToClient(ptDropPos_), QSize(2, GetLineHeight())),
+                platform::visiblePicture(Qt::gray, GetColor(CLR_BACKGROUND)));
 }
 
 void CTextEditView::HideDropMarker()
@@ -616,7 +640,7 @@ bool CTextEditView::InsertDroppedText(const QMimeData* data, QPoint point)
 {
     if (!data || !data->hasText() || !CanEdit())
         return false;
-    TextPoint pt = ClientToText(QPoint(point.x() + GetCharWidth() / 2, point.y()));
+    TextPoint pt = PointFromMouse(point);
     if (IsDraggingText()) {
         // Dropped on its own text (its ends included): nothing to move, and the source
         // must delete nothing.

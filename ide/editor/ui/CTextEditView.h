@@ -55,6 +55,9 @@ public:
     // Inserts the offered plain text at the point; false when nothing was inserted (a drop
     // of this view's own dragged text inside its selection).
     bool InsertDroppedText(const QMimeData* data, QPoint point);
+    // A middle click at the client point: the desktop's primary selection (where it has one)
+    // goes in there as one undo step, the caret after it, whatever the view has selected.
+    void PastePrimarySelection(QPoint point);
 
     // The Replace dialog's saved selection while it runs (it follows the edits).
     bool HasSavedReplaceSelection() const { return bSelectionPushed_; }

@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +55,25 @@ LOGFONT DefaultFont()
     lf.weight = 400;
     lf.charSet = 1;
     return lf;
+}
+
+// The syntax colours as they are on white.
+QColor SyntaxColor(int index)
+{
+    switch (index) {
+    case CLR_KEYWORD:
+        return QColor(0, 0, 255);
+    case CLR_COMMENT:
+        return QColor(51, 153, 51);
+    case CLR_NUMBER:
+        return QColor(128, 0, 0);
+    case CLR_UNUSED:
+        return Qt::black;
+    case CLR_PREPROCESSOR:
+        return QColor(0, 128, 192);
+    default:
+        return QColor(255, 0, 0);
+    }
 }
 
 QFont MakeFont(const LOGFONT& lf, bool italic, bool bold)
@@ -240,6 +260,17 @@ void CTextView::PutToClipboard(const std::string& text)
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+void CTextView::PutSelectionToPrimary()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection() || !HasSelection())
+        return;
+    TextRange sel = OrderedSelection();
+    std::string text;
+    GetText(sel.start, sel.end, text);
+    clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
 bool CTextView::GetFromClipboard(std::string& text) const
 {
     text.clear();
@@ -282,18 +313,10 @@ QColor CTextView::GetColor(int index) const
         return Qt::black;
     case CLR_SELECTED_TEXT:
         return Qt::white;
-    case CLR_KEYWORD:
-        return QColor(0, 0, 255);
-    case CLR_COMMENT:
-        return QColor(51, 153, 51);
-    case CLR_NUMBER:
-        return QColor(128, 0, 0);
-    case CLR_UNUSED:
-        return Qt::black;
-    case CLR_PREPROCESSOR:
-        return QColor(0, 128, 192);
     default:
-        return QColor(255, 0, 0);
+        // The syntax colours were chosen for white paper; on another background (a dark
+        // palette's) they keep the contrast they have on white.
+        return platform::readableText(SyntaxColor(index), palette().color(QPalette::Base));
     }
 }
 
@@ -325,7 +348,7 @@ void CTextView::DrawMargin(QPainter& dc, const QRect& rect, int line)
     int icon = MarginIconForFlags(GetLineFlags(line));
     if (icon < 0)
         return;
-    const QPixmap& pm = MarginIcon(icon);
+    const QPixmap& pm = MarginIcon(icon, GetColor(CLR_SELECTION_MARGIN));
     dc.drawPixmap(rect.left() + 2, rect.top() + (rect.height() - pm.height()) / 2, pm);
 }
 
@@ -1108,6 +1131,7 @@ void CTextView::mouseReleaseEvent(QMouseEvent* e)
     if (bSelecting_) {
         ExtendMouseSelection(pos);
         EndMouseSelection();
+        PutSelectionToPrimary();
     }
     if (bPreparingToDrag_) {
         bPreparingToDrag_ = false;
@@ -1287,6 +1311,8 @@ void CTextView::AfterMove(bool extend, bool keepColumn)
         ptAnchor_ = ptCursorPos_;
     SetSelection(ptAnchor_, ptCursorPos_);
     UpdateCaret();
+    if (extend)
+        PutSelectionToPrimary();
 }
 
 void CTextView::MoveLeft(bool extend)
@@ -1523,6 +1549,7 @@ void CTextView::SelectAll()
     nIdealCharPos_ = CalculateActualOffset(ptCursorPos_.y, ptCursorPos_.x);
     EnsureVisible(ptCursorPos_);
     UpdateCaret();
+    PutSelectionToPrimary();
 }
 
 bool CTextView::FindTextInRange(const std::string& text, TextPoint start, TextPoint rangeStart, TextPoint rangeEnd,

@@ -68,6 +68,9 @@ public:
     virtual bool IsClipboardTextAvailable() const;
     virtual void PutToClipboard(const std::string& text);
     virtual bool GetFromClipboard(std::string& text) const;
+    // The selected text becomes the desktop's primary selection, where it has one (X11), as a
+    // selection made with the mouse or the keys does: what a middle click pastes anywhere.
+    void PutSelectionToPrimary();
     virtual std::unique_ptr<QMimeData> PrepareDragData();
     virtual Qt::DropActions GetDropEffect() const;
     virtual void OnDropSource(Qt::DropAction effect);
@@ -189,6 +192,8 @@ protected:
     int GetMaxLineLength();
     TextRange OrderedSelection() const { return OrderedRange(ptSelStart_, ptSelEnd_); }
     bool IsInsideSelection(TextPoint pt) const;
+    // The text point a click at the client point means: the nearest character boundary.
+    TextPoint PointFromMouse(QPoint pos);
 
     // Caret move commands.
     void MoveLeft(bool extend);
@@ -228,7 +233,6 @@ private:
     // The rest of a line after its text (with the selection's cell past the line end).
     void FillLineEnd(QPainter& dc, const QRect& rect, int column, int length, int selFrom, int selTo,
                      const QColor& fill);
-    TextPoint PointFromMouse(QPoint pos);
     TextPoint WordStartAt(TextPoint pt) const;
     TextPoint WordEndAt(TextPoint pt) const;
     void SelectLines(int from, int to);
