@@ -2,9 +2,9 @@
 // loader library or program, the board emulator behind a pseudo-terminal mapped as COM5, and
 // the texts that reach the Loader pane through the output entry.
 #include "ide/build/BuildOutputText.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/DownloadProgress.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/download/DownloadProgress.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"

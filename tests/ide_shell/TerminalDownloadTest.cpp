@@ -2,12 +2,12 @@
 // terminal lets go of the device, the kit's loader library takes it and talks to the board
 // emulator, the progress dialog follows the loader to 100, and the terminal connects again.
 // Cancel in the progress dialog stops the download with the loader's text.
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/COutputListView.h"
-#include "ide/shell/CProgressDlg.h"
-#include "ide/shell/CTermEdit.h"
-#include "ide/shell/CTerminalBar.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/output/COutputListView.h"
+#include "ide/shell/download/CProgressDlg.h"
+#include "ide/shell/terminal/CTermEdit.h"
+#include "ide/shell/terminal/CTerminalBar.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
