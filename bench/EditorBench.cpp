@@ -9,7 +9,7 @@
 #include "ide/editor/ui/CEditReplaceDlg.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CTextEditView.h"
-#include "ide/shell/CDocManagerEx.h"
+#include "ide/shell/documents/CDocManagerEx.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentFrame.h"
 #include "platform/ui/DocumentView.h"

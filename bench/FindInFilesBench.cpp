@@ -12,11 +12,11 @@
 // can show), and the process's peak memory (VmHWM) before and after the search.
 #include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
-#include "ide/shell/CFindInFiles.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/COutputListView.h"
-#include "ide/shell/IdeMainWindow.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/find/CFindInFiles.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/output/COutputListView.h"
+#include "ide/shell/app/IdeMainWindow.h"
+#include "ide/shell/core/IdeMessages.h"
 
 #include <QApplication>
 #include <QEventLoop>

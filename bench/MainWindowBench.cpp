@@ -4,9 +4,9 @@
 // one second in all, each row shown as it arrives).
 #include "bench/BenchFolder.h"
 #include "bench/BenchTiming.h"
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/IdeMainWindow.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -9,9 +9,9 @@
 #include "bench/BenchTiming.h"
 #include "ide/build/BuildOutputText.h"
 #include "ide/build/CBuildEngine.h"
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/IdeMainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

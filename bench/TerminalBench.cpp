@@ -6,10 +6,10 @@
 //    is below 10%);
 //  - a 1 MB burst: the time until all of it is received and shown (the goal is 1 s).
 #include "bench/BenchTiming.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CTermEdit.h"
-#include "ide/shell/CTerminalBar.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/terminal/CTermEdit.h"
+#include "ide/shell/terminal/CTerminalBar.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
 #include "platform/ui/CommandIds.h"

@@ -7,10 +7,10 @@
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VENDOR "Quelmar Electronics")
 # The package carries the program's own version, read from where the program keeps it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/ide/shell/CAboutDlg.h version_line REGEX "kAboutVersion = \"[0-9.]+\"")
+file(STRINGS ${CMAKE_SOURCE_DIR}/ide/shell/tools/CAboutDlg.h version_line REGEX "kAboutVersion = \"[0-9.]+\"")
 string(REGEX REPLACE ".*\"([0-9.]+)\".*" "\\1" TESSALY_VERSION "${version_line}")
 if(NOT TESSALY_VERSION)
-  message(FATAL_ERROR "No version found in ide/shell/CAboutDlg.h")
+  message(FATAL_ERROR "No version found in ide/shell/tools/CAboutDlg.h")
 endif()
 set(CPACK_PACKAGE_VERSION "${TESSALY_VERSION}.0")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "development kit for 8051 and ARM Linux boards: ide, Brevik, board programs")

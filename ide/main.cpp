@@ -2,9 +2,9 @@
 // need no display; without one, anything else ends with a line that says so), hands the
 // arguments to the application object and runs the message loop while a main window exists.
 #include "ide/editor/html/HtmlViewEnvironment.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CommandLineOptions.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/CommandLineOptions.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/ChildExitCodes.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/InformationOptions.h"

@@ -4,7 +4,7 @@
 // the line rules take any filtered batch.
 #include "tests/fuzz/FuzzPieces.h"
 
-#include "ide/shell/TerminalText.h"
+#include "ide/shell/terminal/TerminalText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // project with the real SDCC toolkit and appends its report; the error cases and their exact
 // texts; the exit status a script sees.
 #include "ide/build/BatchReport.h"
-#include "ide/shell/CIdeApp.h"
+#include "ide/shell/app/CIdeApp.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"

@@ -4,7 +4,7 @@
 // run of lines left out between them, and the build's own lines after them; F4 walks the
 // warnings in order.
 #include "ide/build/BuildOutputText.h"
-#include "ide/shell/CBuildOutput.h"
+#include "ide/shell/output/CBuildOutput.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_debugger/SdccTestProgram.h"
 #include "tests/ide_shell/IdeFrameTest.h"

@@ -2,9 +2,9 @@
 // subfolders, hidden files, a folder link that leads back up, a large binary file), the
 // messages it posts to the thread that made it and their order, and stopping: between
 // files, while its target's queue is full, and with every queued payload freed.
-#include "ide/shell/CFindInFiles.h"
-#include "ide/shell/FindInFilesText.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/find/CFindInFiles.h"
+#include "ide/shell/find/FindInFilesText.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

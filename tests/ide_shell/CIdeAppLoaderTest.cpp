@@ -2,9 +2,9 @@
 // loader library or program, the board emulator behind a pseudo-terminal mapped as COM5, and
 // the texts that reach the Loader pane through the output entry.
 #include "ide/build/BuildOutputText.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/DownloadProgress.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/download/DownloadProgress.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
@@ -102,31 +102,31 @@ protected:
 TEST_F(CIdeAppLoaderTest, TheLibraryDownloadsAndItsTextsReachTheLoaderPane)
 {
     useLoader("internal", (bin_ / "libhexloader.so").string());
-    ASSERT_EQ(app_->DownloadFile(hex_), 0);
+    ASSERT_EQ(app_->GetDownloads().DownloadFile(hex_), 0);
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     EXPECT_EQ(board_->Memory().at(0), 0x02);
     ASSERT_EQ(loaderPane_.size(), 3u);
     EXPECT_EQ(loaderPane_[0], "Tessaly HEX loader 1.0");
     EXPECT_EQ(loaderPane_[2], "Download complete: 3 bytes");
-    EXPECT_EQ(app_->runMode, 0); // the library said the board is in PROGRAM mode
+    EXPECT_FALSE(app_->GetDownloads().GetRunMode()); // the library said the board is in PROGRAM mode
 }
 
 TEST_F(CIdeAppLoaderTest, SetModeFlipsTheFlagOnlyWhenTheBoardSwitched)
 {
     useLoader("internal", (bin_ / "libhexloader.so").string());
-    ASSERT_EQ(app_->runMode, 1);
-    app_->OnSetMode();
-    EXPECT_EQ(app_->runMode, 0);
+    ASSERT_TRUE(app_->GetDownloads().GetRunMode());
+    app_->GetDownloads().OnSetMode();
+    EXPECT_FALSE(app_->GetDownloads().GetRunMode());
     EXPECT_EQ(board_->Mode(), 'P');
-    app_->OnSetMode();
-    EXPECT_EQ(app_->runMode, 1);
+    app_->GetDownloads().OnSetMode();
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
     EXPECT_EQ(board_->Mode(), 'R');
     EXPECT_EQ(board_->RunCommand(), "go");
 
     platform::MessageBoxAnswerer boxes;
     board_->SetSilent(true);
-    app_->OnSetMode();
-    EXPECT_EQ(app_->runMode, 1);
+    app_->GetDownloads().OnSetMode();
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_.back(), "Error putting board into PROGRAM mode.");
 }
@@ -134,7 +134,7 @@ TEST_F(CIdeAppLoaderTest, SetModeFlipsTheFlagOnlyWhenTheBoardSwitched)
 TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsThePortAsACOMNumber)
 {
     useLoader("external", "\"" + (bin_ / "hexload").string() + "\" {PORT} {BAUD} \"{OUTFILE}\"");
-    ASSERT_EQ(app_->DownloadFile(hex_), 0);
+    ASSERT_EQ(app_->GetDownloads().DownloadFile(hex_), 0);
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_[0], "\"" + (bin_ / "hexload").string() + "\" 5 19200 \"" + hex_ + "\"");
@@ -142,7 +142,7 @@ TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsThePortAsACOMNumber)
     // A blank and quotes in the program file's path: the template's quotes hold it whole.
     const std::string odd = dir_.write("my \"board\" files/blinky.hex", testsupport::readFile(hex_));
     app_->GetCurrentProject()->settings.outputFile = odd;
-    ASSERT_EQ(app_->DownloadFile(odd), 0);
+    ASSERT_EQ(app_->GetDownloads().DownloadFile(odd), 0);
     EXPECT_EQ(board_->CompletedDownloads(), 2);
 }
 
@@ -151,7 +151,7 @@ TEST_F(CIdeAppLoaderTest, AFailingLoaderProgramIsReported)
     platform::MessageBoxAnswerer boxes;
     useLoader("external", "\"" + (bin_ / "hexload").string() + "\" {PORT} {BAUD} \"{OUTFILE}\"");
     board_->SetSilent(true);
-    EXPECT_EQ(app_->DownloadFile(hex_), 2112);
+    EXPECT_EQ(app_->GetDownloads().DownloadFile(hex_), 2112);
     ASSERT_GE(loaderPane_.size(), 3u);
     EXPECT_EQ(loaderPane_[loaderPane_.size() - 2], "Error in external loader execution: exit code=1");
     EXPECT_EQ(loaderPane_.back(), "Error executing 'HEX Loader' loader or external loader returned error.");
@@ -161,7 +161,7 @@ TEST_F(CIdeAppLoaderTest, ALoaderProgramThatFloodsItsOutputLeavesThePaneItsStart
 {
     platform::MessageBoxAnswerer boxes;
     useLoader("external", "seq 0 29999");
-    app_->DownloadFile(hex_);
+    app_->GetDownloads().DownloadFile(hex_);
     ASSERT_GE(loaderPane_.size(), 2u);
     const std::string& output = loaderPane_[1];
     const std::string leftOut = LeftOutRowsText(30000 - kKeptFirstRows - kKeptLastRows);
@@ -191,7 +191,7 @@ TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsEveryPortUnwrappedAndRefusesOnesOu
     for (const auto& c : cases) {
         loaderPane_.clear();
         app_->GetOptions()->loaderComm.port = c.port;
-        EXPECT_EQ(app_->DownloadFile(hex_), 2112) << c.com;
+        EXPECT_EQ(app_->GetDownloads().DownloadFile(hex_), 2112) << c.com;
         ASSERT_GE(loaderPane_.size(), 2u) << c.com;
         EXPECT_EQ(loaderPane_[0], "\"" + program + "\" " + c.com + " 19200 \"" + hex_ + "\"");
         EXPECT_TRUE(loaderPane_[1].starts_with("hexload: bad port or baud rate")) << loaderPane_[1];
@@ -202,7 +202,7 @@ TEST_F(CIdeAppLoaderTest, TheLoaderProgramGetsEveryPortUnwrappedAndRefusesOnesOu
 
 TEST_F(CIdeAppLoaderTest, AnUnknownLoaderIsReportedAndNothingIsSent)
 {
-    EXPECT_EQ(app_->DownloadFile(hex_), 2100);
+    EXPECT_EQ(app_->GetDownloads().DownloadFile(hex_), 2100);
     EXPECT_EQ(loaderPane_, std::vector<std::string>{"Unknown loader."});
     EXPECT_EQ(board_->CompletedDownloads(), 0);
 }
@@ -214,12 +214,12 @@ TEST_F(CIdeAppLoaderTest, AfterABuildTheBoardIsLoadedAndStartedThoughItsPortWasO
     project.settings.downloadEnabled = "yes";
     project.settings.runModeEnabled = "yes";
     // The board port holds the loader's device: the download must have it released.
-    ASSERT_EQ(app_->OpenBoardPort(), 0);
-    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 0);
+    ASSERT_EQ(app_->GetDownloads().OpenBoardPort(), 0);
+    EXPECT_EQ(app_->GetDownloads().DownloadAfterBuild(hex_), 0);
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     EXPECT_EQ(board_->Mode(), 'R');
-    EXPECT_EQ(app_->runMode, 1);
-    EXPECT_TRUE(app_->GetBoardPort()->IsInitialized());
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
+    EXPECT_TRUE(app_->GetDownloads().GetBoardPort()->IsInitialized());
 }
 
 // Each way a download or switch does not happen is reported as what happened, and nothing
@@ -234,24 +234,24 @@ TEST_F(CIdeAppLoaderTest, WhatDidNotHappenIsNotReportedAsDone)
 
     // The loader's port is the terminal's (both COM5): the board is loaded, not started.
     app_->GetOptions()->terminal.comm.port = kPort;
-    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 2121);
+    EXPECT_EQ(app_->GetDownloads().DownloadAfterBuild(hex_), 2121);
     EXPECT_EQ(board_->CompletedDownloads(), 1);
     EXPECT_NE(board_->Mode(), 'R');
-    EXPECT_EQ(app_->runMode, 0);
+    EXPECT_FALSE(app_->GetDownloads().GetRunMode());
     ASSERT_FALSE(loaderPane_.empty());
     EXPECT_EQ(loaderPane_.back(),
               "Error putting board into RUN mode. The terminal's port cannot be opened.");
     loaderPane_.clear();
-    app_->OnSetMode();
-    EXPECT_EQ(app_->runMode, 0) << "a switch that was not made leaves the flag";
+    app_->GetDownloads().OnSetMode();
+    EXPECT_FALSE(app_->GetDownloads().GetRunMode()) << "a switch that was not made leaves the flag";
     EXPECT_EQ(loaderPane_.back(), "Error putting board into RUN mode. The terminal's port cannot be opened.");
     app_->GetOptions()->terminal.comm.port = 0;
 
     // The board's own port maps to a device that is not there: the switch says which and why.
     const std::string unplugged = dir_.file("unplugged");
     ASSERT_TRUE(testsupport::mapSerialPort(kPort, unplugged));
-    app_->OnSetMode();
-    EXPECT_EQ(app_->runMode, 0);
+    app_->GetDownloads().OnSetMode();
+    EXPECT_FALSE(app_->GetDownloads().GetRunMode());
     EXPECT_EQ(loaderPane_.back(),
               "Error putting board into RUN mode. Cannot open COM5 (" + unplugged + "): No such file or directory.");
     ASSERT_TRUE(testsupport::mapSerialPort(kPort, device_));
@@ -261,10 +261,10 @@ TEST_F(CIdeAppLoaderTest, WhatDidNotHappenIsNotReportedAsDone)
     const char modeBefore = board_->Mode();
     std::filesystem::remove(hex_);
     loaderPane_.clear();
-    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 2105);
+    EXPECT_EQ(app_->GetDownloads().DownloadAfterBuild(hex_), 2105);
     EXPECT_EQ(loaderPane_, std::vector<std::string>{"Error opening '" + hex_ + "'."});
     loaderPane_.clear();
-    app_->OnDownload();
+    app_->GetDownloads().OnDownload();
     EXPECT_EQ(loaderPane_, (std::vector<std::string>{"Error opening '" + hex_ + "'.",
                                                      "Error downloading " + hex_ + " to target board, ec=2105"}));
     EXPECT_EQ(board_->CompletedDownloads(), 1);
@@ -279,23 +279,23 @@ TEST_F(CIdeAppLoaderTest, DownloadAndSetModeAreEnabledAsTheProjectAllows)
     useLoader("internal", (bin_ / "libhexloader.so").string());
     CProject& project = *app_->GetCurrentProject();
     const std::string target = std::filesystem::path(hex_).filename().string();
-    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Do&wnload " + target, true}));
-    EXPECT_TRUE(app_->OnUpdateSetMode());
+    EXPECT_EQ(app_->GetDownloads().OnUpdateDownload(), (CommandUpdate{"Do&wnload " + target, true}));
+    EXPECT_TRUE(app_->GetDownloads().OnUpdateSetMode());
 
     useLoader("external", "hexload");
-    EXPECT_FALSE(app_->OnUpdateSetMode()) << "a loader program cannot switch the board";
+    EXPECT_FALSE(app_->GetDownloads().OnUpdateSetMode()) << "a loader program cannot switch the board";
     useLoader("internal", (bin_ / "libhexloader.so").string());
     project.settings.loaderName = "No Such Loader";
-    EXPECT_FALSE(app_->OnUpdateSetMode());
+    EXPECT_FALSE(app_->GetDownloads().OnUpdateSetMode());
     project.settings.loaderName = "";
-    EXPECT_FALSE(app_->OnUpdateSetMode());
+    EXPECT_FALSE(app_->GetDownloads().OnUpdateSetMode());
 
     project.settings.loaderName = "HEX Loader";
     project.settings.outputFile.clear();
     project.settings.outputExtension.clear();
     project.settings.projectName.clear(); // unnamed, no active document: no target
-    EXPECT_EQ(app_->OnUpdateDownload(), (CommandUpdate{"Do&wnload...", false}));
-    EXPECT_FALSE(app_->OnUpdateSetMode());
+    EXPECT_EQ(app_->GetDownloads().OnUpdateDownload(), (CommandUpdate{"Do&wnload...", false}));
+    EXPECT_FALSE(app_->GetDownloads().OnUpdateSetMode());
 }
 
 TEST_F(CIdeAppLoaderTest, CancelIsAnsweredOnceByTheNextCallback)

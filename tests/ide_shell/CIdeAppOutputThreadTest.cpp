@@ -1,8 +1,8 @@
 // The output entry called from a worker thread, as the debugger's callbacks call it: the text
 // reaches the main window on the user-interface thread, and the worker goes on only after it
 // has been handled.
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "tests/common/TestSupport.h"

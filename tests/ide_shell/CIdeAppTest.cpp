@@ -1,6 +1,6 @@
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CommandLineOptions.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/CommandLineOptions.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileHelpers.h"
 #include "platform/RegFileFormat.h"
@@ -43,14 +43,14 @@ TEST_F(CIdeAppTest, ConstructionSetsTheDefaults)
     CIdeApp app(program.str());
     EXPECT_EQ(CIdeApp::Current(), &app);
     EXPECT_FALSE(app.GetBuildEngine().IsBatchMode());
-    EXPECT_EQ(app.runMode, 1);
-    EXPECT_EQ(app.projectOpened, 1);
-    EXPECT_EQ(app.terminalShown, 0);
-    EXPECT_EQ(app.boardPort, nullptr);
+    EXPECT_TRUE(app.GetDownloads().GetRunMode());
+    EXPECT_TRUE(app.GetFindHost().ProjectOpenedSinceSearch());
+    EXPECT_FALSE(app.IsTerminalShown());
+    EXPECT_EQ(app.GetDownloads().GetBoardPort(), nullptr);
     EXPECT_EQ(app.GetOptions(), nullptr);
-    EXPECT_EQ(app.machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
-    EXPECT_EQ(app.applicationName, "Tessaly");
-    EXPECT_EQ(app.icon, "");
+    EXPECT_EQ(app.GetBranding().machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
+    EXPECT_EQ(app.GetBranding().applicationName, "Tessaly");
+    EXPECT_EQ(app.GetBranding().icon, "");
     EXPECT_EQ(app.GetProgramFolder(), program.str());
 }
 
@@ -85,8 +85,8 @@ TEST_F(CIdeAppTest, BrandingIsTakenFromTheProgramsFolderOnly)
 
     CIdeApp app(program.str());
     app.LoadBrandingLibrary();
-    EXPECT_EQ(app.machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
-    EXPECT_EQ(app.applicationName, "Tessaly");
+    EXPECT_EQ(app.GetBranding().machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
+    EXPECT_EQ(app.GetBranding().applicationName, "Tessaly");
 }
 
 TEST_F(CIdeAppTest, ALibraryWithOnlyTheUserRootChangesOnlyTheUserRoot)
@@ -98,9 +98,9 @@ TEST_F(CIdeAppTest, ALibraryWithOnlyTheUserRootChangesOnlyTheUserRoot)
 
     CIdeApp app(brandingFolder("UserRoot"));
     app.LoadBrandingLibrary();
-    EXPECT_EQ(app.machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
-    EXPECT_EQ(app.applicationName, "Tessaly");
-    EXPECT_EQ(app.copyright, CIdeApp(program.str()).copyright);
+    EXPECT_EQ(app.GetBranding().machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
+    EXPECT_EQ(app.GetBranding().applicationName, "Tessaly");
+    EXPECT_EQ(app.GetBranding().copyright, CIdeApp(program.str()).GetBranding().copyright);
 }
 
 TEST_F(CIdeAppTest, AFullBrandingLibraryGivesRootsNameTextsAndIcon)
@@ -112,14 +112,14 @@ TEST_F(CIdeAppTest, AFullBrandingLibraryGivesRootsNameTextsAndIcon)
         EXPECT_EQ(options.userRoot, "SOFTWARE\\Acme\\Widget");
     }
     CIdeApp app(folder);
-    const std::string builtInWeb = app.webAddress;
+    const std::string builtInWeb = app.GetBranding().webAddress;
     ASSERT_TRUE(app.InitInstance({}));
-    EXPECT_EQ(app.machineRegistryKey, "SOFTWARE\\Acme Devices\\Widget");
-    EXPECT_EQ(app.applicationName, "Widget");
-    EXPECT_EQ(app.copyright, "Copyright (C) Acme Devices");
-    EXPECT_EQ(app.emailAddress, "help@acme.example");
-    EXPECT_EQ(app.webAddress, builtInWeb);
-    EXPECT_EQ(app.icon, folder + "/widget.png");
+    EXPECT_EQ(app.GetBranding().machineRegistryKey, "SOFTWARE\\Acme Devices\\Widget");
+    EXPECT_EQ(app.GetBranding().applicationName, "Widget");
+    EXPECT_EQ(app.GetBranding().copyright, "Copyright (C) Acme Devices");
+    EXPECT_EQ(app.GetBranding().emailAddress, "help@acme.example");
+    EXPECT_EQ(app.GetBranding().webAddress, builtInWeb);
+    EXPECT_EQ(app.GetBranding().icon, folder + "/widget.png");
     EXPECT_EQ(app.GetProfile()->applicationKeyPath(), "Software\\Acme Devices\\Widget");
     EXPECT_EQ(app.GetOptions()->userRoot, "SOFTWARE\\Acme\\Widget");
 
@@ -133,8 +133,8 @@ TEST_F(CIdeAppTest, BatchModeLoadsNoBrandingAndEndsStartUp)
 {
     CIdeApp app(brandingFolder("Full"));
     EXPECT_FALSE(app.InitInstance({"/work/x.prj", "/cmd=BUILD"}));
-    EXPECT_EQ(app.machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
-    EXPECT_EQ(app.applicationName, "Tessaly");
+    EXPECT_EQ(app.GetBranding().machineRegistryKey, "SOFTWARE\\Quelmar Electronics\\Tessaly");
+    EXPECT_EQ(app.GetBranding().applicationName, "Tessaly");
     EXPECT_NE(app.GetOptions(), nullptr);
     app.ExitInstance();
 }

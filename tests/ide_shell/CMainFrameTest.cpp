@@ -1,9 +1,9 @@
 // The real main frame under the offscreen platform: first run, the two masks and the layout
 // across a restart, the window placement, the View and Help commands, the calculator, the
 // error keys over the output panes, and the output pump.
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CMainFrame.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/frame/CMainFrame.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"

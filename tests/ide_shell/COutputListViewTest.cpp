@@ -1,9 +1,9 @@
 // The output panes: lines in and rows out, located rows walked with Goto Next/Prev Error,
 // opened by a double click and by the first-error message, and the highlighted current row.
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CLoaderOutputListView.h"
-#include "ide/shell/COutputListView.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/output/CLoaderOutputListView.h"
+#include "ide/shell/output/COutputListView.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/ide_shell/OutputTestHost.h"
 #include "tests/platform_ui/QtTestApp.h"

@@ -1,11 +1,11 @@
 // The output window's message: every action on every pane, payloads freed whoever ends up
 // with them, and a worker pouring output through the application's entry while the
 // user-interface thread is busy.
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CLoaderOutputListView.h"
-#include "ide/shell/COutputTab.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/output/CLoaderOutputListView.h"
+#include "ide/shell/output/COutputTab.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/Registry.h"
 #include "platform/Thread.h"
 #include "platform/ui/UiMessagePump.h"

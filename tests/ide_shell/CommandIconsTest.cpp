@@ -3,8 +3,8 @@
 // toolbar on a light and on a dark palette and fading when disabled (also when the desktop
 // switches while the program runs), and the commands users mistook for each other drawn
 // differently.
-#include "ide/shell/CMainFrame.h"
-#include "ide/shell/CommandIcons.h"
+#include "ide/shell/frame/CMainFrame.h"
+#include "ide/shell/frame/CommandIcons.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/common/TestSupport.h"

@@ -1,7 +1,7 @@
 // The text side of Find in Files: file masks from a file-types text, ASCII lower-casing,
 // which lines of a text match (first occurrence per line, whole word, match case, long
 // texts scanned in windows) and the texts written to the pane.
-#include "ide/shell/FindInFilesText.h"
+#include "ide/shell/find/FindInFilesText.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

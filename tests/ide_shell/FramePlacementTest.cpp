@@ -3,7 +3,7 @@
 // placements are made from the screen there is, so the cases hold on any screen; CTest runs
 // them on the offscreen platform's usual screen and again on a small one at scale 2
 // (tests/common/small-screen.json).
-#include "ide/shell/CMainFrame.h"
+#include "ide/shell/frame/CMainFrame.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/ide_shell/FrameTestHost.h"

@@ -2,7 +2,7 @@
 // the test can fill, a debug session that is only a flag, and the output host of the panes.
 #pragma once
 
-#include "ide/shell/IMainFrameHost.h"
+#include "ide/shell/frame/IMainFrameHost.h"
 #include "platform/Profile.h"
 #include "platform/ui/CommandMap.h"
 #include "tests/ide_shell/OutputTestHost.h"

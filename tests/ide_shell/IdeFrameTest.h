@@ -4,9 +4,9 @@
 // person; the application, the current folder and the registry put back afterwards.
 #pragma once
 
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CMainFrame.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/frame/CMainFrame.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"

@@ -3,8 +3,8 @@
 // F5 on the real frame. The session starts at once on the kit's simulator, simulating what
 // the example uses, and the ports example brings its Port LEDs window.
 #include "ide/debugger/CIdeDebug.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
 #include "tests/ide_shell/FrameDebugFixture.h"

@@ -15,7 +15,7 @@
 #include "ide/editor/LineFlags.h"
 #include "ide/editor/ui/CSourceDoc.h"
 #include "ide/editor/ui/CSourceView.h"
-#include "ide/shell/CIdeApp.h"
+#include "ide/shell/app/CIdeApp.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DocumentFrame.h"
 #include "tests/common/TestSupport.h"

@@ -2,7 +2,7 @@
 // record of every document the panes asked to open (the editor's stand-in).
 #pragma once
 
-#include "ide/shell/IOutputHost.h"
+#include "ide/shell/output/IOutputHost.h"
 
 #include <string>
 #include <utility>

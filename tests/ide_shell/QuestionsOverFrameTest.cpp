@@ -5,7 +5,7 @@
 // are boxes owned by the frame and transient for its window, so that the window manager
 // keeps them on top of the window they block.
 #include "ide/editor/ui/CSourceDoc.h"
-#include "ide/shell/CDocManagerEx.h"
+#include "ide/shell/documents/CDocManagerEx.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/ui/QtMessagePresenter.h"

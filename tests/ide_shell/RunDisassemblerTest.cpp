@@ -3,7 +3,7 @@
 // (not even one an earlier run left).
 #include "ide/build/IBuildOutputSink.h"
 #include "ide/build/ProcessRunner.h"
-#include "ide/shell/RunDisassembler.h"
+#include "ide/shell/documents/RunDisassembler.h"
 #include "platform/Process.h"
 
 #include "tests/common/TestSupport.h"

@@ -2,12 +2,12 @@
 // terminal lets go of the device, the kit's loader library takes it and talks to the board
 // emulator, the progress dialog follows the loader to 100, and the terminal connects again.
 // Cancel in the progress dialog stops the download with the loader's text.
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/COutputListView.h"
-#include "ide/shell/CProgressDlg.h"
-#include "ide/shell/CTermEdit.h"
-#include "ide/shell/CTerminalBar.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/output/COutputListView.h"
+#include "ide/shell/download/CProgressDlg.h"
+#include "ide/shell/terminal/CTermEdit.h"
+#include "ide/shell/terminal/CTerminalBar.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/ui/CommandIds.h"
@@ -98,7 +98,7 @@ protected:
         window_->Frame().Router().execute(cmd::BAR_TERMINAL); // View > Terminal: shown
         window_->Frame().Router().execute(cmd::TERMINAL_CONNECT);
         ASSERT_TRUE(bar_->IsConnected());
-        ASSERT_EQ(app_->terminalShown, 1);
+        ASSERT_TRUE(app_->IsTerminalShown());
     }
     void TearDown() override
     {
@@ -164,7 +164,7 @@ TEST_F(TerminalDownloadTest, TheTerminalLetsGoForTheLoaderAndConnectsAgain)
 {
     ProgressWatch w;
     watch(w);
-    app_->OnDownload();
+    app_->GetDownloads().OnDownload();
     w.timer.stop();
     EXPECT_EQ(emulator_->CompletedDownloads(), 1);
     EXPECT_EQ(emulator_->Memory().size(), 400u * 16u);
@@ -185,7 +185,7 @@ TEST_F(TerminalDownloadTest, CancelInTheProgressDialogStopsTheDownload)
     ProgressWatch w;
     w.cancelOnce = true;
     watch(w);
-    app_->OnDownload();
+    app_->GetDownloads().OnDownload();
     w.timer.stop();
     EXPECT_EQ(emulator_->CompletedDownloads(), 0);
     EXPECT_LT(emulator_->Packets(), 400);
@@ -200,11 +200,11 @@ TEST_F(TerminalDownloadTest, CancelInTheProgressDialogStopsTheDownload)
 TEST_F(TerminalDownloadTest, SetModeGoesOverTheConnectedTerminalsPort)
 {
     platform::MessageBoxAnswerer boxes;
-    ASSERT_EQ(app_->runMode, 1);
+    ASSERT_TRUE(app_->GetDownloads().GetRunMode());
     for (int i = 0; i < 5; ++i) {
         window_->Frame().Router().execute(cmd::SET_MODE);
         EXPECT_EQ(emulator_->Mode(), i % 2 == 0 ? 'P' : 'R') << i;
-        EXPECT_EQ(app_->runMode, i % 2 == 0 ? 0 : 1) << i;
+        EXPECT_EQ(app_->GetDownloads().GetRunMode(), i % 2 != 0) << i;
     }
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
     EXPECT_TRUE(bar_->IsConnected());
@@ -220,13 +220,13 @@ TEST_F(TerminalDownloadTest, TheDownloadAfterABuildConnectsTheTerminalAgain)
     project.settings.runModeEnabled = "yes";
     ProgressWatch w;
     watch(w);
-    EXPECT_EQ(app_->DownloadAfterBuild(hex_), 0);
+    EXPECT_EQ(app_->GetDownloads().DownloadAfterBuild(hex_), 0);
     w.timer.stop();
     EXPECT_EQ(emulator_->CompletedDownloads(), 1);
     EXPECT_EQ(w.highest, 100);
     EXPECT_FALSE(w.terminalConnectedMeanwhile);
     EXPECT_EQ(emulator_->Mode(), 'R');
-    EXPECT_EQ(app_->runMode, 1);
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
     EXPECT_TRUE(bar_->IsConnected());
 }
 

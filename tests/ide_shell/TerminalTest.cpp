@@ -2,12 +2,12 @@
 // as COM5: a fake board on the master side sends and reads bytes.
 #include "ide/settings/ui/COptionPages.h"
 #include "ide/settings/ui/COptionPropertyPage.h"
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CCommDebugger.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CTermEdit.h"
-#include "ide/shell/CTerminalBar.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/terminal/CCommDebugger.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/terminal/CTermEdit.h"
+#include "ide/shell/terminal/CTerminalBar.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/comms/PortMapping.h"
@@ -114,7 +114,7 @@ TEST_F(TerminalTest, WhatTheBoardSendsIsShownByTheFilterRules)
 {
     connect();
     EXPECT_EQ(connectionPane(), "Connected");
-    EXPECT_EQ(app_->runMode, 1);
+    EXPECT_TRUE(app_->GetDownloads().GetRunMode());
 
     using namespace std::string_literals;
     board_->Send("AB\bC\r\n"s + "n\0ul\a"s + "\x1b[2J" + "\x1b[J" + "end");

@@ -2,8 +2,8 @@
 // whose slave the user hive maps as a COM port, and the wait for the terminal window's text.
 #pragma once
 
-#include "ide/shell/CTerminalBar.h"
-#include "ide/shell/CTermEdit.h"
+#include "ide/shell/terminal/CTerminalBar.h"
+#include "ide/shell/terminal/CTermEdit.h"
 #include "platform/ui/UiMessagePump.h"
 
 #include "platform/Registry.h"

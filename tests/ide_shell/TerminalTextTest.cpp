@@ -1,6 +1,6 @@
 // The terminal's byte rules: the receive filter over pieces, the line rules of shown text,
 // the key map and the encoding of typed characters.
-#include "ide/shell/TerminalText.h"
+#include "ide/shell/terminal/TerminalText.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

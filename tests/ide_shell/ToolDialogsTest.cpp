@@ -1,8 +1,8 @@
 // The ASCII chart's rows, and Customize Tools driven by its buttons: a tool replaced by a
 // name in another case, a refused name that loses nothing, Up and Down and their buttons'
 // states (off while no tool is highlighted), the fields going back into the loaded tool, and what OK and Cancel write.
-#include "ide/shell/CAsciiChartDlg.h"
-#include "ide/shell/CToolsDlg.h"
+#include "ide/shell/tools/CAsciiChartDlg.h"
+#include "ide/shell/tools/CToolsDlg.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "tests/common/TestSupport.h"

@@ -6,9 +6,9 @@
 // source, the first error's file) comes once the build is over, and the build never waits
 // for it.
 #include "ide/editor/ui/CSourceDoc.h"
-#include "ide/shell/CBuildOutput.h"
-#include "ide/shell/CDocManagerEx.h"
-#include "ide/shell/IdeMessages.h"
+#include "ide/shell/output/CBuildOutput.h"
+#include "ide/shell/documents/CDocManagerEx.h"
+#include "ide/shell/core/IdeMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/UiMessagePump.h"
 #include "tests/common/TestSupport.h"

@@ -4,11 +4,11 @@
 // kit's help page in the HTML view; the ASCII chart and the About box open from the menus.
 #include "ide/editor/html/CIdeHtmlView.h"
 #include "ide/editor/html/HtmlViewEnvironment.h"
-#include "ide/shell/CAboutDlg.h"
-#include "ide/shell/CAsciiChartDlg.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/CToolsDlg.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/tools/CAboutDlg.h"
+#include "ide/shell/tools/CAsciiChartDlg.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/tools/CToolsDlg.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/MessageBoxAnswerer.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"
@@ -184,10 +184,10 @@ TEST_F(ToolsAndHelpTest, HelpItemsComeFromTheMachineHiveWithinTheirIds)
     platform::reloadRegistry();
     start();
     const size_t room = cmd::HELP_ITEM_LAST - cmd::HELP_ITEM_FIRST + 1;
-    ASSERT_EQ(app->helpMenuCaptions.size(), room);
-    EXPECT_EQ(app->helpMenuCaptions[0], "Caption item00");
-    EXPECT_EQ(app->helpMenuCaptions[1], "Caption item02"); // item01 has no command
-    EXPECT_EQ(app->helpMenuCommands[1], "{ROOTDIR}/help/item02.htm");
+    ASSERT_EQ(app->GetToolsAndHelp().GetHelpMenuCaptions().size(), room);
+    EXPECT_EQ(app->GetToolsAndHelp().GetHelpMenuCaptions()[0], "Caption item00");
+    EXPECT_EQ(app->GetToolsAndHelp().GetHelpMenuCaptions()[1], "Caption item02"); // item01 has no command
+    EXPECT_EQ(app->GetToolsAndHelp().GetHelpMenuCommands()[1], "{ROOTDIR}/help/item02.htm");
     const QStringList help = menuTexts("&Help");
     EXPECT_EQ(help.size(), 2 + static_cast<int>(room) + 2);
     // Each caption takes a letter while its words leave one.
@@ -200,14 +200,14 @@ TEST_F(ToolsAndHelpTest, HelpItemsComeFromTheMachineHiveWithinTheirIds)
 TEST_F(ToolsAndHelpTest, TheKitsHelpItemsAndPagesExist)
 {
     start();
-    ASSERT_FALSE(app->helpMenuCaptions.empty());
+    ASSERT_FALSE(app->GetToolsAndHelp().GetHelpMenuCaptions().empty());
     const std::string root = (testsupport::sourceDir() / "kit").string();
-    for (std::string command : app->helpMenuCommands) {
+    for (std::string command : app->GetToolsAndHelp().GetHelpMenuCommands()) {
         ASSERT_EQ(command.rfind("{ROOTDIR}", 0), 0u) << command;
         command.replace(0, 9, root);
         EXPECT_TRUE(fs::is_regular_file(command)) << command;
     }
-    EXPECT_TRUE(fs::is_regular_file(app->GetHelpPagePath()));
+    EXPECT_TRUE(fs::is_regular_file(app->GetToolsAndHelp().GetHelpPagePath()));
     // Every page's links to the kit's pages lead somewhere.
     const std::regex link("(?:href|src)=\"([^\"#:]+)[^\"]*\"");
     for (const auto& entry : fs::directory_iterator(testsupport::sourceDir() / "kit" / "help")) {
@@ -246,9 +246,9 @@ TEST_F(ToolsAndHelpTest, HelpItemsOpenTheKitsPagesInTheHtmlViewWhenTheDesktopHas
         configHome("XDG_CONFIG_HOME", desktop.str()), configDirs("XDG_CONFIG_DIRS", desktop.str()),
         session("XDG_CURRENT_DESKTOP", std::nullopt);
     start();
-    const auto item = std::find(app->helpMenuCaptions.begin(), app->helpMenuCaptions.end(), "Serial Ports and Loaders");
-    ASSERT_NE(item, app->helpMenuCaptions.end());
-    const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(item - app->helpMenuCaptions.begin());
+    const auto item = std::find(app->GetToolsAndHelp().GetHelpMenuCaptions().begin(), app->GetToolsAndHelp().GetHelpMenuCaptions().end(), "Serial Ports and Loaders");
+    ASSERT_NE(item, app->GetToolsAndHelp().GetHelpMenuCaptions().end());
+    const unsigned id = cmd::HELP_ITEM_FIRST + static_cast<unsigned>(item - app->GetToolsAndHelp().GetHelpMenuCaptions().begin());
     platform::MessageBoxAnswerer answers;
     run(id);
     EXPECT_EQ(answers.texts(), std::vector<std::string>{});
@@ -258,7 +258,9 @@ TEST_F(ToolsAndHelpTest, HelpItemsOpenTheKitsPagesInTheHtmlViewWhenTheDesktopHas
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDocument()->GetPathName(), app->GetOptions()->RootDir + "/help/download.htm");
 
-    app->helpMenuCommands[static_cast<size_t>(id - cmd::HELP_ITEM_FIRST)] = "{ROOTDIR}/help/gone.htm";
+    std::vector<std::string> commands = app->GetToolsAndHelp().GetHelpMenuCommands();
+    commands[static_cast<size_t>(id - cmd::HELP_ITEM_FIRST)] = "{ROOTDIR}/help/gone.htm";
+    app->GetToolsAndHelp().SetHelpMenuItems(app->GetToolsAndHelp().GetHelpMenuCaptions(), commands);
     run(id);
     EXPECT_EQ(answers.texts(), std::vector<std::string>{"File not found : " + app->GetOptions()->RootDir + "/help/gone.htm"});
 }
@@ -292,11 +294,11 @@ TEST_F(ToolsAndHelpTest, TheAsciiChartAndTheAboutBoxOpenFromTheirMenus)
     ASSERT_EQ(about.size(), 5);
     EXPECT_EQ(about[0], QStringLiteral("About Tessaly"));
     EXPECT_EQ(about[1], QStringLiteral("Tessaly Version 2.22. Build: 378"));
-    EXPECT_EQ(about[2].toStdString(), app->copyright);
+    EXPECT_EQ(about[2].toStdString(), app->GetBranding().copyright);
     EXPECT_EQ(about[3].toStdString(),
-              "<a href=\"" + app->webAddress + "\">Web: " + app->webAddress + "</a>");
+              "<a href=\"" + app->GetBranding().webAddress + "\">Web: " + app->GetBranding().webAddress + "</a>");
     EXPECT_EQ(about[4].toStdString(),
-              "<a href=\"mailto:" + app->emailAddress + "\">E-mail: " + app->emailAddress + "</a>");
+              "<a href=\"mailto:" + app->GetBranding().emailAddress + "\">E-mail: " + app->GetBranding().emailAddress + "</a>");
 }
 
 TEST_F(ToolsAndHelpTest, ABrandedProgramShowsItsOwnNameTextsAndHelpItems)
@@ -308,7 +310,7 @@ TEST_F(ToolsAndHelpTest, ABrandedProgramShowsItsOwnNameTextsAndHelpItems)
                                             "\"Caption\"=\"Kit Guide\"\n\"Command\"=\"{ROOTDIR}/kit.htm\"\n");
     platform::reloadRegistry();
     start(std::string(TESSALY_BRANDING_DIR) + "/Full");
-    EXPECT_EQ(app->helpMenuCaptions, std::vector<std::string>{"Widget Guide"});
+    EXPECT_EQ(app->GetToolsAndHelp().GetHelpMenuCaptions(), std::vector<std::string>{"Widget Guide"});
     EXPECT_EQ(frame().Router().action(cmd::ABOUT)->text(), QStringLiteral("&About Widget"));
     QStringList about;
     whenShown<CAboutDlg>([&](CAboutDlg& d) {

@@ -2,7 +2,7 @@
 // separators above "Add Tool" whatever the menu held before, removing them leaves one
 // separator, and only the first sixteen get items (the ids after them belong to nothing).
 // Each shows its name as it stands, with a letter no other item of the menu has.
-#include "ide/shell/ToolsMenu.h"
+#include "ide/shell/tools/ToolsMenu.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/common/TestSupport.h"

@@ -2,7 +2,7 @@
 // the registry enumerates keys sorted, hand-written keys still count, names that would make
 // a path of keys are refused, and the command line (split as the program starts it) keeps
 // a path with blanks one program.
-#include "ide/shell/UserTools.h"
+#include "ide/shell/tools/UserTools.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"

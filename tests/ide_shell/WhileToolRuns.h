@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ide/build/CBuildEngine.h"
-#include "ide/shell/CIdeApp.h"
+#include "ide/shell/app/CIdeApp.h"
 #include "platform/Messages.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // with none, following titles and the active window) with each name whole and as it stands,
 // the Window menu lists them, and a window left maximised makes the next one open maximised
 // until the user restores one.
-#include "ide/shell/CChildFrame.h"
-#include "ide/shell/CMainFrame.h"
-#include "ide/shell/c_MDITabs.h"
+#include "ide/shell/frame/CChildFrame.h"
+#include "ide/shell/frame/CMainFrame.h"
+#include "ide/shell/frame/c_MDITabs.h"
 #include "platform/Registry.h"
 #include "platform/ui/WindowListDialog.h"
 #include "tests/common/MenuLetters.h"

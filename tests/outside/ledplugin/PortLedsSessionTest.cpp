@@ -4,8 +4,8 @@
 // other branch, and the window goes with the session. A picture of the window during the run
 // is left in the build folder (port-leds-run.png).
 #include "ide/debugger/CIdeDebug.h"
-#include "ide/shell/CIdeApp.h"
-#include "ide/shell/IdeMainWindow.h"
+#include "ide/shell/app/CIdeApp.h"
+#include "ide/shell/app/IdeMainWindow.h"
 #include "platform/LongWaitNotice.h"
 #include "platform/Registry.h"
 #include "platform/ui/CommandIds.h"

@@ -1,7 +1,7 @@
 // The loader object over real loader libraries and the loader program, downloading to a
 // board emulator on the far side of a pseudo-terminal that the user hive maps as COM5.
-#include "ide/shell/CIdeLoader.h"
-#include "ide/shell/LoaderErrorText.h"
+#include "ide/shell/download/CIdeLoader.h"
+#include "ide/shell/download/LoaderErrorText.h"
 #include "outside/loader/BoardEmulator.h"
 #include "platform/Registry.h"
 #include "platform/comms/CComms.h"
