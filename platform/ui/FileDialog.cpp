@@ -3,7 +3,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialogNames.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -27,6 +29,13 @@ void FileDialog::accept()
         acceptExistingFiles();
         return;
     }
+    // The list may still hold the proposed name selected beside the one typed (it follows the
+    // name box only once the folder has been read, in the background), and Qt takes the
+    // selection over the name box: the name typed is the one saved under, and judged.
+    if (acceptMode() == QFileDialog::AcceptSave)
+        if (const auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box && !box->text().isEmpty())
+            if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")); list && list->selectionModel())
+                list->selectionModel()->clearSelection();
     const QStringList files = selectedFiles();
     if (files.size() == 1) {
         // A folder typed as the name is opened by the dialog itself.
