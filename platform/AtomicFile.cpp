@@ -426,11 +426,7 @@ bool AtomicFile::commit(Replace how)
     ::close(fd_);
     fd_ = -1;
     // Make the rename itself survive a power cut.
-    int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(target_);
     if (keep_ == Keep::SameFile)
         removeSaveCopies(target_);
     return true;

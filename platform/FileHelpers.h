@@ -104,5 +104,8 @@ int copyFile(const std::string& from, const std::string& to, bool overwrite);
 // Moves (renames) a file, across file systems by copy and delete. 0, EEXIST when the target
 // exists and replace is false, else the errno of the failure.
 int moveFile(const std::string& from, const std::string& to, bool replace);
+// Makes a name just made, renamed or removed in the folder of path survive a power cut (the
+// folder's own entries synced; a name without a folder is in the current one). Best effort.
+void syncFolderOf(const std::string& path);
 
 } // namespace platform

@@ -51,15 +51,6 @@ std::string keyOf(std::string_view path)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-void syncFolderOf(const std::string& path)
-{
-    const int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 // What stands at a copy's name: nothing, a copy made for a save of the target (open, with
 // the text it keeps), or something else, which is never opened through a link, as a pipe or
 // as a device, and is left alone.

@@ -11,6 +11,11 @@ char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 } // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b)
@@ -92,10 +97,8 @@ char labelLetter(std::string_view label)
     for (std::size_t i = 0; i + 1 < label.size(); ++i) {
         if (label[i] != '&')
             continue;
-        if (label[i + 1] != '&') {
-            const char c = label[i + 1];
-            return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        }
+        if (label[i + 1] != '&')
+            return upperAscii(label[i + 1]);
         ++i; // "&&" is a character
     }
     return 0;
@@ -104,8 +107,7 @@ char labelLetter(std::string_view label)
 std::string labelWithFreeLetter(std::string_view text, std::string& taken)
 {
     const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    const auto isFree = [&](std::size_t i) { return isLetter(text[i]) && taken.find(upper(text[i])) == std::string::npos; };
+    const auto isFree = [&](std::size_t i) { return isLetter(text[i]) && taken.find(upperAscii(text[i])) == std::string::npos; };
     std::size_t at = std::string_view::npos;
     for (std::size_t i = 0; i < text.size() && at == std::string_view::npos; ++i)
         if (isFree(i) && (i == 0 || !isLetter(text[i - 1])))
@@ -115,7 +117,7 @@ std::string labelWithFreeLetter(std::string_view text, std::string& taken)
             at = i;
     if (at == std::string_view::npos)
         return literalLabel(text);
-    taken += upper(text[at]);
+    taken += upperAscii(text[at]);
     return literalLabel(text.substr(0, at)) + '&' + literalLabel(text.substr(at));
 }
 
