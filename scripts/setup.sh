@@ -16,6 +16,7 @@ packages=(
   qt6-webengine-dev libqt6webenginecore6-bin
   dpkg-dev file desktop-file-utils
   poppler-utils
+  xvfb
 )
 
 missing=()
