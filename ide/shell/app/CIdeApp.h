@@ -218,6 +218,12 @@ public:
     void AddFindCommands(platform::CommandMap& commands);
 
 private:
+    // Gives a running session the command once the question about modified sources is
+    // answered; false when no session runs.
+    bool RunInSession(int (CIdeDebug::*command)());
+    // Starts a session for a debug command given without one, running or stopped at the start.
+    void StartSession(bool run);
+
     CMainFrame* frame_ = nullptr;
     std::unique_ptr<CRecentProjectList> recentProjects_;
     std::unique_ptr<CRecentProjectList> recentFiles_;

@@ -138,43 +138,43 @@ void CIdeApp::OnDebugCommandDone(intptr_t wParam, intptr_t lParam)
         debug_->OnCommandDone(wParam, lParam);
 }
 
+bool CIdeApp::RunInSession(int (CIdeDebug::*command)())
+{
+    if (!debug_)
+        return false;
+    // The question's own loop may see the session end, and a rebuild it leads to ends it.
+    if (!CheckSourcesModified() && debug_)
+        ((*debug_).*command)();
+    return true;
+}
+
+void CIdeApp::StartSession(bool run)
+{
+    askOnModified_ = true;
+    StartDebugger(run, false);
+}
+
 void CIdeApp::OnGo()
 {
-    if (debug_) {
-        if (!CheckSourcesModified())
-            debug_->Go();
-        return;
-    }
-    askOnModified_ = true;
-    StartDebugger(true, false);
+    if (!RunInSession(&CIdeDebug::Go))
+        StartSession(true);
 }
 
 void CIdeApp::OnStepInto()
 {
-    if (debug_) {
-        if (!CheckSourcesModified())
-            debug_->StepInto();
-        return;
-    }
-    askOnModified_ = true;
-    StartDebugger(false, false);
+    if (!RunInSession(&CIdeDebug::StepInto))
+        StartSession(false);
 }
 
 void CIdeApp::OnStepOver()
 {
-    if (debug_) {
-        if (!CheckSourcesModified())
-            debug_->StepOver();
-        return;
-    }
-    askOnModified_ = true;
-    StartDebugger(false, false);
+    if (!RunInSession(&CIdeDebug::StepOver))
+        StartSession(false);
 }
 
 void CIdeApp::OnStepOut()
 {
-    if (debug_ && !CheckSourcesModified() && debug_)
-        debug_->StepOut();
+    RunInSession(&CIdeDebug::StepOut);
 }
 
 void CIdeApp::OnBreak()

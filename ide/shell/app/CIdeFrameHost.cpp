@@ -32,13 +32,16 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
     commands_.on(cmd::TERMINAL_PROPERTIES,
                  [this] { optionsHost_.OnOptions(COptionPages::kTerminalPage, QApplication::activeWindow()); });
     // The build commands need a project to stand (a default one when none is open).
+    const auto buildUpdate = [this](CommandUpdate (CBuildEngine::*engineUpdate)()) {
+        return [this, engineUpdate](platform::CommandUpdate& u) {
+            if (app_.GetCurrentProject())
+                applyUpdate(u, (app_.GetBuildEngine().*engineUpdate)());
+            else
+                u.enable(false);
+        };
+    };
     commands_.on(cmd::BUILD, [this] { app_.GetBuildEngine().OnBuild(); });
-    commands_.onUpdate(cmd::BUILD, [this](platform::CommandUpdate& u) {
-        if (app_.GetCurrentProject())
-            applyUpdate(u, app_.GetBuildEngine().OnUpdateBuild());
-        else
-            u.enable(false);
-    });
+    commands_.onUpdate(cmd::BUILD, buildUpdate(&CBuildEngine::OnUpdateBuild));
     commands_.on(cmd::DOWNLOAD, [this] { app_.GetDownloads().OnDownload(); });
     commands_.onUpdate(cmd::DOWNLOAD, [this](platform::CommandUpdate& u) { applyUpdate(u, app_.GetDownloads().OnUpdateDownload()); });
     commands_.on(cmd::SET_MODE, [this] { app_.GetDownloads().OnSetMode(); });
@@ -48,12 +51,7 @@ CIdeFrameHost::CIdeFrameHost(CIdeApp& app) : app_(app), terminal_(app), optionsH
             manager->OnFileOpen();
     });
     commands_.on(cmd::COMPILE, [this] { app_.GetBuildEngine().OnCompile(); });
-    commands_.onUpdate(cmd::COMPILE, [this](platform::CommandUpdate& u) {
-        if (app_.GetCurrentProject())
-            applyUpdate(u, app_.GetBuildEngine().OnUpdateCompile());
-        else
-            u.enable(false);
-    });
+    commands_.onUpdate(cmd::COMPILE, buildUpdate(&CBuildEngine::OnUpdateCompile));
     app_.AddDebugCommands(commands_);
     app_.AddProjectCommands(commands_);
     app_.AddFindCommands(commands_);
